@@ -1,0 +1,210 @@
+#include "Init.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <memory>
+
+#include "Clock.h"
+#include "IniFile.h"
+#include "Logger.h"
+#include "Main.h"
+#include "Startup.h"
+#include "Text1252.h"
+#include "Upcalls.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+std::unique_ptr<QLockFile> InstanceLock;
+
+const char* const EnglishMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string DateText(const QDate& d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d %s %04d", d.day(), EnglishMonths[d.month() - 1], d.year());
+  return buf;
+}
+
+bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
+
+void DeleteFileIfPresent(const std::string& path) {
+  if (FileExists(path)) QFile::remove(ToQString(path));
+}
+
+std::string RuntimeFolder() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return FromQString(dir);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string IniVersionName() { return "Vovizud 2019"; }
+
+bool IniAcquireSingleInstance() {
+  if (InstanceLock) return true;
+  auto lock = std::make_unique<QLockFile>(ToQString(RuntimeFolder() + "/" + IniInstanceLockName + ".lock"));
+  lock->setStaleLockTime(0);
+  if (!lock->tryLock(0)) return false;
+  InstanceLock = std::move(lock);
+  return true;
+}
+
+bool IniSingleInstance() {
+  if (IniAcquireSingleInstance()) return true;
+  std::string text = ProgramTitle + " is already running.";
+  if (IniShowAlreadyRunning) {
+    IniShowAlreadyRunning(text);
+  } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QMessageBox::information(nullptr, ToQString(ProgramTitle), ToQString(text));
+  }
+  return false;
+}
+
+void IniSetDates() {
+  QDate today = DateToday();
+  ThisYear = today.year();
+  DecimalYear = ThisYear + (today.month() == 1 ? 0.01 / 12 : (today.month() - 1) / 12.0);
+  int yearByte = ThisYear - 2000;
+  ThisYearByte = static_cast<signed char>(yearByte < -126 ? -126 : yearByte > 126 ? 126 : yearByte);
+  TodayText = DateText(today);
+}
+
+void IniInitialiseVariables() {
+  // Screens of 256 colours move colours in bigger steps.
+  IniPaletteScreen = false;
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (QScreen* s = app->primaryScreen()) IniPaletteScreen = s->depth() == 8;
+  }
+  IniColorStep = IniPaletteScreen ? 0x7F0000 : 0x010101;
+
+  MainLockReset(ConfirmDialogLock);
+
+  IniSetDates();
+  UtilSetProgramPaths();
+  UtilResetDataFolders();
+
+  DeleteFileIfPresent(LogFolder + "Drovel.log");
+
+  LogTrace("");
+  LogTrace("========================================");
+  LogTrace("=========== Program Started ============");
+  LogTrace("========================================");
+  LogTrace("");
+  LogTrace("Date      = " + TodayText);
+  LogTrace("Run folder= " + ProgramFolder);
+  LogTrace("Program   = " + ProgramExeName);
+  LogTrace("Build     = " + ProgramBuild);
+
+  IniFileName = ConfigFolder + IniSettingsFileName;
+  IniFileExists = FileExists(IniFileName);
+  LogTrace("Init: " + IniFileName + (IniFileExists ? " Exists" : " does not exist"));
+
+  // Older versions kept the settings in the Ref folder.
+  std::string oldIni = RefFolder + IniSettingsFileName;
+  if (!IniFileExists && FileExists(oldIni)) {
+    LogTrace("Init: Copy " + oldIni + " to " + IniFileName);
+    if (QFile::copy(ToQString(oldIni), ToQString(IniFileName)) && FileExists(IniFileName)) {
+      QFile::remove(ToQString(oldIni));
+      LogTrace("Init: " + oldIni + " deleted ");
+    }
+    IniFileExists = FileExists(IniFileName);
+  }
+
+  LogTrace("Init: IniInitRegVariables");
+  IniInitRegVariables();
+  LogTrace("Bodrel Record Size=234");
+
+  LogTrace(">Init: Read INI");
+  IniReadWriteIniFile(IniFileName, "");
+  LogTrace("<Init: Read INI");
+
+  IniNewVersion = (QString::fromStdString(IniStoredVersion).trimmed().toStdString() != IniVersionName() ||
+                   QString::fromStdString(IniStoredBuild).trimmed().toStdString() != ProgramBuild);
+
+  if (IniCreateSampleBodrelFlag == "Y") {
+    IniNewVersion = false;
+    IniProgramDefaults();
+    BodrelFileName.clear();
+    LogTraceFlush(">Init: 1st run after installation");
+    FirstRun = true;
+    IniWriteIniFile();
+    UserCountry = "USA";
+  }
+
+  LogTraceFlush("Init: " + UserCountry);
+  CallUp(Upcalls.RefInitData);
+  IniFileExists = FileExists(IniFileName);
+  LogTraceFlush();
+
+  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniFileName + ";" + BodrelFileName;
+
+  // The shopping list lives for one run only.
+  const std::string clipboard = "Wine Clipboard.bxt";
+  CallUp(Upcalls.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
+  std::string bodrelFolder = FolderOf(BodrelFileName);
+  if (!bodrelFolder.empty() && Upper(bodrelFolder) != Upper(BodrelsFolder)) {
+    CallUp(Upcalls.IOBodrelDeleteFiles, bodrelFolder + clipboard);
+  }
+
+  ScreenPixelsPerMm = UtilScreenPixelsPerInch() / 25.4;
+  LogTraceFlush("<Init: IniInitialiseVariables");
+}
+
+void IniWriteIniFile() {
+  LogTrace(">Init: Write INI");
+  IniReadWriteIniFile("", IniFileName);
+  LogTrace("<Init: Write INI");
+}
+
+bool IniStartup() {
+  if (!IniSingleInstance()) return false;
+  StartupShowSplash();
+  IniSetDates();
+  IniFileName = IniSettingsFileName;
+  IniBuildYear = std::stoi(ProgramBuild.substr(2, 2));
+  FirstRun = false;
+
+  SearchSiteList.clear();
+  CustomSearchFieldNames.clear();
+  RecentBodrels.clear();
+  UtilFontList(FontNameList);
+  WebdingsAvailable = std::find(FontNameList.begin(), FontNameList.end(), "Webdings") != FontNameList.end();
+  RackSymbolLight = WebdingsAvailable ? '=' : 'o';
+  RackSymbolBold = WebdingsAvailable ? 'n' : 'O';
+
+  IniInitialiseVariables();
+  DeleteFileIfPresent(LogFolder + "DrovelWebError.Log");
+  return true;
+}
+
+void IniFinalize() {
+  SearchSiteList.clear();
+  CustomSearchFieldNames.clear();
+  RecentBodrels.clear();
+  FontNameList.clear();
+  LogTraceFinalFlush();
+  InstanceLock.reset();
+}
+
+}  // namespace drovel

@@ -1,0 +1,121 @@
+#include "Logger.h"
+
+#include <QTime>
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "Init.h"
+#include "Main.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+std::mutex RunLogMutex;
+std::deque<std::string> RunLogLines;
+bool RunLogWriting = false;  // guarded by RunLogMutex
+int RunLogCountdown = 0;     // guarded by RunLogMutex
+
+// Writes one batch; the caller holds no lock. Returns false when another
+// batch is being written.
+bool WriteBatch(bool ignoreCountdown) {
+  std::vector<std::string> batch;
+  {
+    std::lock_guard<std::mutex> lock(RunLogMutex);
+    if (RunLogWriting) return false;
+    if (!ignoreCountdown) {
+      if (RunLogCountdown > 0) --RunLogCountdown;
+      if (RunLogCountdown != 0) return true;
+    }
+    RunLogCountdown = RunLogTicksPerBatch;
+    if (RunLogLines.empty()) return true;
+    RunLogWriting = true;
+    size_t n = std::min<size_t>(RunLogLines.size(), RunLogBatchLines);
+    batch.assign(std::make_move_iterator(RunLogLines.begin()),
+                 std::make_move_iterator(RunLogLines.begin() + long(n)));
+    RunLogLines.erase(RunLogLines.begin(), RunLogLines.begin() + long(n));
+  }
+  // A failed open or write loses this batch; the program goes on.
+  if (std::FILE* f = std::fopen(LogFileName().c_str(), "ab")) {
+    for (const std::string& line : batch) {
+      std::fwrite(line.data(), 1, line.size(), f);
+      std::fwrite("\r\n", 1, 2, f);
+    }
+    std::fclose(f);
+  }
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  RunLogWriting = false;
+  return true;
+}
+
+size_t WaitingCount() {
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  return RunLogLines.size();
+}
+
+}  // namespace
+
+std::string LogTimestamp() {
+  QTime t = QTime::currentTime();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d.%02d.%03d ", t.hour(), t.minute(), t.second(), t.msec());
+  return buf;
+}
+
+std::string LogFileName() { return LogFolder + "Drovel " + TodayText + ".log"; }
+
+void LogTrace(const std::string& text) {
+  if (UtilAppTerminating()) return;
+  std::string line = LogTimestamp() + text;
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  if (RunLogWriting || RunLogLines.size() >= size_t(RunLogMaxWaiting)) return;
+  RunLogLines.push_back(std::move(line));
+}
+
+void LogTraceWrite() {
+  if (UtilAppTerminating()) return;
+  WriteBatch(false);
+}
+
+void LogTraceFlush(const std::string& text) {
+  if (UtilAppTerminating()) {
+    KVLThreadStop = true;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(RunLogMutex);
+    if (RunLogWriting) return;
+  }
+  if (!text.empty()) LogTrace(text);
+  for (int i = 0; i < 100 && WaitingCount() > 0; ++i) LogTraceWrite();
+}
+
+void LogTraceFinalFlush() {
+  for (int i = 0; i < 1000 && WaitingCount() > 0; ++i) {
+    if (!WriteBatch(true)) break;
+  }
+}
+
+void LogVerboseTrace(const std::string&) {}
+
+std::vector<std::string> LogWaitingLines() {
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  return {RunLogLines.begin(), RunLogLines.end()};
+}
+
+int LogCountdown() {
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  return RunLogCountdown;
+}
+
+void LogReset() {
+  std::lock_guard<std::mutex> lock(RunLogMutex);
+  RunLogLines.clear();
+  RunLogWriting = false;
+  RunLogCountdown = 0;
+}
+
+}  // namespace drovel

@@ -1,0 +1,352 @@
+#include "DoMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "BodrelIO.h"
+#include "DoConfirm.h"
+#include "IniFile.h"
+#include "Init.h"
+#include "Logger.h"
+#include "Main.h"
+#include "MainStandins.h"
+#include "Startup.h"
+#include "Text1252.h"
+#include "Upcalls.h"
+#include "Utils.h"
+#include "fMAIN.h"
+
+namespace drovel {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+  return path.substr(dot);
+}
+
+// The first comma-separated item of a search-site line (its name).
+std::string SiteName(const std::string& line) {
+  std::string item = line.substr(0, line.find(','));
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+  return item;
+}
+
+}  // namespace
+
+void MainBusyOnHook() {
+  CursorBeginWait();
+  if (MainForm && MainForm->isActiveWindow() && MainStatusLine.empty()) MainStatusText("Please wait...");
+}
+
+void MainBusyOffHook() {
+  CursorEndWait();
+  if (MainScreenCursor(-1) != CursorHourGlass && MainStatusLine.rfind("Please wait", 0) == 0) {
+    MainStatusText("");
+  }
+}
+
+void DoMainInitialization() {
+  MainCloseRequested = false;
+  MainModuleClosing = false;
+  MainPagesReady = false;
+  MainSearchPageFirstDisplay = true;
+  MainRunAfterDelay(0, nullptr);
+
+  // Slots whose routines are not built yet stay empty.
+  MainHooks.OnBusyOn = MainBusyOnHook;
+  MainHooks.OnBusyOff = MainBusyOffHook;
+  MainHooks.OnClearAll = Upcalls.ClearAll;
+  MainHooks.OnSaveCurrentRecord = Upcalls.MainSaveCurrentRecord;
+  MainHooks.OnPagesChanged = Upcalls.PagesChanged;
+  MainHooks.OnClearAllPages = Upcalls.ClearAllPages
+                                  ? TMainHook([] {
+                                      MainBusyOn();
+                                      CallUp(Upcalls.ClearAllPages);
+                                      MainBusyOff();
+                                    })
+                                  : TMainHook();
+
+  MainWaitCursorShown = false;
+  MainReady = false;
+  MainIdleHookCountdown = 100;
+  MainStartCountdown = 1000;
+  MainCancelDisplay();
+  MainRelayoutCountdown = 0;
+  MainScanTickCountdown = 0;
+  MainScanFilesCountdown = 0;
+  MainRuleRefreshCountdown = 0;
+  MainDelayTicks = 0;
+  MainUpdateLock = 0;
+  MainTickLock = 0;
+  MainCommandLock = 0;
+  MainSaveLock = 0;
+  MainLastSearchMatchKey = "NoMatch";
+}
+
+void MainStartPageNumber() {
+  if (IniStartPage == "Search") {
+    MainPageNumber = 0;
+  } else if (IniStartPage == "Add Wine") {
+    MainPageNumber = 2;
+  } else if (IniStartPage == "Bodrel") {
+    MainPageNumber = 1;
+  }
+}
+
+void MainShowStartPage() {
+  if (!MainForm) return;
+  QWidget* page = IniStartPage == "Search"     ? MainForm->TabSheetSearch
+                  : IniStartPage == "Add Wine" ? MainForm->TabSheetAddWine
+                  : IniStartPage == "Bodrel"   ? MainForm->TabSheetBodrel
+                                               : nullptr;
+  if (page) MainForm->WinePages->setCurrentWidget(page);
+  MainStartPageNumber();
+}
+
+void MainRestoreWindowPlacement() {
+  if (!MainForm || IniFormWidth <= 0) return;
+  TMainLockScope lock(MainUpdateLock);
+  TMainForm* f = MainForm;
+  f->setGeometry(IniFormLeft, IniFormTop, IniFormWidth, IniFormHeight);
+  if (f->height() >= UtilScreenHeight() || f->width() >= UtilScreenWidth()) IniFormState = 1;
+  if (IniFormState == 1) {
+    int top = 0, left = 0, width = UtilScreenWidth(), height = UtilScreenHeight();
+    int tTop, tLeft, tWidth, tHeight;
+    UtilTaskbarRect(tTop, tLeft, tWidth, tHeight);
+    if (tTop + tLeft == 0 && tWidth > 0 && tWidth < width) {
+      left = tWidth;
+      width = UtilScreenWidth() - tWidth * UtilScreenPixelsPerInch() / 96;
+    }
+    f->setGeometry(left, top, width, height);
+    f->setWindowState(Qt::WindowMaximized);
+  } else {
+    f->setWindowState(Qt::WindowNoState);
+  }
+  // The details panels keep at least their first rows of fields.
+  auto clampHeight = [](int h) { return std::clamp(h, 65, 4000); };
+  IniBodrelDetailsHeight = clampHeight(IniBodrelDetailsHeight);
+  IniWineDetailsHeight = clampHeight(IniWineDetailsHeight);
+  f->SplitterBodrel->setSizes({IniBodrelDetailsHeight, std::max(1, f->height() - IniBodrelDetailsHeight)});
+  f->SplitterAddWine->setSizes({IniWineDetailsHeight, std::max(1, f->height() - IniWineDetailsHeight)});
+  LogTrace("Screen Top:" + std::to_string(f->y()) + " Left:" + std::to_string(IniFormLeft) +
+           " Width:" + std::to_string(IniFormWidth) + "(" + std::to_string(f->width()) + ")" +
+           " Height:" + std::to_string(IniFormHeight) + "(" + std::to_string(f->height()) + ")");
+}
+
+void DoMainFormCreate() {
+  TMainForm* f = MainForm;
+  if (!f) return;
+
+  QPixmap icon;
+  if (icon.load(ToQString(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
+
+  f->BodrelNotesPages->setCurrentIndex(std::clamp(IniBodrelNotesPageIndex, 0, f->BodrelNotesPages->count() - 1));
+  f->AddWineNotesPages->setCurrentIndex(
+      std::clamp(IniReferenceNotesPageIndex, 0, f->AddWineNotesPages->count() - 1));
+
+  // The scheduler must not start while the window is being built.
+  MainParamCheckCountdown = 1000;
+  MainStartCountdown = 1000;
+  f->Timer1Sec->setInterval(1000);
+
+  MainShowStartPage();
+  MainShowAllFeatures();
+  MainRestoreWindowPlacement();
+
+  f->SearchWWWCombo->clear();
+  for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(SiteName(line)));
+  if (!CustomSearchURL.empty() && !CustomSearchName.empty()) f->SearchWWWCombo->addItem(ToQString(CustomSearchName));
+  int site = f->SearchWWWCombo->findText(ToQString(WwwSearch), Qt::MatchExactly);
+  if (site < 0) {
+    for (int i = f->SearchWWWCombo->count() - 1; i >= 0; --i) {
+      if (f->SearchWWWCombo->itemText(i) == "Google") {
+        site = i;
+        WwwSearch = "Google";
+        break;
+      }
+    }
+  }
+  if (site < 0 && f->SearchWWWCombo->count() > 0) site = 0;
+  f->SearchWWWCombo->setCurrentIndex(site);
+
+  if (IniLastPage < 0) IniLastPage = 0;
+
+  f->show();
+  f->activateWindow();
+  MainBgndResize();
+  MainPagesReady = true;
+  MainPagesChanged();
+
+  UtilProcessMessages(false);
+  MainBusyOn();
+  MainStatusText("Please wait...Opening the bodrel");
+  LogTrace("Main Create - Open");
+  if (MainLockEnter(MainCommandLock)) {
+    if (!MainCommandLine.empty() && Lower(ExtensionOf(MainCommandLine.front())) == ".bxt") {
+      BodrelFileName = MainCommandLine.front();
+    }
+    std::string folder = FolderOf(BodrelFileName);
+    if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
+    if (BodrelFileName.empty() && IniCreateSampleBodrelFlag == "N") ConfirmMsg(87, "");
+    if (BodrelUserOpenBodrel(BodrelFileName)) {
+      IOBodrelReadWineries();
+      IOBodrelCreateDropdownLists();
+    } else {
+      BodrelFileName.clear();
+    }
+  }
+  MainLockLeave(MainCommandLock);
+  MainBusyOff();
+
+  MainStartPageNumber();
+  MainStartCountdown = 4;
+  MainWebPagesCountdown = 5;
+  MainContributeCountdown = 5;
+  MainUpdateCheckCountdown = 50;
+  MainRelayoutCountdown = 2;
+  MainReopenListAdd("");
+
+  f->repaint();
+  BodrelOpening = false;
+  f->Timer1->setInterval(100);
+  f->Timer0p5Sec->setInterval(100);
+  f->Timer1->start();
+  f->Timer1Sec->start();
+  f->Timer0p5Sec->start();
+
+  if (MainCloseRequested) UtilAppTerminate();
+}
+
+void MainApplyMode() {
+  if (!MainForm) return;
+  MainForm->update();
+  MainShowAllFeatures();
+  MainStartPageNumber();
+  DoMainFormResize();
+}
+
+void DoMainFormActivate() {
+  MainApplyMode();
+  DoMainFormResize();
+  MainReady = true;
+}
+
+void DoMainFormResize() {
+  if (MainRelayoutCountdown != 1) MainRelayoutCountdown = 6;
+}
+
+void DoMainWMDropFiles(const std::vector<std::string>& files) {
+  if (MainForm) {
+    MainForm->raise();
+    MainForm->activateWindow();
+  }
+  for (const std::string& file : files) MainDroppedFile = file;
+  // Linking dropped label pictures arrives with the label-picture work.
+}
+
+void DoMainFormCloseQuery(bool& canClose) {
+  LogTrace("> Close Query");
+  LogTraceWrite();
+  if (BodrelSaving) {
+    ConfirmMsgText("Your bodrel is being saved\r\n\r\nPlease try again after your bodrel has been saved");
+    if (BodrelSaving) {
+      canClose = false;
+      return;
+    }
+  }
+  MainModuleClosing = true;
+  MainDisplayPending = true;
+  MainCloseRequested = true;
+  LogTraceFlush("  Closing");
+  UtilProcessMessages(true);
+  MainBusyOn();
+
+  IOBodrelClipboardSave();
+  IOBodrelCloseAtExit();
+
+  CallUp(Upcalls.DoWebWaitForQueue);
+
+  MainReady = false;
+  IniWriteIniFile();
+  UtilProcessMessages(true);
+  MainBusyOff();
+  UtilProcessMessages(true);
+  LogTraceWrite();
+  IOBodrelDeleteLock();
+  canClose = true;
+}
+
+void DoMainFormClose() {
+  LogTrace("CLOSE");
+  LogTraceWrite();
+}
+
+void DoMainFormDestroy() {}
+
+void DoMainFinalization() {
+  UtilProcessMessages(true);
+  MainRunAfterDelay(0, nullptr);
+  MainReady = false;
+}
+
+void DoMainFileExit() {
+  if (MainForm) MainForm->close();
+}
+
+void MainReopenListAdd(const std::string& file) {
+  if (!file.empty()) {
+    std::erase(RecentBodrels, file);
+    RecentBodrels.insert(RecentBodrels.begin(), file);
+    if (RecentBodrels.size() > 9) RecentBodrels.resize(9);
+  }
+  if (!MainForm) return;
+  for (int i = 0; i < 10; ++i) {
+    QAction* item = MainForm->ReopenMenu[i];
+    if (size_t(i) < RecentBodrels.size()) {
+      item->setText(QString("&%1 ").arg(i) + ToQString(RecentBodrels[size_t(i)]));
+      item->setVisible(true);
+    } else {
+      item->setVisible(false);
+    }
+  }
+}
+
+void MainShowHelpTopic(const std::string& topic) {
+  std::string path = HelpFolder + topic + ".htm";
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
+}
+
+void MainSetUndoButton(bool enabled, const std::string& hint) {
+  if (!MainForm || MainModuleClosing) return;
+  MainForm->SpeedButtonUndo->setToolTip(ToQString(hint));
+  MainForm->SpeedButtonUndo->setEnabled(enabled);
+}
+
+}  // namespace drovel

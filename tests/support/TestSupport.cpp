@@ -1,0 +1,45 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Text1252.h"
+
+namespace drovel::test {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  QDir().mkpath(QFileInfo(ToQString(path)).absolutePath());
+  QFile f(ToQString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
+  f.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  QFile f(ToQString(path));
+  if (!f.open(QIODevice::ReadOnly)) return std::string();
+  QByteArray b = f.readAll();
+  return std::string(b.constData(), size_t(b.size()));
+}
+
+bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
+
+TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
+  Shown.push_back(request);
+  if (Script.empty()) {
+    ADD_FAILURE() << "Unexpected dialog: " << request.Text;
+    return TDialogAnswer{mrCancel, false, request.EditText};
+  }
+  Expected next = Script.front();
+  Script.pop_front();
+  EXPECT_NE(request.Text.find(next.TextPart), std::string::npos)
+      << "Dialog text \"" << request.Text << "\" lacks \"" << next.TextPart << "\"";
+  return next.Answer;
+}
+
+void TScriptedDialogs::Expect(const std::string& textPart, int modalResult, bool remember,
+                              const std::string& editText) {
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText}});
+}
+
+}  // namespace drovel::test

@@ -1,0 +1,42 @@
+#pragma once
+// Shared test fixtures: a private folder tree per test process and a
+// scripted dialog presenter, so that no test touches the user's files or
+// waits on a window.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "DoConfirm.h"
+
+namespace drovel::test {
+
+// The temporary folder that stands for HOME and the program's folder.
+const std::string& TestRoot();
+
+// Writes a file with the given bytes; creates its folder.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Dialogs answered from a script. Each expectation names a piece of the
+// dialog's text and the answer; a dialog nobody expected fails the test.
+class TScriptedDialogs : public TDialogPresenter {
+ public:
+  struct Expected {
+    std::string TextPart;
+    TDialogAnswer Answer;
+  };
+  TDialogAnswer Present(const TDialogRequest& request) override;
+
+  void Expect(const std::string& textPart, int modalResult, bool remember = false,
+              const std::string& editText = std::string());
+  std::vector<TDialogRequest> Shown;  // every dialog presented, in order
+  std::deque<Expected> Script;
+};
+
+// The presenter installed for every test.
+TScriptedDialogs& Dialogs();
+
+}  // namespace drovel::test
