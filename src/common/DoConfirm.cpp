@@ -101,4 +101,13 @@ void ErrorReport(int errorNumber, const std::string& text) {
   ConfirmError(text.empty() ? "Unknown Error " + std::to_string(errorNumber) : text);
 }
 
+bool IOResultOK(int errorNumber, const std::string& text) {
+  int result = IOLastResult;
+  IOLastResult = 0;
+  if (result == 0) return true;
+  LogTraceFlush(" IOResultOK: " + std::to_string(result) + " : " + text);
+  ErrorReport(errorNumber, text);
+  return false;
+}
+
 }  // namespace drovel

@@ -1,7 +1,6 @@
 #include "Init.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
@@ -12,12 +11,17 @@
 #include <memory>
 
 #include "Clock.h"
+#include "Dates.h"
 #include "IniFile.h"
+#include "ListFile.h"
 #include "Logger.h"
 #include "Main.h"
+#include "SafeCopy.h"
 #include "Startup.h"
 #include "Text1252.h"
+#include "TextFiles.h"
 #include "Upcalls.h"
+#include "Usefull.h"
 #include "Utils.h"
 
 namespace drovel {
@@ -26,35 +30,10 @@ namespace {
 
 std::unique_ptr<QLockFile> InstanceLock;
 
-const char* const EnglishMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::string DateText(const QDate& d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d %s %04d", d.day(), EnglishMonths[d.month() - 1], d.year());
-  return buf;
-}
-
-bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
-
-void DeleteFileIfPresent(const std::string& path) {
-  if (FileExists(path)) QFile::remove(ToQString(path));
-}
-
 std::string RuntimeFolder() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
   return FromQString(dir);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -87,7 +66,7 @@ void IniSetDates() {
   DecimalYear = ThisYear + (today.month() == 1 ? 0.01 / 12 : (today.month() - 1) / 12.0);
   int yearByte = ThisYear - 2000;
   ThisYearByte = static_cast<signed char>(yearByte < -126 ? -126 : yearByte > 126 ? 126 : yearByte);
-  TodayText = DateText(today);
+  TodayText = StrFromDate(today);
 }
 
 void IniInitialiseVariables() {
@@ -104,7 +83,7 @@ void IniInitialiseVariables() {
   UtilSetProgramPaths();
   UtilResetDataFolders();
 
-  DeleteFileIfPresent(LogFolder + "Drovel.log");
+  FileDeleteIfExists(LogFolder + "Drovel.log");
 
   LogTrace("");
   LogTrace("========================================");
@@ -124,8 +103,8 @@ void IniInitialiseVariables() {
   std::string oldIni = RefFolder + IniSettingsFileName;
   if (!IniFileExists && FileExists(oldIni)) {
     LogTrace("Init: Copy " + oldIni + " to " + IniFileName);
-    if (QFile::copy(ToQString(oldIni), ToQString(IniFileName)) && FileExists(IniFileName)) {
-      QFile::remove(ToQString(oldIni));
+    if (!IOBodrelCopyfile(oldIni, IniFileName, false).empty()) {
+      FileDeleteIfExists(oldIni);
       LogTrace("Init: " + oldIni + " deleted ");
     }
     IniFileExists = FileExists(IniFileName);
@@ -139,8 +118,13 @@ void IniInitialiseVariables() {
   IniReadWriteIniFile(IniFileName, "");
   LogTrace("<Init: Read INI");
 
-  IniNewVersion = (QString::fromStdString(IniStoredVersion).trimmed().toStdString() != IniVersionName() ||
-                   QString::fromStdString(IniStoredBuild).trimmed().toStdString() != ProgramBuild);
+  const std::string searchSites = RefFolder + "DrovelSearchWww.csv";
+  if (FileExists(searchSites)) {
+    StrListLoadSingle(searchSites, SearchSiteList);
+    LogTrace("Init: Loaded " + searchSites);
+  }
+
+  IniNewVersion = StrTrim(IniStoredVersion) != IniVersionName() || StrTrim(IniStoredBuild) != ProgramBuild;
 
   if (IniCreateSampleBodrelFlag == "Y") {
     IniNewVersion = false;
@@ -162,8 +146,8 @@ void IniInitialiseVariables() {
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";
   CallUp(Upcalls.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
-  std::string bodrelFolder = FolderOf(BodrelFileName);
-  if (!bodrelFolder.empty() && Upper(bodrelFolder) != Upper(BodrelsFolder)) {
+  std::string bodrelFolder = FileNameFolder(BodrelFileName);
+  if (!bodrelFolder.empty() && StrUpperCase(bodrelFolder) != StrUpperCase(BodrelsFolder)) {
     CallUp(Upcalls.IOBodrelDeleteFiles, bodrelFolder + clipboard);
   }
 
@@ -194,7 +178,7 @@ bool IniStartup() {
   RackSymbolBold = WebdingsAvailable ? 'n' : 'O';
 
   IniInitialiseVariables();
-  DeleteFileIfPresent(LogFolder + "DrovelWebError.Log");
+  FileDeleteIfExists(LogFolder + "DrovelWebError.Log");
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "ListFile.h"
 #include "Utils.h"
 
 namespace drovel {
@@ -65,7 +66,7 @@ void MainStatusText(const std::string& text) {
       line.push_back(text[i]);
     }
   }
-  MainStatusLine = line;
+  MainStatusLine = StrDecodeLine(line);
   UtilProcessMessages(false);
 }
 

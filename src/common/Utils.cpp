@@ -1,23 +1,35 @@
 #include "Utils.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
+#include "DoConfirm.h"
+#include "Logger.h"
 #include "Main.h"
+#include "PosixFile.h"
+#include "SelectFolderDialog.h"
 #include "Text1252.h"
+#include "TextFiles.h"
+#include "Usefull.h"
 
 namespace drovel {
 
@@ -252,6 +264,265 @@ void CursorResetWait() {
 int CursorSetUnlessBusy(int cursor) {
   if (MainScreenCursor(-1) != CursorHourGlass) MainScreenCursor(cursor);
   return cursor;
+}
+
+// ---- Paths and folders of the system
+
+void UtilPathSlashes(std::string& path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+}
+
+std::string UtilShellFolder(int kind) {
+  auto location = [](QStandardPaths::StandardLocation l) {
+    return FromQString(QStandardPaths::writableLocation(l));
+  };
+  const std::string home = EnvOrHomeDefault("HOME", "");
+  std::string folder;
+  switch (kind) {
+    case 0: folder = location(QStandardPaths::DesktopLocation); break;
+    case 1:
+    case 2: folder = location(QStandardPaths::ApplicationsLocation); break;
+    case 3: folder = WithSlash(EnvOrHomeDefault("XDG_CONFIG_HOME", ".config")) + "autostart"; break;
+    case 4: folder = UtilDocumentsFolder(); break;
+    case 5:
+    case 16: folder = location(QStandardPaths::GenericDataLocation); break;
+    case 6: folder = location(QStandardPaths::FontsLocation); break;
+    case 10: folder = location(QStandardPaths::GenericCacheLocation); break;
+    case 15: folder = WithSlash(home) + "Templates"; break;
+    case 19: folder = FromQString(QDir::tempPath()); break;
+    case 21: folder = "/usr"; break;
+    case 22: folder = "/usr/share"; break;
+    case 23: folder = "/etc"; break;
+    default: break;  // no such place here; the media folder stands in
+  }
+  if (folder.empty()) {
+    if (ProgramFolder.empty()) UtilSetProgramPaths();
+    folder = ProgramFolder + "Sounds";
+  }
+  return WithSlash(folder);
+}
+
+std::string UtilSelectFolder(const std::string& startFolder) {
+  std::string start = startFolder.empty() ? EnvOrHomeDefault("HOME", "") : startFolder;
+  return UtilSelectFolderDialog ? UtilSelectFolderDialog(start) : SelectFolderDialogShow(start);
+}
+
+// ---- Addresses and mail
+
+namespace {
+
+bool InsideFolder(const QString& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  QString root = QFileInfo(ToQString(folder)).canonicalFilePath();
+  QString file = QFileInfo(path).canonicalFilePath();
+  return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + "/");
+}
+
+}  // namespace
+
+void UtilOpenUrl(const std::string& address) {
+  std::string tidy = StrReplacedExact(StrReplacedExact(address, "?&", "?"), "++", "+");
+  UtilProcessMessages(false);
+  std::string text = StrTrim(tidy);
+  if (text.empty()) return;
+  if (StrStartsText("www.", text)) text = "http://" + text;
+  QUrl url(ToQString(text), QUrl::TolerantMode);
+  const QString scheme = url.scheme().toLower();
+  bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto";
+  if (!allowed && (scheme == "file" || (scheme.isEmpty() && text[0] == '/'))) {
+    // Local pages only from the program's own help and templates.
+    QString path = scheme.isEmpty() ? ToQString(text) : url.toLocalFile();
+    allowed = InsideFolder(path, HelpFolder) || InsideFolder(path, TemplatesFolder);
+    if (allowed) url = QUrl::fromLocalFile(path);
+  }
+  if (!allowed || !url.isValid()) {
+    LogTrace("UtilOpenUrl: refused " + text);
+    ConfirmError("Cannot open " + text);
+    return;
+  }
+  QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+QString MailPart(const std::string& text, const QByteArray& keep = QByteArray()) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(ToQString(text), keep));
+}
+
+}  // namespace
+
+std::string UtilDefaultMailClient() {
+  const std::string home = EnvOrHomeDefault("HOME", "");
+  for (const std::string& file :
+       {WithSlash(EnvOrHomeDefault("XDG_CONFIG_HOME", ".config")) + "mimeapps.list",
+        WithSlash(EnvOrHomeDefault("XDG_DATA_HOME", ".local/share")) + "applications/mimeapps.list",
+        std::string("/etc/xdg/mimeapps.list"), std::string("/usr/share/applications/mimeapps.list")}) {
+    bool defaults = false;
+    for (const std::string& line : FileReadLinesToList(file)) {
+      std::string l = StrTrim(line);
+      if (!l.empty() && l[0] == '[') {
+        defaults = l == "[Default Applications]";
+      } else if (defaults && l.rfind("x-scheme-handler/mailto=", 0) == 0) {
+        std::string value = l.substr(l.find('=') + 1);
+        return value.substr(0, value.find(';'));
+      }
+    }
+  }
+  return std::string();
+}
+
+int UtilSendMail(const std::string& subject, const std::string& body, const std::string& attachment,
+                 const std::string& senderName, const std::string& senderAddress, const std::string& recipientName,
+                 const std::string& recipientAddress) {
+  LogTraceFlush("SendMail: RecipientName= [" + recipientName + "] RecipientEMail= [" + recipientAddress +
+                "] Client= [" + UtilDefaultMailClient() + "]");
+  int result = -1;
+  QString mailer = attachment.empty() ? QString() : QStandardPaths::findExecutable("xdg-email");
+  if (!mailer.isEmpty()) {
+    // Only this tool can carry an attachment; its arguments go to it as a
+    // list, never through a shell.
+    QStringList args;
+    if (!subject.empty()) args << "--subject" << ToQString(subject);
+    if (!body.empty()) args << "--body" << ToQString(body);
+    args << "--attach" << ToQString(attachment);
+    if (!recipientAddress.empty()) args << ToQString(recipientAddress);
+    result = QProcess::startDetached(mailer, args) ? 0 : -1;
+  } else {
+    QString link = "mailto:" + MailPart(recipientAddress, "@");
+    QStringList query;
+    if (!subject.empty()) query << "subject=" + MailPart(subject);
+    if (!body.empty()) query << "body=" + MailPart(body);
+    if (!query.isEmpty()) link += "?" + query.join('&');
+    if (!attachment.empty()) LogTrace("SendMail: no mail tool for the attachment " + attachment);
+    result = QDesktopServices::openUrl(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode)) ? 0 : -1;
+  }
+  if (!senderAddress.empty()) LogTrace("SendMail: Sender= [" + senderName + "] " + senderAddress);
+  if (result != 0) ConfirmError("Problem sending mail (" + std::to_string(result) + ").");
+  LogTrace("SendMail: returned " + std::to_string(result));
+  return result;
+}
+
+void UtilSendMailTo(const std::string& recipientAddress, const std::string& subject, const std::string& body,
+                    const std::string& attachment) {
+  UtilSendMail(subject, body, attachment, "", "", "", recipientAddress);
+}
+
+void UtilSendEmailTo(const std::string& text, const std::string& subject, const std::string& body,
+                     const std::string& attachment) {
+  std::string t = StrLowerCase(text);
+  size_t at = t.find('@');
+  if (at != std::string::npos) {
+    // The word that holds the address, and nothing after it.
+    size_t start = at;
+    while (start > 0 && static_cast<unsigned char>(t[start - 1]) > ' ') --start;
+    size_t end = at;
+    while (end < t.size() && static_cast<unsigned char>(t[end]) > ' ') ++end;
+    t = t.substr(start, std::min<size_t>(end - start, 999));
+  }
+  if (t.rfind("email:", 0) == 0) t = "mailto:" + t.substr(6);
+  if (t.rfind("mailto:", 0) != 0) t = "mailto:" + t;
+  LogTrace("UtilSendEmailTo: " + t);
+  t = StrTrim(StrReplacedExact(t, "mailto:", ""));
+  size_t b = t.find_first_not_of("<(\"'");
+  size_t e = t.find_last_not_of(">),;.:\"'");
+  t = (b == std::string::npos || e == std::string::npos || e < b) ? std::string() : t.substr(b, e - b + 1);
+  UtilSendMailTo(t, subject, body, attachment);
+}
+
+// ---- File copies
+
+namespace {
+
+int OpenForCopy(const std::string& destination) { return PosixOpen(destination, O_WRONLY | O_CREAT | O_TRUNC); }
+
+bool FinishCopy(int out, bool ok, bool syncToDisk) {
+  if (ok && syncToDisk && ::fsync(out) != 0) ok = false;
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+// The whole length in one go: in the kernel where the file system can, else
+// through a large buffer.
+bool CopyStream(int in, const std::string& destination, bool syncToDisk) {
+  int out = OpenForCopy(destination);
+  if (out < 0) return false;
+  bool ok = true;
+  bool kernel = true;
+  for (;;) {
+    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
+      kernel = false;
+    } else {
+      ok = false;
+    }
+    break;
+  }
+  if (ok && !kernel) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+      ssize_t n = ::read(in, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (!PosixWriteAll(out, buffer.data(), size_t(n))) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  return FinishCopy(out, ok, syncToDisk);
+}
+
+// Blocks of 2,048 bytes until a block reads nothing.
+bool CopyBlocks(int in, const std::string& destination, bool syncToDisk) {
+  if (::lseek(in, 0, SEEK_SET) != 0) return false;
+  int out = OpenForCopy(destination);
+  if (out < 0) return false;
+  char block[2048];
+  bool ok = false;
+  for (;;) {
+    ssize_t n = ::read(in, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) {
+      ok = true;
+      break;
+    }
+    if (n < 0 || !PosixWriteAll(out, block, size_t(n))) break;
+  }
+  return FinishCopy(out, ok, syncToDisk);
+}
+
+}  // namespace
+
+bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk) {
+  if (!FileExists(source)) {
+    LogTrace("UtilFileCopy " + source + " does not exist");
+    return false;
+  }
+  struct stat from {}, to {};
+  if (::stat(source.c_str(), &from) == 0 && ::stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+      from.st_ino == to.st_ino) {
+    return true;  // the same file: truncating it would lose it
+  }
+  int in = PosixOpen(source, O_RDONLY);
+  if (in < 0) {
+    LogTrace("UtilFileCopy via Stream from " + source + " to " + destination + " failed");
+    LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed");
+    return false;
+  }
+  bool ok = CopyStream(in, destination, syncToDisk);
+  if (!ok) {
+    LogTrace("UtilFileCopy via Stream from " + source + " to " + destination + " failed");
+    ok = CopyBlocks(in, destination, syncToDisk);
+    if (!ok) LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed");
+  }
+  ::close(in);
+  return ok;
 }
 
 }  // namespace drovel

@@ -1,6 +1,8 @@
 #pragma once
 // The program's contacts with the system: data folders, screen, user name,
-// the throttled message pump and the nested busy cursor.
+// the throttled message pump, the nested busy cursor, opening addresses,
+// mail, file copies and the font list.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,17 @@ void UtilResetDataFolders();
 std::string UtilDocumentsFolder();
 void UtilForceFolder(const std::string& path);
 
+// Turns every backslash into "/": paths from old files use the other
+// separator.
+void UtilPathSlashes(std::string& path);
+// A folder of the system by kind number, ending with "/"; kind 25 (media) is
+// the program's own sounds folder.
+std::string UtilShellFolder(int kind);
+// The folder-selection dialog; the chosen folder, or empty on cancel.
+std::string UtilSelectFolder(const std::string& startFolder);
+// Stands for the folder-selection dialog when set (tests).
+inline std::function<std::string(const std::string& startFolder)> UtilSelectFolderDialog;
+
 int UtilScreenHeight();
 int UtilScreenWidth();
 int UtilScreenPixelsPerInch();
@@ -54,6 +67,25 @@ void UtilProcessMessages(bool force);
 void UtilPumpMessages();
 // For tests: calls that really pumped since the start.
 int UtilPumpCount();
+
+// Opens a web address (http, https, "www..." as http), a mail link, or a
+// file of the program's help and template folders; refuses anything else
+// with a message.
+void UtilOpenUrl(const std::string& address);
+// Starts an e-mail in the user's mail program; 0 on success.
+int UtilSendMail(const std::string& subject, const std::string& body, const std::string& attachment,
+                 const std::string& senderName, const std::string& senderAddress, const std::string& recipientName,
+                 const std::string& recipientAddress);
+void UtilSendMailTo(const std::string& recipientAddress, const std::string& subject, const std::string& body,
+                    const std::string& attachment);
+// Sends to the address found in a text ("mailto:" or "email:" in front allowed).
+void UtilSendEmailTo(const std::string& text, const std::string& subject, const std::string& body,
+                     const std::string& attachment);
+// The desktop's mail program, for the mail trace.
+std::string UtilDefaultMailClient();
+// Copies a file over the destination; with syncToDisk the copy is on disk
+// when this returns.
+bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk = false);
 
 void UtilFontList(std::vector<std::string>& list);
 

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "BodrelIO.h"
+#include "Csv.h"
 #include "DoConfirm.h"
 #include "IniFile.h"
 #include "Init.h"
@@ -23,39 +24,13 @@
 #include "MainStandins.h"
 #include "Startup.h"
 #include "Text1252.h"
+#include "TextFiles.h"
 #include "Upcalls.h"
+#include "Usefull.h"
 #include "Utils.h"
 #include "fMAIN.h"
 
 namespace drovel {
-
-namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string ExtensionOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  return path.substr(dot);
-}
-
-// The first comma-separated item of a search-site line (its name).
-std::string SiteName(const std::string& line) {
-  std::string item = line.substr(0, line.find(','));
-  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
-  return item;
-}
-
-}  // namespace
 
 void MainBusyOnHook() {
   CursorBeginWait();
@@ -178,7 +153,7 @@ void DoMainFormCreate() {
   MainRestoreWindowPlacement();
 
   f->SearchWWWCombo->clear();
-  for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(SiteName(line)));
+  for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(StrCsvGetItem(0, line)));
   if (!CustomSearchURL.empty() && !CustomSearchName.empty()) f->SearchWWWCombo->addItem(ToQString(CustomSearchName));
   int site = f->SearchWWWCombo->findText(ToQString(WwwSearch), Qt::MatchExactly);
   if (site < 0) {
@@ -206,10 +181,10 @@ void DoMainFormCreate() {
   MainStatusText("Please wait...Opening the bodrel");
   LogTrace("Main Create - Open");
   if (MainLockEnter(MainCommandLock)) {
-    if (!MainCommandLine.empty() && Lower(ExtensionOf(MainCommandLine.front())) == ".bxt") {
+    if (!MainCommandLine.empty() && StrSameText(FileNameExt(MainCommandLine.front()), ".bxt")) {
       BodrelFileName = MainCommandLine.front();
     }
-    std::string folder = FolderOf(BodrelFileName);
+    std::string folder = FileNameFolder(BodrelFileName);
     if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
     if (BodrelFileName.empty() && IniCreateSampleBodrelFlag == "N") ConfirmMsg(87, "");
     if (BodrelUserOpenBodrel(BodrelFileName)) {

@@ -1,0 +1,244 @@
+#include "Csv.h"
+
+#include "ListFile.h"
+#include "Usefull.h"
+
+namespace drovel {
+
+namespace {
+
+void DecodeItem(std::string& item) {
+  if (item.find_first_of("/&~\\") == std::string::npos) return;
+  if (item.find("/n") != std::string::npos) item = StrReplacedExact(item, "/n", "\r\n");
+  StrDecodeLineInPlace(item);
+  for (char& c : item) {
+    if (c == '~') c = '\r';
+  }
+}
+
+// Appends the quoted item that starts at text[i] ("" inside standing for
+// one quote); the position after its closing quote.
+size_t ReadQuoted(const std::string& text, size_t i, std::string& item) {
+  const size_t n = text.size();
+  for (++i; i < n; ++i) {
+    if (text[i] != '"') {
+      item.push_back(text[i]);
+    } else if (i + 1 < n && text[i + 1] == '"') {
+      item.push_back('"');
+      ++i;
+    } else {
+      return i + 1;
+    }
+  }
+  return n;
+}
+
+// Calls add(item) for every item until it answers false.
+template <typename Add>
+void SplitItems(char separator, const std::string& text, Add&& add) {
+  const size_t n = text.size();
+  // Byte 0 counts as a blank too, so that every round moves on.
+  auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
+  size_t i = 0;
+  while (i < n && skippable(text[i])) ++i;
+  std::string item;
+  while (i < n) {
+    item.clear();
+    if (text[i] == '"') {
+      i = ReadQuoted(text, i, item);
+    } else {
+      size_t start = i;
+      while (i < n && static_cast<unsigned char>(text[i]) >= 32 && text[i] != separator) ++i;
+      item.assign(text, start, i - start);
+    }
+    DecodeItem(item);
+    if (!add(item)) return;
+    while (i < n && skippable(text[i])) ++i;
+    if (i < n && text[i] == separator) {
+      ++i;
+      while (i < n && skippable(text[i])) ++i;
+    }
+  }
+}
+
+char CsvSeparatorOf(const std::string& text) { return text.find(',') != std::string::npos ? ',' : ';'; }
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+bool SameAscii(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+char InitialOf(const std::string& s) {
+  char c = StrCharAt(s, 1);
+  if (c == '"' || c == '\'') c = StrCharAt(s, 2);
+  return AsciiLower(c);
+}
+
+}  // namespace
+
+std::string StrCsvQuote(char separator, const std::string& item) {
+  // Besides the separator and quotes: ";" (a text without "," is split at
+  // ";"), control bytes and a leading blank, which the splitter would drop.
+  bool quote = !item.empty() && static_cast<unsigned char>(item[0]) <= ' ';
+  for (char c : item) {
+    if (c == separator || c == '"' || c == ';' ||
+        (static_cast<unsigned char>(c) < 32 && c != '\r' && c != '\n')) {
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) return item;
+  std::string out = "\"";
+  for (char c : item) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string StrListJoin(char separator, const TStrList& list, bool quoteItems) {
+  std::string out;
+  bool lineBreak = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0 && separator != '\0') out.push_back(separator);
+    out += quoteItems ? StrCsvQuote(separator, list[i]) : list[i];
+    lineBreak = lineBreak || list[i].find_first_of("\r\n") != std::string::npos;
+  }
+  if (!lineBreak) return out;
+  out = StrReplacedExact(out, "\r\n", "/n");
+  out = StrReplacedExact(out, "\r", "/n");
+  return StrReplacedExact(out, "\n", "/n");
+}
+
+std::string StrListToCsv(const TStrList& list) { return StrListJoin(',', list, true); }
+
+std::string StrListJoinLines(const TStrList& list) {
+  std::string out;
+  for (const std::string& line : list) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void StrSplitToList(char separator, const std::string& text, TStrList& list) {
+  list.clear();
+  SplitItems(separator, text, [&](std::string& item) {
+    list.push_back(std::move(item));
+    return true;
+  });
+}
+
+void StrCsvToList(const std::string& text, TStrList& list) { StrSplitToList(CsvSeparatorOf(text), text, list); }
+
+std::string StrListGetItem(int n, const TStrList& list) {
+  if (n < 0 || size_t(n) >= list.size()) return std::string();
+  return StrReplacedExact(list[size_t(n)], "|_", " ");
+}
+
+void StrListPutItem(const std::string& text, int n, TStrList& list) {
+  if (n < 0) return;
+  if (list.size() <= size_t(n)) list.resize(size_t(n) + 1);
+  list[size_t(n)] = text;
+}
+
+std::string StrCsvGetItem(int n, const std::string& csv) {
+  if (n < 0) return std::string();
+  std::string found;
+  int index = 0;
+  SplitItems(CsvSeparatorOf(csv), csv, [&](std::string& item) {
+    if (index++ < n) return true;
+    found = std::move(item);
+    return false;
+  });
+  return StrReplacedExact(found, "|_", " ");
+}
+
+std::string StrCsvSetItem(const std::string& text, int n, const std::string& csv) {
+  TStrList list;
+  StrCsvToList(csv, list);
+  StrListPutItem(text, n, list);
+  return StrListToCsv(list);
+}
+
+int StrCsvIndexOf(const std::string& value, const std::string& csv) {
+  int index = 0, found = -1;
+  SplitItems(CsvSeparatorOf(csv), csv, [&](std::string& item) {
+    if (StrSameText(item, value)) {
+      found = index;
+      return false;
+    }
+    ++index;
+    return true;
+  });
+  return found;
+}
+
+std::string StrCsvFirstRaw(const std::string& text) {
+  size_t p = text.find(',');
+  if (p == std::string::npos) p = text.find(';');
+  return p == std::string::npos ? text : text.substr(0, p);
+}
+
+std::string StrCsvTrimEnd(const std::string& text) {
+  size_t e = text.size();
+  while (e > 0 && (text[e - 1] == ',' || text[e - 1] == ';')) --e;
+  return text.substr(0, e);
+}
+
+std::string StrCsvSeparatorsToBlanks(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c == ',' || c == ';') c = ' ';
+  }
+  return StrTrim(out);
+}
+
+int StrCsvListFind(const std::string& text, const TStrList& list) {
+  const std::string key = StrCsvGetItem(0, text);
+  const char initial = InitialOf(text);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& line = list[i];
+    if (line.size() >= 3 && InitialOf(line) != initial) continue;
+    std::string first = StrCsvGetItem(0, line);
+    if (SameAscii(first, text) || SameAscii(first, key)) return int(i);
+  }
+  return -1;
+}
+
+std::string StrDelimitedToCsv(const std::string& line, char separator) {
+  std::string out;
+  const size_t n = line.size();
+  size_t i = 0;
+  bool first = true;
+  while (i < n) {
+    while (i < n && line[i] == ' ') ++i;
+    if (i >= n) break;
+    std::string field;
+    if (line[i] == '"') {
+      i = ReadQuoted(line, i, field);
+      if (i < n) ++i;  // the separator after the closing quote
+    } else {
+      while (i < n && line[i] != separator && line[i] != '\r' && line[i] != '\n') field.push_back(line[i++]);
+      // A line end ends the line as well as the field.
+      i = (i < n && line[i] == separator) ? i + 1 : n;
+    }
+    if (!first) out.push_back(',');
+    first = false;
+    out.push_back('"');
+    for (char c : field) {
+      if (c == '"') out.push_back('"');
+      out.push_back(c);
+    }
+    out.push_back('"');
+  }
+  return out;
+}
+
+}  // namespace drovel

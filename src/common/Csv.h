@@ -1,0 +1,32 @@
+#pragma once
+// CSV text: the one form in which lists live inside single texts (record
+// lines, drop-down items, settings values, log entries). Items are separated
+// by "," (a text without "," is split at ";"), quoted when they need it, and
+// line breaks stand as "/n".
+#include <string>
+
+#include "IniFile.h"
+
+namespace drovel {
+
+std::string StrCsvQuote(char separator, const std::string& item);
+// A zero separator joins the items with nothing between them.
+std::string StrListJoin(char separator, const TStrList& list, bool quoteItems);
+std::string StrListToCsv(const TStrList& list);
+std::string StrListJoinLines(const TStrList& list);
+void StrSplitToList(char separator, const std::string& text, TStrList& list);
+void StrCsvToList(const std::string& text, TStrList& list);
+std::string StrListGetItem(int n, const TStrList& list);
+void StrListPutItem(const std::string& text, int n, TStrList& list);
+std::string StrCsvGetItem(int n, const std::string& csv);
+std::string StrCsvSetItem(const std::string& text, int n, const std::string& csv);
+int StrCsvIndexOf(const std::string& value, const std::string& csv);
+std::string StrCsvFirstRaw(const std::string& text);
+std::string StrCsvTrimEnd(const std::string& text);
+std::string StrCsvSeparatorsToBlanks(const std::string& text);
+int StrCsvListFind(const std::string& text, const TStrList& list);
+// A line of fields split by another separator (tab-separated import) as a
+// CSV text with every field quoted.
+std::string StrDelimitedToCsv(const std::string& line, char separator);
+
+}  // namespace drovel

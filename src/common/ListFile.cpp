@@ -1,0 +1,668 @@
+#include "ListFile.h"
+
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "DoConfirm.h"
+#include "Logger.h"
+#include "PosixFile.h"
+#include "SafeCopy.h"
+#include "TextFiles.h"
+#include "Utils.h"
+
+namespace drovel {
+
+// ---- The open file
+
+TByteFile::~TByteFile() { Close(); }
+
+bool TByteFile::Open(const std::string& path) {
+  Close();
+  readError_ = 0;
+  DropBuffer();
+  fd_ = PosixOpen(path, O_RDONLY);
+  if (fd_ < 0) {
+    IOLastResult = errno;
+    return false;
+  }
+  return true;
+}
+
+void TByteFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  DropBuffer();
+}
+
+long TByteFile::ReadRaw(char* data, size_t size) {
+  size_t buffered = size_t(end_ - cur_);
+  if (buffered > 0) {
+    size_t n = buffered < size ? buffered : size;
+    std::memcpy(data, cur_, n);
+    cur_ += n;
+    return long(n);
+  }
+  if (fd_ < 0) return 0;
+  for (;;) {
+    ssize_t n = ::read(fd_, data, size);
+    if (n >= 0) return long(n);
+    if (errno == EINTR) continue;
+    readError_ = errno;
+    return -1;
+  }
+}
+
+bool TByteFile::Fill() {
+  DropBuffer();
+  long n = ReadRaw(reinterpret_cast<char*>(buffer_), BlockSize);
+  if (n <= 0) return false;
+  end_ = buffer_ + n;
+  return true;
+}
+
+namespace {
+
+// ---- Reading one line
+
+enum class TReadEnd { NoData, Partial, Terminated };
+
+struct TLineRules {
+  bool skipAnyLeadingLf = true;        // else only a LF that follows a CR
+  bool entityMode = false;             // "&#" read like any other "&" sequence
+  bool keepEntities = true;            // else "&#nnn" becomes its byte
+  bool skipBackslashAfterAmp = true;
+};
+
+struct TSpecialBytes {
+  bool is[256] = {};
+  TSpecialBytes() {
+    for (int c = 128; c < 256; ++c) is[c] = true;
+    for (unsigned char c : {'\r', '\n', '+', '\\', '&'}) is[c] = true;
+  }
+};
+const TSpecialBytes Special;
+
+template <class Src>
+inline int NextByte(Src& src) {
+  if (src.cur_ == src.end_ && !src.Fill()) return -1;
+  return *src.cur_++;
+}
+
+inline bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+template <class Src>
+TReadEnd ReadListLine(Src& src, std::string& line, const TLineRules& rules, unsigned char& lastByte) {
+  line.clear();
+  int c = NextByte(src);
+  if (c < 0) return TReadEnd::NoData;
+  if (c == '\n' && (rules.skipAnyLeadingLf || lastByte == '\r')) {
+    lastByte = '\n';
+    c = NextByte(src);
+    if (c < 0) return TReadEnd::NoData;
+  }
+  if (c >= 128) {
+    // A back reference: two bytes naming an earlier line.
+    line.push_back(char(c));
+    int d = NextByte(src);
+    if (d < 0) return TReadEnd::Partial;
+    line.push_back(char(d));
+    c = NextByte(src);
+  } else if (c == '?') {
+    c = NextByte(src);
+  }
+  for (;;) {
+    if (c < 0) return TReadEnd::Partial;
+    if (IsLineEnd(c)) {
+      lastByte = static_cast<unsigned char>(c);
+      return TReadEnd::Terminated;
+    }
+    if (c >= 128) {
+      line.push_back(char(c - 128));
+      lastByte = static_cast<unsigned char>(c);
+      return TReadEnd::Terminated;
+    }
+    if (c == '+' || c == '\\') {
+      int d = NextByte(src);
+      if (d < 0) return TReadEnd::Partial;
+      line.push_back(char(c == '+' ? (d + 128) & 0xFF : d));
+    } else if (c == '&') {
+      int d = NextByte(src);
+      if (d < 0) {
+        line.push_back('&');
+        return TReadEnd::Partial;
+      }
+      if (d == '#' && !rules.entityMode) {
+        const size_t start = line.size();
+        line += "&#";
+        unsigned value = 0;
+        int e = NextByte(src);
+        while (e >= '0' && e <= '9') {
+          line.push_back(char(e));
+          value = (value * 10 + unsigned(e - '0')) % 256;
+          e = NextByte(src);
+        }
+        const bool digits = line.size() > start + 2;
+        if (!rules.keepEntities && digits) {
+          line.resize(start);
+          line.push_back(char(value));
+        }
+        if (!rules.keepEntities && digits && e >= 0 && (e & 0x7F) == ';') e = NextByte(src);
+        // The byte after the digits (";" in every line this program writes)
+        // is read like any other, so that no escape or line end is lost.
+        c = e;
+        continue;
+      } else {
+        line.push_back('&');
+        if (d == '\\' && rules.skipBackslashAfterAmp) {
+          d = NextByte(src);
+          if (d < 0) return TReadEnd::Partial;
+        }
+        if (IsLineEnd(d)) {
+          lastByte = static_cast<unsigned char>(d);
+          return TReadEnd::Terminated;
+        }
+        line.push_back(char(d));
+      }
+    } else {
+      line.push_back(char(c));
+      for (;;) {
+        const unsigned char* p = src.cur_;
+        const unsigned char* end = src.end_;
+        while (p < end && !Special.is[*p]) ++p;
+        line.append(reinterpret_cast<const char*>(src.cur_), size_t(p - src.cur_));
+        src.cur_ = p;
+        if (p < end || !src.Fill()) break;
+      }
+    }
+    c = NextByte(src);
+  }
+}
+
+// ---- Back references
+
+bool IsBackReference(const std::string& s) { return s.size() > 2 && static_cast<unsigned char>(s[0]) >= 128; }
+
+size_t BackReferenceTarget(const std::string& s) {
+  return size_t(static_cast<unsigned char>(s[0]) - 128) * 256 + static_cast<unsigned char>(s[1]);
+}
+
+constexpr int MaxReferenceChain = 10;
+constexpr size_t MaxReferenceRest = 9999;
+
+// The text of line j as seen while line `done` is resolved (lines before it
+// are resolved already); false when the chain grows too long.
+bool ReferencedText(const TStrList& list, size_t j, size_t done, int refs, std::string& out) {
+  if (j >= list.size()) {
+    out.clear();
+    return true;
+  }
+  const std::string& s = list[j];
+  if (j < done || !IsBackReference(s)) {
+    out = s;
+    return true;
+  }
+  if (refs >= MaxReferenceChain) return false;
+  std::string prefix;
+  if (!ReferencedText(list, BackReferenceTarget(s), done, refs + 1, prefix)) return false;
+  out = prefix + s.substr(2, MaxReferenceRest);
+  return true;
+}
+
+void ResolveBackReferences(TStrList& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!IsBackReference(list[i])) continue;
+    std::string prefix;
+    if (!ReferencedText(list, BackReferenceTarget(list[i]), i, 1, prefix)) prefix.clear();
+    list[i] = prefix + list[i].substr(2, MaxReferenceRest);
+  }
+}
+
+// ---- Writing
+
+// Bytes that ask for the slow path of a list line.
+struct TEncodeBytes {
+  bool is[256] = {};
+  TEncodeBytes() {
+    for (int c = 0; c < 32; ++c) is[c] = true;
+    for (int c = 128; c < 256; ++c) is[c] = true;
+    is[static_cast<unsigned char>('\\')] = is[static_cast<unsigned char>('\'')] =
+        is[static_cast<unsigned char>('+')] = true;
+  }
+};
+const TEncodeBytes EncodeBytes;
+
+bool NeedsFileEscapes(const std::string& line) {
+  if (line.size() == 1 || line == "EOF") return true;
+  if (!line.empty() && (line[0] == '?' || line[0] == '!')) return true;
+  for (char c : line) {
+    if (EncodeBytes.is[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+}
+
+// A line of the stored form as the file holds it.
+void AppendListLine(std::string& out, const std::string& line) {
+  if (!NeedsFileEscapes(line)) {
+    out += line;
+    out += "\r\n";
+    return;
+  }
+  std::string enc = StrEncodeLine(line);
+  if (enc == "EOF") {
+    // Would end its section early; decodes back to "EOF".
+    out += "&#069;OF\r\n";
+    return;
+  }
+  if (enc.size() == 1 || enc[0] == '?' || enc[0] == '!') out.push_back('?');
+  for (char c : enc) {
+    if (c == '+') out += "&#43;";
+    else out.push_back(c);
+  }
+  out += "\r\n";
+}
+
+// A line of the free text, escaped so that the reader gives it back as it
+// was; only a line "EOF" comes back as "&#069;OF".
+void AppendTextLine(std::string& out, const std::string& line) {
+  if (line == "EOF") {
+    out += "&#069;OF\r\n";
+    return;
+  }
+  if (line.size() == 1 || (!line.empty() && (line[0] == '?' || line[0] == '!'))) out.push_back('?');
+  for (char c : line) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 128) {
+      out.push_back('+');
+      out.push_back(char(u - 128));
+    } else if (c == '\\' || c == '+' || c == '&' || c == '\r' || c == '\n') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out += "\r\n";
+}
+
+void AppendText(std::string& out, const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t crlf = text.find("\r\n", start);
+    if (crlf == std::string::npos) {
+      AppendTextLine(out, text.substr(start));
+      break;
+    }
+    AppendTextLine(out, text.substr(start, crlf - start));
+    start = crlf + 2;
+  }
+}
+
+size_t LineIndexAt(const std::string& out, size_t offset) {
+  return size_t(std::count(out.begin(), out.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+constexpr size_t WriteBlock = 32751;
+
+// Writes the bytes to a new file; the run-log lines name the target.
+bool WritePrewrite(const std::string& path, const std::string& bytes, const std::string& target) {
+  if (path.empty()) {
+    LogTrace("Write Assign not OK - " + target);
+    return false;
+  }
+  int fd = PosixOpen(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) {
+    IOLastResult = errno;
+    LogTrace("Write Rewrite not OK - " + target);
+    return false;
+  }
+  bool ok = true;
+  for (size_t at = 0; at < bytes.size(); at += WriteBlock) {
+    size_t n = std::min(WriteBlock, bytes.size() - at);
+    bool last = at + n >= bytes.size();
+    if (!PosixWriteAll(fd, bytes.data() + at, n)) {
+      IOLastResult = errno;
+      std::string index = std::to_string(LineIndexAt(bytes, at + n));
+      LogTrace(last ? "Write Blockwrite not OK - (" + index + ") -" + target
+                    : "Write Blockwrite not OK ... (" + index + ") -" + target);
+      ok = false;
+      break;
+    }
+  }
+  if (::close(fd) != 0) {
+    IOLastResult = errno;
+    LogTrace("Write Closefile not OK - " + target);
+    ok = false;
+  }
+  return ok;
+}
+
+bool RemoveIfPresent(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  IOLastResult = errno;
+  return false;
+}
+
+}  // namespace
+
+bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
+                         const std::string& textName, const std::string& text) {
+  LogTrace("Write " + fileName);
+  std::string out;
+  size_t estimate = 0;
+  for (size_t k = 0; k < lists.size() && k < 8; ++k) {
+    if (!lists[k].List) continue;
+    for (const std::string& l : *lists[k].List) estimate += l.size() + 2;
+  }
+  out.reserve(estimate + estimate / 16 + text.size() + 1024);
+  for (size_t k = 0; k < lists.size() && k < 8; ++k) {
+    const TListOut& slot = lists[k];
+    if (!slot.List) continue;
+    bool noName = slot.Name == StrListNoName;
+    if (!slot.Name.empty() && !noName) out += slot.Name + "\r\n";
+    for (const std::string& line : *slot.List) AppendListLine(out, line);
+    if (listCount > 1 && !noName) out += "EOF\r\n";
+  }
+  if (!textName.empty() && textName != StrListNoName) {
+    out += textName + "\r\n";
+    AppendText(out, text);
+    out += "EOF\r\n";
+  }
+
+  const std::string name = FileNameOnly(fileName);
+  const std::string temp = TempFolder.empty() ? FileNameFolder(fileName) : TempFolder;
+  const std::string prewrite = name.empty() ? std::string() : temp + "Prewrite " + name;
+  const std::string previous = temp + "Previous " + name;
+  bool ok = WritePrewrite(prewrite, out, fileName);
+  out.clear();
+  out.shrink_to_fit();
+  if (!ok) {
+    if (!prewrite.empty()) RemoveIfPresent(prewrite);
+    return false;
+  }
+
+  RemoveIfPresent(previous);
+  if (FileExists(fileName)) {
+    // The old content stays reachable under "Previous" until the new one is
+    // in place; a second name for the same file is enough for that.
+    if (::link(fileName.c_str(), previous.c_str()) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
+      LogTrace("Write Rename to Previous not OK - " + fileName);
+      RemoveIfPresent(prewrite);
+      return false;
+    }
+  }
+  if (IOBodrelCopyfile(prewrite, fileName, false).empty()) {
+    LogTrace("Write Write Prewrite not OK - " + fileName);
+    ok = false;
+  }
+  bool cleaned = RemoveIfPresent(previous);
+  cleaned = RemoveIfPresent(prewrite) && cleaned;
+  if (!cleaned) LogTrace("Write Rename Prewrite not OK - " + fileName);
+  return ok;
+}
+
+bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list) {
+  return Str8ListsSaveToFile(fileName, 1, {TListOut{name, &list}}, std::string(), std::string());
+}
+
+// ---- Reading
+
+void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists, std::string* textName,
+                 std::string* text, bool entityMode, bool returnName1, bool skipEmpty, std::string* name1Read) {
+  const size_t slotCount = std::min<size_t>(lists.size(), 8);
+  for (size_t k = 0; k < slotCount; ++k) {
+    if (lists[k].List) lists[k].List->clear();
+  }
+  if (text) text->clear();
+  auto addEmptyLines = [&] {
+    for (size_t k = 0; k < slotCount && k < 4; ++k) {
+      if (lists[k].List) lists[k].List->push_back(std::string());
+    }
+  };
+  if (fileName.empty()) {
+    addEmptyLines();
+    return;
+  }
+  TByteFile file;
+  if (!file.Open(fileName)) {
+    addEmptyLines();
+    LogTrace("StrListLoad: Cannot Open " + fileName);
+    ErrorReport(IOLastResult, "Cannot Open " + fileName);
+    return;
+  }
+
+  TLineRules rules;
+  rules.entityMode = entityMode;
+  unsigned char lastByte = 0;
+  bool dataLeft = true;
+  std::string line;
+  auto readLine = [&]() {
+    if (!dataLeft) return false;
+    if (ReadListLine(file, line, rules, lastByte) == TReadEnd::Terminated) return true;
+    dataLeft = false;  // bytes after the last line end do not count
+    return false;
+  };
+  // Reads one section into list (may be null) and, unless it has no name
+  // line, its name. Empty lines of the free text always count.
+  auto readSection = [&](std::string* name, TStrList* list, bool dropEmpty) {
+    if (name && *name != StrListNoName) {
+      if (!readLine()) {
+        name->clear();
+        return;
+      }
+      if (line == "EOF") {
+        // A section written with an empty name has no name line.
+        name->clear();
+        return;
+      }
+      *name = line;
+    }
+    while (readLine() && line != "EOF") {
+      if (dropEmpty && line.empty()) continue;
+      if (list) list->push_back(line);
+    }
+    if (list) ResolveBackReferences(*list);
+  };
+
+  try {
+    for (size_t k = 0; k < slotCount; ++k) {
+      const TListIn& slot = lists[k];
+      if (!slot.List && !(slot.Name && !slot.Name->empty())) continue;
+      readSection(slot.Name, slot.List, skipEmpty);
+    }
+    if (text || (textName && !textName->empty())) {
+      TStrList textLines;
+      readSection(textName, text ? &textLines : nullptr, false);
+      if (text) {
+        for (const std::string& l : textLines) {
+          *text += l;
+          *text += "\r\n";
+        }
+      }
+    }
+  } catch (...) {
+    if (file.ReadError() != 0) {
+      IOLastResult = file.ReadError();
+      IOResultOK(IOLastResult, "Cannot read " + fileName +
+                                   "\r\nCheck that you do not have the file already open in another application");
+    }
+    throw;
+  }
+  if (returnName1 && name1Read) {
+    *name1Read = (slotCount > 0 && lists[0].Name) ? *lists[0].Name : StrListNoName;
+  }
+  if (file.ReadError() != 0) {
+    IOLastResult = file.ReadError();
+    IOResultOK(IOLastResult, "Cannot read " + fileName +
+                                 "\r\nCheck that you do not have the file already open in another application");
+  }
+}
+
+bool StrListLoadSingle(const std::string& fileName, std::string& name, TStrList& list) {
+  if (fileName.empty() || !FileExists(fileName)) {
+    list.clear();
+    name.clear();
+    return true;
+  }
+  std::string ended;
+  StrListLoad(fileName, {TListIn{&name, &list}}, nullptr, nullptr, false, true, false, &ended);
+  return !ended.empty();
+}
+
+bool StrListLoadSingle(const std::string& fileName, TStrList& list) {
+  std::string name = StrListNoName;
+  return StrListLoadSingle(fileName, name, list);
+}
+
+bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode) {
+  static thread_local unsigned char lastByte = 0;
+  TLineRules rules;
+  rules.entityMode = entityMode;
+  return ReadListLine(file, line, rules, lastByte) != TReadEnd::NoData;
+}
+
+void StrBlockReadReset(TByteFile& file) { file.DropBuffer(); }
+
+// ---- Encoding
+
+bool StrNeedsEncoding(const std::string& text) {
+  for (char c : text) {
+    if (EncodeBytes.is[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+}
+
+void StrEncodeLineInPlace(std::string& text) {
+  if (!StrNeedsEncoding(text)) return;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (u < 32 || u >= 128) {
+      char entity[7] = {'&', '#', char('0' + u / 100), char('0' + u / 10 % 10), char('0' + u % 10), ';', 0};
+      out += entity;
+    } else {
+      out.push_back(c);
+    }
+  }
+  text.swap(out);
+}
+
+std::string StrEncodeLine(const std::string& text) {
+  std::string out = text;
+  StrEncodeLineInPlace(out);
+  return out;
+}
+
+void StrDecodeLineInPlace(std::string& text) {
+  if (text.find('&') != std::string::npos && text != "&") {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+      if (text[i] == '&' && i + 2 < n && text[i + 1] == '#' && text[i + 2] >= '0' && text[i + 2] <= '9') {
+        size_t j = i + 2;
+        unsigned value = 0;
+        while (j < n && text[j] >= '0' && text[j] <= '9') value = (value * 10 + unsigned(text[j++] - '0')) % 256;
+        out.push_back(char(value));
+        // The character that ended the digits stays, unless it is ";".
+        if (j < n && (text[j] & 0x7F) == ';') ++j;
+        i = j;
+      } else {
+        out.push_back(text[i++]);
+      }
+    }
+    text.swap(out);
+  }
+  if (text.find("\\\\") != std::string::npos) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      out.push_back(text[i]);
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
+    }
+    text.swap(out);
+  }
+}
+
+std::string StrDecodeLine(const std::string& text) {
+  std::string out = text;
+  StrDecodeLineInPlace(out);
+  return out;
+}
+
+void StrListEncodeAll(TStrList& list) {
+  for (std::string& line : list) {
+    if (IsBackReference(line)) StrDecodeLineInPlace(line);
+    StrEncodeLineInPlace(line);
+  }
+}
+
+// ---- Counting and the line buffer
+
+bool TStrBuffer::Fill() {
+  cur_ = end_ = buffer_;
+  if (!file_) return false;
+  long n = file_->ReadRaw(reinterpret_cast<char*>(buffer_), BlockSize);
+  count_ = n < 0 ? 0 : int(n);
+  if (n <= 0) return false;
+  end_ = buffer_ + n;
+  return true;
+}
+
+bool TStrBuffer::BufReadLn(TByteFile& file, std::string& line, bool keepEntities) {
+  if (file_ != &file) {
+    file_ = &file;
+    cur_ = end_ = buffer_;
+    count_ = -1;
+    lastByte_ = 0;
+  }
+  TLineRules rules;
+  rules.skipAnyLeadingLf = false;
+  rules.keepEntities = keepEntities;
+  rules.skipBackslashAfterAmp = false;
+  return ReadListLine(*this, line, rules, lastByte_) != TReadEnd::NoData;
+}
+
+int TStrBuffer::BufFastLinesTilFirstEOF(const std::string& fileName) {
+  if (!FileExists(fileName)) return 0;
+  UtilProcessMessages(false);
+  QThread::msleep(50);
+  TByteFile file;
+  if (!file.Open(fileName)) return 0;
+  int count = 0;
+  std::string line;
+  while (count < LineLimit && BufReadLn(file, line, true) && line != "EOF") ++count;
+  file_ = nullptr;
+  return count >= LineLimit ? 0 : count;
+}
+
+void TStrBuffer::BufFastReadFromFile(const std::string& fileName, std::string& text) {
+  text.clear();
+  if (!FileExists(fileName)) return;
+  TByteFile file;
+  if (!file.Open(fileName)) throw EInOutError(IOLastResult, "Cannot open " + fileName);
+  std::string line;
+  while (BufReadLn(file, line, true) && line != "EOF") {
+    text += line;
+    text += "\r\n";
+  }
+  file_ = nullptr;
+  if (file.ReadError() != 0) throw EInOutError(file.ReadError(), "Cannot read " + fileName);
+}
+
+int StrListCountLines(const std::string& fileName) {
+  if (!FileExists(fileName)) return 0;
+  TStrBuffer buffer;
+  return buffer.BufFastLinesTilFirstEOF(fileName);
+}
+
+}  // namespace drovel

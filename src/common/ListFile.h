@@ -1,0 +1,136 @@
+#pragma once
+// The list-file container: up to eight lists of lines and one free text in a
+// text file, each list optionally named by its first line and, in a
+// multi-list file, ended by a line "EOF". Bodrel files, transaction logs,
+// tag templates and reference lists are stored in it.
+//
+// Lines are held in memory in the stored form (bytes below 32 and from 128
+// up written as "&#nnn;"); the file adds escapes of its own ("\\" for "\",
+// "&#43;" for "+", a "?" in front of a line that starts with "?" or "!" or
+// has one character), which the reader removes again. Entities stay as they
+// are on reading; StrDecodeLine turns them back into bytes.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "IniFile.h"
+
+namespace drovel {
+
+// The name that says "this section has no name line".
+inline const std::string StrListNoName = "--No 1st line marker in CSV--";
+
+// An I/O failure raised by the readers that raise.
+class EInOutError : public std::runtime_error {
+ public:
+  EInOutError(int code, const std::string& what) : std::runtime_error(what), Code(code) {}
+  int Code;
+};
+
+// A file opened for reading in bytes, with the block buffer that
+// StrListReadLine reads through.
+class TByteFile {
+ public:
+  static constexpr size_t BlockSize = 16384;
+
+  TByteFile() = default;
+  explicit TByteFile(const std::string& path) { Open(path); }
+  ~TByteFile();
+  TByteFile(const TByteFile&) = delete;
+  TByteFile& operator=(const TByteFile&) = delete;
+
+  // False when the file cannot be opened; IOLastResult then holds the cause.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  // Bytes not yet taken from the block buffer come first; -1 on a read error.
+  long ReadRaw(char* data, size_t size);
+  // The error of the last failed read (0: none).
+  int ReadError() const { return readError_; }
+
+  // The block buffer.
+  bool Fill();
+  void DropBuffer() { cur_ = end_ = buffer_; }
+  const unsigned char* cur_ = nullptr;
+  const unsigned char* end_ = nullptr;
+
+ private:
+  int fd_ = -1;
+  int readError_ = 0;
+  unsigned char buffer_[BlockSize];
+};
+
+// One section slot of a list file for the writer. A slot without a list is
+// not written; the name StrListNoName writes no name line (and no "EOF").
+struct TListOut {
+  std::string Name;
+  const TStrList* List = nullptr;
+};
+
+// One section slot for the reader. Name is in/out: StrListNoName (or no
+// variable at all) reads no name line; any other value receives the
+// section's first line. A slot with neither a list nor a non-empty name is
+// skipped.
+struct TListIn {
+  std::string* Name = nullptr;
+  TStrList* List = nullptr;
+};
+
+// Reads up to eight sections and the free text (its lines each followed by
+// CR LF). entityMode treats "&#" like any other "&" sequence; skipEmpty drops
+// empty lines; with returnName1, name1Read receives section 1's name
+// (StrListNoName when it has none).
+void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists, std::string* textName,
+                 std::string* text, bool entityMode, bool returnName1, bool skipEmpty,
+                 std::string* name1Read = nullptr);
+// One section. A missing file clears list and name and answers true; else
+// false only when the name section 1 ended with is empty.
+bool StrListLoadSingle(const std::string& fileName, std::string& name, TStrList& list);
+bool StrListLoadSingle(const std::string& fileName, TStrList& list);
+
+// Writes the sections in slot order (at most eight) and the free text,
+// safely; true when the file was replaced. listCount is 8 for the bodrel
+// writers (every named list then ends with "EOF") and 1 otherwise.
+bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
+                         const std::string& textName, const std::string& text);
+bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list);
+
+// One line through the file's block buffer; false when no byte was left.
+bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode);
+// Empties the file's block buffer.
+void StrBlockReadReset(TByteFile& file);
+
+bool StrNeedsEncoding(const std::string& text);
+std::string StrEncodeLine(const std::string& text);
+void StrEncodeLineInPlace(std::string& text);
+std::string StrDecodeLine(const std::string& text);
+void StrDecodeLineInPlace(std::string& text);
+void StrListEncodeAll(TStrList& list);
+
+// Lines before the first "EOF" line; 0 for a missing file or 120,000 lines
+// or more.
+int StrListCountLines(const std::string& fileName);
+
+// Reads a list file line by line through a 1,024-byte buffer of its own.
+class TStrBuffer {
+ public:
+  static constexpr size_t BlockSize = 1024;
+  static constexpr int LineLimit = 120000;
+
+  // False when no byte was left. Without keepEntities "&#nnn" becomes the
+  // byte.
+  bool BufReadLn(TByteFile& file, std::string& line, bool keepEntities);
+  int BufFastLinesTilFirstEOF(const std::string& fileName);
+  // Raises EInOutError on a read failure.
+  void BufFastReadFromFile(const std::string& fileName, std::string& text);
+
+  unsigned char buffer_[BlockSize];
+  const unsigned char* cur_ = buffer_;
+  const unsigned char* end_ = buffer_;
+  int count_ = -1;  // bytes in the buffer; -1 before the first read
+  unsigned char lastByte_ = 0;
+  TByteFile* file_ = nullptr;
+  bool Fill();
+};
+
+}  // namespace drovel

@@ -1,0 +1,16 @@
+#pragma once
+// The crash-safe copy that every replacement of a bodrel file or one of its
+// companions goes through: the content is first copied beside the target as
+// "Prewrite <name>" and flushed to disk, and only then given the target's
+// name, so that a crash leaves the old file or a complete new copy that the
+// next open recovers.
+#include <string>
+
+namespace drovel {
+
+// The target's name when the copy is in place, else empty. A target without
+// a folder goes to the default backup folder (a ".csv" name) or the Bodrels
+// folder. With showMessages a missing source is reported.
+std::string IOBodrelCopyfile(const std::string& source, const std::string& target, bool showMessages);
+
+}  // namespace drovel

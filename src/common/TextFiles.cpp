@@ -1,0 +1,219 @@
+#include "TextFiles.h"
+
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "DoConfirm.h"
+#include "PosixFile.h"
+#include "Usefull.h"
+
+namespace drovel {
+
+namespace {
+
+bool ReadWhole(const std::string& fileName, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  return true;
+}
+
+// Lines as a text-file reader gives them: ends at CR LF, CR or LF; what
+// follows the last line end is a line only when it is not empty.
+TStrList SplitLines(const std::string& bytes) {
+  TStrList lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(bytes, start, i - start);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes, start, std::string::npos);
+  return lines;
+}
+
+std::string JoinFrom(const TStrList& lines, size_t first) {
+  std::string text;
+  for (size_t i = first; i < lines.size(); ++i) {
+    text += lines[i];
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& fileName) {
+  struct stat st {};
+  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string FileNameFolder(const std::string& fileName) {
+  size_t slash = fileName.find_last_of('/');
+  return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string FileNameOnly(const std::string& fileName) {
+  size_t slash = fileName.find_last_of('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string FileNameExt(const std::string& fileName) {
+  std::string name = FileNameOnly(fileName);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+TStrList FileReadLinesToList(const std::string& fileName) {
+  std::string bytes;
+  if (!ReadWhole(fileName, bytes)) return TStrList();
+  TStrList lines = SplitLines(bytes);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string FileReadAllText(const std::string& fileName) { return FileReadTextSkipLines(fileName, 0); }
+
+std::string FileReadTextSkipLines(const std::string& fileName, int n) {
+  std::string bytes;
+  if (!ReadWhole(fileName, bytes)) return std::string();
+  return JoinFrom(SplitLines(bytes), n < 0 ? 0 : size_t(n));
+}
+
+std::string FileReadFirstLine(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) return std::string();
+  std::string line;
+  int c;
+  while ((c = std::fgetc(f)) != EOF && c != '\r' && c != '\n') line.push_back(char(c));
+  std::fclose(f);
+  return line;
+}
+
+void FileWriteText(const std::string& fileName, const std::string& text) {
+  int fd = PosixOpen(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) {
+    IOLastResult = errno;
+    return;
+  }
+  if (!PosixWriteAll(fd, text.data(), text.size())) IOLastResult = errno;
+  if (::close(fd) != 0 && IOLastResult == 0) IOLastResult = errno;
+}
+
+// ---- Import files line by line
+
+TTextFile::~TTextFile() { Close(); }
+
+bool TTextFile::Open(const std::string& fileName) {
+  Close();
+  static std::atomic<unsigned long long> opened{0};
+  file_ = std::fopen(fileName.c_str(), "rb");
+  if (!file_) IOLastResult = errno;
+  openNumber_ = ++opened;
+  return file_ != nullptr;
+}
+
+void TTextFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool TTextFile::Eof() {
+  if (!file_) return true;
+  int c = std::fgetc(file_);
+  if (c == EOF) return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+std::string TTextFile::ReadLn() {
+  std::string line;
+  if (!file_) return line;
+  int c;
+  while ((c = std::fgetc(file_)) != EOF) {
+    if (c == '\r') {
+      int d = std::fgetc(file_);
+      if (d != '\n' && d != EOF) std::ungetc(d, file_);
+      break;
+    }
+    line.push_back(char(c));
+  }
+  return line;
+}
+
+namespace {
+// One import file is read at a time; the text of a file with LF-only line
+// ends waits here, and is dropped when another file is read.
+std::string PendingText;
+unsigned long long PendingOwner = 0;
+}  // namespace
+
+void StrReadTextLine(TTextFile& file, std::string& line) {
+  if (PendingOwner != file.OpenNumber()) {
+    PendingText.clear();
+    PendingOwner = file.OpenNumber();
+  }
+  if (PendingText.empty()) {
+    std::string read = file.ReadLn();
+    if (read.empty() && file.Eof()) {
+      line = "EOF";
+      return;
+    }
+    if (read.find('\n') == std::string::npos) {
+      line = read;
+      return;
+    }
+    PendingText = read;
+  }
+  size_t lf = PendingText.find('\n');
+  if (lf == std::string::npos) {
+    line = PendingText;
+    PendingText.clear();
+  } else {
+    line = PendingText.substr(0, lf);
+    PendingText.erase(0, lf + 1);
+  }
+}
+
+int FileGetSize(const std::string& fileName) {
+  struct stat st {};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (::stat(fileName.c_str(), &st) == 0) return static_cast<int>(static_cast<uint32_t>(st.st_size));
+    if (errno == ENOENT || errno == ENOTDIR || attempt == 1) break;
+    QThread::msleep(100);
+  }
+  return -1;
+}
+
+void FileDeleteIfExists(const std::string& fileName) {
+  if (!fileName.empty() && FileExists(fileName)) ::unlink(fileName.c_str());
+}
+
+void FileDeleteIfEmpty(const std::string& fileName) {
+  if (FileExists(fileName) && FileGetSize(fileName) == 0) ::unlink(fileName.c_str());
+}
+
+std::string FileNameWithDefaultFolder(const std::string& fileName, const std::string& folder) {
+  if (!FileNameFolder(fileName).empty() || folder.empty()) return fileName;
+  return folder.back() == '/' ? folder + fileName : folder + "/" + fileName;
+}
+
+std::string FileNameReplaceExt(const std::string& fileName, const std::string& extension) {
+  std::string ext = FileNameExt(fileName);
+  if (ext.empty()) return fileName;
+  return FileNameFolder(fileName) + StrReplaced(FileNameOnly(fileName), ext, extension);
+}
+
+}  // namespace drovel

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "Csv.h"
+
+namespace drovel {
+namespace {
+
+TStrList Split(const std::string& text) {
+  TStrList list{"stale"};
+  StrCsvToList(text, list);
+  return list;
+}
+
+TEST(Csv, QuotingRoundTrip) {
+  const TStrList items{"plain", "two, words", "say \"hi\""};
+  const std::string csv = StrListToCsv(items);
+  EXPECT_EQ(csv, "plain,\"two, words\",\"say \"\"hi\"\"\"");
+  EXPECT_EQ(Split(csv), items);
+}
+
+TEST(Csv, ItemsThatOnlyQuotingKeepsWhole) {
+  // A one-item list holding ";" would otherwise be split at it; a leading
+  // blank or a tab would be dropped or end the item.
+  const TStrList cases[] = {{"a;b"}, {"a;b", "c"}, {" leading", "x"}, {"tab\there", "x"}, {"\"", ""}};
+  for (const TStrList& items : cases) {
+    TStrList expected = items;
+    if (expected.back().empty()) expected.pop_back();  // a trailing empty item is not written
+    EXPECT_EQ(Split(StrListToCsv(items)), expected) << StrListToCsv(items);
+  }
+  EXPECT_EQ(StrCsvQuote(',', "a;b"), "\"a;b\"");
+  EXPECT_EQ(StrCsvQuote('\t', "a\tb"), "\"a\tb\"");
+  EXPECT_EQ(StrCsvQuote(',', "plain"), "plain");
+}
+
+TEST(Csv, LineBreaks) {
+  const TStrList items{"line one\r\nline two", "cr\ronly", "lf\nonly"};
+  const std::string csv = StrListToCsv(items);
+  EXPECT_EQ(csv, "line one/nline two,cr/nonly,lf/nonly");
+  EXPECT_EQ(Split(csv), (TStrList{"line one\r\nline two", "cr\r\nonly", "lf\r\nonly"}));
+}
+
+TEST(Csv, SplittingRules) {
+  struct Case {
+    std::string text;
+    TStrList items;
+  } cases[] = {
+      {"a, b", {"a", "b"}},
+      {",a", {"", "a"}},
+      {"a,,b", {"a", "", "b"}},
+      {"a,", {"a"}},
+      {"  a  ,b", {"a  ", "b"}},
+      {"\"q\"x,y", {"q", "x", "y"}},
+      {"\"open", {"open"}},
+      {"a;b;c", {"a", "b", "c"}},
+      {"a;b,c", {"a;b", "c"}},
+      {"caf&#233;,x~y,a/nb,back\\\\slash", {"caf\xE9", "x\ry", "a\r\nb", "back\\slash"}},
+      {"", {}},
+      {std::string("a\0b,c", 5), {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.text), c.items) << c.text;
+  TStrList tabs;
+  StrSplitToList('\t', "a\t b\t\tc", tabs);
+  EXPECT_EQ(tabs, (TStrList{"a", "b", "", "c"}));
+}
+
+TEST(Csv, Items) {
+  const TStrList three{"a", "b|_c", "d"};
+  EXPECT_EQ(StrListGetItem(5, three), "");
+  EXPECT_EQ(StrListGetItem(-1, three), "");
+  EXPECT_EQ(StrListGetItem(1, three), "b c");
+  TStrList list = three;
+  StrListPutItem("x", 5, list);
+  EXPECT_EQ(list, (TStrList{"a", "b|_c", "d", "", "", "x"}));
+  StrListPutItem("y", -1, list);
+  EXPECT_EQ(list.size(), 6u);
+
+  EXPECT_EQ(StrCsvGetItem(1, "a,\"b, c\",d"), "b, c");
+  EXPECT_EQ(StrCsvGetItem(1, "a,b|_c"), "b c");
+  EXPECT_EQ(StrCsvGetItem(9, "a,b"), "");
+  EXPECT_EQ(StrCsvSetItem("v", 5, ""), ",,,,,v");
+  EXPECT_EQ(StrCsvSetItem("new, item", 1, "a,b,c"), "a,\"new, item\",c");
+  EXPECT_EQ(StrCsvIndexOf("B", "a,b,c"), 1);
+  EXPECT_EQ(StrCsvIndexOf("z", "a,b,c"), -1);
+}
+
+TEST(Csv, RawHelpers) {
+  EXPECT_EQ(StrCsvFirstRaw("\"a,b\",c"), "\"a");
+  EXPECT_EQ(StrCsvFirstRaw("a;b"), "a");
+  EXPECT_EQ(StrCsvFirstRaw("abc"), "abc");
+  EXPECT_EQ(StrCsvTrimEnd("a,b,;,;"), "a,b");
+  EXPECT_EQ(StrCsvTrimEnd("a, "), "a, ");
+  EXPECT_EQ(StrCsvSeparatorsToBlanks(",a;b,"), "a b");
+  EXPECT_EQ(StrListJoin('\0', {"a", "b"}, false), "ab");
+  EXPECT_EQ(StrListJoin(';', {"a", "b;c"}, false), "a;b;c");
+  EXPECT_EQ(StrListJoinLines({"a", "b"}), "a\r\nb\r\n");
+}
+
+TEST(Csv, ListFind) {
+  const TStrList list{"Apple,1", "Banana,2", "\"Cherry\",3", "x"};
+  EXPECT_EQ(StrCsvListFind("banana", list), 1);
+  EXPECT_EQ(StrCsvListFind("Banana,99", list), 1);
+  EXPECT_EQ(StrCsvListFind("cherry", list), 2);
+  EXPECT_EQ(StrCsvListFind("'Apple'", list), -1);
+  EXPECT_EQ(StrCsvListFind("zzz", list), -1);
+  EXPECT_EQ(StrCsvListFind("X", list), 3);
+  EXPECT_EQ(StrCsvListFind("appl", list), -1);  // equal length is required
+}
+
+TEST(Csv, DelimitedLines) {
+  EXPECT_EQ(StrDelimitedToCsv("a\tb c\t\"x\ty\"\t", '\t'), "\"a\",\"b c\",\"x\ty\"");
+  // Doubled quotes are unfolded and written back escaped.
+  EXPECT_EQ(StrDelimitedToCsv("\"say \"\"hi\"\"\"\tz", '\t'), "\"say \"\"hi\"\"\",\"z\"");
+  EXPECT_EQ(StrDelimitedToCsv("ab\"c\td\r\n", '\t'), "\"ab\"\"c\",\"d\"");
+  TStrList fields;
+  StrCsvToList(StrDelimitedToCsv("\"say \"\"hi\"\"\"\t1,5", '\t'), fields);
+  EXPECT_EQ(fields, (TStrList{"say \"hi\"", "1,5"}));
+  EXPECT_EQ(StrDelimitedToCsv("", '\t'), "");
+}
+
+}  // namespace
+}  // namespace drovel

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "Clock.h"
+#include "IniFile.h"
+#include "Init.h"
+#include "RunLogProbe.h"
+#include "TestSupport.h"
+#include "TextFiles.h"
+#include "Utils.h"
+
+namespace drovel {
+namespace {
+
+using test::ReadFile;
+using test::RunLogHolds;
+using test::WriteFile;
+
+TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
+  DateSetClockForTests(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+  const std::string program = UtilProgramFolderOverride;
+  WriteFile(program + "Ref/DrovelSearchWww.csv",
+            "Google,\"https://www.google.com/search?q=[words]\"\r\nWine&#43;Search,https://example.com/?q=[words]\r\n");
+  WriteFile(program + "Ref/Drovel.ini", "[Program]\r\nRun=3\r\n");
+  SearchSiteList.clear();
+
+  IniInitialiseVariables();
+
+  EXPECT_EQ(TodayText, "15 Dec 2026");
+  ASSERT_EQ(SearchSiteList.size(), 2u);
+  EXPECT_EQ(SearchSiteList[1], "Wine&#43;Search,https://example.com/?q=[words]");
+  EXPECT_TRUE(RunLogHolds("Init: Loaded " + program + "Ref/DrovelSearchWww.csv"));
+
+  EXPECT_EQ(ReadFile(ConfigFolder + "Drovel.ini"), "[Program]\r\nRun=3\r\n");
+  EXPECT_FALSE(FileExists(program + "Ref/Drovel.ini"));
+  EXPECT_TRUE(RunLogHolds("Init: " + program + "Ref/Drovel.ini deleted "));
+  DateSetClockForTests(std::nullopt);
+}
+
+}  // namespace
+}  // namespace drovel

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "DoConfirm.h"
+#include "Logger.h"
+#include "RunLogProbe.h"
+#include "TestSupport.h"
+#include "Text1252.h"
+#include "TextFiles.h"
+#include "Utils.h"
+
+// Stands for the desktop: takes the addresses the program opens.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> Opened;
+ public slots:
+  void Open(const QUrl& url) { Opened.push_back(url); }
+};
+
+namespace drovel {
+namespace {
+
+using test::Dialogs;
+using test::ReadFile;
+using test::RunLogHolds;
+using test::TestRoot;
+using test::WriteFile;
+
+class Utils : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UtilSetDataFolders();
+    LogReset();
+    for (const char* scheme : {"http", "https", "mailto", "file"}) {
+      QDesktopServices::setUrlHandler(scheme, &catcher_, "Open");
+    }
+  }
+  void TearDown() override {
+    for (const char* scheme : {"http", "https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> out;
+    for (const QUrl& u : catcher_.Opened) out.push_back(u.toString(QUrl::FullyEncoded).toStdString());
+    return out;
+  }
+  // A stand-in for the desktop's mail tool; it writes its arguments, one a
+  // line, to a file.
+  std::string FakeMailTool(const std::string& firstLine) {
+    const std::string bin = TestRoot() + "/bin";
+    WriteFile(bin + "/xdg-email",
+              firstLine + "\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + TestRoot() + "/mail-args\"\n");
+    ::chmod((bin + "/xdg-email").c_str(), 0755);
+    setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    return TestRoot() + "/mail-args";
+  }
+  TUrlCatcher catcher_;
+};
+
+TEST_F(Utils, FileCopy) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes.push_back(char(i * 7));
+  const std::string source = TempFolder + "source.bin", dest = TempFolder + "dest.bin";
+  WriteFile(source, bytes);
+  WriteFile(dest, std::string(300000, 'x'));
+  EXPECT_TRUE(UtilFileCopy(source, dest));
+  EXPECT_EQ(ReadFile(dest), bytes);
+  EXPECT_TRUE(UtilFileCopy(source, dest, true));
+  EXPECT_EQ(ReadFile(dest), bytes);
+  // Onto itself: nothing is lost.
+  EXPECT_TRUE(UtilFileCopy(source, source));
+  EXPECT_EQ(ReadFile(source), bytes);
+
+  EXPECT_FALSE(UtilFileCopy(TempFolder + "missing", dest));
+  EXPECT_TRUE(RunLogHolds("UtilFileCopy " + TempFolder + "missing does not exist"));
+  const std::string nowhere = TempFolder + "no folder/dest.bin";
+  EXPECT_FALSE(UtilFileCopy(source, nowhere));
+  EXPECT_TRUE(RunLogHolds("UtilFileCopy via Stream from " + source + " to " + nowhere + " failed"));
+  EXPECT_TRUE(RunLogHolds("UtilFileCopy via Buffer from " + source + " to " + nowhere + " failed"));
+}
+
+TEST_F(Utils, FoldersOfAPortableCopy) {
+  EXPECT_EQ(DataRootFolder, ProgramFolder);
+  EXPECT_EQ(ConfigFolder, ProgramFolder + "Config/");
+  EXPECT_EQ(TempFolder, ProgramFolder + "Temp/");
+  EXPECT_EQ(DefaultBodrelFolder + "/", BodrelsFolder);
+  for (const std::string* f : {&ConfigFolder, &BodrelsFolder, &LogFolder, &TempFolder, &WineriesFolder}) {
+    EXPECT_TRUE(QFileInfo(ToQString(*f)).isDir()) << *f;
+  }
+  std::string path = "c:\\data\\home.bxt";
+  UtilPathSlashes(path);
+  EXPECT_EQ(path, "c:/data/home.bxt");
+  EXPECT_EQ(UtilShellFolder(25), ProgramFolder + "Sounds/");
+  EXPECT_EQ(UtilShellFolder(4), UtilDocumentsFolder() + "/");
+  for (int kind = 0; kind <= 26; ++kind) {
+    std::string folder = UtilShellFolder(kind);
+    EXPECT_FALSE(folder.empty()) << kind;
+    EXPECT_EQ(folder.back(), '/') << kind;
+  }
+}
+
+TEST_F(Utils, SelectFolderAsksTheDialog) {
+  std::string asked;
+  UtilSelectFolderDialog = [&](const std::string& start) {
+    asked = start;
+    return std::string("/chosen");
+  };
+  EXPECT_EQ(UtilSelectFolder("/start"), "/chosen");
+  EXPECT_EQ(asked, "/start");
+  UtilSelectFolder("");
+  EXPECT_EQ(asked, std::getenv("HOME"));
+  UtilSelectFolderDialog = nullptr;
+}
+
+TEST_F(Utils, OpensOnlyWebMailAndOwnPages) {
+  UtilOpenUrl("www.example.com/find?&q=a++b");
+  UtilOpenUrl("https://example.com/x");
+  UtilOpenUrl("mailto:someone@example.com");
+  UtilOpenUrl("   ");
+  const std::string page = HelpFolder + "index.html";
+  WriteFile(page, "<html></html>");
+  UtilOpenUrl(page);
+  EXPECT_EQ(Opened(), (std::vector<std::string>{"http://www.example.com/find?q=a+b", "https://example.com/x",
+                                                 "mailto:someone@example.com",
+                                                 QUrl::fromLocalFile(ToQString(page)).toString().toStdString()}));
+
+  WriteFile(ConfigFolder + "Drovel.ini", "[Program]\n");
+  for (const std::string& refused : std::vector<std::string>{"ftp://example.com", "file:///etc/passwd", "javascript:alert(1)",
+                                    "/etc/passwd", "file://" + HelpFolder + "../Config/Drovel.ini"}) {
+    Dialogs().Expect("Cannot open " + refused, mrOk);
+    UtilOpenUrl(refused);
+  }
+  EXPECT_EQ(Opened().size(), 4u);
+}
+
+TEST_F(Utils, MailGoesOutAsAnEncodedLink) {
+  UtilSendEmailTo("Write to MAILTO:Sales@Example.com today", "Subj \xE9&x=1", "Line1\r\nLine2", "");
+  UtilSendEmailTo("email:bob@example.org,", "", "", "");
+  EXPECT_EQ(Opened(), (std::vector<std::string>{
+                          "mailto:sales@example.com?subject=Subj%20%C3%A9%26x%3D1&body=Line1%0D%0ALine2",
+                          "mailto:bob@example.org"}));
+  EXPECT_TRUE(RunLogHolds("UtilSendEmailTo: mailto:sales@example.com"));
+  EXPECT_TRUE(RunLogHolds("SendMail: RecipientName= [] RecipientEMail= [sales@example.com] Client= ["));
+}
+
+TEST_F(Utils, AttachmentsGoToTheMailToolAsArguments) {
+  const std::string args = FakeMailTool("#!/bin/sh");
+  const std::string attachment = TempFolder + "report.pdf";
+  WriteFile(attachment, "%PDF");
+  const std::string marker = TestRoot() + "/shell-ran";
+  EXPECT_EQ(UtilSendMail("Report", "See $(touch " + marker + ") `touch " + marker + "`", attachment, "Me",
+                         "me@example.com", "You", "you@example.com"),
+            0);
+  QElapsedTimer waited;
+  waited.start();
+  while (!FileExists(args) && waited.elapsed() < 10000) QThread::msleep(20);
+  QThread::msleep(100);
+  EXPECT_EQ(ReadFile(args), "--subject\nReport\n--body\nSee $(touch " + marker + ") `touch " + marker +
+                                "`\n--attach\n" + attachment + "\nyou@example.com\n");
+  EXPECT_FALSE(FileExists(marker));
+  EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(Utils, MailFailureIsShown) {
+  FakeMailTool("#!/no/such/interpreter");
+  const std::string attachment = TempFolder + "report.pdf";
+  WriteFile(attachment, "%PDF");
+  Dialogs().Expect("Problem sending mail (-1).", mrOk);
+  UtilSendMailTo("you@example.com", "s", "b", attachment);
+}
+
+TEST_F(Utils, DefaultMailClientFromTheDesktopSettings) {
+  WriteFile(std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list",
+            "[Added Associations]\nx-scheme-handler/mailto=other.desktop;\n"
+            "[Default Applications]\ntext/html=browser.desktop\nx-scheme-handler/mailto=mailer.desktop;other;\n");
+  EXPECT_EQ(UtilDefaultMailClient(), "mailer.desktop");
+}
+
+TEST_F(Utils, MessagePumpRunsEverySecondCall) {
+  const int start = UtilPumpCount();
+  std::vector<int> pumped;
+  for (bool force : {false, false, false, true, false, false, false}) {
+    UtilProcessMessages(force);
+    pumped.push_back(UtilPumpCount() - start);
+  }
+  EXPECT_EQ(pumped, (std::vector<int>{1, 1, 2, 3, 3, 4, 4}));
+  int before = UtilPumpCount();
+  std::thread([] { UtilProcessMessages(true); }).join();
+  EXPECT_EQ(UtilPumpCount(), before);
+}
+
+TEST_F(Utils, UserName) {
+  std::string name = UtilUserName();
+  EXPECT_FALSE(name.empty());
+  EXPECT_NE(name, "Unknown");
+}
+
+}  // namespace
+}  // namespace drovel
+
+#include "UtilsTest.moc"
