@@ -7,8 +7,24 @@ namespace drovel {
 
 namespace {
 
+// A set of bytes to look for.
+struct TByteSet {
+  bool in[256] = {};
+  explicit TByteSet(const char* bytes) {
+    for (const char* b = bytes; *b; ++b) in[static_cast<unsigned char>(*b)] = true;
+  }
+  bool Any(const std::string& text) const {
+    for (char c : text) {
+      if (in[static_cast<unsigned char>(c)]) return true;
+    }
+    return false;
+  }
+};
+const TByteSet DecodedBytes("/&~\\");
+const TByteSet LineBreaks("\r\n");
+
 void DecodeItem(std::string& item) {
-  if (item.find_first_of("/&~\\") == std::string::npos) return;
+  if (!DecodedBytes.Any(item)) return;
   if (item.find("/n") != std::string::npos) item = StrReplacedExact(item, "/n", "\r\n");
   StrDecodeLineInPlace(item);
   for (char& c : item) {
@@ -46,12 +62,19 @@ void SplitItems(char separator, const std::string& text, Add&& add) {
     item.clear();
     if (text[i] == '"') {
       i = ReadQuoted(text, i, item);
+      DecodeItem(item);
     } else {
-      size_t start = i;
-      while (i < n && static_cast<unsigned char>(text[i]) >= 32 && text[i] != separator) ++i;
+      const size_t start = i;
+      const unsigned char sep = static_cast<unsigned char>(separator);
+      bool decode = false;
+      for (; i < n; ++i) {
+        unsigned char u = static_cast<unsigned char>(text[i]);
+        if (u < 32 || u == sep) break;
+        decode |= DecodedBytes.in[u];
+      }
       item.assign(text, start, i - start);
+      if (decode) DecodeItem(item);
     }
-    DecodeItem(item);
     if (!add(item)) return;
     while (i < n && skippable(text[i])) ++i;
     if (i < n && text[i] == separator) {
@@ -81,24 +104,37 @@ char InitialOf(const std::string& s) {
 
 }  // namespace
 
-std::string StrCsvQuote(char separator, const std::string& item) {
-  // Besides the separator and quotes: ";" (a text without "," is split at
-  // ";"), control bytes and a leading blank, which the splitter would drop.
-  bool quote = !item.empty() && static_cast<unsigned char>(item[0]) <= ' ';
+namespace {
+
+// Besides the separator and quotes: ";" (a text without "," is split at
+// ";"), control bytes and a leading blank, which the splitter would drop.
+bool NeedsQuotes(char separator, const std::string& item) {
+  if (item.empty()) return false;
+  if (static_cast<unsigned char>(item[0]) <= ' ') return true;
   for (char c : item) {
-    if (c == separator || c == '"' || c == ';' ||
-        (static_cast<unsigned char>(c) < 32 && c != '\r' && c != '\n')) {
-      quote = true;
-      break;
-    }
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == separator || c == '"' || c == ';' || (u < 32 && c != '\r' && c != '\n')) return true;
   }
-  if (!quote) return item;
-  std::string out = "\"";
-  for (char c : item) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
+  return false;
+}
+
+void AppendQuoted(std::string& out, const std::string& item) {
   out.push_back('"');
+  size_t start = 0;
+  for (size_t q; (q = item.find('"', start)) != std::string::npos; start = q + 1) {
+    out.append(item, start, q + 1 - start);
+    out.push_back('"');
+  }
+  out.append(item, start, std::string::npos);
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string StrCsvQuote(char separator, const std::string& item) {
+  if (!NeedsQuotes(separator, item)) return item;
+  std::string out;
+  AppendQuoted(out, item);
   return out;
 }
 
@@ -106,9 +142,11 @@ std::string StrListJoin(char separator, const TStrList& list, bool quoteItems) {
   std::string out;
   bool lineBreak = false;
   for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& item = list[i];
     if (i > 0 && separator != '\0') out.push_back(separator);
-    out += quoteItems ? StrCsvQuote(separator, list[i]) : list[i];
-    lineBreak = lineBreak || list[i].find_first_of("\r\n") != std::string::npos;
+    if (quoteItems && NeedsQuotes(separator, item)) AppendQuoted(out, item);
+    else out += item;
+    lineBreak = lineBreak || LineBreaks.Any(item);
   }
   if (!lineBreak) return out;
   out = StrReplacedExact(out, "\r\n", "/n");

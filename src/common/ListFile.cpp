@@ -2,6 +2,10 @@
 
 #include <QThread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +92,27 @@ struct TSpecialBytes {
 };
 const TSpecialBytes Special;
 
+// The first byte from p on that the reader must look at: CR, LF, "+", "\\",
+// "&" or a byte from 128 up.
+inline const unsigned char* SkipPlain(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), plus = _mm_set1_epi8('+'),
+                backslash = _mm_set1_epi8('\\'), amp = _mm_set1_epi8('&');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, plus), _mm_cmpeq_epi8(v, backslash)));
+    // The top bit of v marks the bytes from 128 up.
+    if (int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hit, _mm_cmpeq_epi8(v, amp)), v))) {
+      return p + __builtin_ctz(unsigned(mask));
+    }
+    p += 16;
+  }
+#endif
+  while (p < end && !Special.is[*p]) ++p;
+  return p;
+}
+
 template <class Src>
 inline int NextByte(Src& src) {
   if (src.cur_ == src.end_ && !src.Fill()) return -1;
@@ -172,9 +197,8 @@ TReadEnd ReadListLine(Src& src, std::string& line, const TLineRules& rules, unsi
     } else {
       line.push_back(char(c));
       for (;;) {
-        const unsigned char* p = src.cur_;
+        const unsigned char* p = SkipPlain(src.cur_, src.end_);
         const unsigned char* end = src.end_;
-        while (p < end && !Special.is[*p]) ++p;
         line.append(reinterpret_cast<const char*>(src.cur_), size_t(p - src.cur_));
         src.cur_ = p;
         if (p < end || !src.Fill()) break;
@@ -225,45 +249,68 @@ void ResolveBackReferences(TStrList& list) {
 
 // ---- Writing
 
-// Bytes that ask for the slow path of a list line.
-struct TEncodeBytes {
-  bool is[256] = {};
-  TEncodeBytes() {
-    for (int c = 0; c < 32; ++c) is[c] = true;
-    for (int c = 128; c < 256; ++c) is[c] = true;
-    is[static_cast<unsigned char>('\\')] = is[static_cast<unsigned char>('\'')] =
-        is[static_cast<unsigned char>('+')] = true;
-  }
-};
-const TEncodeBytes EncodeBytes;
+inline bool IsEntityByte(unsigned char c) { return c < 32 || c >= 128; }
 
-bool NeedsFileEscapes(const std::string& line) {
-  if (line.size() == 1 || line == "EOF") return true;
-  if (!line.empty() && (line[0] == '?' || line[0] == '!')) return true;
-  for (char c : line) {
-    if (EncodeBytes.is[static_cast<unsigned char>(c)]) return true;
+// The first byte from p on that the stored form encodes: "\", "+", bytes
+// below 32 and from 128 up.
+const unsigned char* SkipUnescaped(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), backslash = _mm_set1_epi8('\\'), plus = _mm_set1_epi8('+');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed: bytes from 128 up compare below the blank too.
+    __m128i hit = _mm_or_si128(_mm_cmplt_epi8(v, space),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, plus)));
+    if (int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
+    p += 16;
   }
-  return false;
+#endif
+  while (p < end && !IsEntityByte(*p) && *p != '\\' && *p != '+') ++p;
+  return p;
+}
+
+void AppendEntity(std::string& out, unsigned char u) {
+  const char entity[6] = {'&', '#', char('0' + u / 100), char('0' + u / 10 % 10), char('0' + u % 10), ';'};
+  out.append(entity, sizeof entity);
+}
+
+// Appends the text with "\" doubled and the bytes outside 32..127 as
+// entities; with filePlus every "+" as "&#43;" too.
+void AppendEncoded(std::string& out, const std::string& text, bool filePlus) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    const unsigned char* q = SkipUnescaped(p, end);
+    out.append(reinterpret_cast<const char*>(p), size_t(q - p));
+    if (q == end) break;
+    unsigned char c = *q++;
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '+') {
+      out += filePlus ? "&#43;" : "+";
+    } else {
+      AppendEntity(out, c);
+    }
+    p = q;
+  }
 }
 
 // A line of the stored form as the file holds it.
 void AppendListLine(std::string& out, const std::string& line) {
-  if (!NeedsFileEscapes(line)) {
-    out += line;
-    out += "\r\n";
-    return;
-  }
-  std::string enc = StrEncodeLine(line);
-  if (enc == "EOF") {
+  if (line == "EOF") {
     // Would end its section early; decodes back to "EOF".
     out += "&#069;OF\r\n";
     return;
   }
-  if (enc.size() == 1 || enc[0] == '?' || enc[0] == '!') out.push_back('?');
-  for (char c : enc) {
-    if (c == '+') out += "&#43;";
-    else out.push_back(c);
+  // The "?" goes in front of a line that starts with "?" or "!" or whose
+  // encoded form has one character ("+" included).
+  if (!line.empty()) {
+    unsigned char first = static_cast<unsigned char>(line[0]);
+    if (first == '?' || first == '!' || (line.size() == 1 && !IsEntityByte(first) && first != '\\')) {
+      out.push_back('?');
+    }
   }
+  AppendEncoded(out, line, true);
   out += "\r\n";
 }
 
@@ -303,44 +350,70 @@ void AppendText(std::string& out, const std::string& text) {
   }
 }
 
-size_t LineIndexAt(const std::string& out, size_t offset) {
-  return size_t(std::count(out.begin(), out.begin() + std::ptrdiff_t(offset), '\n'));
-}
-
 constexpr size_t WriteBlock = 32751;
 
-// Writes the bytes to a new file; the run-log lines name the target.
-bool WritePrewrite(const std::string& path, const std::string& bytes, const std::string& target) {
-  if (path.empty()) {
-    LogTrace("Write Assign not OK - " + target);
-    return false;
-  }
-  int fd = PosixOpen(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) {
-    IOLastResult = errno;
-    LogTrace("Write Rewrite not OK - " + target);
-    return false;
-  }
-  bool ok = true;
-  for (size_t at = 0; at < bytes.size(); at += WriteBlock) {
-    size_t n = std::min(WriteBlock, bytes.size() - at);
-    bool last = at + n >= bytes.size();
-    if (!PosixWriteAll(fd, bytes.data() + at, n)) {
-      IOLastResult = errno;
-      std::string index = std::to_string(LineIndexAt(bytes, at + n));
-      LogTrace(last ? "Write Blockwrite not OK - (" + index + ") -" + target
-                    : "Write Blockwrite not OK ... (" + index + ") -" + target);
-      ok = false;
-      break;
+// The new file, written in blocks while its lines are made; the run-log
+// lines name the target.
+class TPrewrite {
+ public:
+  TPrewrite(const std::string& path, const std::string& target) : target_(target) {
+    if (path.empty()) {
+      LogTrace("Write Assign not OK - " + target);
+      ok_ = false;
+      return;
     }
+    fd_ = PosixOpen(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd_ < 0) {
+      IOLastResult = errno;
+      LogTrace("Write Rewrite not OK - " + target);
+      ok_ = false;
+    }
+    buffer_.reserve(WriteBlock * 8);
   }
-  if (::close(fd) != 0) {
-    IOLastResult = errno;
-    LogTrace("Write Closefile not OK - " + target);
-    ok = false;
+  ~TPrewrite() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  return ok;
-}
+  bool Ok() const { return ok_; }
+  // The buffer the next lines go to; Line() after each.
+  std::string& Out() { return buffer_; }
+  void Line() {
+    ++lines_;
+    if (buffer_.size() >= WriteBlock * 4) Flush(false);
+  }
+  bool Finish() {
+    Flush(true);
+    if (fd_ >= 0 && ::close(fd_) != 0) {
+      IOLastResult = errno;
+      LogTrace("Write Closefile not OK - " + target_);
+      ok_ = false;
+    }
+    fd_ = -1;
+    return ok_;
+  }
+
+ private:
+  void Flush(bool last) {
+    size_t at = 0;
+    while (ok_ && (last ? at < buffer_.size() : buffer_.size() - at >= WriteBlock)) {
+      size_t n = std::min(WriteBlock, buffer_.size() - at);
+      if (!PosixWriteAll(fd_, buffer_.data() + at, n)) {
+        IOLastResult = errno;
+        std::string index = std::to_string(lines_);
+        LogTrace(last && at + n >= buffer_.size() ? "Write Blockwrite not OK - (" + index + ") -" + target_
+                                                  : "Write Blockwrite not OK ... (" + index + ") -" + target_);
+        ok_ = false;
+      }
+      at += n;
+    }
+    buffer_.erase(0, at);
+  }
+
+  std::string target_;
+  std::string buffer_;
+  int fd_ = -1;
+  bool ok_ = true;
+  size_t lines_ = 0;
+};
 
 bool RemoveIfPresent(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
@@ -353,39 +426,40 @@ bool RemoveIfPresent(const std::string& path) {
 bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
                          const std::string& textName, const std::string& text) {
   LogTrace("Write " + fileName);
-  std::string out;
-  size_t estimate = 0;
-  for (size_t k = 0; k < lists.size() && k < 8; ++k) {
-    if (!lists[k].List) continue;
-    for (const std::string& l : *lists[k].List) estimate += l.size() + 2;
-  }
-  out.reserve(estimate + estimate / 16 + text.size() + 1024);
-  for (size_t k = 0; k < lists.size() && k < 8; ++k) {
-    const TListOut& slot = lists[k];
-    if (!slot.List) continue;
-    bool noName = slot.Name == StrListNoName;
-    if (!slot.Name.empty() && !noName) out += slot.Name + "\r\n";
-    for (const std::string& line : *slot.List) AppendListLine(out, line);
-    if (listCount > 1 && !noName) out += "EOF\r\n";
-  }
-  if (!textName.empty() && textName != StrListNoName) {
-    out += textName + "\r\n";
-    AppendText(out, text);
-    out += "EOF\r\n";
-  }
-
   const std::string name = FileNameOnly(fileName);
   const std::string temp = TempFolder.empty() ? FileNameFolder(fileName) : TempFolder;
   const std::string prewrite = name.empty() ? std::string() : temp + "Prewrite " + name;
   const std::string previous = temp + "Previous " + name;
-  bool ok = WritePrewrite(prewrite, out, fileName);
-  out.clear();
-  out.shrink_to_fit();
-  if (!ok) {
+
+  TPrewrite file(prewrite, fileName);
+  std::string& out = file.Out();
+  auto plainLine = [&](const std::string& line) {
+    out += line;
+    out += "\r\n";
+    file.Line();
+  };
+  for (size_t k = 0; k < lists.size() && k < 8 && file.Ok(); ++k) {
+    const TListOut& slot = lists[k];
+    if (!slot.List) continue;
+    bool noName = slot.Name == StrListNoName;
+    if (!slot.Name.empty() && !noName) plainLine(slot.Name);
+    for (const std::string& line : *slot.List) {
+      AppendListLine(out, line);
+      file.Line();
+    }
+    if (listCount > 1 && !noName) plainLine("EOF");
+  }
+  if (!textName.empty() && textName != StrListNoName && file.Ok()) {
+    plainLine(textName);
+    AppendText(out, text);
+    plainLine("EOF");
+  }
+  if (!file.Finish()) {
     if (!prewrite.empty()) RemoveIfPresent(prewrite);
     return false;
   }
 
+  bool ok = true;
   RemoveIfPresent(previous);
   if (FileExists(fileName)) {
     // The old content stays reachable under "Previous" until the new one is
@@ -531,27 +605,17 @@ void StrBlockReadReset(TByteFile& file) { file.DropBuffer(); }
 // ---- Encoding
 
 bool StrNeedsEncoding(const std::string& text) {
-  for (char c : text) {
-    if (EncodeBytes.is[static_cast<unsigned char>(c)]) return true;
-  }
-  return false;
+  return text.find('\'') != std::string::npos || text.find('+') != std::string::npos ||
+         SkipUnescaped(reinterpret_cast<const unsigned char*>(text.data()),
+                       reinterpret_cast<const unsigned char*>(text.data()) + text.size()) !=
+             reinterpret_cast<const unsigned char*>(text.data()) + text.size();
 }
 
 void StrEncodeLineInPlace(std::string& text) {
   if (!StrNeedsEncoding(text)) return;
   std::string out;
   out.reserve(text.size() + 16);
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (u < 32 || u >= 128) {
-      char entity[7] = {'&', '#', char('0' + u / 100), char('0' + u / 10 % 10), char('0' + u % 10), ';', 0};
-      out += entity;
-    } else {
-      out.push_back(c);
-    }
-  }
+  AppendEncoded(out, text, false);
   text.swap(out);
 }
 
