@@ -17,7 +17,7 @@ const char* const ShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // Each table: the column width, then the twelve names, January first.
 const char* const MonthTables[] = {
     "4 jan feb mar apr may jun jul aug sep oct nov dec",
-    "6 janv. f\xE9vr. mars  avr.  mai   juin  juil. ao\xFBt  sept. oct.  nov.  d\xE9" "c.  ",
+    "6 janv. f\xE9vr. mars  avr.  mai   juin  juil. ao\xFBt  sept. oct.  nov.  d\xE9\x63.  ",
     "7 genn.  febbr. mar.   apr.   magg.  giugno lugio  ag.    sett.  ott.   nov.   dic.   ",
     "5 jan. feb  mrz  apr  kann jun  jul  aug  sept okt  nov. dez  ",
     "4 jan feb mrt apr mei jun jul aug sep okt nov dec",

@@ -522,8 +522,9 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
     return false;
   };
   // Reads one section into list (may be null) and, unless it has no name
-  // line, its name. Empty lines of the free text always count.
-  auto readSection = [&](std::string* name, TStrList* list, bool dropEmpty) {
+  // line, its name. The free text keeps its empty lines and has no back
+  // references (its lines may begin with any byte).
+  auto readSection = [&](std::string* name, TStrList* list, bool isList) {
     if (name && *name != StrListNoName) {
       if (!readLine()) {
         name->clear();
@@ -537,17 +538,17 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
       *name = line;
     }
     while (readLine() && line != "EOF") {
-      if (dropEmpty && line.empty()) continue;
+      if (isList && skipEmpty && line.empty()) continue;
       if (list) list->push_back(line);
     }
-    if (list) ResolveBackReferences(*list);
+    if (list && isList) ResolveBackReferences(*list);
   };
 
   try {
     for (size_t k = 0; k < slotCount; ++k) {
       const TListIn& slot = lists[k];
       if (!slot.List && !(slot.Name && !slot.Name->empty())) continue;
-      readSection(slot.Name, slot.List, skipEmpty);
+      readSection(slot.Name, slot.List, true);
     }
     if (text || (textName && !textName->empty())) {
       TStrList textLines;

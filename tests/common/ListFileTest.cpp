@@ -6,6 +6,7 @@
 
 #include "DoConfirm.h"
 #include "ListFile.h"
+#include "ListFileOracle.h"
 #include "Logger.h"
 #include "RunLogProbe.h"
 #include "TestSupport.h"
@@ -18,6 +19,7 @@ namespace {
 using test::Dialogs;
 using test::ReadFile;
 using test::RunLogHolds;
+using test::StoredForm;
 using test::WriteFile;
 
 class ListFileTest : public ::testing::Test {
@@ -28,25 +30,6 @@ class ListFileTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return BodrelsFolder + name; }
 };
-
-// The stored form that reading gives back for a line held in memory.
-std::string StoredForm(const std::string& line) {
-  if (line == "EOF") return "&#069;OF";
-  std::string out;
-  for (char c : line) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 128) {
-      char entity[8];
-      std::snprintf(entity, sizeof entity, "&#%03u;", u);
-      out += entity;
-    } else if (c == '+') {
-      out += "&#43;";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 TStrList LoadOne(const std::string& file, std::string& name, bool entityMode = false, bool skipEmpty = false) {
   TStrList list;
