@@ -544,6 +544,13 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
     if (list && isList) ResolveBackReferences(*list);
   };
 
+  auto reportReadError = [&] {
+    if (file.ReadError() == 0) return;
+    IOLastResult = file.ReadError();
+    IOResultOK(IOLastResult, "Cannot read " + fileName +
+                                 "\r\nCheck that you do not have the file already open in another application");
+  };
+
   try {
     for (size_t k = 0; k < slotCount; ++k) {
       const TListIn& slot = lists[k];
@@ -561,21 +568,13 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
       }
     }
   } catch (...) {
-    if (file.ReadError() != 0) {
-      IOLastResult = file.ReadError();
-      IOResultOK(IOLastResult, "Cannot read " + fileName +
-                                   "\r\nCheck that you do not have the file already open in another application");
-    }
+    reportReadError();
     throw;
   }
   if (returnName1 && name1Read) {
     *name1Read = (slotCount > 0 && lists[0].Name) ? *lists[0].Name : StrListNoName;
   }
-  if (file.ReadError() != 0) {
-    IOLastResult = file.ReadError();
-    IOResultOK(IOLastResult, "Cannot read " + fileName +
-                                 "\r\nCheck that you do not have the file already open in another application");
-  }
+  reportReadError();
 }
 
 bool StrListLoadSingle(const std::string& fileName, std::string& name, TStrList& list) {
