@@ -791,7 +791,7 @@ int StrHexToInt(const std::string& text) {
   uint32_t v = 0;
   for (char c : t) {
     int d = HexValue(c);
-    if (d < 0 || (c >= 'a' && c <= 'f')) return 0;
+    if (d < 0) return 0;
     v = v * 16 + uint32_t(d);
   }
   return static_cast<int>(v);
