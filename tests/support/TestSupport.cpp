@@ -34,12 +34,17 @@ TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Script.pop_front();
   EXPECT_NE(request.Text.find(next.TextPart), std::string::npos)
       << "Dialog text \"" << request.Text << "\" lacks \"" << next.TextPart << "\"";
+  if (next.WhileShown) next.WhileShown();
   return next.Answer;
 }
 
 void TScriptedDialogs::Expect(const std::string& textPart, int modalResult, bool remember,
                               const std::string& editText) {
-  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText}});
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText}, nullptr});
+}
+
+void TScriptedDialogs::ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown) {
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, false, std::string()}, std::move(whileShown)});
 }
 
 }  // namespace drovel::test

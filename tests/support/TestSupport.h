@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,14 @@ class TScriptedDialogs : public TDialogPresenter {
   struct Expected {
     std::string TextPart;
     TDialogAnswer Answer;
+    std::function<void()> WhileShown;  // runs while the dialog is up
   };
   TDialogAnswer Present(const TDialogRequest& request) override;
 
   void Expect(const std::string& textPart, int modalResult, bool remember = false,
               const std::string& editText = std::string());
+  // As Expect, and runs an action while the dialog is shown.
+  void ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown);
   std::vector<TDialogRequest> Shown;  // every dialog presented, in order
   std::deque<Expected> Script;
 };
