@@ -25,18 +25,6 @@ namespace {
 
 std::string Program() { return TestRoot() + "/program/"; }
 
-std::vector<std::string> LoggedTexts() {
-  LogTraceFinalFlush();
-  std::string text = ReadFile(LogFileName());
-  std::vector<std::string> texts;
-  size_t start = 0;
-  for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2) {
-    std::string line = text.substr(start, pos - start);
-    texts.push_back(line.substr(line.find(' ') + 1));
-  }
-  return texts;
-}
-
 QString ProbePath() {
   return QCoreApplication::applicationDirPath() + "/drovel_instance_probe";
 }

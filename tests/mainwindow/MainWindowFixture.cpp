@@ -56,16 +56,4 @@ int MainWindowTest::CountOf(const std::string& call) const {
   return n;
 }
 
-std::vector<std::string> MainWindowTest::LoggedTexts() const {
-  LogTraceFinalFlush();
-  std::string text = ReadFile(LogFileName());
-  std::vector<std::string> texts;
-  size_t start = 0;
-  for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2) {
-    std::string line = text.substr(start, pos - start);
-    texts.push_back(line.substr(line.find(' ') + 1));
-  }
-  return texts;
-}
-
 }  // namespace drovel::test

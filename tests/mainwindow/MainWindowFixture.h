@@ -22,7 +22,6 @@ class MainWindowTest : public ::testing::Test {
   // The tick (counted from the first Tick call) on which a call was recorded; -1 when never.
   int TickOf(const std::string& call) const;
   int CountOf(const std::string& call) const;
-  std::vector<std::string> LoggedTexts() const;
 
   std::unique_ptr<TMainForm> Form;
   int TickNumber = 0;

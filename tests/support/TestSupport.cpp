@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Logger.h"
 #include "Text1252.h"
 
 namespace drovel::test {
@@ -23,6 +24,18 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
+
+std::vector<std::string> LoggedTexts() {
+  LogTraceFinalFlush();
+  std::string text = ReadFile(LogFileName());
+  std::vector<std::string> texts;
+  size_t start = 0;
+  for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2) {
+    std::string line = text.substr(start, pos - start);
+    texts.push_back(line.substr(line.find(' ') + 1));
+  }
+  return texts;
+}
 
 TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Shown.push_back(request);

@@ -21,6 +21,10 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// The texts of the run-log lines written so far (time stamps cut off);
+// writes the waiting lines first.
+std::vector<std::string> LoggedTexts();
+
 // Dialogs answered from a script. Each expectation names a piece of the
 // dialog's text and the answer; a dialog nobody expected fails the test.
 class TScriptedDialogs : public TDialogPresenter {
