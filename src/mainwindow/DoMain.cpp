@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include "Logger.h"
 #include "Main.h"
 #include "MainStandins.h"
+#include "Progress.h"
 #include "Startup.h"
 #include "Text1252.h"
 #include "Upcalls.h"
@@ -53,6 +57,34 @@ std::string SiteName(const std::string& line) {
   std::string item = line.substr(0, line.find(','));
   if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
   return item;
+}
+
+void ShowBar(QProgressBar* bar, const TProgressBarState& state) {
+  bar->setRange(state.Min, state.Max);
+  bar->setValue(state.Position);
+  bar->setToolTip(ToQString(state.Hint));
+  bar->setVisible(state.Visible);
+}
+
+void MainShowProgressControls() {
+  if (!MainForm) return;
+  ShowBar(MainForm->MainProgressBar, MainProgressBarState);
+  MainForm->StatusBarProgress->showMessage(ToQString(MainProgressText));
+}
+
+void MainShowValueProgressControls() {
+  if (!MainForm) return;
+  ShowBar(MainForm->ProgressBarKVL, MainValueProgressBarState);
+  MainForm->StatusBarKVLProgress->showMessage(ToQString(MainValueProgressText));
+  MainForm->MainButtonResumeKVLUpdate->setVisible(MainValueResumeVisible);
+}
+
+bool MainCloseQueryHook() {
+  if (!MainForm) return true;
+  bool canClose = true;
+  DoMainFormCloseQuery(canClose);
+  if (canClose) DoMainFormClose();
+  return canClose;
 }
 
 }  // namespace
@@ -89,6 +121,16 @@ void DoMainInitialization() {
                                       MainBusyOff();
                                     })
                                   : TMainHook();
+  MainHooks.OnRefreshControls = MainRefreshControls;
+
+  MainControls.CloseQuery = MainCloseQueryHook;
+  MainControls.AddWineSearchText = [] {
+    return MainForm ? FromQString(MainForm->sFieldAddWineSearch->text()) : std::string();
+  };
+  ProgressDisplay.StatusLineVisible = [] { return MainForm && !MainForm->MainStatusLineText->isHidden(); };
+  ProgressDisplay.ShowProgress = MainShowProgressControls;
+  ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
+  Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
 
   MainWaitCursorShown = false;
   MainReady = false;
@@ -313,9 +355,9 @@ void DoMainFinalization() {
   MainReady = false;
 }
 
-void DoMainFileExit() {
-  if (MainForm) MainForm->close();
-}
+void DoMainFileExit() { MainExitProgram(""); }
+
+void DoMainMainButtonResumeKVLUpdateClick() { MainButtonResumeKVLUpdateClick(); }
 
 void MainReopenListAdd(const std::string& file) {
   if (!file.empty()) {

@@ -37,6 +37,13 @@ std::vector<std::string> LoggedTexts() {
   return texts;
 }
 
+bool RunLogHolds(const std::string& part) {
+  for (const std::string& line : LogWaitingLines()) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Shown.push_back(request);
   if (Script.empty()) {
@@ -47,13 +54,15 @@ TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Script.pop_front();
   EXPECT_NE(request.Text.find(next.TextPart), std::string::npos)
       << "Dialog text \"" << request.Text << "\" lacks \"" << next.TextPart << "\"";
+  if (!next.EditGiven) next.Answer.EditText = request.EditText;
   if (next.WhileShown) next.WhileShown();
   return next.Answer;
 }
 
 void TScriptedDialogs::Expect(const std::string& textPart, int modalResult, bool remember,
-                              const std::string& editText) {
-  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText}, nullptr});
+                              std::optional<std::string> editText) {
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText.value_or(std::string())},
+                            nullptr, editText.has_value()});
 }
 
 void TScriptedDialogs::ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown) {
