@@ -273,10 +273,7 @@ class TQtPresenter : public TDialogPresenter {
     TDialogAnswer answer;
     answer.EditText = request.EditText;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      // No screen to show it on: a message counts as read, a question is
-      // not answered with consent.
-      bool messageOnly = (request.Buttons & (Btn(mbCancel) | Btn(mbNo))) == 0;
-      answer.ModalResult = messageOnly ? mrOk : mrCancel;
+      answer.ModalResult = ConfirmUnshownAnswer(request.Buttons);  // no screen to show it on
       return answer;
     }
     std::unique_ptr<TOKBottomDlg1> dlg(ConfirmBuildDialog(request, QApplication::activeWindow()));

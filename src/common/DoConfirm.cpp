@@ -198,15 +198,11 @@ bool IsMessageOnly(TMsgDlgButtons buttons) {
   return (buttons & (Btn(mbCancel) | Btn(mbNo))) == 0 && (buttons & Btn(mbOK)) != 0;
 }
 
-// What a dialog answers when it cannot be shown: a plain message counts as
-// read, a question is never taken as consent.
-int UnshownAnswer(TMsgDlgButtons buttons) { return IsMessageOnly(buttons) ? mrOk : mrCancel; }
-
 TDialogAnswer Present(const TDialogRequest& request) {
   StartupCloseSplash();
   CursorResetWait();
   std::shared_ptr<TDialogPresenter> presenter = Presenter();
-  if (!presenter) return TDialogAnswer{UnshownAnswer(request.Buttons), false, request.EditText};
+  if (!presenter) return TDialogAnswer{ConfirmUnshownAnswer(request.Buttons), false, request.EditText};
   return presenter->Present(request);
 }
 
@@ -238,6 +234,8 @@ std::string ShowInputBox(const char* logName, const std::string& caption, const 
 }
 
 }  // namespace
+
+int ConfirmUnshownAnswer(TMsgDlgButtons buttons) { return IsMessageOnly(buttons) ? mrOk : mrCancel; }
 
 const char* MsgDlgBtnCaption(TMsgDlgBtn button) { return ButtonDefs[button].Caption; }
 int MsgDlgBtnResult(TMsgDlgBtn button) { return ButtonDefs[button].Result; }
@@ -299,7 +297,7 @@ int ConfirmShowReminder(int reminder, const std::string& text, TMsgDlgType kind,
   }
 
   TMainLockScope lock(ConfirmDialogLock);
-  if (!lock.First()) return UnshownAnswer(buttons);
+  if (!lock.First()) return ConfirmUnshownAnswer(buttons);
 
   TDialogRequest request;
   request.ReminderNumber = reminder;

@@ -29,6 +29,10 @@ constexpr int mrAll = 8;
 constexpr int mrNoToAll = 9;
 constexpr int mrYesToAll = 10;
 
+// What a dialog that cannot be shown answers: a plain message counts as
+// read, a question is never taken as consent.
+int ConfirmUnshownAnswer(TMsgDlgButtons buttons);
+
 // A button's caption and the modal result it gives.
 const char* MsgDlgBtnCaption(TMsgDlgBtn button);
 int MsgDlgBtnResult(TMsgDlgBtn button);
