@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include "Clock.h"
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -59,7 +61,7 @@ size_t WaitingCount() {
 }  // namespace
 
 std::string LogTimestamp() {
-  QTime t = QTime::currentTime();
+  QTime t = DateNow().time();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d.%02d.%03d ", t.hour(), t.minute(), t.second(), t.msec());
   return buf;

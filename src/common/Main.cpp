@@ -2,24 +2,64 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
+#include <QThread>
 
+#include "DoConfirm.h"
+#include "IniFile.h"
+#include "Init.h"
 #include "ListFile.h"
+#include "Logger.h"
+#include "Text1252.h"
+#include "Upcalls.h"
+#include "Usefull.h"
 #include "Utils.h"
 
 namespace drovel {
 
 namespace {
+
 void Call(const TMainHook& hook) {
   if (hook) hook();
 }
+
 int CurrentScreenCursor = CursorDefault;
+
+// Busy on and off may come from a worker; the hooks touch the window.
+void CallOnUiThread(const TMainHook& hook) {
+  if (!hook) return;
+  if (MainIsUiThread()) {
+    hook();
+  } else {
+    MainQueueToUiThread(hook);
+  }
+}
+
+std::string ReadTextFile(const std::string& path) {
+  QFile f(ToQString(path));
+  if (!f.open(QIODevice::ReadOnly)) return std::string();
+  QByteArray bytes = f.readAll();
+  return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  QFile f(ToQString(path));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    LogTrace("Cannot write " + path);
+    return;
+  }
+  f.write(text.data(), qint64(text.size()));
+}
+
+const char ReadOnlyAdvice[] = "To make modifications please clear the Read-only password on the Preferences page";
+
 }  // namespace
 
 void MainClearAll() { Call(MainHooks.OnClearAll); }
 void MainSaveRecord() { Call(MainHooks.OnSaveCurrentRecord); }
-void MainBusyOn() { Call(MainHooks.OnBusyOn); }
-void MainBusyOff() { Call(MainHooks.OnBusyOff); }
+void MainBusyOn() { CallOnUiThread(MainHooks.OnBusyOn); }
+void MainBusyOff() { CallOnUiThread(MainHooks.OnBusyOff); }
 void MainPagesChanged() { Call(MainHooks.OnPagesChanged); }
 void MainRefreshButtons() {
   if (MainDisplayLock < 2) Call(MainHooks.OnRefreshControls);
@@ -46,33 +86,192 @@ void MainRunDelayed() {
   if (routine) routine();
 }
 
+void MainDeferredCallTick() {
+  if (MainDelayTicks > 0 && --MainDelayTicks == 1) MainRunDelayed();
+}
+
+void MainRunOrDefer(TMainHook routine) {
+  if (!MainRecordScanRunning) {
+    Call(routine);
+    return;
+  }
+  MainDisplayPending = true;
+  MainDeferredRoutine = std::move(routine);
+  MainRunAfterDelay(2, [] {
+    TMainHook kept = MainDeferredRoutine;
+    Call(kept);
+  });
+}
+
 void MainRequestDisplay() {
   MainDisplayPending = true;
   MainDisplayCountdown = MainDisplayCountdown > 0 ? 5 : 3;
 }
 
+void MainRequestDisplayIfFree() {
+  if (!MainLockNotNested(MainUpdateLock) || MainDisplaying) return;
+  MainDisplayCountdown = MainDisplayCountdown > 0 ? 5 : 3;
+}
+
+void MainRequestDisplaySoon() {
+  if (!MainLockNotNested(MainUpdateLock) || MainDisplaying) return;
+  MainDisplayCountdown = 3;
+}
+
 void MainCancelDisplay() { MainDisplayCountdown = 0; }
 void MainSetDisplayCountdown(int ticks) { MainDisplayCountdown = ticks; }
 
+void MainStartAddWineSearch() {
+  if (MainDisplaying) MainDisplayPending = true;
+  TMainHook start = [] {
+    MainCancelDisplay();
+    std::string text = MainControls.AddWineSearchText ? MainControls.AddWineSearchText() : std::string();
+    CallUp(Upcalls.AddWineGridSelectSearch, text);
+  };
+  if (MainDisplayLock > 0) {
+    MainRunAfterDelay(2, start);
+  } else {
+    start();
+  }
+}
+
+bool MainRequestSearchCount() {
+  MainDisplayPending = true;
+  TMainHook count = [] {
+    MainCancelDisplay();
+    bool gridCounting = Upcalls.AddWineGridIsActive && Upcalls.AddWineGridIsActive();
+    if (MainLockNotNested(MainUpdateLock) && !gridCounting) {
+      MainSearchCountdown = MainSearchCountdown > 0 ? 7 : 5;
+    }
+  };
+  if (MainDisplayLock > 0) {
+    MainRunAfterDelay(2, count);
+  } else {
+    count();
+  }
+  return MainLockNotNested(MainUpdateLock);
+}
+
 void MainStatusText(const std::string& text) {
   if (text.find("www.") != std::string::npos) return;
-  std::string line;
-  line.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      line.push_back(' ');
-      ++i;
-    } else {
-      line.push_back(text[i]);
-    }
+  if (!MainIsUiThread()) {
+    MainQueueToUiThread([text] { MainStatusText(text); });
+    return;
   }
-  MainStatusLine = StrDecodeLine(line);
+  MainStatusLine = StrDecodeLine(StrReplacedExact(text, "\r\n", " "));
   UtilProcessMessages(false);
 }
 
-// Stand-ins until the start pages and the start-up backup are built.
-void MainStartPageBuild() {}
-void MainBgndInitAutobackup() {}
+bool MainConfirmLoseAddWineChanges(const std::string& action) {
+  bool hasVintage = MainPageRecords.AddWineHasVintage && MainPageRecords.AddWineHasVintage();
+  if (MainAddWineEditState != 1 || !hasVintage) return true;
+  std::string question = ConfirmReminderText(3, "") + "\r\n\r\nDo you want to lose these changes and " +
+                         StrLowerCase(action) + "?";
+  if (!ConfirmOK(3, question)) return false;
+  MainClearAll();
+  MainAddWineEditState = 0;
+  return true;
+}
+
+bool MainConfirmSaveBodrelChanges(const std::string& action) {
+  bool result = true;
+  if (MainBodrelEditState == 2) {
+    std::string question = ConfirmReminderText(3, "") + "\r\n\r\nDo you want to save these changes before you " +
+                           StrLowerCase(action) + "?";
+    int answer = ConfirmYesNo(3, question, true);
+    if (answer == mrYes) {
+      std::string before = MainPageRecords.BodrelShownWinery ? MainPageRecords.BodrelShownWinery() : std::string();
+      std::string now = MainPageRecords.BodrelWinery ? MainPageRecords.BodrelWinery() : std::string();
+      if (before != now) {
+        answer = ConfirmYesNo(0, "Do you really want to change the WINERY name from " + before + " to " + now + " ?",
+                              true);
+      }
+    }
+    if (answer == mrYes) {
+      MainSaveRecord();
+    } else if (answer != mrNo) {
+      result = false;
+    }
+  }
+  if (result) Call(MainPageRecords.BodrelKeepShownCopy);
+  return result;
+}
+
+bool MainBodrelPageHasWine() {
+  if (MainBodrelEditState != 1 && MainBodrelEditState != 2) return false;
+  if (MainPageRecords.BodrelHasNames && MainPageRecords.BodrelHasNames()) return true;
+  MainBodrelEditState = 0;
+  return false;
+}
+
+bool MainReadOnlyModeRefused() {
+  if (!CallUpOr(Upcalls.IOBodrelIsGlobalReadOnly, false)) return false;
+  ConfirmMsgText(std::string("Sorry, Currently operating in Read-Only mode.\r\n\r\n") + ReadOnlyAdvice);
+  return true;
+}
+
+bool MainReadOnlyBodrelRefused() {
+  if (MainReadOnlyModeRefused()) return true;
+  if (!CallUpOr(Upcalls.IOBodrelIsReadOnly, false)) return false;
+  ConfirmMsgText(std::string("Sorry, This Bodrel is Read-Only.\r\n\r\n") + ReadOnlyAdvice);
+  return true;
+}
+
+bool MainSampleBodrelBusy() {
+  if (IniCreateSampleBodrelFlag != "Y") return false;
+  ConfirmMsgText("Please wait until the sample bodrel has been created");
+  return true;
+}
+
+void MainExitProgram(const std::string& setupFile) {
+  MainBusyOn();
+  CallUp(Upcalls.UndoClear);
+  MainBusyOff();
+  // Every question comes before the close query, which saves and closes the
+  // bodrel: an answer that stops the exit must find everything still open.
+  if (!MainConfirmLoseAddWineChanges("Exit")) return;
+  if (!MainConfirmSaveBodrelChanges("Exit")) return;
+  if (!CallUpOr(Upcalls.WebUpdateAbortDownload, true)) return;
+  if (MainControls.CloseQuery && !MainControls.CloseQuery()) return;
+  MainReady = false;
+  if (!setupFile.empty()) LogTrace("Exit: the downloaded program " + setupFile + " is not started");
+  UtilAppTerminate();
+}
+
+std::string MainWineryPagePath() { return TempFolder + "Winery.html"; }
+std::string MainSearchPagePath() { return TempFolder + "Search.html"; }
+
+void MainStartPageBuild() {
+  std::string page = ReadTextFile(RefFolder + "startup.htm");
+  page = StrReplacedExact(page, "[order]", CompanyOrderPage);
+  page = StrReplacedExact(page, "[images]", ImagesFolder);
+
+  std::string winery = StrCutSection(page, "[start-search]", "[end-search]");
+  winery = StrReplacedExact(winery, "[start-map]", "[end-map]");
+  winery = StrReplacedExact(winery, "[start-www]", "");
+  winery = StrReplacedExact(winery, "[end-www]", "");
+
+  std::string search = StrCutSection(page, "[start-www]", "[end-www]");
+  search = StrReplacedExact(search, "[start-map]", "[end-map]");
+  search = StrReplacedExact(search, "[start-search]", "");
+  search = StrReplacedExact(search, "[end-search]", "");
+
+  if (TempFolder.empty()) return;
+  WriteTextFile(MainWineryPagePath(), winery);
+  WriteTextFile(MainSearchPagePath(), search);
+}
+
+void MainBgndInitAutobackup() {
+  if (IniAutoBackupBodrel != "Y" || MainAutobackupDone) return;
+  MainStatusText("Please wait... Creating bodrel backup");
+  MainClearAllPages();
+  MainAutobackupDone = true;
+  LogTrace("> Main: bgndinit: Autobackup");
+  MainBusyOn();
+  CallUp(Upcalls.IOBodrelBackupToCsv, BodrelFileName, std::string("Local_Copy"), std::string(" of "));
+  MainBusyOff();
+  LogTrace("< Main: bgndinit: Autobackup");
+}
 
 bool MainIsTerminating() {
   if (!UtilAppTerminating()) return false;
@@ -83,6 +282,17 @@ bool MainIsTerminating() {
 bool MainProcessMessages() {
   UtilProcessMessages(false);
   return UtilAppTerminating();
+}
+
+bool MainIsUiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
+
+void MainQueueToUiThread(TMainHook routine) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !routine) return;
+  QMetaObject::invokeMethod(app, [routine = std::move(routine)] { routine(); }, Qt::QueuedConnection);
 }
 
 int MainScreenCursor(int cursor) {

@@ -1,8 +1,10 @@
 #pragma once
 // Window services: the seven callbacks that the main window fills, the
 // re-entrancy counters, the one deferred call, display requests, the status
-// text and the countdowns and flags that the main window's tick serves.
-// Everything here belongs to the user-interface thread unless marked atomic.
+// text, the unsaved-changes and read-only prompts, the exit command, the
+// browser start pages and the start-up backup, and the countdowns and flags
+// that the main window's tick serves. Everything here belongs to the
+// user-interface thread unless marked atomic.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -29,6 +31,28 @@ void MainBusyOff();
 void MainPagesChanged();
 void MainRefreshButtons();
 void MainClearAllPages();
+
+// What the common services need of the main window beyond the seven
+// callbacks; the main window fills these, and without it they stay empty.
+struct TMainControls {
+  // The main window's close query; true when the window may close.
+  std::function<bool()> CloseQuery;
+  // The text of the Add Wine page's search box.
+  std::function<std::string()> AddWineSearchText;
+};
+inline TMainControls MainControls;
+
+// The two page records as the window services read them. The shared record
+// type arrives later; until then the record commands answer through these,
+// and without them the pages count as holding nothing.
+struct TMainPageRecords {
+  std::function<bool()> AddWineHasVintage;
+  std::function<std::string()> BodrelWinery;       // the shown record's winery
+  std::function<std::string()> BodrelShownWinery;  // the winery when it was shown
+  std::function<bool()> BodrelHasNames;            // winery, label or variety set
+  std::function<void()> BodrelKeepShownCopy;       // the shown copy := the shown record
+};
+inline TMainPageRecords MainPageRecords;
 
 // Re-entrancy counters.
 inline int MainUpdateLock = 0;
@@ -57,19 +81,30 @@ class TMainLockScope {
   bool first_;
 };
 
-// The one deferred call.
+// The one deferred call, and the routine kept by MainRunOrDefer.
 inline TMainHook MainDelayedCall;
 inline int MainDelayTicks = 0;
+inline TMainHook MainDeferredRoutine;
+// Arms the deferred call; a new call replaces a waiting one, and 0 ticks
+// with no routine cancels it.
 void MainRunAfterDelay(int ticks, TMainHook routine);
 void MainRunDelayed();
+// The tick's share: counts the deferred call down and runs it at 1.
+void MainDeferredCallTick();
+// Runs the routine now, or on the next tick while a record scan runs.
+void MainRunOrDefer(TMainHook routine);
 
 // Display requests served by the tick.
 inline int MainDisplayCountdown = 0;
 inline bool MainDisplayPending = false;
 inline int MainSearchCountdown = 0;
 void MainRequestDisplay();
+void MainRequestDisplayIfFree();
+void MainRequestDisplaySoon();
 void MainCancelDisplay();
 void MainSetDisplayCountdown(int ticks);
+void MainStartAddWineSearch();
+bool MainRequestSearchCount();
 
 // The status text; the tick copies it into the status bar.
 inline std::string MainStatusLine;
@@ -100,16 +135,54 @@ constexpr bool UnattendedMode = false;
 // The current page: 0 Search, 1 Bodrel, 2 Add Wine.
 inline int MainPageNumber = 0;
 
+// The pages' edit states. Bodrel page: 0 nothing shown, 1 shown and
+// unchanged, 2 modified, 3 after a sort. Add Wine page: 0 empty, 1 entered,
+// 2 kept.
+inline int MainBodrelEditState = 0;
+inline int MainAddWineEditState = 0;
+// The Bodrel page's record number in the open bodrel.
+inline int MainBodrelRecordNo = 0;
+// Set while the record search engine scans records.
+inline bool MainRecordScanRunning = false;
+// The start-up backup has been made.
+inline bool MainAutobackupDone = false;
+
 // Raised when the program ends, read by the price-service thread.
 inline std::atomic<bool> KVLThreadStop{false};
 
-// Builds the browser tab's start pages from "startup.htm".
+// The unsaved-changes prompts; true when the caller may go on.
+bool MainConfirmLoseAddWineChanges(const std::string& action);
+bool MainConfirmSaveBodrelChanges(const std::string& action);
+bool MainBodrelPageHasWine();
+
+// Refusals: each shows its message and returns true when it refuses.
+bool MainReadOnlyModeRefused();
+bool MainReadOnlyBodrelRefused();
+bool MainSampleBodrelBusy();
+
+// The exit command. A setup file (a downloaded program version) is never
+// started.
+void MainExitProgram(const std::string& setupFile);
+
+// The browser tab's start pages, built from "<Ref folder>startup.htm".
+std::string MainWineryPagePath();
+std::string MainSearchPagePath();
 void MainStartPageBuild();
 // The backup made once by the background start-up.
 void MainBgndInitAutobackup();
 
 bool MainIsTerminating();
 bool MainProcessMessages();
+
+// Work for the user-interface thread: true on that thread; the queued
+// routine runs there once its event loop gets to it.
+bool MainIsUiThread();
+void MainQueueToUiThread(TMainHook routine);
+
+// Plays sound n (1 add, 2 message beep, 3 removal, 4 information) or the
+// file, unless sounds are off.
+inline bool MainSoundsOn = true;
+void MainBeep(int sound, const std::string& file);
 
 // Screen cursor numbers as the program uses them.
 constexpr int CursorDefault = 0;

@@ -15,6 +15,12 @@ struct TUpcalls {
 
   // Bodrel storage, as the start-up needs it before the storage module runs.
   std::function<void(const std::string& file)> IOBodrelDeleteFiles;
+  // As the window services need it.
+  std::function<void()> UndoClear;
+  std::function<bool()> IOBodrelIsGlobalReadOnly;  // empty: not read-only
+  std::function<bool()> IOBodrelIsReadOnly;        // empty: not read-only
+  std::function<void(const std::string& file, const std::string& prefix, const std::string& joiner)>
+      IOBodrelBackupToCsv;
 
   // Wine pages and record commands.
   std::function<void()> ClearAll;
@@ -28,7 +34,30 @@ struct TUpcalls {
   std::function<void()> MainClearAddWineFields;
   std::function<void(int state)> MainAddWineChanged;
   std::function<void()> MainRefreshOptionFields;
+  std::function<void()> MainDisplayAddWinePageRecord;
+  std::function<void()> MainDisplayBodrelPageRecord;
+  std::function<void()> MainBodrelPageFillDropdowns;
+  std::function<void()> MainBodrelClearNotesMemos;
+  std::function<void(const std::string& text)> MainWineLogAppend;
+  std::function<void()> MainGridFontSize;
+  std::function<void()> MainResetCurrentPage;
+  std::function<void()> MainBgndDisplayIfPending;
+  std::function<void()> MainDrovelOneBottle;
+  std::function<void(int mode)> MainInfoContribute;
+  std::function<void()> DoMainSpeedButtonDrovelWwwClick;
+  std::function<void(const std::string& address)> MainOpenUrl;
+  // Empty: no notes.
+  std::function<std::string(int guideRecord)> MainGuideWineNotes;
+  // Access to a bodrel with an access password; empty: refused, since
+  // nobody can check the password.
+  std::function<bool(const std::string& file, bool flag, const std::string& passwords)> MainCheckBodrelPassword;
+  // Empty: the current name, unchanged.
+  std::function<std::string(const std::string& current, const std::string& choices, const std::string& caption)>
+      FldSelectPickField;
+  // Empty: the text, unchanged.
+  std::function<std::string(const std::string& text, const std::string& title)> FldSelectEditNotes;
   // The Add Wine grid's countdown-driven display.
+  std::function<void(const std::string& text)> AddWineGridSelectSearch;
   std::function<void()> AddWineGridSelectFilterNextTick;
   std::function<bool()> AddWineGridIsActive;
   std::function<void()> AddWineGridTick;
@@ -38,7 +67,28 @@ struct TUpcalls {
   std::function<void()> DoScanTick;
   std::function<void()> DoScanProcessServerFiles;
 
-  // Online services.
+  // Reports, labels and HTML pages.
+  std::function<void()> DoHtmlDefaultPaths;
+  std::function<void(const std::string& name, std::string& definition)> DoReportListReportDefinition;
+
+  // Online services. The immediate commands answer with the service's reply
+  // line; empty, they answer "98" (service unreachable).
+  std::function<bool(const std::string& file)> WebIsWebBodrel;  // empty: false
+  std::function<void(const std::string& file, const std::string& argument, bool refreshStamp)> WebQueueUpload;
+  std::function<void()> WebProcessQueueHead;
+  std::function<void()> DoWebShowProgress;
+  std::function<void()> DoWebHideProgress;
+  std::function<std::string(const std::string& file)> WebImmediateBodrelLock;
+  std::function<std::string(const std::string& file)> WebImmediateDownloadFile;
+  std::function<std::string(const std::string& file)> WebImmediateUploadFile;
+  std::function<std::string()> WebImmediateForceLogout;
+  std::function<void(const std::string& file)> WebDeleteWebStamp;
+  std::function<bool()> WebUpdateIsCheckDue;     // empty: false
+  std::function<void()> WebUpdateCheckNow;
+  std::function<bool()> WebUpdateAbortDownload;  // may the exit go on; empty: true
+  std::function<void()> KVLPrintValueChanges;
+  // The counts of the price-service update's two work lists; empty: 0 and 0.
+  std::function<void(int& first, int& second)> KVLWorkListCounts;
   std::function<void()> WebStartThread;
   std::function<void()> DoWebWaitForQueue;
   std::function<void(const std::string& command, const std::string& file, const std::string& argument)>
@@ -58,5 +108,14 @@ template <typename F, typename... Args>
 void CallUp(const F& slot, Args&&... args) {
   if (slot) slot(std::forward<Args>(args)...);
 }
+
+// The slot's answer, or the given one when the slot is empty.
+template <typename R, typename F, typename... Args>
+R CallUpOr(const F& slot, R empty, Args&&... args) {
+  return slot ? R(slot(std::forward<Args>(args)...)) : empty;
+}
+
+// The reply of an immediate web command whose slot is empty.
+inline const std::string WebReplyUnreachable = "98";
 
 }  // namespace drovel

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,6 +25,7 @@
 #include "Logger.h"
 #include "Main.h"
 #include "MainStandins.h"
+#include "Progress.h"
 #include "Startup.h"
 #include "Text1252.h"
 #include "TextFiles.h"
@@ -31,6 +35,38 @@
 #include "fMAIN.h"
 
 namespace drovel {
+
+namespace {
+
+void ShowBar(QProgressBar* bar, const TProgressBarState& state) {
+  bar->setRange(state.Min, state.Max);
+  bar->setValue(state.Position);
+  bar->setToolTip(ToQString(state.Hint));
+  bar->setVisible(state.Visible);
+}
+
+void MainShowProgressControls() {
+  if (!MainForm) return;
+  ShowBar(MainForm->MainProgressBar, MainProgressBarState);
+  MainForm->StatusBarProgress->showMessage(ToQString(MainProgressText));
+}
+
+void MainShowValueProgressControls() {
+  if (!MainForm) return;
+  ShowBar(MainForm->ProgressBarKVL, MainValueProgressBarState);
+  MainForm->StatusBarKVLProgress->showMessage(ToQString(MainValueProgressText));
+  MainForm->MainButtonResumeKVLUpdate->setVisible(MainValueResumeVisible);
+}
+
+bool MainCloseQueryHook() {
+  if (!MainForm) return true;
+  bool canClose = true;
+  DoMainFormCloseQuery(canClose);
+  if (canClose) DoMainFormClose();
+  return canClose;
+}
+
+}  // namespace
 
 void MainBusyOnHook() {
   CursorBeginWait();
@@ -64,6 +100,16 @@ void DoMainInitialization() {
                                       MainBusyOff();
                                     })
                                   : TMainHook();
+  MainHooks.OnRefreshControls = MainRefreshControls;
+
+  MainControls.CloseQuery = MainCloseQueryHook;
+  MainControls.AddWineSearchText = [] {
+    return MainForm ? FromQString(MainForm->sFieldAddWineSearch->text()) : std::string();
+  };
+  ProgressDisplay.StatusLineVisible = [] { return MainForm && !MainForm->MainStatusLineText->isHidden(); };
+  ProgressDisplay.ShowProgress = MainShowProgressControls;
+  ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
+  Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
 
   MainWaitCursorShown = false;
   MainReady = false;
@@ -288,9 +334,9 @@ void DoMainFinalization() {
   MainReady = false;
 }
 
-void DoMainFileExit() {
-  if (MainForm) MainForm->close();
-}
+void DoMainFileExit() { MainExitProgram(""); }
+
+void DoMainMainButtonResumeKVLUpdateClick() { MainButtonResumeKVLUpdateClick(); }
 
 void MainReopenListAdd(const std::string& file) {
   if (!file.empty()) {

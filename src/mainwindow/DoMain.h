@@ -34,6 +34,7 @@ void MainBusyOnHook();
 void MainBusyOffHook();
 void DoMainFormResize();
 void DoMainFileExit();
+void DoMainMainButtonResumeKVLUpdateClick();
 
 // Tick scheduler.
 void DoMainTimer1Timer();

@@ -193,7 +193,7 @@ void DoMainTimer1Timer() {
   }
   MainLockLeave(MainTickLock);
 
-  if (MainDelayTicks > 0 && --MainDelayTicks == 1) MainRunDelayed();
+  MainDeferredCallTick();
 
   if (MainStartCountdown == 0 && MainWebPagesCountdown > 0 && CountDown(MainWebPagesCountdown, 0)) WebPagesTask();
 

@@ -400,6 +400,7 @@ void TMainForm::BuildBottomPanel() {
   MainButtonResumeKVLUpdate = new QPushButton("Update Paused - Resume Value Update", PanelKVLProgressBar);
   MainButtonResumeKVLUpdate->setObjectName("MainButtonResumeKVLUpdate");
   MainButtonResumeKVLUpdate->hide();
+  connect(MainButtonResumeKVLUpdate, &QPushButton::clicked, this, [] { DoMainMainButtonResumeKVLUpdateClick(); });
   k->addWidget(StatusBarKVLProgress, 1);
   k->addWidget(ProgressBarKVL, 1);
   k->addWidget(MainButtonResumeKVLUpdate);

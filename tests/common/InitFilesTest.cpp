@@ -3,7 +3,6 @@
 #include "Clock.h"
 #include "IniFile.h"
 #include "Init.h"
-#include "RunLogProbe.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "Utils.h"
@@ -12,7 +11,7 @@ namespace drovel {
 namespace {
 
 using test::ReadFile;
-using test::RunLogHolds;
+using test::RunLogWrote;
 using test::WriteFile;
 
 TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
@@ -28,11 +27,11 @@ TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
   EXPECT_EQ(TodayText, "15 Dec 2026");
   ASSERT_EQ(SearchSiteList.size(), 2u);
   EXPECT_EQ(SearchSiteList[1], "Wine&#43;Search,https://example.com/?q=[words]");
-  EXPECT_TRUE(RunLogHolds("Init: Loaded " + program + "Ref/DrovelSearchWww.csv"));
+  EXPECT_TRUE(RunLogWrote("Init: Loaded " + program + "Ref/DrovelSearchWww.csv"));
 
   EXPECT_EQ(ReadFile(ConfigFolder + "Drovel.ini"), "[Program]\r\nRun=3\r\n");
   EXPECT_FALSE(FileExists(program + "Ref/Drovel.ini"));
-  EXPECT_TRUE(RunLogHolds("Init: " + program + "Ref/Drovel.ini deleted "));
+  EXPECT_TRUE(RunLogWrote("Init: " + program + "Ref/Drovel.ini deleted "));
   DateSetClockForTests(std::nullopt);
 }
 

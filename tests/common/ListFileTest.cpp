@@ -8,7 +8,6 @@
 #include "ListFile.h"
 #include "ListFileOracle.h"
 #include "Logger.h"
-#include "RunLogProbe.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "Utils.h"
@@ -18,7 +17,7 @@ namespace {
 
 using test::Dialogs;
 using test::ReadFile;
-using test::RunLogHolds;
+using test::RunLogWrote;
 using test::StoredForm;
 using test::WriteFile;
 
@@ -277,7 +276,7 @@ TEST_F(ListFileTest, MissingFileGivesEmptyLinesAndAMessage) {
   EXPECT_EQ(l1, TStrList{""});
   EXPECT_EQ(l2, TStrList{""});
   EXPECT_TRUE(l5.empty());
-  EXPECT_TRUE(RunLogHolds("StrListLoad: Cannot Open " + f));
+  EXPECT_TRUE(RunLogWrote("StrListLoad: Cannot Open " + f));
 
   StrListLoad("", {{&n1, &l1}}, nullptr, nullptr, false, false, false);
   EXPECT_EQ(l1, TStrList{""});
@@ -291,7 +290,7 @@ TEST_F(ListFileTest, ReadFailureIsReported) {
   Dialogs().Expect("Cannot read " + folder + "\r\nCheck that you do not have the file already open", mrOk);
   StrListLoad(folder, {{&name, &list}}, nullptr, nullptr, false, false, false);
   EXPECT_TRUE(list.empty());
-  EXPECT_TRUE(RunLogHolds(" IOResultOK: "));
+  EXPECT_TRUE(RunLogWrote(" IOResultOK: "));
 }
 
 TEST_F(ListFileTest, WriteReplacesSafelyAndLeavesNoSideFiles) {
@@ -319,13 +318,13 @@ TEST_F(ListFileTest, FailedWriteLeavesTheTargetAlone) {
   EXPECT_FALSE(StrListSaveToFile(f, "Name", list));
   TempFolder = savedTemp;
   EXPECT_EQ(ReadFile(f), "precious\r\n");
-  EXPECT_TRUE(RunLogHolds("Write Rewrite not OK - " + f));
+  EXPECT_TRUE(RunLogWrote("Write Rewrite not OK - " + f));
 
   // A target that cannot be made: its folder is a file.
   WriteFile(Path("plain file"), "x");
   const std::string impossible = Path("plain file/sub/Target.bxt");
   EXPECT_FALSE(StrListSaveToFile(impossible, "Name", list));
-  EXPECT_TRUE(RunLogHolds("Write Write Prewrite not OK - " + impossible));
+  EXPECT_TRUE(RunLogWrote("Write Write Prewrite not OK - " + impossible));
   EXPECT_FALSE(FileExists(TempFolder + "Prewrite Target.bxt"));
 }
 

@@ -14,7 +14,6 @@
 
 #include "DoConfirm.h"
 #include "Logger.h"
-#include "RunLogProbe.h"
 #include "TestSupport.h"
 #include "Text1252.h"
 #include "TextFiles.h"
@@ -34,7 +33,7 @@ namespace {
 
 using test::Dialogs;
 using test::ReadFile;
-using test::RunLogHolds;
+using test::RunLogWrote;
 using test::TestRoot;
 using test::WriteFile;
 
@@ -83,11 +82,11 @@ TEST_F(Utils, FileCopy) {
   EXPECT_EQ(ReadFile(source), bytes);
 
   EXPECT_FALSE(UtilFileCopy(TempFolder + "missing", dest));
-  EXPECT_TRUE(RunLogHolds("UtilFileCopy " + TempFolder + "missing does not exist"));
+  EXPECT_TRUE(RunLogWrote("UtilFileCopy " + TempFolder + "missing does not exist"));
   const std::string nowhere = TempFolder + "no folder/dest.bin";
   EXPECT_FALSE(UtilFileCopy(source, nowhere));
-  EXPECT_TRUE(RunLogHolds("UtilFileCopy via Stream from " + source + " to " + nowhere + " failed"));
-  EXPECT_TRUE(RunLogHolds("UtilFileCopy via Buffer from " + source + " to " + nowhere + " failed"));
+  EXPECT_TRUE(RunLogWrote("UtilFileCopy via Stream from " + source + " to " + nowhere + " failed"));
+  EXPECT_TRUE(RunLogWrote("UtilFileCopy via Buffer from " + source + " to " + nowhere + " failed"));
 }
 
 TEST_F(Utils, FoldersOfAPortableCopy) {
@@ -150,8 +149,8 @@ TEST_F(Utils, MailGoesOutAsAnEncodedLink) {
   EXPECT_EQ(Opened(), (std::vector<std::string>{
                           "mailto:sales@example.com?subject=Subj%20%C3%A9%26x%3D1&body=Line1%0D%0ALine2",
                           "mailto:bob@example.org"}));
-  EXPECT_TRUE(RunLogHolds("UtilSendEmailTo: mailto:sales@example.com"));
-  EXPECT_TRUE(RunLogHolds("SendMail: RecipientName= [] RecipientEMail= [sales@example.com] Client= ["));
+  EXPECT_TRUE(RunLogWrote("UtilSendEmailTo: mailto:sales@example.com"));
+  EXPECT_TRUE(RunLogWrote("SendMail: RecipientName= [] RecipientEMail= [sales@example.com] Client= ["));
 }
 
 TEST_F(Utils, AttachmentsGoToTheMailToolAsArguments) {

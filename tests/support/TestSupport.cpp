@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Logger.h"
 #include "Text1252.h"
 
 namespace drovel::test {
@@ -24,6 +25,32 @@ std::string ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
 
+std::vector<std::string> LoggedTexts() {
+  LogTraceFinalFlush();
+  std::string text = ReadFile(LogFileName());
+  std::vector<std::string> texts;
+  size_t start = 0;
+  for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2) {
+    std::string line = text.substr(start, pos - start);
+    texts.push_back(line.substr(line.find(' ') + 1));
+  }
+  return texts;
+}
+
+bool RunLogHolds(const std::string& part) {
+  for (const std::string& line : LogWaitingLines()) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool RunLogWrote(const std::string& part) {
+  for (const std::string& line : LoggedTexts()) {
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Shown.push_back(request);
   if (Script.empty()) {
@@ -34,12 +61,19 @@ TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Script.pop_front();
   EXPECT_NE(request.Text.find(next.TextPart), std::string::npos)
       << "Dialog text \"" << request.Text << "\" lacks \"" << next.TextPart << "\"";
+  if (!next.EditGiven) next.Answer.EditText = request.EditText;
+  if (next.WhileShown) next.WhileShown();
   return next.Answer;
 }
 
 void TScriptedDialogs::Expect(const std::string& textPart, int modalResult, bool remember,
-                              const std::string& editText) {
-  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText}});
+                              std::optional<std::string> editText) {
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, remember, editText.value_or(std::string())},
+                            nullptr, editText.has_value()});
+}
+
+void TScriptedDialogs::ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown) {
+  Script.push_back(Expected{textPart, TDialogAnswer{modalResult, false, std::string()}, std::move(whileShown)});
 }
 
 }  // namespace drovel::test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +22,34 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// The texts of the run-log lines written so far (time stamps cut off);
+// writes the waiting lines first.
+std::vector<std::string> LoggedTexts();
+
+// True when a run-log line still waiting to be written holds the text.
+bool RunLogHolds(const std::string& part);
+
+// True when a run-log line, written or still waiting, holds the text.
+bool RunLogWrote(const std::string& part);
+
 // Dialogs answered from a script. Each expectation names a piece of the
 // dialog's text and the answer; a dialog nobody expected fails the test.
+// An input box answered without an edit text keeps its initial text, as if
+// nothing had been typed.
 class TScriptedDialogs : public TDialogPresenter {
  public:
   struct Expected {
     std::string TextPart;
     TDialogAnswer Answer;
+    std::function<void()> WhileShown;  // runs while the dialog is up
+    bool EditGiven = false;
   };
   TDialogAnswer Present(const TDialogRequest& request) override;
 
   void Expect(const std::string& textPart, int modalResult, bool remember = false,
-              const std::string& editText = std::string());
+              std::optional<std::string> editText = std::nullopt);
+  // As Expect, and runs an action while the dialog is shown.
+  void ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown);
   std::vector<TDialogRequest> Shown;  // every dialog presented, in order
   std::deque<Expected> Script;
 };
