@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "Dates.h"
+#include "FieldNames.h"
 #include "IniFile.h"
 #include "ListFile.h"
 #include "Logger.h"
@@ -138,6 +139,7 @@ void IniInitialiseVariables() {
 
   LogTraceFlush("Init: " + UserCountry);
   CallUp(Upcalls.RefInitData);
+  IniInitFieldNames();
   IniFileExists = FileExists(IniFileName);
   LogTraceFlush();
 
