@@ -32,23 +32,6 @@ void DecodeItem(std::string& item) {
   }
 }
 
-// Appends the quoted item that starts at text[i] ("" inside standing for
-// one quote); the position after its closing quote.
-size_t ReadQuoted(const std::string& text, size_t i, std::string& item) {
-  const size_t n = text.size();
-  for (++i; i < n; ++i) {
-    if (text[i] != '"') {
-      item.push_back(text[i]);
-    } else if (i + 1 < n && text[i + 1] == '"') {
-      item.push_back('"');
-      ++i;
-    } else {
-      return i + 1;
-    }
-  }
-  return n;
-}
-
 // Calls add(item) for every item until it answers false.
 template <typename Add>
 void SplitItems(char separator, const std::string& text, Add&& add) {
@@ -61,7 +44,7 @@ void SplitItems(char separator, const std::string& text, Add&& add) {
   while (i < n) {
     item.clear();
     if (text[i] == '"') {
-      i = ReadQuoted(text, i, item);
+      i = StrReadQuoted(text, i, item);
       DecodeItem(item);
     } else {
       const size_t start = i;
@@ -103,6 +86,21 @@ char InitialOf(const std::string& s) {
 }
 
 }  // namespace
+
+size_t StrReadQuoted(const std::string& text, size_t i, std::string& item) {
+  const size_t n = text.size();
+  for (++i; i < n; ++i) {
+    if (text[i] != '"') {
+      item.push_back(text[i]);
+    } else if (i + 1 < n && text[i + 1] == '"') {
+      item.push_back('"');
+      ++i;
+    } else {
+      return i + 1;
+    }
+  }
+  return n;
+}
 
 namespace {
 
@@ -260,7 +258,7 @@ std::string StrDelimitedToCsv(const std::string& line, char separator) {
     if (i >= n) break;
     std::string field;
     if (line[i] == '"') {
-      i = ReadQuoted(line, i, field);
+      i = StrReadQuoted(line, i, field);
       if (i < n) ++i;  // the separator after the closing quote
     } else {
       while (i < n && line[i] != separator && line[i] != '\r' && line[i] != '\n') field.push_back(line[i++]);

@@ -10,6 +10,9 @@
 namespace drovel {
 
 std::string StrCsvQuote(char separator, const std::string& item);
+// Appends the quoted item that starts at text[i] ("" inside standing for
+// one quote); the position after its closing quote.
+size_t StrReadQuoted(const std::string& text, size_t i, std::string& item);
 // A zero separator joins the items with nothing between them.
 std::string StrListJoin(char separator, const TStrList& list, bool quoteItems);
 std::string StrListToCsv(const TStrList& list);

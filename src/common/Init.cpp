@@ -11,12 +11,14 @@
 #include <memory>
 
 #include "Clock.h"
+#include "Countries.h"
 #include "Dates.h"
 #include "FieldNames.h"
 #include "IniFile.h"
 #include "ListFile.h"
 #include "Logger.h"
 #include "Main.h"
+#include "Neighbours.h"
 #include "SafeCopy.h"
 #include "Startup.h"
 #include "Text1252.h"
@@ -71,6 +73,8 @@ void IniSetDates() {
 }
 
 void IniInitialiseVariables() {
+  WebUpdatePageAddress = StrReplacedExact(WebUpdatePageAddress, "[year]", "2019");
+
   // Screens of 256 colours move colours in bigger steps.
   IniPaletteScreen = false;
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -78,6 +82,11 @@ void IniInitialiseVariables() {
   }
   IniColorStep = IniPaletteScreen ? 0x7F0000 : 0x010101;
 
+  BodrelAccessPassword.clear();
+  BodrelColor = 0;
+  AlternateBodrelColor = 0;
+  ReferenceColor = 0;
+  ExchangeRate = 1.0;
   MainLockReset(ConfirmDialogLock);
 
   IniSetDates();
@@ -127,7 +136,10 @@ void IniInitialiseVariables() {
 
   IniNewVersion = StrTrim(IniStoredVersion) != IniVersionName() || StrTrim(IniStoredBuild) != ProgramBuild;
 
-  if (IniCreateSampleBodrelFlag == "Y") {
+  IniReadReseller();
+  LogTrace("Init: Reseller Read");
+
+  if (CreateSampleBodrel == "Y") {
     IniNewVersion = false;
     IniProgramDefaults();
     BodrelFileName.clear();
@@ -138,9 +150,11 @@ void IniInitialiseVariables() {
   }
 
   LogTraceFlush("Init: " + UserCountry);
-  CallUp(Upcalls.RefInitData);
+  CallUp(Upcalls.RefInitData, UserCountry);
   IniInitFieldNames();
   IniFileExists = FileExists(IniFileName);
+  // The price service knows the account by its e-mail without the at sign.
+  KVLUserId = StrReplacedExact(KVLAccountEmail, "@", "_");
   LogTraceFlush();
 
   CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniFileName + ";" + BodrelFileName;
@@ -171,9 +185,10 @@ bool IniStartup() {
   IniBuildYear = std::stoi(ProgramBuild.substr(2, 2));
   FirstRun = false;
 
-  SearchSiteList.clear();
-  CustomSearchFieldNames.clear();
-  RecentBodrels.clear();
+  for (TStrList* list : {&SearchSiteList, &CustomSearchFieldNames, &RecentBodrels, &CountryNames, &CountryCodes,
+                         &CountryRates, &RuleLines, &ReportTemplateLines, &SortByList, &ReSortList}) {
+    list->clear();
+  }
   UtilFontList(FontNameList);
   WebdingsAvailable = std::find(FontNameList.begin(), FontNameList.end(), "Webdings") != FontNameList.end();
   RackSymbolLight = WebdingsAvailable ? '=' : 'o';
@@ -185,10 +200,10 @@ bool IniStartup() {
 }
 
 void IniFinalize() {
-  SearchSiteList.clear();
-  CustomSearchFieldNames.clear();
-  RecentBodrels.clear();
-  FontNameList.clear();
+  for (TStrList* list : {&SearchSiteList, &CustomSearchFieldNames, &RecentBodrels, &FontNameList, &CountryNames,
+                         &CountryCodes, &CountryRates, &RuleLines, &ReportTemplateLines, &SortByList, &ReSortList}) {
+    list->clear();
+  }
   LogTraceFinalFlush();
   InstanceLock.reset();
 }

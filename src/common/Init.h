@@ -32,9 +32,6 @@ inline char RackSymbolLight = 'o';
 inline char RackSymbolBold = 'O';
 inline double ScreenPixelsPerMm = 96 / 25.4;
 
-// The order page of the reseller text; the start page links to it.
-inline std::string CompanyOrderPage;
-
 // Files a crash report carries, joined by ";".
 inline std::string CrashReportAttachments;
 

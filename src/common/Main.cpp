@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include "Countries.h"
 #include "DoConfirm.h"
 #include "IniFile.h"
 #include "Init.h"
@@ -218,7 +219,7 @@ bool MainReadOnlyBodrelRefused() {
 }
 
 bool MainSampleBodrelBusy() {
-  if (IniCreateSampleBodrelFlag != "Y") return false;
+  if (CreateSampleBodrel != "Y") return false;
   ConfirmMsgText("Please wait until the sample bodrel has been created");
   return true;
 }
@@ -262,7 +263,7 @@ void MainStartPageBuild() {
 }
 
 void MainBgndInitAutobackup() {
-  if (IniAutoBackupBodrel != "Y" || MainAutobackupDone) return;
+  if (AutoBackupBodrel != "Y" || MainAutobackupDone) return;
   MainStatusText("Please wait... Creating bodrel backup");
   MainClearAllPages();
   MainAutobackupDone = true;

@@ -32,6 +32,13 @@ void MainPagesChanged();
 void MainRefreshButtons();
 void MainClearAllPages();
 
+// The main window's place as the settings keep it; State 1 is maximised.
+struct TMainWindowPlacement {
+  int State = 0;
+  int Top = 0, Left = 0, Width = 0, Height = 0;
+  int BodrelDetailsHeight = 0, WineDetailsHeight = 0;
+};
+
 // What the common services need of the main window beyond the seven
 // callbacks; the main window fills these, and without it they stay empty.
 struct TMainControls {
@@ -39,6 +46,9 @@ struct TMainControls {
   std::function<bool()> CloseQuery;
   // The text of the Add Wine page's search box.
   std::function<std::string()> AddWineSearchText;
+  // The window's place; false when there is no window. Top, left, width
+  // and height are left alone while it is maximised.
+  std::function<bool(TMainWindowPlacement& placement)> WindowPlacement;
 };
 inline TMainControls MainControls;
 

@@ -15,8 +15,8 @@ namespace drovel {
 // with the web thread.
 inline std::atomic<int> TraceDepth{0};
 
-// Web bodrels.
-inline std::string WebUserName;          // no upload is queued without one
+// Web bodrels (the account's user name, WebUserName, is a setting:
+// no upload is queued without one).
 inline std::string WebLastReplyStatus;   // item 0 of the last reply of the web service
 inline std::mutex WebQueueMutex;         // guards the two lists below
 inline TStrList WebCommandQueue;         // "command,file,argument" lines

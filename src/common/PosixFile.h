@@ -31,4 +31,12 @@ inline bool PosixWriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Makes a rename inside the folder durable.
+inline void PosixSyncFolder(const std::string& folder) {
+  int fd = PosixOpen(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace drovel

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "DoConfirm.h"
+#include "PosixFile.h"
 #include "Text1252.h"
 #include "TextFiles.h"
 #include "Utils.h"
@@ -27,13 +28,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool PathTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
     IOLastResult = errno;
     return std::string();
   }
-  SyncFolder(folder);
+  PosixSyncFolder(folder);
   return FileExists(finalTarget) ? finalTarget : std::string();
 }
 

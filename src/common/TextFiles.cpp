@@ -17,20 +17,27 @@ namespace drovel {
 
 namespace {
 
-bool ReadWhole(const std::string& fileName, std::string& bytes) {
+// On failure the reason is left in error when it is given.
+bool ReadWhole(const std::string& fileName, std::string& bytes, int* error = nullptr) {
   bytes.clear();
   std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) return false;
+  if (!f) {
+    if (error) *error = errno;
+    return false;
+  }
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  if (failed && error) *error = errno != 0 ? errno : EIO;
   std::fclose(f);
-  return true;
+  if (failed) bytes.clear();
+  return !failed;
 }
 
-// Lines as a text-file reader gives them: ends at CR LF, CR or LF; what
-// follows the last line end is a line only when it is not empty.
-TStrList SplitLines(const std::string& bytes) {
+}  // namespace
+
+TStrList FileSplitLines(const std::string& bytes) {
   TStrList lines;
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -44,6 +51,8 @@ TStrList SplitLines(const std::string& bytes) {
   return lines;
 }
 
+namespace {
+
 std::string JoinFrom(const TStrList& lines, size_t first) {
   std::string text;
   for (size_t i = first; i < lines.size(); ++i) {
@@ -54,6 +63,13 @@ std::string JoinFrom(const TStrList& lines, size_t first) {
 }
 
 }  // namespace
+
+bool FileReadBytes(const std::string& fileName, std::string& bytes) {
+  int error = 0;
+  if (ReadWhole(fileName, bytes, &error)) return true;
+  IOLastResult = error;
+  return false;
+}
 
 bool FileExists(const std::string& fileName) {
   struct stat st {};
@@ -79,7 +95,7 @@ std::string FileNameExt(const std::string& fileName) {
 TStrList FileReadLinesToList(const std::string& fileName) {
   std::string bytes;
   if (!ReadWhole(fileName, bytes)) return TStrList();
-  TStrList lines = SplitLines(bytes);
+  TStrList lines = FileSplitLines(bytes);
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -89,7 +105,7 @@ std::string FileReadAllText(const std::string& fileName) { return FileReadTextSk
 std::string FileReadTextSkipLines(const std::string& fileName, int n) {
   std::string bytes;
   if (!ReadWhole(fileName, bytes)) return std::string();
-  return JoinFrom(SplitLines(bytes), n < 0 ? 0 : size_t(n));
+  return JoinFrom(FileSplitLines(bytes), n < 0 ? 0 : size_t(n));
 }
 
 std::string FileReadFirstLine(const std::string& fileName) {

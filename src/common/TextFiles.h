@@ -16,6 +16,12 @@ std::string FileNameFolder(const std::string& fileName);
 std::string FileNameOnly(const std::string& fileName);
 std::string FileNameExt(const std::string& fileName);
 
+// The file's bytes as they stand; false (and IOLastResult set) when it
+// cannot be opened or read.
+bool FileReadBytes(const std::string& fileName, std::string& bytes);
+// Lines end at CR LF, CR or LF; what follows the last line end is a line
+// only when it is not empty.
+TStrList FileSplitLines(const std::string& bytes);
 // Lines end at CR LF, CR or LF.
 TStrList FileReadLinesToList(const std::string& fileName);
 std::string FileReadAllText(const std::string& fileName);

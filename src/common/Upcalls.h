@@ -6,12 +6,16 @@
 // subsystem is not built yet.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace drovel {
 
 struct TUpcalls {
   // Reference guide.
-  std::function<void()> RefInitData;  // load the guide of UserCountry
+  std::function<void(const std::string& code)> RefInitData;  // load the guide of a country
+
+  // The first-run sample bodrel: the offer and the building.
+  std::function<void()> IniBuildSampleBodrel;
 
   // Bodrel storage, as the start-up needs it before the storage module runs.
   std::function<void(const std::string& file)> IOBodrelDeleteFiles;
@@ -64,6 +68,13 @@ struct TUpcalls {
 
   // Rules, racks and scanning.
   std::function<void(bool)> DoRuleRefreshDialog;
+  // The factory report definitions as the settings read completes them:
+  // the one-line form of a named definition (empty: none), the factory
+  // names, and the removal of a definition from a list by name.
+  std::function<std::string(const std::string& name)> RuleFactoryReportLine;
+  std::function<std::vector<std::string>()> RuleFactoryReportNames;
+  std::function<void(std::vector<std::string>& list, const std::string& name)> RuleDeleteDefinition;
+  std::function<void()> DoRuleCreateDefaultRules;
   std::function<void()> DoScanTick;
   std::function<void()> DoScanProcessServerFiles;
 

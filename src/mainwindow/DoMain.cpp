@@ -58,6 +58,22 @@ void MainShowValueProgressControls() {
   MainForm->MainButtonResumeKVLUpdate->setVisible(MainValueResumeVisible);
 }
 
+bool MainWindowPlacementHook(TMainWindowPlacement& placement) {
+  TMainForm* f = MainForm;
+  if (!f) return false;
+  placement.State = f->isMaximized() ? 1 : 0;
+  if (placement.State == 0) {
+    const QRect r = f->geometry();
+    placement.Top = r.top();
+    placement.Left = r.left();
+    placement.Width = r.width();
+    placement.Height = r.height();
+  }
+  placement.BodrelDetailsHeight = f->SplitterBodrel->sizes().value(0);
+  placement.WineDetailsHeight = f->SplitterAddWine->sizes().value(0);
+  return true;
+}
+
 bool MainCloseQueryHook() {
   if (!MainForm) return true;
   bool canClose = true;
@@ -103,6 +119,7 @@ void DoMainInitialization() {
   MainHooks.OnRefreshControls = MainRefreshControls;
 
   MainControls.CloseQuery = MainCloseQueryHook;
+  MainControls.WindowPlacement = MainWindowPlacementHook;
   MainControls.AddWineSearchText = [] {
     return MainForm ? FromQString(MainForm->sFieldAddWineSearch->text()) : std::string();
   };
@@ -214,7 +231,7 @@ void DoMainFormCreate() {
   if (site < 0 && f->SearchWWWCombo->count() > 0) site = 0;
   f->SearchWWWCombo->setCurrentIndex(site);
 
-  if (IniLastPage < 0) IniLastPage = 0;
+  if (MainLastPage < 0) MainLastPage = 0;
 
   f->show();
   f->activateWindow();
@@ -232,7 +249,7 @@ void DoMainFormCreate() {
     }
     std::string folder = FileNameFolder(BodrelFileName);
     if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
-    if (BodrelFileName.empty() && IniCreateSampleBodrelFlag == "N") ConfirmMsg(87, "");
+    if (BodrelFileName.empty() && CreateSampleBodrel == "N") ConfirmMsg(87, "");
     if (BodrelUserOpenBodrel(BodrelFileName)) {
       IOBodrelReadWineries();
       IOBodrelCreateDropdownLists();

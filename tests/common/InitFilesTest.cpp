@@ -19,7 +19,7 @@ TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
   const std::string program = UtilProgramFolderOverride;
   WriteFile(program + "Ref/DrovelSearchWww.csv",
             "Google,\"https://www.google.com/search?q=[words]\"\r\nWine&#43;Search,https://example.com/?q=[words]\r\n");
-  WriteFile(program + "Ref/Drovel.ini", "[Program]\r\nRun=3\r\n");
+  WriteFile(program + "Ref/Drovel.ini", "[Program]\r\nCreate Sample Bodrel=N\r\nOld Key=3\r\n[Reference]\r\nRun=3\r\n");
   SearchSiteList.clear();
 
   IniInitialiseVariables();
@@ -29,7 +29,10 @@ TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
   EXPECT_EQ(SearchSiteList[1], "Wine&#43;Search,https://example.com/?q=[words]");
   EXPECT_TRUE(RunLogWrote("Init: Loaded " + program + "Ref/DrovelSearchWww.csv"));
 
-  EXPECT_EQ(ReadFile(ConfigFolder + "Drovel.ini"), "[Program]\r\nRun=3\r\n");
+  EXPECT_EQ(IniRunCount, 3) << "the moved file is the one read";
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(ReadFile(ConfigFolder + "Drovel.ini"),
+            "[Program]\r\nCreate Sample Bodrel=N\r\nOld Key=3\r\n[Reference]\r\nRun=3\r\n");
   EXPECT_FALSE(FileExists(program + "Ref/Drovel.ini"));
   EXPECT_TRUE(RunLogWrote("Init: " + program + "Ref/Drovel.ini deleted "));
   DateSetClockForTests(std::nullopt);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Countries.h"
 #include "DoConfirm.h"
 #include "IniFile.h"
 #include "Init.h"
@@ -309,9 +310,9 @@ TEST(MainRefusals, ReadOnlyAndSampleBodrelRefuseWithTheirMessages) {
   Dialogs().Expect("Sorry, Currently operating in Read-Only mode.", mrOk);
   EXPECT_TRUE(MainReadOnlyBodrelRefused());
 
-  IniCreateSampleBodrelFlag = "N";
+  CreateSampleBodrel = "N";
   EXPECT_FALSE(MainSampleBodrelBusy());
-  IniCreateSampleBodrelFlag = "Y";
+  CreateSampleBodrel = "Y";
   Dialogs().Expect("Please wait until the sample bodrel has been created", mrOk);
   EXPECT_TRUE(MainSampleBodrelBusy());
 }
@@ -429,10 +430,10 @@ TEST(MainAutobackup, MadeOnceWhenSwitchedOn) {
   int pagesCleared = 0;
   MainHooks.OnClearAllPages = [&pagesCleared] { ++pagesCleared; };
   BodrelFileName = "/b/Cellar.bxt";
-  IniAutoBackupBodrel = "N";
+  AutoBackupBodrel = "N";
   MainBgndInitAutobackup();
   EXPECT_TRUE(backups.empty());
-  IniAutoBackupBodrel = "Y";
+  AutoBackupBodrel = "Y";
   MainBgndInitAutobackup();
   MainBgndInitAutobackup();
   EXPECT_EQ(backups, std::vector<std::string>{"/b/Cellar.bxt|Local_Copy| of "});

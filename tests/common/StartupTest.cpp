@@ -163,11 +163,12 @@ TEST_F(StartupSequence, MissingSettingsFileCountsAsFirstRun) {
 }
 
 TEST_F(StartupSequence, SettingsOfAnOlderVersionMoveFromTheRefFolder) {
-  WriteFile(Program() + "Ref/Drovel.ini", "[Program]\r\nName=The Droveled Bodrel\r\n");
+  const std::string old = "[Program]\r\nName=The Droveled Bodrel\r\nCreate Sample Bodrel=N\r\n";
+  WriteFile(Program() + "Ref/Drovel.ini", old);
   ASSERT_TRUE(IniStartup());
-  EXPECT_TRUE(FileExists(Program() + "Config/Drovel.ini"));
   EXPECT_FALSE(FileExists(Program() + "Ref/Drovel.ini"));
-  EXPECT_EQ(ReadFile(Program() + "Config/Drovel.ini"), "[Program]\r\nName=The Droveled Bodrel\r\n");
+  EXPECT_EQ(ReadFile(Program() + "Config/Drovel.ini"), old) << "read, not yet written";
+  EXPECT_FALSE(FirstRun);
   std::vector<std::string> texts = LoggedTexts();
   EXPECT_THAT(texts, ::testing::Contains("Init: Copy " + Program() + "Ref/Drovel.ini to " + Program() +
                                          "Config/Drovel.ini"));
@@ -177,7 +178,7 @@ TEST_F(StartupSequence, SettingsOfAnOlderVersionMoveFromTheRefFolder) {
 TEST_F(StartupSequence, ShoppingListOfTheLastRunIsDeletedAndTheGuideLoaded) {
   std::vector<std::string> calls;
   Upcalls.IOBodrelDeleteFiles = [&](const std::string& file) { calls.push_back("delete " + file); };
-  Upcalls.RefInitData = [&] { calls.push_back("guide " + UserCountry); };
+  Upcalls.RefInitData = [&](const std::string& code) { calls.push_back("guide " + code); };
   ASSERT_TRUE(IniStartup());
   EXPECT_THAT(calls, ElementsAre("guide USA", "delete " + Program() + "Bodrels/Wine Clipboard.bxt"));
   Upcalls = TUpcalls{};

@@ -79,7 +79,7 @@ TEST_F(Lifecycle, StartPageSettingChoosesTheFirstPage) {
 
 TEST_F(Lifecycle, CommandLineBodrelOfAMissingFolderIsNotOpened) {
   MainCommandLine = {TestRoot() + "/gone/Cellar.BXT"};
-  IniCreateSampleBodrelFlag = "Y";
+  CreateSampleBodrel = "Y";
   DoMainFormCreate();
   EXPECT_TRUE(BodrelFileName.empty());
 }
@@ -101,7 +101,7 @@ class SearchSites : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(SearchSites, ChosenSiteIsSelected) {
   SearchSiteList = GetParam().sites;
   WwwSearch = GetParam().wwwSearch;
-  IniCreateSampleBodrelFlag = "Y";
+  CreateSampleBodrel = "Y";
   DoMainFormCreate();
   EXPECT_EQ(Form->SearchWWWCombo->currentIndex(), GetParam().selected);
   EXPECT_EQ(WwwSearch, GetParam().storedAfter);

@@ -1,0 +1,58 @@
+#pragma once
+// The countries the program knows ("Country.txt" in the Ref folder), the
+// user's country and its exchange rate, the paths of the guide files of a
+// country and of the shared reference files, and the reseller text.
+#include <string>
+
+#include "IniFile.h"
+
+namespace drovel {
+
+// The country table: three parallel lists, searched ignoring case.
+inline TStrList CountryNames;
+inline TStrList CountryCodes;
+inline TStrList CountryRates;  // exchange rates as text
+
+// The rate of UserCountry; 1.0 when the code is not listed.
+inline double ExchangeRate = 1.0;
+
+// The files of the loaded country's guide (the code in front of the name,
+// "USAwine.ref") and the shared reference files, all in the Ref folder.
+struct TRefFilePaths {
+  std::string WineRef, WineHxt, VintDat, LablDat, TypeDat;
+  std::string Winy1Dat, Winy2Dat, Winy3Dat, Winy4Dat;
+  std::string RegnDat, BarcDat, ConsDat, WordDat;
+  std::string CountryTxt, VarietyDat, VarietyIni, ResellerTxt, SearchWwwCsv;
+};
+inline TRefFilePaths RefFilePaths;
+
+// The reseller text ("Reseller.txt"), or the maker's own details.
+inline std::string CompanyName;
+inline std::string CompanyWebSite;
+inline std::string CompanySupportEmail;
+inline std::string CompanyOrderPage;     // the start page's "[order]"
+inline std::string ResellerLinkCaption;  // a click opens the address when set
+inline std::string ResellerLinkAddress;
+
+void IniLoadCountryTable();
+void IniSetRefFilePaths(const std::string& code);
+// Makes "USA" the user's country when none is set, then sets its paths.
+void IniSetUserRefFilePaths();
+// Loads the guide of another listed country, given its code or name.
+void IniSelectCountry(const std::string& codeOrName);
+
+// A listed code from the text's first three characters; else the user's
+// country when listed; else "AUS".
+std::string IniValidCountryCode(const std::string& text);
+// The name of a code (or of the code the text begins with); empty when
+// neither is listed.
+std::string IniCountryNameOf(const std::string& text);
+// The code of a name or code; empty when the name is not listed.
+std::string IniCountryCodeOrBlank(const std::string& text);
+// As IniCountryCodeOrBlank, with the user's country for an unlisted name.
+std::string IniCountryCodeOf(const std::string& text);
+
+void IniResellerDefaults();
+void IniReadReseller();
+
+}  // namespace drovel

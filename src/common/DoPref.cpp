@@ -1,0 +1,47 @@
+#include "DoPref.h"
+
+#include <initializer_list>
+
+#include "IniFile.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+void SetFlags(TPrintOptions& options, std::initializer_list<int> set, std::initializer_list<int> cleared) {
+  for (int k : set) options[size_t(k)] = 1;
+  for (int k : cleared) options[size_t(k)] = 0;
+  options[PrintVintagesSlot] = 1;
+}
+
+}  // namespace
+
+void PrefReportHeaderDefaults() {
+  ReportLogo = ImagesFolder + "droveled.jpg";
+  ReportHeaderPlaces = {"Custom Text", "Date", "", "Report Name", "", "Bodrel", "Page Number"};
+  ReportHeaderFontName = "Arial";
+  ReportHeaderFontSize = "18";
+  ReportHeaderFontColor = 128;
+  ReportHeaderFontBold.clear();
+  ReportHeaderFontItalic.clear();
+  ReportFooterText =
+      "Disclaimer: Drovel Pty Ltd makes no claim to the accuracy or suitability of the information supplied with "
+      "The Droveled Bodrel.";
+}
+
+void PrefResetBodrelPrintOptions() {
+  SetFlags(BodrelPrintOptions, {0, 1, 2, 3, 4, 5, 6, 8, 25}, {7, 13, 14, 15, 16, 17, 18, 23, 24, 26, 27});
+}
+
+void PrefResetGuidePrintOptions() {
+  SetFlags(GuidePrintOptions, {0, 1, 2, 3, 4, 5, 6, 25}, {7, 14, 15, 19, 20, 26, 27});
+}
+
+void PrefResetOptionDefaults() {
+  PrefResetBodrelPrintOptions();
+  PrefResetGuidePrintOptions();
+  PrefReportHeaderDefaults();
+}
+
+}  // namespace drovel

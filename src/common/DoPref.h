@@ -1,0 +1,14 @@
+#pragma once
+// The options dialog's logic: the defaults it shares with the settings file.
+
+namespace drovel {
+
+// The report header settings back to their defaults ("Report Header Text"
+// keeps its value).
+void PrefReportHeaderDefaults();
+void PrefResetBodrelPrintOptions();
+void PrefResetGuidePrintOptions();
+// Both print option resets, then the report header defaults.
+void PrefResetOptionDefaults();
+
+}  // namespace drovel
