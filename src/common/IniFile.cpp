@@ -68,27 +68,19 @@ struct TLoaded {
   std::string fault;      // empty when it could be used
 };
 
-// Why a settings text cannot be taken as one; empty when it can.
+// Why a settings text cannot be taken as one; empty when it can. Lines
+// that are no setting are passed over, as INI readers do.
 std::string IniTextFault(const std::string& text) {
-  if (StrTrim(text).empty()) return "it is empty";
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 32 && c != '\t' && c != '\r' && c != '\n') return "it holds bytes that are not text";
   }
-  bool inSection = false;
-  int lineNumber = 0;
+  if (StrTrim(text).empty()) return "it is empty";
   for (const std::string& line : FileSplitLines(text)) {
-    ++lineNumber;
     std::string t = StrTrim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    if (t[0] == '[') {
-      if (t.find(']') == std::string::npos) return "line " + StrFromInt(lineNumber) + " is damaged";
-      inSection = true;
-    } else if (!inSection || t[0] == '=' || t.find('=') == std::string::npos) {
-      return "line " + StrFromInt(lineNumber) + " is not a setting";
-    }
+    if (!t.empty() && t[0] == '[' && t.find(']') != std::string::npos) return std::string();
   }
-  return std::string();
+  return "it is not a settings file";
 }
 
 TLoaded IniLoadFile(const std::string& file, TIni& ini) {
@@ -212,8 +204,15 @@ void Colour(const char* section, const std::string& key, int& value) {
   value = StrToIntChecked(IniReadWriteKey(section, key, StrFromInt(value)));
 }
 
+// A comma line that ends in a comma ends in an empty item, which the comma
+// reader passes over.
+void CsvToList(const std::string& text, TStrList& list) {
+  StrCsvToList(text, list);
+  if (!text.empty() && text.back() == ',') list.emplace_back();
+}
+
 void List(const char* section, const std::string& key, TStrList& list) {
-  StrCsvToList(IniReadWriteKey(section, key, StrListToCsv(list)), list);
+  CsvToList(IniReadWriteKey(section, key, StrListToCsv(list)), list);
 }
 
 // A comma line reads "/n" as a line break, and a Linux path holds "/n" as
@@ -221,7 +220,7 @@ void List(const char* section, const std::string& key, TStrList& list) {
 void PathList(const char* section, const std::string& key, TStrList& list) {
   TStrList stored = list;
   for (std::string& path : stored) StrReplaceCharInPlace(path, '/', '\\');
-  StrCsvToList(IniReadWriteKey(section, key, StrListToCsv(stored)), list);
+  CsvToList(IniReadWriteKey(section, key, StrListToCsv(stored)), list);
   for (std::string& path : list) UtilPathSlashes(path);
 }
 

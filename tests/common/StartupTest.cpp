@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include "Clock.h"
 #include "IniFile.h"
 #include "Init.h"
@@ -160,6 +162,31 @@ TEST_F(StartupSequence, MissingSettingsFileCountsAsFirstRun) {
   EXPECT_EQ(UserCountry, "USA");
   EXPECT_TRUE(BodrelFileName.empty());
   EXPECT_EQ(CrashReportAttachments, Program() + "Log/Drovel 16 Dec 2026.Log;" + Program() + "Config/Drovel.ini;");
+}
+
+TEST_F(StartupSequence, FirstRunWritesTheSettingsAndTheNextRunReadsThem) {
+  ASSERT_TRUE(IniStartup());
+  const std::string ini = Program() + "Config/Drovel.ini";
+  struct stat st {};
+  ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_THAT(ReadFile(ini), HasSubstr("\r\nCreate Sample Bodrel=Y\r\n"));
+  // The main window's background start-up finishes the first run; the
+  // window's close writes the settings.
+  IniCreateSampleBodrel();
+  EXPECT_FALSE(FirstRun);
+  PromptStates[4] = 'N';
+  IniWriteIniFile();
+  IniFinalize();
+
+  PromptStates.clear();
+  ASSERT_TRUE(IniStartup());
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(CreateSampleBodrel, "N");
+  EXPECT_EQ(PromptStates.substr(0, 6), "YYYYNY");
+  EXPECT_EQ(UserCountry, "USA");
+  std::vector<std::string> texts = LoggedTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), ">Init: 1st run after installation"), 1);
 }
 
 TEST_F(StartupSequence, SettingsOfAnOlderVersionMoveFromTheRefFolder) {

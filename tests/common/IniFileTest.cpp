@@ -1,0 +1,514 @@
+// The settings file: defaults, the read and write passes, old values,
+// passwords, damaged files and the colour adjustment.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+
+#include "Clock.h"
+#include "Countries.h"
+#include "DoConfirm.h"
+#include "IniFile.h"
+#include "Init.h"
+#include "Logger.h"
+#include "Main.h"
+#include "Neighbours.h"
+#include "TestSupport.h"
+#include "Text1252.h"
+#include "TextFiles.h"
+#include "Upcalls.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using test::Dialogs;
+using test::LoggedTexts;
+using test::ReadFile;
+using test::WriteFile;
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DateSetClockForTests(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    IniSetDates();
+    UtilSetProgramPaths();
+    UtilResetDataFolders();
+    IniFileName = ConfigFolder + "Drovel.ini";
+    WriteFile(RefFolder + "Country.txt", "Australia,AUS,1.0\r\n\"New Zealand\",NZL,1.10\r\nUnited,USA,1.0\r\n");
+  }
+  void TearDown() override {
+    Upcalls = TUpcalls{};
+    MainControls = TMainControls{};
+    DateSetClockForTests(std::nullopt);
+  }
+
+  // As the start-up reads the settings.
+  static void Read() {
+    IniFileExists = FileExists(IniFileName);
+    IniInitRegVariables();
+    IniReadWriteIniFile(IniFileName, "");
+  }
+  static void Write() { IniReadWriteIniFile("", IniFileName); }
+  static std::string Stored() { return ReadFile(IniFileName); }
+  // The file's line that begins with the key and "=", empty when none.
+  static std::string LineOf(const std::string& key) {
+    for (const std::string& line : FileSplitLines(Stored())) {
+      if (line.rfind(key + "=", 0) == 0) return line;
+    }
+    return std::string();
+  }
+};
+
+TEST_F(Settings, MissingFileGivesTheDefaultsAndIsNotWritten) {
+  Read();
+  EXPECT_FALSE(FileExists(IniFileName));
+  EXPECT_EQ(CreateSampleBodrel, "Y");
+  EXPECT_EQ(UserCountry, "USA");
+  EXPECT_EQ(IniStoredVersion, "Vovizud 2019");
+  EXPECT_EQ(RackAllocation, "NL");
+  EXPECT_EQ(TagNext, "1000001");
+  EXPECT_EQ(TagEnable, "Y");
+  EXPECT_EQ(TagPerBottle, "Y");
+  EXPECT_EQ(MainModeLetters, "A");
+  EXPECT_EQ(PromptStates, std::string(101, 'Y'));
+  EXPECT_EQ(IniStartPage, "Search");
+  EXPECT_EQ(AutosizeAddWineColumns, "Y1");
+  EXPECT_EQ(AutosizeBodrelColumns, "Y");
+  EXPECT_EQ(AutoClearBodrelFieldsAfterModify, "Y");
+  EXPECT_EQ(HideDecimalsAbove, "99999");
+  EXPECT_EQ(BodrelAutosaveSeconds, 300);
+  EXPECT_EQ(RatingOrMerit, "Merit");
+  EXPECT_EQ(KVLImages, "Y");
+  EXPECT_EQ(MonthsOfTransactions, 12);
+  EXPECT_EQ(MaxVintages, 1);
+  EXPECT_EQ(MaxWines, 2000);
+  EXPECT_EQ(Valuation.Method, 1);
+  EXPECT_DOUBLE_EQ(Valuation.Mature, -0.05);
+  EXPECT_EQ(BackupDirectory, DefaultBackupFolder);
+  EXPECT_EQ(ReportHeaderFontSize, "18");
+  EXPECT_EQ(ReportHeaderPlaces[0], "Custom Text");
+  EXPECT_EQ(ReportLogo, ImagesFolder + "droveled.jpg");
+  EXPECT_EQ(HtmlWinelistFooter, TemplatesFolder + "Sample Winelist Footer.txt");
+  EXPECT_EQ(SoundAddWine, UtilShellFolder(25) + "ding.wav");
+  EXPECT_EQ(TagPageLeftOffsetPrintable, "24.50");
+  EXPECT_EQ(PrinterCustomLeftMargin, "20.0");
+  EXPECT_EQ(PrinterLeftIndent, "0.1");
+  EXPECT_THAT(CustomSearchFieldNames, ElementsAre("Vintage", "Winery", "Label", "Variety", ""));
+  EXPECT_EQ(BodrelPrintOptions[22], 1) << "zero-stock records are kept";
+  EXPECT_EQ(BodrelPrintOptions[PrintVintagesSlot], 1);
+  EXPECT_EQ(CountryRates[1], "1.10");
+}
+
+TEST_F(Settings, FirstRunWritesEveryKeyReadableByItsOwnerOnly) {
+  Read();
+  IniProgramDefaults();
+  FirstRun = true;
+  Write();
+  struct stat st {};
+  ASSERT_EQ(::stat(IniFileName.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string text = Stored();
+  EXPECT_EQ(text.rfind("[Program]\r\nName=The Droveled Bodrel\r\nVersion=Vovizud 2019\r\n", 0), 0u);
+  EXPECT_THAT(text, HasSubstr("\r\n\r\n[Bodrel]\r\nBodrel=\r\nPrint Options="));
+  EXPECT_THAT(text, HasSubstr("\r\n\r\n[Reference]\r\nCountry=\r\n"));
+  for (const char* key : {"Create Sample Bodrel", "Prompts", "Password", "KVL Password", "Exchange Rate (NZL)",
+                          "Custom Search Field Names", "Form Height", "Months of Transactions", "MaxWines"}) {
+    EXPECT_NE(LineOf(key), "") << key;
+  }
+  EXPECT_EQ(LineOf("Exchange Rate (NZL)"), "Exchange Rate (NZL)=1.10");
+  EXPECT_EQ(LineOf("Factor Mature"), "Factor Mature=-0.05");
+  EXPECT_EQ(LineOf("Value Range"), "Value Range=0.20");
+  EXPECT_EQ(LineOf("Run"), "Run=1");
+  EXPECT_FALSE(FileExists(ConfigFolder + "Prewrite Drovel.ini"));
+
+  EXPECT_EQ(LineOf("Backup Directory"), "Backup Directory=");
+
+  // The first write settled what the defaults left empty; from then on
+  // nothing changes but the run count.
+  FirstRun = false;
+  Write();
+  EXPECT_EQ(LineOf("Backup Directory"), "Backup Directory=" + DefaultBackupFolder);
+  text = Stored();
+  Write();
+  EXPECT_EQ(Stored(), StrReplacedExact(text, "Run=2\r\n", "Run=3\r\n"));
+}
+
+TEST_F(Settings, RoundTripKeepsEveryValueAndTheKeysItDoesNotKnow) {
+  Read();
+  IniProgramDefaults();
+  FirstRun = true;
+  BodrelFileName = "/home/nina/Cellars/Main.bxt";
+  RecentBodrels = {"/home/nina/Cellars/Main.bxt", "/srv/new/Shop, Bar.bxt"};
+  SortByList = {"Y", "Winery", "Up", "Vintage", "Down"};
+  ReportHeaderText = "Caf\xE9 \"Le Ch\xE2teau\"";
+  TagNext = "2000007";
+  Valuation.Rating = 0.126;
+  BodrelColor = 0x123456;
+  CountryRates[1] = "1.35";
+  Write();
+  FirstRun = false;
+  Write();
+
+  // Keys and sections of other versions, and a comment, in the places an
+  // editor would put them.
+  std::string text = Stored();
+  text = StrReplacedExact(text, "Version=Vovizud 2019\r\n", "Version=Vovizud 2019\r\nFuture Key=a,\"b c\",,d\r\n");
+  text = StrReplacedExact(text, "[Reference]\r\n", "; kept for the\r\n; next version\r\n[Reference]\r\n");
+  text += "\r\n[Plugins]\r\nKey With Blanks=1 2 3\r\n";
+  WriteFile(IniFileName, text);
+
+  BodrelFileName.clear();
+  RecentBodrels.clear();
+  Read();
+  EXPECT_EQ(BodrelFileName, "/home/nina/Cellars/Main.bxt");
+  EXPECT_THAT(RecentBodrels, ElementsAre("/home/nina/Cellars/Main.bxt", "/srv/new/Shop, Bar.bxt"));
+  EXPECT_THAT(SortByList, ElementsAre("Y", "Winery", "Up", "Vintage", "Down"));
+  EXPECT_EQ(ReportHeaderText, "Caf\xE9 \"Le Ch\xE2teau\"");
+  EXPECT_EQ(TagNext, "2000007");
+  EXPECT_DOUBLE_EQ(Valuation.Rating, 0.13) << "two decimals are kept";
+  EXPECT_EQ(BodrelColor, 0x123456);
+  EXPECT_EQ(CountryRates[1], "1.35");
+
+  Write();
+  EXPECT_EQ(Stored(), StrReplacedExact(text, "Run=2\r\n", "Run=3\r\n"));
+}
+
+TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
+  std::string bodrels = BodrelsFolder;
+  for (char& c : bodrels) c = CharUpper1252(c);
+  WriteFile(IniFileName,
+            "[program]\r\n"
+            "prompts=NNY\r\n"
+            "Configuration=B\r\n"
+            "KVL Auto Enable=Y\r\n"
+            "www Search=Korvella Wines\r\n"
+            "Autosize Addwine Columns=N\r\n"
+            "Autosize Bodrel Columns=N\r\n"
+            "Autosize Bodrel Columns On Startup=Y\r\n"
+            "Rack Allocation=\r\n"
+            "Tag Enable=\r\n"
+            "Update State=This is the latest version\r\n"
+            "Report Header Font Color=dark red\r\n"
+            "Default Bodrel Page=7\r\n"
+            "Default Add Wine Page=3\r\n"
+            "Active Bodrel=C:\\Cellars\\Home.bxt\r\n"
+            "Restore Plus Coded Bodrel=Y\r\n"
+            "Bodrel Autosave Minutes=2\r\n"
+            "[Bodrel]\r\n"
+            "Bodrel=\r\n"
+            "Notes Page Index=2\r\n"
+            "Backup Directory=" + bodrels + "\r\n"
+            "Factor Rating=0.5\r\n"
+            "Print Options=yn\r\n"
+            "[Reference]\r\n"
+            "Max Vintages=0\r\n"
+            "MaxWines=0\r\n");
+  Read();
+  EXPECT_EQ(PromptStates, "NNY" + std::string(98, 'Y'));
+  EXPECT_EQ(MainModeLetters, "A");
+  EXPECT_EQ(KVLAutoEnable, "E");
+  EXPECT_EQ(WwwSearch, "Google");
+  EXPECT_EQ(AutosizeAddWineColumns, "N1");
+  EXPECT_EQ(AutosizeBodrelColumns, "N1");
+  EXPECT_EQ(RackAllocation, "") << "a key stored empty reads empty";
+  EXPECT_EQ(TagEnable, "N") << "an empty Tag Enable switches tags off";
+  EXPECT_EQ(WebUpdateState, "");
+  EXPECT_EQ(ReportHeaderFontColor, 128);
+  EXPECT_EQ(DefaultBodrelPage, "");
+  EXPECT_EQ(DefaultAddWinePage, "3");
+  EXPECT_EQ(BodrelFileName, "C:/Cellars/Home.bxt") << "the last active bodrel stands in";
+  EXPECT_EQ(RestorePlusCodedBodrel, "N");
+  EXPECT_EQ(BodrelAutosaveSeconds, 120);
+  EXPECT_EQ(IniBodrelNotesPageIndex, 2);
+  EXPECT_EQ(BackupDirectory, DefaultBackupFolder) << "backups never go where the bodrels are";
+  EXPECT_EQ(MaxVintages, 1);
+  EXPECT_EQ(MaxWines, 2000);
+  EXPECT_DOUBLE_EQ(Valuation.Rating, 0.07);
+  EXPECT_EQ(BodrelPrintOptions[0], 1);
+  EXPECT_EQ(BodrelPrintOptions[1], 0);
+  EXPECT_EQ(BodrelPrintOptions[22], 1);
+
+  Write();
+  EXPECT_EQ(LineOf("Notes Page Index"), "Notes Page Index=0");
+  EXPECT_EQ(LineOf("prompts"), "prompts=NNY" + std::string(98, 'Y')) << "the key keeps its spelling";
+  EXPECT_EQ(LineOf("Restore Plus Coded Bodrel"), "Restore Plus Coded Bodrel=N");
+  EXPECT_EQ(LineOf("Active Bodrel"), "Active Bodrel=");
+}
+
+TEST_F(Settings, CheckedPasswordsAreStoredAsSaltedHashes) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Cellar-Door 7");
+  RecordDeletionPassword = "plain text";  // as if set without its hash
+  Write();
+  for (const char* key : {"Password", "Record Deletion Password"}) {
+    EXPECT_THAT(LineOf(key), HasSubstr("=PBKDF2-SHA256:100000:")) << key;
+  }
+  EXPECT_THAT(Stored(), Not(HasSubstr("CELLAR")));
+  EXPECT_NE(IniPasswordHash("Cellar-Door 7"), IniPasswordHash("Cellar-Door 7")) << "each hash has its own salt";
+
+  GlobalReadOnlyPassword.clear();
+  RecordDeletionPassword.clear();
+  Read();
+  EXPECT_TRUE(IniPasswordMatches(GlobalReadOnlyPassword, "cellardoor7")) << "case and punctuation do not count";
+  EXPECT_FALSE(IniPasswordMatches(GlobalReadOnlyPassword, "cellardoor8"));
+  EXPECT_TRUE(IniPasswordMatches(RecordDeletionPassword, "PLAINTEXT"));
+  EXPECT_FALSE(IniPasswordMatches(RecordDeletionPassword, ""));
+  EXPECT_TRUE(IniPasswordMatches("", "")) << "no password is matched by an empty entry";
+  EXPECT_FALSE(IniPasswordMatches("", "x"));
+}
+
+TEST_F(Settings, OldScrambledPasswordsAreAcceptedOnceAndRewrittenAsHashes) {
+  WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\nPassword=" + IniPasswordToStored("Secret1", "") +
+                             "\r\nAccess Password=" + IniPasswordToStored("vault9", "") + "\r\nOther=1\r\n");
+  Read();
+  EXPECT_TRUE(IniPasswordIsHash(GlobalReadOnlyPassword));
+  EXPECT_TRUE(IniPasswordMatches(GlobalReadOnlyPassword, "SECRET1"));
+  EXPECT_TRUE(IniPasswordMatches(BodrelAccessPassword, "Vault9"));
+  EXPECT_EQ(LineOf("Password"), "Password=" + GlobalReadOnlyPassword) << "rewritten at once";
+  EXPECT_EQ(LineOf("Access Password"), "Access Password=" + BodrelAccessPassword);
+  EXPECT_EQ(LineOf("Other"), "Other=1");
+  EXPECT_THAT(LoggedTexts(), Contains(HasSubstr("passwords rewritten as hashes")));
+}
+
+TEST_F(Settings, ServerPasswordsStayScrambledAndSurviveTrimming) {
+  // The last character of this password's stored form is a blank, which
+  // the file's trimming takes away.
+  const std::string tricky = "ab*";
+  ASSERT_EQ(IniPasswordToStored(tricky, "").back(), ' ');
+  Read();
+  WebPassword = tricky;
+  KVLPassword = "p@ss word, \"quoted\"";
+  Write();
+  EXPECT_EQ(LineOf("KVL Password"), "KVL Password=" + IniPasswordToStored(KVLPassword, ""));
+  EXPECT_THAT(Stored(), Not(HasSubstr("ss word")));
+  WebPassword.clear();
+  KVLPassword.clear();
+  Read();
+  EXPECT_EQ(WebPassword, tricky);
+  EXPECT_EQ(KVLPassword, "p@ss word, \"quoted\"");
+  EXPECT_EQ(IniPasswordFromStored(IniPasswordToStored("one", "two")), "one,two");
+  EXPECT_EQ(IniPasswordFromStored(""), "");
+}
+
+TEST_F(Settings, PasswordsNeverLeaveTheFileNorReachTheRunLog) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Hidden1");
+  WebPassword = "Hidden2";
+  KVLPassword = "Hidden3";
+  WebUserName = "nina";
+  Write();
+  Read();
+  std::string copy = IniSettingsTextWithoutPasswords();
+  for (const char* key : {"Password", "Access Password", "Record Deletion Password", "Web Bodrel Account Password",
+                          "KVL Password"}) {
+    EXPECT_THAT(copy, HasSubstr("\r\n" + std::string(key) + "=\r\n")) << key;
+    EXPECT_TRUE(IniIsPasswordKey("program", key));
+  }
+  EXPECT_THAT(copy, HasSubstr("\r\nWeb Bodrel Account Name=nina\r\n"));
+  EXPECT_THAT(copy, Not(HasSubstr("PBKDF2")));
+  EXPECT_FALSE(IniIsPasswordKey("Program", "Web Bodrel Account Name"));
+  for (const std::string& line : LoggedTexts()) {
+    EXPECT_THAT(line, Not(HasSubstr("Hidden")));
+    EXPECT_THAT(line, Not(HasSubstr("PBKDF2")));
+    EXPECT_THAT(line, Not(HasSubstr(IniPasswordToStored("Hidden2", ""))));
+  }
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string bytes;
+  const char* why;
+};
+
+class DamagedSettings : public Settings, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettings, AreKeptAsideReportedAndReplacedOnlyByAFullWrite) {
+  const std::string bad = GetParam().bytes;
+  WriteFile(IniFileName, bad);
+  Dialogs().Expect(GetParam().why, mrOk);
+  Read();
+  EXPECT_THAT(Dialogs().Shown.back().Text, HasSubstr("was kept as " + IniFileName + ".damaged"));
+  EXPECT_EQ(ReadFile(IniFileName + ".damaged"), bad);
+  EXPECT_EQ(Stored(), bad) << "reading changes nothing";
+  EXPECT_EQ(CreateSampleBodrel, "Y") << "the defaults apply";
+  EXPECT_EQ(RackAllocation, "NL");
+
+  Write();  // no second message for the same file
+  EXPECT_EQ(LineOf("Rack Allocation"), "Rack Allocation=NL");
+  EXPECT_EQ(ReadFile(IniFileName + ".damaged"), bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettings,
+    ::testing::Values(DamagedCase{"Zeros", std::string(40, '\0'), "not text"},
+                      DamagedCase{"Empty", "", "it is empty"},
+                      DamagedCase{"Garbage", "[Program]\r\nPrompts=NN\r\n#!\x01garbage", "not text"},
+                      DamagedCase{"NoSection", "Prompts=NN\r\nRun=3\r\n", "not a settings file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, FileThatCannotBeReadIsNeverReplaced) {
+  QDir().mkpath(ToQString(IniFileName));  // a folder where the file should be
+  Dialogs().Expect("cannot be read", mrOk);
+  Read();
+  EXPECT_THAT(Dialogs().Shown.back().Text, HasSubstr("will not be saved"));
+  EXPECT_EQ(CreateSampleBodrel, "Y");
+  Write();
+  EXPECT_TRUE(QDir(ToQString(IniFileName)).exists());
+  EXPECT_THAT(LoggedTexts(), Contains(HasSubstr("not saved: it is damaged")));
+}
+
+TEST_F(Settings, FailedWriteKeepsTheOldFile) {
+  WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\nPrompts=NN\r\n");
+  Read();
+  PromptStates = "YY";
+  QDir().mkpath(ToQString(ConfigFolder + "Prewrite Drovel.ini"));  // the new content has nowhere to go
+  Dialogs().Expect("Cannot write the settings file " + IniFileName, mrOk);
+  Write();
+  EXPECT_EQ(Stored(), "[Program]\r\nCreate Sample Bodrel=N\r\nPrompts=NN\r\n");
+}
+
+TEST_F(Settings, ShippedTemplateIsWrittenFresh) {
+  WriteFile(IniFileName, "[Program]\r\n; Settings file\r\nsupplied with The Droveled Bodrel.\r\nPrompts=NN\r\n");
+  Read();
+  Write();
+  EXPECT_THAT(Stored(), Not(HasSubstr("\r\nsupplied with The Droveled Bodrel.\r\n")));
+  EXPECT_EQ(LineOf("Create Sample Bodrel"), "Create Sample Bodrel=Y") << "every key was written";
+}
+
+TEST_F(Settings, NestedPassDoesNothing) {
+  int nested = 0;
+  Upcalls.WebUpdateIsCheckDue = [&] {
+    ++nested;
+    IniReadWriteIniFile("", IniFileName);
+    return false;
+  };
+  Read();
+  EXPECT_EQ(nested, 1);
+  EXPECT_FALSE(FileExists(IniFileName));
+  EXPECT_THAT(LoggedTexts(), Contains(">Init: RECURSION DETECTED"));
+  EXPECT_FALSE(IniPassRunning);
+}
+
+TEST_F(Settings, WindowPlacementIsTakenFromTheWindow) {
+  Read();
+  IniFormTop = 11;
+  MainControls.WindowPlacement = [](TMainWindowPlacement& p) {
+    p.State = 1;  // maximised: the normal place is left as it was
+    p.BodrelDetailsHeight = 300;
+    p.WineDetailsHeight = 310;
+    return true;
+  };
+  Write();
+  EXPECT_EQ(LineOf("Form State"), "Form State=1");
+  EXPECT_EQ(LineOf("Form Top"), "Form Top=11");
+  EXPECT_EQ(LineOf("Bodrel Details Height"), "Bodrel Details Height=300");
+  EXPECT_EQ(LineOf("Wine Details Height"), "Wine Details Height=310");
+}
+
+TEST_F(Settings, FactoryReportsAreAddedOnceAndDefaultRulesMade) {
+  int rules = 0;
+  std::vector<std::string> deleted;
+  Upcalls.RuleFactoryReportNames = [] { return std::vector<std::string>{"[ Contents ]", "[ Menu ]"}; };
+  Upcalls.RuleFactoryReportLine = [](const std::string& name) { return "\"" + name + "\",Y"; };
+  Upcalls.RuleDeleteDefinition = [&](std::vector<std::string>&, const std::string& name) { deleted.push_back(name); };
+  Upcalls.DoRuleCreateDefaultRules = [&] { ++rules; };
+  WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\nReport Templates=\"\"\"[ Menu ]\"\",N\"\r\n");
+  Read();
+  EXPECT_THAT(ReportTemplateLines, ElementsAre("\"[ Menu ]\",N", "\"[ Contents ]\",Y"));
+  EXPECT_EQ(ReportHeadingDefinition, "\"[ Heading ]\",Y");
+  EXPECT_THAT(deleted, ElementsAre("[ Tags Added ]", "[ Tags Droveled ]"));
+  EXPECT_EQ(rules, 1);
+  Write();
+  Read();
+  EXPECT_EQ(ReportTemplateLines.size(), 2u) << "nothing is added twice";
+}
+
+TEST_F(Settings, WithoutTheRuleModuleNoDefinitionIsMadeUp) {
+  Read();
+  EXPECT_TRUE(ReportTemplateLines.empty());
+  EXPECT_TRUE(ReportHeadingDefinition.empty());
+}
+
+// ---- Colours
+
+class Colours : public ::testing::Test {
+ protected:
+  void SetUp() override { IniColorStep = 0x010101; }
+};
+
+TEST_F(Colours, AdjustingAgainChangesNothing) {
+  RackLocationColor = 0xA0A0A0;
+  RackUnavailableColor = 0xA0A0A0;
+  RackHighlitColor = 0x00F000;
+  AlternateBodrelColor = ReferenceColor = 0xFFFFFF;
+  IniAdjustColors();
+  const std::array<int, 3> shades = RackHighlitColors;
+  const int unavailable = RackUnavailableColor, alternate = AlternateBodrelColor;
+  for (int i = 0; i < 3; ++i) IniAdjustColors();
+  EXPECT_EQ(RackHighlitColor, 0x00F000) << "the chosen colour is kept as chosen";
+  EXPECT_EQ(RackHighlitColors, shades);
+  EXPECT_EQ(RackUnavailableColor, unavailable);
+  EXPECT_EQ(AlternateBodrelColor, alternate);
+  EXPECT_EQ(AlternateBodrelColor, 0xFEFEFE);
+  EXPECT_EQ(RackUnavailableColor, 0x9F9F9F) << "away from the location colour and the cell greys";
+  EXPECT_EQ(shades, (std::array<int, 3>{0x02EE02, 0x01ED01, 0x00EC00}));
+}
+
+TEST_F(Colours, MovesStayInsideEachComponent) {
+  struct Case {
+    int step, highlight, unavailable;
+    std::array<int, 3> shades;
+  } cases[] = {
+      {0x010101, 0x80FF00, 0x123456, {0x7EFD02, 0x7DFC01, 0x7CFB00}},
+      {0x010101, 0x000000, 0x123456, {0x020202, 0x010101, 0x000000}},
+      // the highlight would meet the unavailable colour: it moves once more
+      {0x010101, 0x808080, 0x7D7D7D, {0x7C7C7C, 0x7B7B7B, 0x7A7A7A}},
+      // a screen of 256 colours moves blue only, and further
+      {0x7F0000, 0x00F000, 0x123456, {0xFEF000, 0x7FF000, 0x00F000}},
+  };
+  for (const Case& c : cases) {
+    IniColorStep = c.step;
+    RackHighlitColor = c.highlight;
+    RackUnavailableColor = c.unavailable;
+    RackLocationColor = 0x000001;
+    IniAdjustColors();
+    EXPECT_EQ(RackHighlitColors, c.shades) << std::hex << c.highlight;
+  }
+}
+
+TEST_F(Colours, ValuesAboveTwentyFourBitsAreCut) {
+  BodrelColor = 0x12FFFFFF;
+  ReportHeaderFontColor = -1;
+  IniAdjustColors();
+  EXPECT_EQ(BodrelColor, 0xFFFFFF);
+  EXPECT_EQ(ReportHeaderFontColor, 0xFFFFFF);
+  int c = 0x7F000080;
+  IniAdjustColorOne(c);
+  EXPECT_EQ(c, 0x80);
+}
+
+TEST_F(Settings, SameStoredColoursGiveTheSameColoursAtEveryStart) {
+  WriteFile(IniFileName,
+            "[Program]\r\nCreate Sample Bodrel=N\r\nAlternate Bodrel Color=255\r\nReference Color=255\r\n"
+            "Rack Highlit Color=61440\r\n");
+  Read();
+  const std::array<int, 3> first = RackHighlitColors;
+  const int alternate = AlternateBodrelColor;
+  IniAdjustColors();  // as the main window's background start-up does
+  Write();
+  Read();
+  EXPECT_EQ(RackHighlitColors, first);
+  EXPECT_EQ(AlternateBodrelColor, alternate);
+  EXPECT_EQ(LineOf("Rack Highlit Color"), "Rack Highlit Color=61440");
+}
+
+}  // namespace
+}  // namespace drovel
