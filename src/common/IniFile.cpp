@@ -24,6 +24,7 @@
 #include "Csv.h"
 #include "DoConfirm.h"
 #include "DoPref.h"
+#include "FieldNames.h"
 #include "Init.h"
 #include "Logger.h"
 #include "Main.h"
@@ -356,6 +357,15 @@ void IniWalkKeys() {
   Number(SectionBodrel, "Factor Mature", Valuation.Mature);
   Number(SectionBodrel, "Factor Aged", Valuation.Aged);
   Number(SectionBodrel, "Value Range", ValueRange);
+  if (UserFieldDefaults.size() < UserFieldCaptions.size()) UserFieldDefaults.resize(UserFieldCaptions.size());
+  for (size_t i = 0; i < UserFieldCaptions.size(); ++i) {
+    const std::string n = StrFromInt(int(i) + 1);
+    Text(SectionBodrel, "Label " + n, UserFieldCaptions[i]);
+    Text(SectionBodrel, "Label " + n + " Default", UserFieldDefaults[i]);
+    LogTrace("Label " + n + ": " + UserFieldCaptions[i]);
+    LogTrace("Default " + n + ": " + UserFieldDefaults[i]);
+  }
+  UserFieldCaptionsText = StrListJoinLines(UserFieldCaptions);
 
   Text(SectionReference, "Country", UserCountry);
   Number(SectionReference, "Inflation Factor", InflationFactor);
@@ -370,6 +380,12 @@ void IniWalkKeys() {
     BodrelFileName = ActiveBodrel;
   }
   PathList(SectionProgram, "Recent Bodrels", RecentBodrels);
+  List(SectionReference, "Column Widths", GuideColumnWidths);
+  if (GuideColumnWidths.size() < 10) GuideColumnWidths.resize(10, "40");
+  for (size_t i = 0; i < GuideColumnWidthTable.size(); ++i) {
+    int width = StrToIntClamped(GuideColumnWidths[i]);
+    GuideColumnWidthTable[i] = width == 0 ? 40 : width;
+  }
 
   PrintOptions(SectionReference, GuidePrintOptions);
   PrintVintages(SectionReference, GuidePrintOptions);
@@ -521,7 +537,7 @@ void IniWalkKeys() {
   if (AutosizeBodrelColumns == "N" && AutosizeBodrelColumnsOnStartup != "N") AutosizeBodrelColumns = "N1";
   SetIfEmpty(AutosizeBodrelColumnsOnStartup, "Y");
   SetIfEmpty(IniStartPage, "Search");
-  SetIfEmpty(DrovelAppendNoteTo, "User Notes 1");
+  SetIfEmpty(DrovelAppendNoteTo, StrReplacedExact(FieldNameByID(fid::UserNotes1), "2005", ""));
   Text(SectionProgram, "Contribute Wine Names", ContributeWineNames);
 
   CheckedPassword("Password", GlobalReadOnlyPassword);
@@ -575,6 +591,20 @@ void IniWalkKeys() {
   IniBuiltInReports();
   Text(SectionProgram, "Restore Plus Coded Bodrel", RestorePlusCodedBodrel);
   RestorePlusCodedBodrel = "N";
+
+  List(SectionBodrel, "Columns", BodrelGridColumns);
+  FieldNormaliseNames(BodrelGridColumns);
+  List(SectionProgram, "Show Fields", OptionSlotFieldNames);
+  IniDefaultOptionSlotFields();
+  List(SectionBodrel, "Column Widths", BodrelColumnWidths);
+  List(SectionReference, "Column Widths", GuideColumnWidths);
+  IniInitSearchColumns();
+  auto names = [](const TStrList& list) {
+    return std::count_if(list.begin(), list.end(), [](const std::string& name) { return !name.empty(); });
+  };
+  if (names(BodrelGridColumns) < 5 || names(SearchGridColumns) < 5) IniDefaultBodrelColumns();
+  if (BodrelGridColumns.size() < 20) BodrelGridColumns.resize(20);
+  if (SearchGridColumns.size() < 20) SearchGridColumns.resize(20);
 
   TMainWindowPlacement placement{IniFormState,          IniFormTop,          IniFormLeft, IniFormWidth,
                                  IniFormHeight,         IniBodrelDetailsHeight, IniWineDetailsHeight};
@@ -760,6 +790,7 @@ void IniReadWriteIniFile(const std::string& readPath, const std::string& writePa
     IniLoadCountryTable();
     file = readPath;
     IniSetUserRefFilePaths();
+    IniDefaultUserFieldCaptions();
   } else {
     file = writePath;
     std::string text;
@@ -852,6 +883,7 @@ void IniProgramDefaults() {
   MaxWines = 500;
   MainLastPage = 1;
   UserCountry.clear();
+  IniDefaultBodrelColumns();
   PrefResetOptionDefaults();
   IniBackupDefaults();
   IniValuationDefaults();
@@ -861,6 +893,7 @@ void IniProgramDefaults() {
   BodrelPrintOptions[22] = 1;
   SoundDrovelWine = UtilShellFolder(25) + "chimes.wav";
   SoundAddWine = UtilShellFolder(25) + "ding.wav";
+  IniDefaultUserFieldCaptions();
 }
 
 void IniValuationDefaults() {
@@ -899,6 +932,7 @@ void IniPrinterCustomDefaults() {
 }
 
 void IniBackupDefaults() {
+  IniDefaultUserFieldCaptions();
   AutoBackupBodrel = "Y";
   AutoBackupBodrelOnClose = "Y";
   BackupNewFileDaily = "Y,5";

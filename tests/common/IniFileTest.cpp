@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "Countries.h"
 #include "DoConfirm.h"
+#include "FieldNames.h"
 #include "IniFile.h"
 #include "Init.h"
 #include "Logger.h"
@@ -241,6 +242,40 @@ TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
   EXPECT_EQ(LineOf("prompts"), "prompts=NNY" + std::string(98, 'Y')) << "the key keeps its spelling";
   EXPECT_EQ(LineOf("Restore Plus Coded Bodrel"), "Restore Plus Coded Bodrel=N");
   EXPECT_EQ(LineOf("Active Bodrel"), "Active Bodrel=");
+}
+
+TEST_F(Settings, FieldSettingsGoThroughTheCatalogue) {
+  WriteFile(IniFileName,
+            "[Program]\r\nCreate Sample Bodrel=N\r\nShow Fields=Tag\r\n"
+            "[Bodrel]\r\nLabel 1=Bin\r\nLabel 1 Default=Cellar\r\nLabel 11=Tasting\r\n"
+            "Columns=Vintage,Bin,Winery,Tasting,Label\r\n"
+            "[Reference]\r\nColumn Widths=50,0\r\n");
+  Read();
+  EXPECT_EQ(UserFieldCaptions[0], "Bin");
+  EXPECT_EQ(UserFieldDefaults[0], "Cellar");
+  EXPECT_EQ(UserFieldCaptions[1], "Bottle Size") << "captions not stored keep their defaults";
+  EXPECT_EQ(UserFieldDefaults[1], "750 ml");
+  EXPECT_THAT(LoggedTexts(), Contains("Label 1: Bin"));
+  EXPECT_THAT(LoggedTexts(), Contains("Default 2: 750 ml"));
+  ASSERT_EQ(BodrelGridColumns.size(), 20u);
+  EXPECT_THAT(std::vector<std::string>(BodrelGridColumns.begin(), BodrelGridColumns.begin() + 6),
+              ElementsAre("Vintage", "User Field 1", "Winery", "2005User Notes 1", "Label", ""));
+  EXPECT_EQ(SearchGridColumns.size(), 20u);
+  EXPECT_EQ(OptionSlotFieldNames[0], "Tag");
+  EXPECT_EQ(OptionSlotFieldNames[1], "Price");
+  EXPECT_EQ(OptionSlotFieldNames[20], "User Field 1");
+  EXPECT_EQ(GuideColumnWidthTable[0], 50);
+  EXPECT_EQ(GuideColumnWidthTable[1], 40) << "0 is no width";
+  EXPECT_EQ(DrovelAppendNoteTo, "User Notes 1");
+}
+
+TEST_F(Settings, TooFewGridColumnsGiveTheDefaultColumns) {
+  WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\n[Bodrel]\r\nColumns=Vintage,,,Winery\r\n");
+  Read();
+  EXPECT_THAT(std::vector<std::string>(BodrelGridColumns.begin(), BodrelGridColumns.begin() + 3),
+              ElementsAre("", "Vintage", "Peak"));
+  EXPECT_EQ(BodrelColumnWidths[4], "160");
+  EXPECT_EQ(GuideColumnWidths[8], "80");
 }
 
 TEST_F(Settings, CheckedPasswordsAreStoredAsSaltedHashes) {
