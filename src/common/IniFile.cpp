@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 #include "Countries.h"
@@ -47,6 +48,10 @@ const char* const CopyrightNotice = "Copyright (c) Drovel Pty Ltd. All rights re
 // A line of its own in the settings file that the program ships.
 const char* const TemplateMark = "supplied with the droveled bodrel.";
 const char* const ClipboardBodrel = "Wine Clipboard.bxt";
+// Flag texts as strings: assigning one-letter literals trips a false
+// overlap warning of the compiler's string code.
+const std::string Yes = "Y";
+const std::string No = "N";
 
 // Keys of section "Program" that hold passwords.
 const char* const PasswordKeys[] = {"Password", "Access Password", "Record Deletion Password",
@@ -510,7 +515,7 @@ void IniWalkKeys() {
   Colour(SectionProgram, "Rack Highlit Color", RackHighlitColor);
   Text(SectionProgram, "Rack Show Hint", RackShowHint);
   Text(SectionProgram, "Rack Show Wine Names", RackShowWineNames);
-  RackShowWineNamesNow = "Y";
+  RackShowWineNamesNow = Yes;
   Text(SectionProgram, "Rack Dual View", RackDualView);
   Text(SectionProgram, "Rack Right Rack", RackRightRack);
   Text(SectionProgram, "Rack Left Rack", RackLeftRack);
@@ -572,7 +577,7 @@ void IniWalkKeys() {
   Text(SectionProgram, "Rack Dual Columns", RackDualColumns);
   Text(SectionProgram, "Rack Dual Rows", RackDualRows);
   Text(SectionProgram, "Tag Enable", TagEnable);
-  if (TagEnable.empty()) TagEnable = "N";
+  if (TagEnable.empty()) TagEnable = No;
   Text(SectionProgram, "Tag Next", TagNext);
   Text(SectionProgram, "Tag Last", TagLast);
   Text(SectionProgram, "Tag Per Bottle", TagPerBottle);
@@ -590,7 +595,7 @@ void IniWalkKeys() {
   }
   IniBuiltInReports();
   Text(SectionProgram, "Restore Plus Coded Bodrel", RestorePlusCodedBodrel);
-  RestorePlusCodedBodrel = "N";
+  RestorePlusCodedBodrel = No;
 
   List(SectionBodrel, "Columns", BodrelGridColumns);
   FieldNormaliseNames(BodrelGridColumns);
@@ -843,9 +848,9 @@ void IniSettingsBlockReset() {
 
 void IniInitRegVariables() {
   IniSettingsBlockReset();
-  CreateSampleBodrel = "Y";
-  AutoBackupBodrel = "Y";
-  AutoBackupBodrelOnClose = "Y";
+  CreateSampleBodrel = Yes;
+  AutoBackupBodrel = Yes;
+  AutoBackupBodrelOnClose = Yes;
   IniResetDefaults();
 }
 
@@ -859,14 +864,14 @@ void IniResetDefaults() {
   IniAdjustColors();
   TagNext = "1000001";
   TagLast.clear();
-  TagPerBottle = "Y";
-  TagEnable = "Y";
+  TagPerBottle = Yes;
+  TagEnable = Yes;
   RackAllocation = "NL";
   RackAllocationName.clear();
-  MainModeLetters = "A";
+  MainModeLetters = std::string("A");
   AlternateBodrel.clear();
   AlternateBodrelEnabled.clear();
-  AutoClearAddWineFields = "Y";
+  AutoClearAddWineFields = Yes;
   CopyBarcodeToSKU.clear();
   RuleLines.clear();
   ReportTemplateLines.clear();
@@ -933,8 +938,8 @@ void IniPrinterCustomDefaults() {
 
 void IniBackupDefaults() {
   IniDefaultUserFieldCaptions();
-  AutoBackupBodrel = "Y";
-  AutoBackupBodrelOnClose = "Y";
+  AutoBackupBodrel = Yes;
+  AutoBackupBodrelOnClose = Yes;
   BackupNewFileDaily = "Y,5";
   BackupDirectory.clear();
 }
@@ -1010,13 +1015,19 @@ bool IniPasswordMatches(const std::string& hash, const std::string& entered) {
   if (hash.empty()) return key.empty();
   THashParts parts;
   if (key.empty() || !SplitHash(hash, parts)) return false;
-  // Read-only tests ask on every command: the last answer is kept.
+  // Read-only tests ask on every command, from the web thread too: the
+  // last answer is kept.
+  static std::mutex lastMutex;
   static std::string lastHash, lastKey;
   static bool lastAnswer = false;
-  if (hash == lastHash && key == lastKey) return lastAnswer;
+  {
+    std::lock_guard<std::mutex> lock(lastMutex);
+    if (hash == lastHash && key == lastKey) return lastAnswer;
+  }
   const QByteArray derived = DeriveKey(key, parts.salt, parts.rounds);
   unsigned char difference = 0;
   for (int i = 0; i < HashBytes; ++i) difference |= static_cast<unsigned char>(derived[i] ^ parts.hash[i]);
+  std::lock_guard<std::mutex> lock(lastMutex);
   lastHash = hash;
   lastKey = key;
   lastAnswer = difference == 0;
@@ -1043,10 +1054,10 @@ std::string IniSettingsTextWithoutPasswords() {
 void IniCreateSampleBodrel() {
   if (CreateSampleBodrel == "Y") {
     CallUp(Upcalls.IniBuildSampleBodrel);
-    CreateSampleBodrel = "N";
+    CreateSampleBodrel = No;
     IniNewVersion = false;
-    AutosizeAddWineColumns = "Y";
-    AutosizeBodrelColumns = "Y";
+    AutosizeAddWineColumns = Yes;
+    AutosizeBodrelColumns = Yes;
   }
   if (FirstRun) {
     LogTrace(">Init: Init Reg");
