@@ -13,6 +13,7 @@
 #include "Clock.h"
 #include "Countries.h"
 #include "Dates.h"
+#include "DrovelTypes.h"
 #include "FieldNames.h"
 #include "IniFile.h"
 #include "ListFile.h"
@@ -122,7 +123,7 @@ void IniInitialiseVariables() {
 
   LogTrace("Init: IniInitRegVariables");
   IniInitRegVariables();
-  LogTrace("Bodrel Record Size=234");
+  LogTrace("Bodrel Record Size=" + std::to_string(BodrelRecordSize));
 
   LogTrace(">Init: Read INI");
   IniReadWriteIniFile(IniFileName, "");
