@@ -193,6 +193,9 @@ void MainQueueToUiThread(TMainHook routine);
 // file, unless sounds are off.
 inline bool MainSoundsOn = true;
 void MainBeep(int sound, const std::string& file);
+// The first web address ("www." or "file://" word) of a text; empty when
+// there is none.
+std::string MainFindWebAddress(const std::string& text);
 
 // Screen cursor numbers as the program uses them.
 constexpr int CursorDefault = 0;

@@ -15,6 +15,9 @@ namespace drovel {
 // with the web thread.
 inline std::atomic<int> TraceDepth{0};
 
+// The year of the loaded guide's data; 0 while no guide is loaded.
+inline int RefGuideYear = 0;
+
 // Web bodrels (the account's user name, WebUserName, is a setting:
 // no upload is queued without one).
 inline std::string WebLastReplyStatus;   // item 0 of the last reply of the web service

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DrovelTypes.h"
+
 namespace drovel {
 
 struct TUpcalls {
@@ -16,6 +18,48 @@ struct TUpcalls {
 
   // The first-run sample bodrel: the offer and the building.
   std::function<void()> IniBuildSampleBodrel;
+
+  // The guide as the record code reads it. Empty: the guide has nothing,
+  // and region texts are shown as stored.
+  std::function<std::string(const std::string& region)> RefRegionWithoutCountry;
+  std::function<std::string(const std::string& region)> RefSubRegion;
+  std::function<std::string(const std::string& region)> RefMainRegion;
+  std::function<std::string(const TBodrel& record)> RefWineRegion;
+  std::function<std::string(const TBodrel& record)> RefRegionForDisplay;
+  std::function<std::string(const TBodrel& record, int item)> RefWineryDetailItem;
+  // The winery's notes in the guide's winery-details file; empty when it
+  // has no entry for the winery.
+  std::function<std::string(const TBodrel& record)> RefWineryNotes;
+  // The wine's notes at its notes position in the guide.
+  std::function<std::string(const TBodrel& record)> RefWineNotes;
+  std::function<std::string(const TBodrel& record)> RefWineryBlurb;
+  std::function<std::string(const std::string& variety)> RefFoodGroupsOfVarietal;
+  // The consensus list: the entry at a number, and the number of a text
+  // (appended when new; 0 for an empty text).
+  std::function<std::string(uint32_t number)> RefConsensusText;
+  std::function<uint32_t(const std::string& text)> RefConsensusNumber;
+  // The guide wine of a wine-guide id in a vintage (0: the latest); false
+  // and the blank record when there is none.
+  std::function<bool(uint32_t id, int vintage, TBodrel& record)> RefWineIDToBodrel;
+  // The guide wine with the filter's winery, label and variety; the guide
+  // index, 0 when none (the record is then blank).
+  std::function<int(TBodrel& record, const TWineFilter& filter)> RefFindExactWine;
+  // Today's estimated value from the record's guide part and vintage bytes;
+  // force ignores the valuation setting. Empty: no estimate.
+  std::function<float(const TBodrel& record, bool force)> RefEstimateValue;
+
+  // The record search (rules). Empty: nothing found, the result blank.
+  std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int count,
+                    int vintagesPerWine, int source)>
+      IOBodrelSearch;
+  std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int maxMatches,
+                    int vintagesPerWine, int source)>
+      IOBodrelFindNext;
+  // The smallest of the four match counters the estimate search keeps.
+  std::function<int()> IOBodrelEstimateMatchCount;
+
+  // The Bodrel tab's caption.
+  std::function<void(const std::string& caption)> MainSetBodrelTabCaption;
 
   // Bodrel storage, as the start-up needs it before the storage module runs.
   std::function<void(const std::string& file)> IOBodrelDeleteFiles;

@@ -463,6 +463,8 @@ std::string StrFromFloatPadded(double x, int width) {
 
 std::string StrFromFloatOrNA(double x) { return x == 0 ? "n/a" : StrTrim(StrFromFloat(x)); }
 
+std::string StrFromFloatDot(double x, int decimals) { return FixedDot(x, decimals); }
+
 std::string StrFromFloatDecimals(double x, int decimals) {
   return StrTrim(ToLocaleDecimal(FixedDot(x, decimals)));
 }

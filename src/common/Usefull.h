@@ -97,6 +97,8 @@ std::string StrFromFloat(double x);
 std::string StrFromFloatPadded(double x, int width);
 std::string StrFromFloatOrNA(double x);
 std::string StrFromFloatDecimals(double x, int decimals);
+// Fixed decimals with "." as the separator, as stored texts have them.
+std::string StrFromFloatDot(double x, int decimals);
 std::string StrFromFloatOrBlank(double x, int decimals);
 
 // ---- Text to numbers (lenient: what does not parse gives 0)

@@ -1,0 +1,627 @@
+#include "BodrelFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "BodrelIO.h"
+#include "Countries.h"
+#include "Csv.h"
+#include "FieldNames.h"
+#include "Init.h"
+#include "ListFile.h"
+#include "Main.h"
+#include "Maturity.h"
+#include "RecordHelpers.h"
+#include "Upcalls.h"
+#include "Usefull.h"
+
+namespace drovel {
+
+const std::array<int, RecordLineFieldCount + 1> RecordLineFieldIDs = {
+    167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184,
+    185, 186, 187, 188, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
+    189, 190, 191, 192, 193, 208, 209, 210, 211, 212, 267, 268, 223, 273, 245, fid::EndExport};
+
+const std::array<int, RecordLineFieldCount + 1> RecordLineQuickFieldIDs = [] {
+  auto ids = RecordLineFieldIDs;
+  for (int column : {24, 25, 26, 40, 43, 48}) ids[size_t(column)] = -1;
+  return ids;
+}();
+
+namespace {
+
+// ---- Small conversions
+
+int IntOf(const std::string& text) { return StrToIntClamped(text); }
+
+template <typename T>
+T Clamped(int value) {
+  constexpr int low = std::numeric_limits<T>::min(), high = std::numeric_limits<T>::max();
+  return T(value < low ? low : value > high ? high : value);
+}
+
+std::string NumberOrBlank(long long n) { return n == 0 ? std::string() : std::to_string(n); }
+
+// Alcohol tenths as a percent with one decimal; empty for 0.
+std::string AlcoholText(int tenths) { return tenths == 0 ? std::string() : StrFromFloatDot(tenths / 10.0, 1); }
+
+std::string FirstEntry(const std::string& list) { return StrCsvGetItem(0, list); }
+
+// ---- Per-bottle lists
+
+struct TListCache {
+  std::string Text;
+  TStrList List;
+  bool Valid = false;
+};
+thread_local TListCache BottleListCache[4];
+
+const TStrList& CachedSplit(int which, const std::string& text) {
+  TListCache& cache = BottleListCache[which];
+  if (!cache.Valid || cache.Text != text) {
+    StrCsvToList(text, cache.List);
+    cache.Text = text;
+    cache.Valid = true;
+  }
+  return cache.List;
+}
+
+std::string& ListText(TBodrel& r, int which) {
+  switch (which) {
+    case 0: return r.Data.Tags;
+    case 1: return r.Data.RackNames;
+    case 2: return r.Data.RackCols;
+    default: return r.Data.RackRows;
+  }
+}
+const std::string& ListText(const TBodrel& r, int which) { return ListText(const_cast<TBodrel&>(r), which); }
+
+// The list text a list makes, in the record's stored form.
+std::string ListTextOf(const TStrList& list) { return StrEncodeLine(StrListJoin(',', list, true)); }
+
+std::string BottleEntry(const TBodrel& r, int which, int bottle) {
+  const TStrList& list = CachedSplit(which, ListText(r, which));
+  return bottle >= 0 && size_t(bottle) < list.size() ? list[size_t(bottle)] : std::string();
+}
+
+// Sets a bottle's entry of a list, extending the list as needed.
+void SetBottleEntry(TBodrel& r, int which, int bottle, const std::string& text) {
+  if (bottle < 0) return;
+  TStrList list = CachedSplit(which, ListText(r, which));
+  if (list.size() <= size_t(bottle)) list.resize(size_t(bottle) + 1);
+  list[size_t(bottle)] = text;
+  ListText(r, which) = ListTextOf(list);
+}
+
+// A bottle-list field as the line shows it: ";" between entries, no
+// trailing separators.
+std::string LineListText(const std::string& text) { return StrCsvTrimEnd(StrReplacedExact(text, ",", ";")); }
+
+std::string StoredListText(const std::string& text) {
+  return StrReplacedExact(StrRemoveChar(text, '\''), ";", ",");
+}
+
+int BottleCount(const TBodrel& r) { return r.Data.Qty > 0 ? r.Data.Qty : 0; }
+
+std::string BottleColumn(const TBodrel& r, int bottle) {
+  return RackNormaliseColumnLabel(IOBodrelBottleRack(r, bottle), BottleEntry(r, 2, bottle));
+}
+
+std::string BottleRow(const TBodrel& r, int bottle) {
+  return RackNormaliseRowLabel(IOBodrelBottleRack(r, bottle), BottleEntry(r, 3, bottle));
+}
+
+// Every entry of a column or row list in the style of its bottle's rack.
+std::string NormalisedList(const TBodrel& r, int which) {
+  const size_t count = CachedSplit(which, ListText(r, which)).size();
+  TStrList out;
+  out.reserve(count);
+  for (size_t i = 0; i < count; ++i) out.push_back(which == 2 ? BottleColumn(r, int(i)) : BottleRow(r, int(i)));
+  return LineListText(StrListJoin(',', out, false));
+}
+
+std::string BottlePosition(const TBodrel& r, int bottle, bool rowFirst, bool withName) {
+  const std::string col = BottleColumn(r, bottle), row = BottleRow(r, bottle);
+  return RackPositionText(withName ? StrTrim(BottleEntry(r, 1, bottle)) : std::string(), rowFirst ? row : col,
+                      rowFirst ? col : row);
+}
+
+// The located bottles, a rack name equal to the one before left out.
+std::string PositionList(const TBodrel& r, bool rowFirst) {
+  std::string out, lastName;
+  for (int i = 0; i < BottleCount(r); ++i) {
+    const std::string name = StrTrim(BottleEntry(r, 1, i));
+    const std::string position = BottlePosition(r, i, rowFirst, name != lastName);
+    if (position.empty()) continue;
+    if (!out.empty()) out += ';';
+    out += position;
+    lastName = name;
+  }
+  return out;
+}
+
+// ---- Computed texts
+
+// A web address cut before its first blank, "~", line break, "?" or "\n",
+// at most 98 characters, followed by one blank; empty when none.
+std::string WebAddressWord(const std::string& text) {
+  std::string address = MainFindWebAddress(text);
+  for (const char* stop : {" ", "~", "\r\n", "?", "\\n"}) {
+    size_t p = address.find(stop);
+    if (p != std::string::npos) address.resize(p);
+  }
+  if (address.size() > 98) address.resize(98);
+  return address.empty() ? address : address + " ";
+}
+
+std::string BottleSizeText(const std::string& userField2) {
+  std::string size = StrReplacedExact(StrReplacedExact(userField2, " ml", "ml"), " l", "l");
+  if (size.find('l') != std::string::npos && size.find('m') == std::string::npos) {
+    size = StrFromFloatDot(StrToFloatLenient(StrRemoveChar(size, 'l')) * 1000, 0) + "ml";
+  }
+  static const char* const large[][2] = {
+      {"3000ml", "3000ml-J\xE9r"}, {"4500ml", "4500ml-R\xE9h"}, {"6000ml", "6000ml-Imp"}, {"9000ml", "9000ml-Sal"}};
+  for (const auto& pair : large) {
+    if (StrTrim(size) == pair[0]) size = pair[1];
+  }
+  return StrRemoveChar(size, ' ');
+}
+
+std::string BottleSizeStored(const std::string& text) {
+  std::string size = StrReplacedExact(text, "l", " l");
+  size = StrReplacedExact(size, "m l", "ml");
+  size = StrReplacedExact(size, "ml", " ml");
+  return IOBodrelJoinNames({size});
+}
+
+std::string SlotText(const std::function<std::string(const TBodrel&)>& slot, const TBodrel& r) {
+  return slot ? slot(r) : std::string();
+}
+
+std::string RegionShown(const std::function<std::string(const TBodrel&)>& slot, const TBodrel& r) {
+  return slot ? slot(r) : StrDecodeLine(r.Wine.Names.Region);
+}
+
+std::string DrovelIDText(const TBodrel& r) {
+  const std::string& code = r.Data.CountryCode;
+  if (r.Wine.DrovelID == 0 || code.size() < 2) return std::string();
+  return StrUpperCase(code.substr(0, 2)) + std::to_string(r.Wine.DrovelID);
+}
+
+uint32_t DrovelIDOf(TBodrel& r, const std::string& text) {
+  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return uint32_t(IntOf(text)) & 0xFFFFFF;
+  if (r.Data.CountryCode.empty()) r.Data.CountryCode = UserCountry.substr(0, 3);
+  if (r.Data.CountryCode.size() >= 2 && StrSameText(text.substr(0, 2), r.Data.CountryCode.substr(0, 2))) {
+    return uint32_t(IntOf(text.substr(2))) & 0xFFFFFF;
+  }
+  return 0;
+}
+
+// The winery-detail item (1..20) that a field ID names; 0 for none.
+int DetailItemOfID(int id) {
+  static constexpr int ids[] = {57, 33, 34, 42, 43, 44, 37, 38, 48, 49, 50, 51, 39, 40, 41, 45, 46, 47, 56, 58};
+  for (int k = 0; k < 20; ++k) {
+    if (ids[k] == id) return k + 1;
+  }
+  return 0;
+}
+
+// The text of a field before it is decoded; empty-record fields are
+// marked in blankIfEmpty. extendFrom, when given, is the record whose tag
+// list a read past its end extends.
+std::string RawField(const std::string& file, const TBodrel& r, int id, int bottle, bool& blankIfEmpty,
+                     TBodrel* extendFrom) {
+  const TWinedata& w = r.Wine;
+  const TBodrelData& d = r.Data;
+  auto blanked = [&](std::string text) {
+    blankIfEmpty = true;
+    return text;
+  };
+  if (int item = DetailItemOfID(id)) {
+    std::string text = Upcalls.RefWineryDetailItem ? Upcalls.RefWineryDetailItem(r, item) : std::string();
+    if (id == 44 || id == 45 || id == 51) text = StrRemoveChar(text, ' ');
+    return text;
+  }
+  if (id >= 89 && id <= 100) return RawField(file, r, fid::TagN, id - 89, blankIfEmpty, extendFrom);
+  switch (id) {
+    case 101: case 167: return std::to_string(r.RecordID);
+    case 4: case 170: return w.Names.Winery;
+    case 5: case 171: return blanked(w.Names.Label);
+    case 6: case 172: return blanked(w.Names.Variety);
+    case 7: case 75: case 173: return w.Names.Region;
+    case 0: case 169: return blanked(IOBodrelByteToYearText(w.Vintage));
+    case 1: case 160: case 178: return blanked(IOBodrelByteToYearText(w.Best));
+    case 176: {
+      const int points = MeritToPoints(w.Merit, w.RefRating);
+      return blanked(points < 51 || points == 68 ? std::string() : std::to_string(points));
+    }
+    case 70: {
+      const int points = MeritToPoints(w.Merit, w.RefRating);
+      return blanked(w.Value < 0.5f || points < 51 ? std::string() : std::to_string(points));
+    }
+    case 2: return blanked(NumberOrBlank(MeritToSevenScale(w.Merit != 0 ? w.Merit : w.GuideMerit, w.RefRating)));
+    case 103: return std::to_string(w.RefRating != 0 ? w.RefRating : (w.RatingByte & 0x7F));
+    case 53: return blanked(AlcoholText(w.Alcohol));
+    case 104: case 179: return AlcoholText(w.Alcohol);
+    case 14: return blanked(IOBodrelTypeName("", w.TypeBits));
+    case 71: case 175: return blanked(RefWineTypeLetter(w.TypeBits));
+    case 3: case 163: case 177: return IOBodrelFieldMoneyText(w.Value);
+    case 54: return IOBodrelByteToYearText(w.RefYr);
+    case 168: return std::to_string(IOBodrelByteToYear(w.RefYr));
+    case 102: return std::to_string(ThisYear);
+    case 55: return blanked(NumberOrBlank(w.Mr));
+    case 243: return NumberOrBlank(w.Spectator);
+    case 241: return NumberOrBlank(w.Calden);
+    case 242: return NumberOrBlank(w.Morvik);
+    case 208: return NumberOrBlank(w.KvlWineID);
+    case 244: return Upcalls.RefConsensusText ? Upcalls.RefConsensusText(w.ConsensusNumber) : std::string();
+    case 245: return DrovelIDText(r);
+    case 225: return std::to_string(w.VintageCount);
+    case 8: case 85: case 148: case 180: return std::to_string(d.Qty);
+    case 161: return NumberOrBlank(d.Qty);
+    case 82: case 181: return std::to_string(d.QtyPerCase);
+    case 162: return NumberOrBlank(d.QtyPerCase);
+    case 17: case 194: return blanked(d.Purchased);
+    case 267: return blanked(d.DateAdded);
+    case 268: return blanked(d.DateDroveled);
+    case 18: case 195: return IOBodrelFieldMoneyText(d.Price);
+    case 212: return IOBodrelFieldMoneyText(d.ActualCost);
+    case 12: case 199: return blanked(d.Modified);
+    case 31: case 200: return blanked(d.TasteNext);
+    case 35: case 174: return IniCountryNameOf(d.CountryCode);
+    case 238: return d.CountryCode;
+    case 11: return FirstEntry(d.Barcode);
+    case 182: return d.Barcode;
+    case 211: return d.SKU;
+    case 16: case 183: return d.UserFields[0];
+    case 13: case 184: return d.UserFields[1];
+    case 24: case 185: return d.UserFields[2];
+    case 77: case 186: return d.UserFields[3];
+    case 78: case 187: return d.UserFields[4];
+    case 79: case 188: return d.UserFields[5];
+    case 189: case 190: case 191: case 192: return d.UserFields[size_t(id - 183)];
+    case 80: case 201: return blanked(d.HoldUntil);
+    case 81: case 202: return blanked(d.DrinkBy);
+    case 222: return StrTrim(FirstEntry(d.Www));
+    case 223: return StrTrim(d.Www);
+    case 207: return d.Contributed;
+    case 209: return d.DateValued;
+    case 213: return d.KvlCurrency;
+    case 15: case 105: case 196: return IOBodrelNotesToLine(d.UserNotes1);
+    case 193: return IOBodrelNotesToLine(d.UserNotes2);
+    case 210: return d.WinemakerNotes;
+    case 106: case 197: return d.Image;
+    case 107: case 198: return d.Log;
+    case 273: return std::to_string(w.RatingByte & 0x7F);
+
+    // Per-bottle lists.
+    case 203: return LineListText(d.Tags);
+    case 204: return LineListText(d.RackNames);
+    case 205: return NormalisedList(r, 2);
+    case 206: return NormalisedList(r, 3);
+    case 23: case 215: {
+      if (bottle < 0) return std::string();
+      if (extendFrom && CachedSplit(0, d.Tags).size() <= size_t(bottle)) {
+        TStrList list = CachedSplit(0, d.Tags);
+        list.resize(size_t(bottle) + 1);
+        extendFrom->Data.Tags = ListTextOf(list);
+        return std::string();
+      }
+      return BottleEntry(r, 0, bottle);
+    }
+    case 216: return StrTrim(BottleEntry(r, 1, bottle));
+    case 217: return BottleColumn(r, bottle);
+    case 218: return BottleRow(r, bottle);
+    case 249: return PositionList(r, true);
+    case 251: return PositionList(r, false);
+    case 250: return BottlePosition(r, bottle, true, true);
+    case 252: return BottlePosition(r, bottle, false, true);
+    case 214: return StrCsvTrimEnd(StrListToCsv(RackLines));
+    case 219: return StrListGetItem(bottle, RackLines);
+
+    // Computed fields.
+    case 9: return blanked(MaturityWordOfColor(IOBodrelMaturityColor(file, r)));
+    case 28: return IOBodrelFieldMoneyText(IOBodrelTotalPrice(r));
+    case 29: return IOBodrelFieldMoneyText(IOBodrelTotalValue(r));
+    case 30: return IOBodrelFieldMoneyText(IOBodrelTotalGain(r));
+    case 253: return IOBodrelFieldMoneyText(IOBodrelTotalActualCost(r));
+    case 83: return std::to_string(d.QtyPerCase ? d.Qty / d.QtyPerCase : 0);
+    case 84: return std::to_string(d.QtyPerCase ? d.Qty - (d.Qty / d.QtyPerCase) * d.QtyPerCase : d.Qty);
+    case 86: return IOBodrelEstimateYearText(r, 1);
+    case 87: return IOBodrelEstimateYearText(r, 2);
+    case 88: return IOBodrelEstimateYearText(r, 4);
+    case 52: {
+      std::string notes = SlotText(Upcalls.RefWineryNotes, r);
+      return notes.empty() ? r.WineryNotes : notes;
+    }
+    case 72: {
+      std::string notes = SlotText(Upcalls.RefWineryNotes, r);
+      return notes.empty() ? SlotText(Upcalls.RefWineryBlurb, r) : notes;
+    }
+    case 73: case 74: {
+      std::string notes = w.NotesPosition != 0 ? SlotText(Upcalls.RefWineNotes, r) : r.WineNotes;
+      if (id == 74) {
+        if (notes.empty()) notes = SlotText(Upcalls.RefWineryNotes, r);
+        if (notes.empty()) notes = IOBodrelFindWineNotes(r);
+        if (notes.empty() && w.Names.Variety.empty()) notes = SlotText(Upcalls.RefWineryBlurb, r);
+      }
+      return blanked(notes);
+    }
+    case 76: return RegionShown(Upcalls.RefWineRegion, r);
+    case 166: return IOBodrelJoinNames({IOBodrelByteToYearText(w.Vintage), w.Names.Winery, w.Names.Label, w.Names.Variety});
+    case 240: return IOBodrelJoinNames({w.Names.Winery, w.Names.Label, w.Names.Variety});
+    case 257: return IOBodrelWineName(r);
+    case 220: return WebAddressWord(IOBodrelGetWineryDetails(file, r));
+    case 221: return WebAddressWord(Upcalls.RefWineryDetailItem ? Upcalls.RefWineryDetailItem(r, 16) : "");
+    case 224: return IOBodrelWineWebAddress(file, r);
+    case 239: return BottleSizeText(StrDecodeLine(d.UserFields[1]));
+    case 254:
+      return Upcalls.RefFoodGroupsOfVarietal ? Upcalls.RefFoodGroupsOfVarietal(StrDecodeLine(w.Names.Variety))
+                                             : std::string();
+    case 269: case 270: return IOBodrelFileWithExt(file);
+    case 271: return blanked(FirstEntry(w.Names.Variety));
+    case 272: return IniCountryNameOf(d.CountryCode) + " " + RegionShown(Upcalls.RefRegionForDisplay, r);
+    default: return std::string();
+  }
+}
+
+std::string FieldText(const std::string& file, const TBodrel& record, int id, int bottle, TBodrel* extendFrom) {
+  bool blankIfEmpty = false;
+  std::string text = RawField(file, record, id, bottle, blankIfEmpty, extendFrom);
+  if (blankIfEmpty && IOBodrelIsEmptyRecord(record)) return std::string();
+  return StrDecodeLine(text);
+}
+
+float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
+
+// Tenths of a percent; outside 0..250 gives 0.
+uint8_t AlcoholTenths(double percent) {
+  const long tenths = std::lround(percent * 10);
+  return tenths < 0 || tenths > 250 ? 0 : uint8_t(tenths);
+}
+
+}  // namespace
+
+std::string IOBodrelGetField(const std::string& file, const TBodrel& record, int id, int bottle) {
+  return FieldText(file, record, id, bottle, nullptr);
+}
+
+std::string IOBodrelGetField(const std::string& file, TBodrel& record, int id, int bottle) {
+  return FieldText(file, record, id, bottle, &record);
+}
+
+void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::string& given, int bottle) {
+  const std::string text = StrEncodeLine(given);
+  TWinedata& w = r.Wine;
+  TBodrelData& d = r.Data;
+  if (int item = DetailItemOfID(id)) {
+    TStrList items;
+    StrCsvToList(r.WineryDetailItems, items);
+    StrListPutItem(StrDecodeLine(text), item, items);
+    r.WineryDetailItems = StrEncodeLine(StrListToCsv(items));
+    return;
+  }
+  if (id >= 89 && id <= 100) {
+    SetBottleEntry(r, 0, id - 89, StrExpandExponent(text));
+    return;
+  }
+  switch (id) {
+    case 101: case 167: r.RecordID = Clamped<int16_t>(IntOf(text)); break;
+    case 4: case 170: w.Names.Winery = text; break;
+    case 5: case 171: w.Names.Label = text; break;
+    case 6: case 172: w.Names.Variety = text; break;
+    case 7: w.Names.Region = StrTrim(text); break;
+    case 75: case 173: w.Names.Region = text; break;
+    case 76: w.Names.Region = StrTrim(StrTrim(w.Names.Region) + " " + text); break;
+    case 0: case 169:
+      w.Vintage = IOBodrelYearToByte(IntOf(text));
+      w.GuideVintage = w.Vintage;
+      break;
+    case 1: case 160: case 178: w.Best = IOBodrelYearToByte(IntOf(text)); break;
+    case 2: case 70:
+      w.Merit = Clamped<int8_t>(IntOf(text));
+      if (w.GuideMerit == 0) w.GuideMerit = Clamped<uint8_t>(w.Merit);
+      break;
+    case 176: w.Merit = Clamped<int8_t>(IntOf(text)); break;
+    case 103: w.RefRating = Clamped<uint8_t>(IntOf(text)); break;
+    case 53: case 104: {
+      const long tenths = std::lround(std::fabs(StrToFloatLenient(text)) * 10);
+      w.Alcohol = tenths > 250 ? 0 : uint8_t(tenths);
+      break;
+    }
+    case 179: w.Alcohol = AlcoholTenths(StrToFloatLenient(text)); break;
+    case 14: case 71: case 175: w.TypeBits = uint8_t(IOBodrelWineTypeBits(text)); break;
+    case 3: case 163: case 141: w.Value = FloatOf(StrNumberToDot(text)); break;
+    case 177:
+      w.Value = FloatOf(StrNumberToDot(text));
+      w.RefYr = IOBodrelYearToByte(ThisYear);
+      break;
+    case 54: case 102: case 168: w.RefYr = IOBodrelYearToByte(IntOf(text)); break;
+    case 55: w.Mr = Clamped<uint8_t>(IntOf(text)); break;
+    case 243: w.Spectator = Clamped<uint8_t>(IntOf(text)); break;
+    case 241: w.Calden = Clamped<uint8_t>(IntOf(text)); break;
+    case 242: w.Morvik = Clamped<uint8_t>(IntOf(text)); break;
+    case 208:
+      w.KvlWineID = StrToCardinal(text);
+      IOBodrelSetChanged();
+      break;
+    case 244:
+      if (text.empty()) w.ConsensusNumber = 0;
+      else if (Upcalls.RefConsensusNumber) w.ConsensusNumber = Upcalls.RefConsensusNumber(StrDecodeLine(text)) & 0xFFFFFF;
+      break;
+    case 245: w.DrovelID = DrovelIDOf(r, text); break;
+    case 8: case 85: case 161: case 180: d.Qty = Clamped<int16_t>(IntOf(text)); break;
+    case 82: case 162: {
+      const int perCase = IntOf(text);
+      d.QtyPerCase = perCase == 0 ? 12 : Clamped<uint16_t>(perCase);
+      break;
+    }
+    case 181: d.QtyPerCase = Clamped<uint16_t>(IntOf(text)); break;
+    case 17: case 194: d.Purchased = text; break;
+    case 267: d.DateAdded = text; break;
+    case 268: d.DateDroveled = text; break;
+    case 18: case 195: d.Price = FloatOf(text); break;
+    case 212: d.ActualCost = FloatOf(text); break;
+    case 12: case 199: d.Modified = text; break;
+    case 31: case 200: d.TasteNext = text; break;
+    case 174: case 238: {
+      std::string code = id == 174 && text.size() > 3 ? IniCountryCodeOf(StrDecodeLine(text)) : text;
+      d.CountryCode = code.substr(0, 3);
+      break;
+    }
+    case 11: d.Barcode = StrExpandExponent(text); break;
+    case 182: d.Barcode = text; break;
+    case 211: d.SKU = text; break;
+    case 16: case 183: case 151: case 153: d.UserFields[0] = text; break;
+    case 13: case 184: case 152: case 154: d.UserFields[1] = text; break;
+    case 24: d.UserFields[2] = StrExpandExponent(text); break;
+    case 185: case 155: d.UserFields[2] = text; break;
+    case 77: case 186: d.UserFields[3] = text; break;
+    case 78: case 187: d.UserFields[4] = text; break;
+    case 79: case 188: d.UserFields[5] = text; break;
+    case 189: case 190: case 191: case 192: d.UserFields[size_t(id - 183)] = text; break;
+    case 80: case 201: d.HoldUntil = text; break;
+    case 81: case 202: d.DrinkBy = text; break;
+    case 222: case 223: d.Www = text; break;
+    case 207: d.Contributed = text; IOBodrelSetChanged(); break;
+    case 209: d.DateValued = text; IOBodrelSetChanged(); break;
+    case 213: d.KvlCurrency = text; IOBodrelSetChanged(); break;
+    case 105: d.UserNotes1 = StrReplacedExact(StrReplacedExact(text, "/n", "\r\n"), "~", "\r"); break;
+    case 196: d.UserNotes1 = IOBodrelNotesFromLine(text); break;
+    case 193: d.UserNotes2 = IOBodrelNotesFromLine(text); break;
+    case 210: d.WinemakerNotes = text; break;
+    case 197: d.Image = text; break;
+    case 106: CurrentImagePath = given; break;
+    case 198: d.Log = text; break;
+    case 107:
+      d.Log = StrReplacedExact(StrReplacedExact(text, "/n", "\r\n"), "~", "\r");
+      CurrentLogText = StrReplacedExact(StrReplacedExact(given, "/n", "\r\n"), "~", "\r");
+      break;
+    case 273: w.RatingByte = uint8_t((w.RatingByte & 0x80) | (IntOf(text) & 0x7F)); break;
+
+    // Per-bottle lists.
+    case 203: d.Tags = StoredListText(text); break;
+    case 204: d.RackNames = StoredListText(text); break;
+    case 205: d.RackCols = StoredListText(text); break;
+    case 206: d.RackRows = StoredListText(text); break;
+    case 215: SetBottleEntry(r, 0, bottle, text); break;
+    case 23: SetBottleEntry(r, 0, 0, StrExpandExponent(text)); break;
+    case 216: SetBottleEntry(r, 1, bottle, StrTrim(text)); break;
+    case 217:
+      SetBottleEntry(r, 2, bottle, RackNormaliseColumnLabel(IOBodrelBottleRack(r, bottle), StrDecodeLine(text)));
+      break;
+    case 218:
+      SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(IOBodrelBottleRack(r, bottle), StrDecodeLine(text)));
+      break;
+    case 214:
+      StrCsvToList(StrDecodeLine(text), RackLines);
+      IOBodrelSetChanged();
+      break;
+    case 219:
+      StrListPutItem(StrDecodeLine(text), bottle, RackLines);
+      IOBodrelSetChanged();
+      break;
+    case 239: d.UserFields[1] = StrEncodeLine(BottleSizeStored(given)); break;
+    default: break;
+  }
+}
+
+const TStrList& IOBodrelCacheTags(const std::string& listText) { return CachedSplit(0, listText); }
+const TStrList& IOBodrelCacheRackNames(const std::string& listText) { return CachedSplit(1, listText); }
+const TStrList& IOBodrelCacheRackCols(const std::string& listText) { return CachedSplit(2, listText); }
+const TStrList& IOBodrelCacheRackRows(const std::string& listText) { return CachedSplit(3, listText); }
+
+void IOBodrelClearBottleListCache() {
+  for (TListCache& cache : BottleListCache) cache = TListCache();
+}
+
+TRack IOBodrelBottleRack(const TBodrel& record, int bottle) {
+  TRack rack;
+  RackFindRack(rack, StrTrim(StrDecodeLine(BottleEntry(record, 1, bottle))));
+  return rack;
+}
+
+std::string IOBodrelNotesToLine(const std::string& text) {
+  std::string line = StrReplacedExact(text, "\r\n", "/n");
+  std::replace(line.begin(), line.end(), '\r', '~');
+  std::replace(line.begin(), line.end(), '"', '\'');
+  return line;
+}
+
+std::string IOBodrelNotesFromLine(const std::string& text) {
+  std::string notes = StrReplacedExact(text, "/n", "\r\n");
+  std::replace(notes.begin(), notes.end(), '~', '\r');
+  if (notes.find("&#") != std::string::npos) {
+    notes = StrReplacedExact(notes, "&#013;", "\r");
+    notes = StrReplacedExact(notes, "&#010;", "\n");
+    notes = StrReplacedExact(notes, "&#009;", "\t");
+  }
+  while (!notes.empty() && (notes.back() == '\r' || notes.back() == '\t')) notes.pop_back();
+  return notes;
+}
+
+std::string IOBodrelFieldMoneyText(double amount) {
+  if (amount == 0) return std::string();
+  return StrFromFloatDot(amount, amount > IntOf(HideDecimalsAbove) ? 0 : 2);
+}
+
+bool IOBodrelIsEmptyRecord(const TBodrel& r) {
+  return r.Wine.Names.Winery.empty() && r.Wine.Names.Label.empty() && r.Wine.Names.Variety.empty() &&
+         IOBodrelByteToYear(r.Wine.Vintage) == 0;
+}
+
+std::string IOBodrelFieldCaptionsCsv(const int* ids, int terminator) {
+  TStrList captions;
+  for (const int* id = ids; *id != terminator; ++id) captions.push_back(FieldCaptionByID(*id));
+  return StrListToCsv(captions);
+}
+
+std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& record, const int* ids) {
+  TStrList texts;
+  texts.reserve(RecordLineFieldCount);
+  for (const int* id = ids; *id != fid::EndExport; ++id) {
+    std::string text = *id < 0 ? std::string() : IOBodrelGetField(file, record, *id, 0);
+    if (*id >= fid::Tags && *id <= fid::RackRows) std::replace(text.begin(), text.end(), ',', ';');
+    texts.push_back(std::move(text));
+  }
+  return StrListToCsv(texts);
+}
+
+void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) {
+  record = BlankBodrel;
+  std::string refYr;
+  for (size_t i = 0; ids[i] != fid::EndExport; ++i) {
+    const int id = ids[i];
+    if (id < 0) continue;
+    if (texts.size() < i + 1) texts.resize(i + 1);
+    std::string& text = texts[i];
+    if (id == fid::RefYr) {
+      refYr = text;
+      continue;
+    }
+    if (id >= fid::Tags && id <= fid::RackRows) StrReplaceCharInPlace(text, ';', ',');
+    try {
+      IOBodrelSetField(std::string(), record, id, text, 0);
+    } catch (const std::exception&) {
+      // The field keeps its blank value; the rest of the record is read.
+    }
+  }
+  if (!refYr.empty()) IOBodrelSetField(std::string(), record, fid::RefYr, refYr, 0);
+}
+
+void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line) {
+  TStrList texts;
+  StrCsvToList(line, texts);
+  IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
+}
+
+int IOBodrelColumnOfFieldID(int id) {
+  for (int column = 0; column < RecordLineFieldCount; ++column) {
+    if (RecordLineFieldIDs[size_t(column)] == id) return column;
+  }
+  return 0;
+}
+
+}  // namespace drovel

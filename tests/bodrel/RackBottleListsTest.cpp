@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "BodrelFields.h"
+#include "RackBottleLists.h"
+#include "RecordFixture.h"
+
+namespace drovel::test {
+namespace {
+
+using BottleLists = RecordTest;
+
+TEST_F(BottleLists, CompactionClosesGapsAndCutsToTheBottleCount) {
+  TBodrel r = BlankBodrel;
+  r.Data.Qty = 3;
+  r.Data.Tags = "A,,B,C,D";
+  DoTagCompactBottleLists("", r);
+  EXPECT_EQ(IOBodrelGetField("", r, fid::Tags), "A;B;C");
+  EXPECT_EQ(r.Data.RackNames, ",,");
+}
+
+TEST_F(BottleLists, LocatedButUntaggedBottlesAreKept) {
+  TBodrel r = BlankBodrel;
+  r.Data.Qty = 4;
+  r.Data.Tags = "T1";
+  r.Data.RackNames = ",,Main,Main";
+  r.Data.RackCols = ",,1,2";
+  r.Data.RackRows = ",,1,1";
+  DoTagCompactBottleLists("", r);
+  EXPECT_EQ(IOBodrelGetField("", r, fid::Tags), "T1");
+  EXPECT_EQ(IOBodrelGetField("", r, fid::RackNames), ";Main;Main");
+  EXPECT_EQ(IOBodrelGetField("", r, fid::RackCols), ";A;B");
+  EXPECT_EQ(RackCountTaggedBottles(r), 1);
+  EXPECT_EQ(RackCountLocatedBottles(r), 2);
+}
+
+TEST_F(BottleLists, NegativeBottleCount) {
+  TBodrel r = BlankBodrel;
+  r.Data.Qty = -2;
+  r.Data.Tags = "A,B";
+  r.Data.RackNames = "Main";
+  RackTidyBottleLists("", r);
+  EXPECT_EQ(r.Data.Qty, 0);
+  EXPECT_EQ(r.Data.Tags, "");
+  EXPECT_EQ(r.Data.RackNames, "");
+  EXPECT_EQ(RackCountTaggedBottles(r), 0);
+  EXPECT_EQ(RackCountLocatedBottles(r), 0);
+}
+
+TEST_F(BottleLists, CountsAndClearing) {
+  TBodrel r = SampleRecord();
+  EXPECT_EQ(RackCountTaggedBottles(r), 2);
+  EXPECT_EQ(RackCountLocatedBottles(r), 2);
+  r.Data.Qty = 1;
+  EXPECT_EQ(RackCountTaggedBottles(r), 1);
+  r.Data.Qty = 6;
+  RackClearTagsAndLocations("", r);
+  EXPECT_EQ(r.Data.Qty, 6);
+  EXPECT_EQ(RackCountTaggedBottles(r), 0);
+  EXPECT_EQ(RackCountLocatedBottles(r), 0);
+  EXPECT_TRUE(r.Data.RackCols.empty());
+
+  r = SampleRecord();
+  RackClearTagList(r);
+  EXPECT_EQ(RackCountTaggedBottles(r), 0);
+  EXPECT_EQ(RackCountLocatedBottles(r), 2);
+}
+
+}  // namespace
+}  // namespace drovel::test
