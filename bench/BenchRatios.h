@@ -24,6 +24,17 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> Times;
 };
 
+// The baseline of text benchmarks: every comma ends an item, nothing else
+// is looked at.
+inline void PlainSplitLine(const std::string& line, std::vector<std::string>& items) {
+  items.clear();
+  size_t start = 0;
+  for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
+    items.emplace_back(line, start, comma - start);
+  }
+  items.emplace_back(line, start, std::string::npos);
+}
+
 // pairs: (measured, baseline) benchmark names.
 inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
   benchmark::Initialize(&argc, argv);

@@ -29,23 +29,13 @@ const TStrList& Lines() {
   return lines;
 }
 
-// The baseline: every comma ends an item, nothing else is looked at.
-void PlainSplitLine(const std::string& line, TStrList& items) {
-  items.clear();
-  size_t start = 0;
-  for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-    items.emplace_back(line, start, comma - start);
-  }
-  items.emplace_back(line, start, std::string::npos);
-}
-
 void PlainSplitJoin(benchmark::State& state) {
   TStrList items;
   for (auto _ : state) {
     size_t total = 0;
     for (int i = 0; i < LineCount; ++i) {
       const std::string& line = Lines()[size_t(i % DistinctLines)];
-      PlainSplitLine(line, items);
+      bench::PlainSplitLine(line, items);
       std::string joined;
       for (size_t k = 0; k < items.size(); ++k) {
         if (k) joined.push_back(',');
@@ -76,7 +66,7 @@ void PlainSplit(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < LineCount; ++i) {
       const std::string& line = Lines()[size_t(i % DistinctLines)];
-      PlainSplitLine(line, items);
+      bench::PlainSplitLine(line, items);
     }
     benchmark::DoNotOptimize(items.data());
   }

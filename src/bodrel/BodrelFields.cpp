@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "BodrelIO.h"
 #include "Countries.h"
@@ -33,6 +35,26 @@ const std::array<int, RecordLineFieldCount + 1> RecordLineQuickFieldIDs = [] {
 namespace {
 
 // ---- Small conversions
+
+// A set of bytes, and the next position of one of them in a text (the
+// text's length when none follows).
+class TSpecialBytes {
+ public:
+  explicit TSpecialBytes(const char* bytes) : set_(bytes) {}
+  size_t Find(const std::string& text, size_t from) const {
+    const char* base = text.c_str();
+    const size_t n = text.size();
+    while (from < n) {
+      from += std::strcspn(base + from, set_);
+      if (from >= n || base[from] != '\0') break;
+      ++from;  // a zero byte inside the text is an ordinary byte
+    }
+    return from < n ? from : n;
+  }
+
+ private:
+  const char* set_;
+};
 
 int IntOf(const std::string& text) { return StrToIntClamped(text); }
 
@@ -97,29 +119,61 @@ void SetBottleEntry(TBodrel& r, int which, int bottle, const std::string& text) 
 
 // A bottle-list field as the line shows it: ";" between entries, no
 // trailing separators.
-std::string LineListText(const std::string& text) { return StrCsvTrimEnd(StrReplacedExact(text, ",", ";")); }
+std::string LineListText(const std::string& text) {
+  std::string line = text;
+  std::replace(line.begin(), line.end(), ',', ';');
+  return StrCsvTrimEnd(line);
+}
 
+// Apostrophes out and ";" as ",".
 std::string StoredListText(const std::string& text) {
-  return StrReplacedExact(StrRemoveChar(text, '\''), ";", ",");
+  std::string stored = text;
+  std::erase(stored, '\'');
+  std::replace(stored.begin(), stored.end(), ';', ',');
+  return stored;
 }
 
 int BottleCount(const TBodrel& r) { return r.Data.Qty > 0 ? r.Data.Qty : 0; }
 
+// A bottle's column and row in the style of its rack; an empty label needs
+// no rack.
+TRack BottleRackStyle(const TBodrel& r, int bottle) {
+  TRack rack;
+  RackFindRackStyle(rack, StrTrim(StrDecodeLine(BottleEntry(r, 1, bottle))));
+  return rack;
+}
+
 std::string BottleColumn(const TBodrel& r, int bottle) {
-  return RackNormaliseColumnLabel(IOBodrelBottleRack(r, bottle), BottleEntry(r, 2, bottle));
+  const std::string label = BottleEntry(r, 2, bottle);
+  return label.empty() ? label : RackNormaliseColumnLabel(BottleRackStyle(r, bottle), label);
 }
 
 std::string BottleRow(const TBodrel& r, int bottle) {
-  return RackNormaliseRowLabel(IOBodrelBottleRack(r, bottle), BottleEntry(r, 3, bottle));
+  const std::string label = BottleEntry(r, 3, bottle);
+  return label.empty() ? label : RackNormaliseRowLabel(BottleRackStyle(r, bottle), label);
 }
 
-// Every entry of a column or row list in the style of its bottle's rack.
+// Every entry of a column or row list in the style of its bottle's rack;
+// the racks of one wine are few, so each name is looked up once.
 std::string NormalisedList(const TBodrel& r, int which) {
-  const size_t count = CachedSplit(which, ListText(r, which)).size();
-  TStrList out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) out.push_back(which == 2 ? BottleColumn(r, int(i)) : BottleRow(r, int(i)));
-  return LineListText(StrListJoin(',', out, false));
+  const TStrList& labels = CachedSplit(which, ListText(r, which));
+  const TStrList& names = CachedSplit(1, r.Data.RackNames);
+  std::vector<std::pair<std::string, TRack>> styles;
+  std::string out;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out.push_back(';');
+    if (labels[i].empty()) continue;
+    const std::string& name = i < names.size() ? names[i] : std::string();
+    auto style = std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.first == name; });
+    if (style == styles.end()) {
+      TRack rack;
+      RackFindRackStyle(rack, StrTrim(StrDecodeLine(name)));
+      style = styles.insert(styles.end(), {name, rack});
+    }
+    out += which == 2 ? RackNormaliseColumnLabel(style->second, labels[i])
+                      : RackNormaliseRowLabel(style->second, labels[i]);
+  }
+  return StrCsvTrimEnd(out);
 }
 
 std::string BottlePosition(const TBodrel& r, int bottle, bool rowFirst, bool withName) {
@@ -371,7 +425,23 @@ std::string FieldText(const std::string& file, const TBodrel& record, int id, in
   bool blankIfEmpty = false;
   std::string text = RawField(file, record, id, bottle, blankIfEmpty, extendFrom);
   if (blankIfEmpty && IOBodrelIsEmptyRecord(record)) return std::string();
-  return StrDecodeLine(text);
+  StrDecodeLineInPlace(text);
+  return text;
+}
+
+std::string LineBreaksAsSlashN(const std::string& text) {
+  static const TSpecialBytes breaks("\r\n");
+  std::string out;
+  out.reserve(text.size() + 8);
+  const size_t n = text.size();
+  for (size_t i = 0;;) {
+    const size_t next = breaks.Find(text, i);
+    out.append(text, i, next - i);
+    if (next == n) break;
+    out += "/n";
+    i = next + (text[next] == '\r' && next + 1 < n && text[next + 1] == '\n' ? 2 : 1);
+  }
+  return out;
 }
 
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
@@ -392,8 +462,34 @@ std::string IOBodrelGetField(const std::string& file, TBodrel& record, int id, i
   return FieldText(file, record, id, bottle, &record);
 }
 
+namespace {
+
+// The field numbers whose writing needs the text as given, not only its
+// stored form.
+bool NeedsGivenText(int id) {
+  return id == fid::UserNotes1 || id == fid::UserNotes2 || id == 106 || id == 107 || id == fid::BottleSize;
+}
+
+void SetStoredField(const std::string& file, TBodrel& r, int id, std::string text, const std::string& given,
+                    int bottle);
+
+}  // namespace
+
 void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::string& given, int bottle) {
-  const std::string text = StrEncodeLine(given);
+  // Notes keep their line breaks: encoding them only to decode them again
+  // would cost a pass over long texts.
+  if (id == fid::UserNotes1 || id == fid::UserNotes2) {
+    (id == fid::UserNotes1 ? r.Data.UserNotes1 : r.Data.UserNotes2) =
+        IOBodrelNotesFromLine(StrEncodeLineKeepBreaks(given));
+    return;
+  }
+  SetStoredField(file, r, id, StrEncodeLine(given), given, bottle);
+}
+
+namespace {
+
+void SetStoredField(const std::string& file, TBodrel& r, int id, std::string text, const std::string& given,
+                    int bottle) {
   TWinedata& w = r.Wine;
   TBodrelData& d = r.Data;
   if (int item = DetailItemOfID(id)) {
@@ -409,11 +505,11 @@ void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::st
   }
   switch (id) {
     case 101: case 167: r.RecordID = Clamped<int16_t>(IntOf(text)); break;
-    case 4: case 170: w.Names.Winery = text; break;
-    case 5: case 171: w.Names.Label = text; break;
-    case 6: case 172: w.Names.Variety = text; break;
+    case 4: case 170: w.Names.Winery = std::move(text); break;
+    case 5: case 171: w.Names.Label = std::move(text); break;
+    case 6: case 172: w.Names.Variety = std::move(text); break;
     case 7: w.Names.Region = StrTrim(text); break;
-    case 75: case 173: w.Names.Region = text; break;
+    case 75: case 173: w.Names.Region = std::move(text); break;
     case 76: w.Names.Region = StrTrim(StrTrim(w.Names.Region) + " " + text); break;
     case 0: case 169:
       w.Vintage = IOBodrelYearToByte(IntOf(text));
@@ -459,42 +555,40 @@ void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::st
       break;
     }
     case 181: d.QtyPerCase = Clamped<uint16_t>(IntOf(text)); break;
-    case 17: case 194: d.Purchased = text; break;
-    case 267: d.DateAdded = text; break;
-    case 268: d.DateDroveled = text; break;
+    case 17: case 194: d.Purchased = std::move(text); break;
+    case 267: d.DateAdded = std::move(text); break;
+    case 268: d.DateDroveled = std::move(text); break;
     case 18: case 195: d.Price = FloatOf(text); break;
     case 212: d.ActualCost = FloatOf(text); break;
-    case 12: case 199: d.Modified = text; break;
-    case 31: case 200: d.TasteNext = text; break;
+    case 12: case 199: d.Modified = std::move(text); break;
+    case 31: case 200: d.TasteNext = std::move(text); break;
     case 174: case 238: {
       std::string code = id == 174 && text.size() > 3 ? IniCountryCodeOf(StrDecodeLine(text)) : text;
       d.CountryCode = code.substr(0, 3);
       break;
     }
     case 11: d.Barcode = StrExpandExponent(text); break;
-    case 182: d.Barcode = text; break;
-    case 211: d.SKU = text; break;
-    case 16: case 183: case 151: case 153: d.UserFields[0] = text; break;
-    case 13: case 184: case 152: case 154: d.UserFields[1] = text; break;
+    case 182: d.Barcode = std::move(text); break;
+    case 211: d.SKU = std::move(text); break;
+    case 16: case 183: case 151: case 153: d.UserFields[0] = std::move(text); break;
+    case 13: case 184: case 152: case 154: d.UserFields[1] = std::move(text); break;
     case 24: d.UserFields[2] = StrExpandExponent(text); break;
-    case 185: case 155: d.UserFields[2] = text; break;
-    case 77: case 186: d.UserFields[3] = text; break;
-    case 78: case 187: d.UserFields[4] = text; break;
-    case 79: case 188: d.UserFields[5] = text; break;
-    case 189: case 190: case 191: case 192: d.UserFields[size_t(id - 183)] = text; break;
-    case 80: case 201: d.HoldUntil = text; break;
-    case 81: case 202: d.DrinkBy = text; break;
-    case 222: case 223: d.Www = text; break;
+    case 185: case 155: d.UserFields[2] = std::move(text); break;
+    case 77: case 186: d.UserFields[3] = std::move(text); break;
+    case 78: case 187: d.UserFields[4] = std::move(text); break;
+    case 79: case 188: d.UserFields[5] = std::move(text); break;
+    case 189: case 190: case 191: case 192: d.UserFields[size_t(id - 183)] = std::move(text); break;
+    case 80: case 201: d.HoldUntil = std::move(text); break;
+    case 81: case 202: d.DrinkBy = std::move(text); break;
+    case 222: case 223: d.Www = std::move(text); break;
     case 207: d.Contributed = text; IOBodrelSetChanged(); break;
     case 209: d.DateValued = text; IOBodrelSetChanged(); break;
     case 213: d.KvlCurrency = text; IOBodrelSetChanged(); break;
     case 105: d.UserNotes1 = StrReplacedExact(StrReplacedExact(text, "/n", "\r\n"), "~", "\r"); break;
-    case 196: d.UserNotes1 = IOBodrelNotesFromLine(text); break;
-    case 193: d.UserNotes2 = IOBodrelNotesFromLine(text); break;
-    case 210: d.WinemakerNotes = text; break;
-    case 197: d.Image = text; break;
+    case 210: d.WinemakerNotes = std::move(text); break;
+    case 197: d.Image = std::move(text); break;
     case 106: CurrentImagePath = given; break;
-    case 198: d.Log = text; break;
+    case 198: d.Log = std::move(text); break;
     case 107:
       d.Log = StrReplacedExact(StrReplacedExact(text, "/n", "\r\n"), "~", "\r");
       CurrentLogText = StrReplacedExact(StrReplacedExact(given, "/n", "\r\n"), "~", "\r");
@@ -510,10 +604,10 @@ void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::st
     case 23: SetBottleEntry(r, 0, 0, StrExpandExponent(text)); break;
     case 216: SetBottleEntry(r, 1, bottle, StrTrim(text)); break;
     case 217:
-      SetBottleEntry(r, 2, bottle, RackNormaliseColumnLabel(IOBodrelBottleRack(r, bottle), StrDecodeLine(text)));
+      SetBottleEntry(r, 2, bottle, RackNormaliseColumnLabel(BottleRackStyle(r, bottle), StrDecodeLine(text)));
       break;
     case 218:
-      SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(IOBodrelBottleRack(r, bottle), StrDecodeLine(text)));
+      SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(BottleRackStyle(r, bottle), StrDecodeLine(text)));
       break;
     case 214:
       StrCsvToList(StrDecodeLine(text), RackLines);
@@ -527,6 +621,8 @@ void IOBodrelSetField(const std::string& file, TBodrel& r, int id, const std::st
     default: break;
   }
 }
+
+}  // namespace
 
 const TStrList& IOBodrelCacheTags(const std::string& listText) { return CachedSplit(0, listText); }
 const TStrList& IOBodrelCacheRackNames(const std::string& listText) { return CachedSplit(1, listText); }
@@ -544,19 +640,52 @@ TRack IOBodrelBottleRack(const TBodrel& record, int bottle) {
 }
 
 std::string IOBodrelNotesToLine(const std::string& text) {
-  std::string line = StrReplacedExact(text, "\r\n", "/n");
-  std::replace(line.begin(), line.end(), '\r', '~');
-  std::replace(line.begin(), line.end(), '"', '\'');
+  static const TSpecialBytes special("\r\"");
+  std::string line;
+  line.reserve(text.size() + 16);
+  const size_t n = text.size();
+  for (size_t i = 0;;) {
+    const size_t next = special.Find(text, i);
+    line.append(text, i, next - i);
+    if (next == n) break;
+    if (text[next] == '"') {
+      line.push_back('\'');
+      i = next + 1;
+    } else if (next + 1 < n && text[next + 1] == '\n') {
+      line += "/n";
+      i = next + 2;
+    } else {
+      line.push_back('~');
+      i = next + 1;
+    }
+  }
   return line;
 }
 
 std::string IOBodrelNotesFromLine(const std::string& text) {
-  std::string notes = StrReplacedExact(text, "/n", "\r\n");
-  std::replace(notes.begin(), notes.end(), '~', '\r');
-  if (notes.find("&#") != std::string::npos) {
-    notes = StrReplacedExact(notes, "&#013;", "\r");
-    notes = StrReplacedExact(notes, "&#010;", "\n");
-    notes = StrReplacedExact(notes, "&#009;", "\t");
+  // "/n", "~" and the entities of CR, LF and tab, in one pass.
+  static const TSpecialBytes special("/~&");
+  std::string notes;
+  notes.reserve(text.size());
+  const size_t n = text.size();
+  for (size_t i = 0;;) {
+    const size_t next = special.Find(text, i);
+    notes.append(text, i, next - i);
+    if (next == n) break;
+    i = next + 1;
+    const char c = text[next];
+    if (c == '~') {
+      notes.push_back('\r');
+    } else if (c == '/' && i < n && text[i] == 'n') {
+      notes += "\r\n";
+      ++i;
+    } else if (c == '&' && (text.compare(next, 6, "&#013;") == 0 || text.compare(next, 6, "&#010;") == 0 ||
+                            text.compare(next, 6, "&#009;") == 0)) {
+      notes.push_back(text[next + 4] == '3' ? '\r' : text[next + 4] == '0' ? '\n' : '\t');
+      i = next + 6;
+    } else {
+      notes.push_back(c);
+    }
   }
   while (!notes.empty() && (notes.back() == '\r' || notes.back() == '\t')) notes.pop_back();
   return notes;
@@ -584,6 +713,11 @@ std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& reco
   for (const int* id = ids; *id != fid::EndExport; ++id) {
     std::string text = *id < 0 ? std::string() : IOBodrelGetField(file, record, *id, 0);
     if (*id >= fid::Tags && *id <= fid::RackRows) std::replace(text.begin(), text.end(), ',', ';');
+    // Line breaks become "/n" here, as the join would make them, so that
+    // the join need not pass over the whole line again.
+    if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos) {
+      text = LineBreaksAsSlashN(text);
+    }
     texts.push_back(std::move(text));
   }
   return StrListToCsv(texts);
@@ -601,9 +735,16 @@ void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) 
       refYr = text;
       continue;
     }
-    if (id >= fid::Tags && id <= fid::RackRows) StrReplaceCharInPlace(text, ';', ',');
+    // A list of one character stays as it is.
+    if (id >= fid::Tags && id <= fid::RackRows && text.size() > 1) std::replace(text.begin(), text.end(), ';', ',');
     try {
-      IOBodrelSetField(std::string(), record, id, text, 0);
+      if (NeedsGivenText(id)) {
+        IOBodrelSetField(std::string(), record, id, text, 0);
+      } else {
+        // The line's own text is not needed again: encode it where it is.
+        StrEncodeLineInPlace(text);
+        SetStoredField(std::string(), record, id, std::move(text), std::string(), 0);
+      }
     } catch (const std::exception&) {
       // The field keeps its blank value; the rest of the record is read.
     }

@@ -1,6 +1,8 @@
 #include "RackLabels.h"
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
 
 #include "BodrelIO.h"
@@ -12,10 +14,14 @@ namespace drovel {
 
 namespace {
 
-// The last rack found; the storage thread reads labels too.
+// The racks found by name, most often one; the storage thread reads
+// labels too. A name not in the list is not kept under that name, so a
+// later list is read again for it.
+constexpr size_t RackCacheLimit = 64;
 std::mutex RackCacheMutex;
-TRack RackCache;
-std::string RackCacheKey = RackCacheNever;
+std::map<std::string, TRack> RackCache;
+// Raised whenever the cache is forgotten; starts above the threads' 0.
+std::atomic<unsigned> RackCacheGeneration{1};
 
 // "Y" from the line, or from the setting when the line has no such item.
 bool ItemIsYes(const TStrList& items, size_t i, const std::string& setting) {
@@ -54,26 +60,53 @@ void RackReadDefinition(TRack& rack, int n) {
   if (rack.iRowDepth < 1) rack.iRowDepth = 1;
 }
 
+namespace {
+
+// The cached rack of a name, found and kept when it is not cached yet.
+const TRack& CachedRack(const std::string& name) {
+  if (auto cached = RackCache.find(name); cached != RackCache.end()) return cached->second;
+  TRack rack;
+  const int line = StrCsvListFind(name, RackLines);
+  RackReadDefinition(rack, line >= 0 ? line : 0);
+  if (RackCache.size() >= RackCacheLimit) RackCache.clear();
+  // A name not in the list is kept under the first rack's name only.
+  const std::string key = line >= 0 ? name : rack.sRackName;
+  const TRack& kept = RackCache[key] = std::move(rack);
+  return kept;
+}
+
+}  // namespace
+
 void RackFindRack(TRack& rack, const std::string& name) {
   std::lock_guard<std::mutex> lock(RackCacheMutex);
-  if (name == RackCacheKey) {
-    rack = RackCache;
-    return;
+  rack = CachedRack(name);
+}
+
+void RackFindRackStyle(TRack& rack, const std::string& name) {
+  // The bottles of a wine mostly share one rack: the last style found on
+  // this thread serves until the cache is forgotten.
+  thread_local std::string lastName;
+  thread_local unsigned lastGeneration = 0;
+  thread_local TRack lastStyle;
+  const unsigned generation = RackCacheGeneration.load();
+  if (generation != lastGeneration || name != lastName) {
+    std::lock_guard<std::mutex> lock(RackCacheMutex);
+    const TRack& found = CachedRack(name);
+    lastStyle.iRowDepth = found.iRowDepth;
+    lastStyle.bRowAlpha = found.bRowAlpha;
+    lastStyle.bColAlpha = found.bColAlpha;
+    lastName = name;
+    lastGeneration = generation;
   }
-  const int line = StrCsvListFind(name, RackLines);
-  if (line >= 0) {
-    RackReadDefinition(rack, line);
-    RackCacheKey = name;
-  } else {
-    RackReadDefinition(rack, 0);
-    RackCacheKey = rack.sRackName;
-  }
-  RackCache = rack;
+  rack.iRowDepth = lastStyle.iRowDepth;
+  rack.bRowAlpha = lastStyle.bRowAlpha;
+  rack.bColAlpha = lastStyle.bColAlpha;
 }
 
 void RackInvalidateCache() {
   std::lock_guard<std::mutex> lock(RackCacheMutex);
-  RackCacheKey = RackCacheNever;
+  RackCache.clear();
+  ++RackCacheGeneration;
 }
 
 std::string RackLocationLabel(int n, bool alpha, int depth) {
@@ -81,27 +114,33 @@ std::string RackLocationLabel(int n, bool alpha, int depth) {
   const int d = depth < 1 ? 1 : depth;
   const int p = (n - 1) / d + 1;
   const int k = (n - 1) % d + 1;
-  std::string suffix;
-  if (d == 2) {
-    suffix = n % 2 == 1 ? " F" : " B";
-  } else if (d == 3) {
-    suffix = k == 1 ? ":F" : k == 2 ? ":C" : ":B";
-  } else if (d > 3) {
-    suffix = "." + std::to_string(k) + "/" + std::to_string(d);
-  }
-  std::string number;
+  std::string label;
   if (!alpha) {
-    number = std::to_string(p);
+    label = std::to_string(p);
   } else if (p <= 26) {
-    number = std::string(1, char('A' + p - 1));
+    label.push_back(char('A' + p - 1));
   } else {
     const int first = (p - 1) / 26;
-    number = std::string(1, char('A' + first - 1)) + char('A' + (p - 26 * first) - 1);
+    label.push_back(char('A' + first - 1));
+    label.push_back(char('A' + (p - 26 * first) - 1));
   }
-  return number + suffix;
+  if (d == 2) {
+    label += n % 2 == 1 ? " F" : " B";
+  } else if (d == 3) {
+    label.push_back(':');
+    label.push_back(k == 1 ? 'F' : k == 2 ? 'C' : 'B');
+  } else if (d > 3) {
+    label += '.' + std::to_string(k) + '/' + std::to_string(d);
+  }
+  return label;
 }
 
 int RackLabelToIndex(const std::string& label) {
+  // Plain numbers are the common case.
+  if (!label.empty() && label.size() < 10 &&
+      std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::stoi(label);
+  }
   const std::string text = StrUpperCase(StrTrim(label));
   int d = 1, k = 0;
   std::string position = text;
@@ -141,11 +180,39 @@ std::string RackRowLabel(const TRack& rack, int index) {
   return RackLocationLabel(index, rack.bRowAlpha, rack.iRowDepth);
 }
 
+namespace {
+
+// A number without leading zeros is already its own label in a numbered
+// style of depth 1.
+bool IsPlainNumberLabel(const std::string& label) {
+  return !label.empty() && label.size() < 10 && label[0] != '0' &&
+         std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One or two capital letters are already their own label in a lettered
+// style of depth 1.
+bool IsPlainLetterLabel(const std::string& label) {
+  return (label.size() == 1 || label.size() == 2) &&
+         std::all_of(label.begin(), label.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A number and " F" or " B": already a label of depth 2.
+bool IsPlainDepthTwoLabel(const std::string& label) {
+  const size_t n = label.size();
+  return n >= 3 && label[n - 2] == ' ' && (label[n - 1] == 'F' || label[n - 1] == 'B') &&
+         IsPlainNumberLabel(label.substr(0, n - 2));
+}
+
+}  // namespace
+
 std::string RackNormaliseColumnLabel(const TRack& rack, const std::string& label) {
+  if (rack.bColAlpha ? IsPlainLetterLabel(label) : IsPlainNumberLabel(label)) return label;
   return RackColumnLabel(rack, RackLabelToIndex(label));
 }
 
 std::string RackNormaliseRowLabel(const TRack& rack, const std::string& label) {
+  if (!rack.bRowAlpha && rack.iRowDepth <= 1 && IsPlainNumberLabel(label)) return label;
+  if (!rack.bRowAlpha && rack.iRowDepth == 2 && IsPlainDepthTwoLabel(label)) return label;
   return RackRowLabel(rack, RackLabelToIndex(label));
 }
 

@@ -24,17 +24,18 @@ struct TRack {
   bool bLayoutChanged = false;
 };
 
-// The cache key that matches no rack name.
-inline const std::string RackCacheNever = "Never Match This";
-
 // The layout of a rack line without one: 12 rows of 12 empty cells.
 std::string RackDefaultLayout();
 
 void RackClear(TRack& rack);
 // Line n of the Racks list (RackLines); an empty rack when n is out of range.
 void RackReadDefinition(TRack& rack, int n);
-// The rack of that name (ignoring case), else the first rack.
+// The rack of that name (ignoring case), else the first rack. Racks found
+// are kept until RackInvalidateCache.
 void RackFindRack(TRack& rack, const std::string& name);
+// As RackFindRack, filling only the label style (letters and depth), which
+// is all that reading a bottle's labels needs.
+void RackFindRackStyle(TRack& rack, const std::string& name);
 void RackInvalidateCache();
 
 // The label of index n: letters or numbers, with the suffix of depth d.

@@ -1,5 +1,9 @@
 #include "Csv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ListFile.h"
 #include "Usefull.h"
 
@@ -21,15 +25,76 @@ struct TByteSet {
   }
 };
 const TByteSet DecodedBytes("/&~\\");
-const TByteSet LineBreaks("\r\n");
 
-void DecodeItem(std::string& item) {
-  if (!DecodedBytes.Any(item)) return;
-  if (item.find("/n") != std::string::npos) item = StrReplacedExact(item, "/n", "\r\n");
-  StrDecodeLineInPlace(item);
-  for (char& c : item) {
-    if (c == '~') c = '\r';
+// The position of the next "/", "&", "~" or "\\" from i on; the length
+// when there is none.
+size_t NextDecodedByte(const std::string& text, size_t i) {
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i slash = _mm_set1_epi8('/'), amp = _mm_set1_epi8('&'), tilde = _mm_set1_epi8('~'),
+                backslash = _mm_set1_epi8('\\');
+  while (n - i >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, amp)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, backslash)));
+    if (const int mask = _mm_movemask_epi8(hit)) return i + size_t(__builtin_ctz(unsigned(mask)));
+    i += 16;
   }
+#endif
+  while (i < n && !DecodedBytes.in[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
+// "/n" as CR LF, entities as their bytes, "\\" as "\" and then every "~"
+// as CR, in one pass: the same as those steps one after the other.
+void DecodeItem(std::string& item) {
+  if (NextDecodedByte(item, 0) == item.size()) return;
+  if (item.find("/n") == std::string::npos && item.find("&#") == std::string::npos &&
+      item.find('~') == std::string::npos && item.find("\\\\") == std::string::npos) {
+    return;
+  }
+  const size_t n = item.size();
+  std::string out;
+  out.reserve(n);
+  bool pendingBackslash = false;  // the last byte out is a "\" that pairs
+  auto emit = [&](char c) {
+    if (c == '\\') {
+      if (!pendingBackslash) out.push_back(c);
+      pendingBackslash = !pendingBackslash;
+      return;
+    }
+    pendingBackslash = false;
+    out.push_back(c == '~' ? '\r' : c);
+  };
+  const bool entities = item != "&";
+  size_t i = 0;
+  while (i < n) {
+    const size_t run = NextDecodedByte(item, i);
+    if (run > i) {
+      out.append(item, i, run - i);
+      pendingBackslash = false;
+      i = run;
+      if (i == n) break;
+    }
+    const char c = item[i];
+    if (c == '/' && i + 1 < n && item[i + 1] == 'n') {
+      emit('\r');
+      emit('\n');
+      i += 2;
+    } else if (c == '&' && entities && i + 2 < n && item[i + 1] == '#' && item[i + 2] >= '0' && item[i + 2] <= '9') {
+      size_t j = i + 2;
+      unsigned value = 0;
+      while (j < n && item[j] >= '0' && item[j] <= '9') value = (value * 10 + unsigned(item[j++] - '0')) % 256;
+      emit(char(value));
+      // The character that ended the digits stays, unless it is ";".
+      if (j < n && (item[j] & 0x7F) == ';') ++j;
+      i = j;
+    } else {
+      emit(c);
+      ++i;
+    }
+  }
+  item.swap(out);
 }
 
 // Calls add(item) for every item until it answers false.
@@ -89,16 +154,18 @@ char InitialOf(const std::string& s) {
 
 size_t StrReadQuoted(const std::string& text, size_t i, std::string& item) {
   const size_t n = text.size();
-  for (++i; i < n; ++i) {
-    if (text[i] != '"') {
-      item.push_back(text[i]);
-    } else if (i + 1 < n && text[i + 1] == '"') {
+  for (++i; i < n;) {
+    const size_t quote = text.find('"', i);
+    if (quote == std::string::npos) break;
+    item.append(text, i, quote - i);
+    if (quote + 1 < n && text[quote + 1] == '"') {
       item.push_back('"');
-      ++i;
+      i = quote + 2;
     } else {
-      return i + 1;
+      return quote + 1;
     }
   }
+  if (i < n) item.append(text, i, std::string::npos);
   return n;
 }
 
@@ -109,9 +176,28 @@ namespace {
 bool NeedsQuotes(char separator, const std::string& item) {
   if (item.empty()) return false;
   if (static_cast<unsigned char>(item[0]) <= ' ') return true;
-  for (char c : item) {
+  const char* p = item.data();
+  const char* end = p + item.size();
+  auto quoted = [separator](char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (c == separator || c == '"' || c == ';' || (u < 32 && c != '\r' && c != '\n')) return true;
+    return c == separator || c == '"' || c == ';' || (u < 32 && c != '\r' && c != '\n');
+  };
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a control byte hit may still be a line break.
+  const __m128i quote = _mm_set1_epi8('"'), semicolon = _mm_set1_epi8(';'), sep = _mm_set1_epi8(separator);
+  const __m128i top3 = _mm_set1_epi8(char(0xE0)), zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, semicolon)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(_mm_and_si128(v, top3), zero)));
+    for (unsigned mask = unsigned(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
+      if (quoted(p[__builtin_ctz(mask)])) return true;
+    }
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (quoted(*p)) return true;
   }
   return false;
 }
@@ -138,13 +224,16 @@ std::string StrCsvQuote(char separator, const std::string& item) {
 
 std::string StrListJoin(char separator, const TStrList& list, bool quoteItems) {
   std::string out;
+  size_t size = list.size();
+  for (const std::string& item : list) size += item.size();
+  out.reserve(size + 16);
   bool lineBreak = false;
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string& item = list[i];
     if (i > 0 && separator != '\0') out.push_back(separator);
     if (quoteItems && NeedsQuotes(separator, item)) AppendQuoted(out, item);
     else out += item;
-    lineBreak = lineBreak || LineBreaks.Any(item);
+    lineBreak = lineBreak || item.find('\r') != std::string::npos || item.find('\n') != std::string::npos;
   }
   if (!lineBreak) return out;
   out = StrReplacedExact(out, "\r\n", "/n");

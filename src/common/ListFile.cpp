@@ -275,8 +275,9 @@ void AppendEntity(std::string& out, unsigned char u) {
 }
 
 // Appends the text with "\" doubled and the bytes outside 32..127 as
-// entities; with filePlus every "+" as "&#43;" too.
-void AppendEncoded(std::string& out, const std::string& text, bool filePlus) {
+// entities; with filePlus every "+" as "&#43;" too; with keepBreaks CR, LF
+// and tab as they are.
+void AppendEncoded(std::string& out, const std::string& text, bool filePlus, bool keepBreaks = false) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* end = p + text.size();
   while (p < end) {
@@ -288,6 +289,8 @@ void AppendEncoded(std::string& out, const std::string& text, bool filePlus) {
       out += "\\\\";
     } else if (c == '+') {
       out += filePlus ? "&#43;" : "+";
+    } else if (keepBreaks && (c == '\r' || c == '\n' || c == '\t')) {
+      out.push_back(char(c));
     } else {
       AppendEntity(out, c);
     }
@@ -619,6 +622,13 @@ void StrEncodeLineInPlace(std::string& text) {
   text.swap(out);
 }
 
+std::string StrEncodeLineKeepBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  AppendEncoded(out, text, false, true);
+  return out;
+}
+
 std::string StrEncodeLine(const std::string& text) {
   std::string out = text;
   StrEncodeLineInPlace(out);
@@ -631,8 +641,10 @@ void StrDecodeLineInPlace(std::string& text) {
     out.reserve(text.size());
     const size_t n = text.size();
     size_t i = 0;
-    while (i < n) {
-      if (text[i] == '&' && i + 2 < n && text[i + 1] == '#' && text[i + 2] >= '0' && text[i + 2] <= '9') {
+    for (size_t amp; (amp = text.find('&', i)) != std::string::npos;) {
+      out.append(text, i, amp - i);
+      i = amp;
+      if (i + 2 < n && text[i + 1] == '#' && text[i + 2] >= '0' && text[i + 2] <= '9') {
         size_t j = i + 2;
         unsigned value = 0;
         while (j < n && text[j] >= '0' && text[j] <= '9') value = (value * 10 + unsigned(text[j++] - '0')) % 256;
@@ -644,6 +656,7 @@ void StrDecodeLineInPlace(std::string& text) {
         out.push_back(text[i++]);
       }
     }
+    out.append(text, i, std::string::npos);
     text.swap(out);
   }
   if (text.find("\\\\") != std::string::npos) {

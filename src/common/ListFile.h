@@ -102,6 +102,9 @@ void StrBlockReadReset(TByteFile& file);
 
 bool StrNeedsEncoding(const std::string& text);
 std::string StrEncodeLine(const std::string& text);
+// As StrEncodeLine, with CR, LF and tab left as they are (the stored form
+// of notes, whose line breaks are kept).
+std::string StrEncodeLineKeepBreaks(const std::string& text);
 void StrEncodeLineInPlace(std::string& text);
 std::string StrDecodeLine(const std::string& text);
 void StrDecodeLineInPlace(std::string& text);

@@ -551,6 +551,12 @@ bool WholePart(const std::string& text, size_t maxLength, double& value) {
 }  // namespace
 
 int StrToIntClamped(const std::string& text) {
+  // Plain short numbers, the common case, need none of the rules below.
+  if (!text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); })) {
+    int n = 0;
+    for (char c : text) n = n * 10 + (c - '0');
+    return n;
+  }
   double v = 0;
   if (!WholePart(text, 10, v)) return 0;
   return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
