@@ -3,7 +3,6 @@
 #include <set>
 
 #include "BodrelFields.h"
-#include "Countries.h"
 #include "ListFile.h"
 #include "RecordFixture.h"
 #include "Usefull.h"
@@ -33,7 +32,6 @@ struct Row {
 // the same field. Fields without a meaning read empty; computed fields and
 // fields that are only read ignore the write.
 std::vector<Row> Rows() {
-  const std::string country = IniCountryNameOf("AUS");
   const std::string racks = StrListToCsv({MainRackLine, "Side"});
   std::vector<Row> rows = {
       {0, "2012", "2012"}, {1, "2018", "2018"}, {2, "85", "2"}, {3, "30", "30.00"},
@@ -44,7 +42,7 @@ std::vector<Row> Rows() {
       {17, "1 Jan 2011", "1 Jan 2011"}, {18, "25", "25.00"}, {19, "x", ""}, {20, "x", ""}, {21, "x", ""},
       {22, "x", ""}, {23, "A9", "A9"}, {24, "1E+3", "1000"}, {25, "x", ""}, {26, "x", ""}, {27, "x", ""},
       {28, "x", "120.00"}, {29, "x", "75.00"}, {30, "x", "15.00"}, {31, "2017", "2017"}, {32, "x", ""},
-      {33, "Street 1", "Street 1"}, {34, "Town", "Town"}, {35, "x", country}, {36, "x", ""},
+      {33, "Street 1", "Street 1"}, {34, "Town", "Town"}, {35, "x", "Australia"}, {36, "x", ""},
       {37, "nop", "nop"}, {38, "Ann Maker", "Ann Maker"}, {39, "1901", "1901"}, {40, "5000", "5000"},
       {41, "9-5", "9-5"}, {42, "555 1234", "555 1234"}, {43, "555 9999", "555 9999"},
       {44, "info @hill.com", "info@hill.com"}, {45, "www. hill.com", "www.hill.com"}, {46, "Y", "Y"},
@@ -61,7 +59,7 @@ std::vector<Row> Rows() {
       {155, "U3", ""}, {160, "2019", "2019"}, {161, "0", ""}, {162, "0", "12"}, {163, "40", "40.00"},
       {166, "x", "2010 Hill Estate Reserve Shiraz"}, {167, "43", "43"}, {168, "2013", "2013"},
       {169, "2011", "2011"}, {170, "W2", "W2"}, {171, "L2", "L2"}, {172, "V2", "V2"}, {173, " R2 ", " R2 "},
-      {174, "USA", IniCountryNameOf("USA")}, {175, "W", "W"}, {176, "90", "90"}, {177, "15", "15.00"},
+      {174, "USA", "United States"}, {175, "W", "W"}, {176, "90", "90"}, {177, "15", "15.00"},
       {178, "2020", "2020"}, {179, "12.5", "12.5"}, {180, "3", "3"}, {181, "0", "0"},
       {182, "111,222", "111,222"}, {193, "n1/nn2", "n1/nn2"}, {194, "6 Jun 2015", "6 Jun 2015"},
       {195, "9.99", "9.99"}, {196, "x/ny", "x/ny"}, {197, "img.png", "img.png"}, {198, "log", "log"},
@@ -77,7 +75,7 @@ std::vector<Row> Rows() {
       {249, "x", "Main:2-C;2-D"}, {250, "x", "Main:2-C"}, {251, "x", "Main:C-2;D-2"}, {252, "x", "Main:C-2"},
       {253, "x", "60.00"}, {254, "x", ""}, {257, "x", "2010 Hill Estate Reserve Shiraz"},
       {267, "9 Jun 2015", "9 Jun 2015"}, {268, "10 Jun 2015", "10 Jun 2015"}, {269, "x", "Home.bxt"},
-      {270, "x", "Home.bxt"}, {271, "x", "Shiraz"}, {272, "x", country + " AUS Barossa"}, {273, "200", "72"}};
+      {270, "x", "Home.bxt"}, {271, "x", "Shiraz"}, {272, "x", "Australia AUS Barossa"}, {273, "200", "72"}};
   for (int id = 183; id <= 192; ++id) rows.push_back({id, "User " + std::to_string(id), "User " + std::to_string(id)});
   for (int id = 89; id <= 100; ++id) rows.push_back({id, "T" + std::to_string(id), "T" + std::to_string(id)});
   // Names without a field behind them.
@@ -266,8 +264,10 @@ TEST_F(Fields, CountryAndWineIds) {
   TBodrel r = SampleRecord();
   IOBodrelSetField(File, r, 174, "USA");
   EXPECT_EQ(r.Data.CountryCode, "USA");
-  IOBodrelSetField(File, r, 174, "Australia");
-  EXPECT_EQ(r.Data.CountryCode, IniCountryCodeOf("Australia").substr(0, 3));
+  IOBodrelSetField(File, r, 174, "New Zealand");
+  EXPECT_EQ(r.Data.CountryCode, "NZL");
+  EXPECT_EQ(IOBodrelGetField(File, r, 35), "New Zealand");
+  EXPECT_EQ(IOBodrelGetField(File, r, 238), "NZL");
   IOBodrelSetField(File, r, 238, "NZLX");
   EXPECT_EQ(r.Data.CountryCode, "NZL");
 
@@ -321,7 +321,6 @@ TEST_F(Fields, NotesLineForm) {
 }
 
 TEST_F(Fields, LineWritesAndReadsBack) {
-  UserCountry = "AUS";
   TBodrel r = SampleRecord();
   r.Data.UserNotes1 = "Rich, \"dark\"\r\nLong finish";
   const std::string line = IOBodrelRecordToCsvLine(File, r, RecordLineFieldIDs.data());
@@ -334,6 +333,7 @@ TEST_F(Fields, LineWritesAndReadsBack) {
   EXPECT_EQ(items[31], "A1;;B2");
   EXPECT_EQ(items[33], "C;D");
   EXPECT_EQ(items[24], "Rich, 'dark'\r\nLong finish");
+  EXPECT_EQ(items[7], "Australia");
   EXPECT_EQ(items[50], "AU12345");
 
   TBodrel back;

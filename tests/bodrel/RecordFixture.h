@@ -1,13 +1,14 @@
 #pragma once
 // A fixed day (1 July 2015, so today is the decimal year 2015.5), the field
-// catalogue with its default captions, one rack with lettered columns, and
-// a full sample wine.
+// catalogue with its default captions, one rack with lettered columns, four
+// countries, and a full sample wine.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
 #include "BodrelIO.h"
 #include "Clock.h"
+#include "Countries.h"
 #include "Csv.h"
 #include "DrovelTypes.h"
 #include "FieldNames.h"
@@ -30,12 +31,16 @@ class RecordTest : public ::testing::Test {
     RackLines = {MainRackLine};
     RackInvalidateCache();
     BodrelChanged = false;
+    CountryNames = {"Australia", "France", "New Zealand", "United States"};
+    CountryCodes = {"AUS", "FRA", "NZL", "USA"};
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
     Upcalls = TUpcalls();
     RackLines.clear();
     RackInvalidateCache();
+    CountryNames.clear();
+    CountryCodes.clear();
   }
 
 

@@ -204,6 +204,13 @@ TEST_F(Helpers, PerYearFigures) {
   variety.Wine.Names.Variety = "shir";
   BodrelArray('Y', 'G', variety, counts, sums);
   EXPECT_DOUBLE_EQ(YearAt(sums, 10), 8);
+  TWineFilter country = BlankFilter;
+  country.Data.CountryCode = "AUS";
+  BodrelArray('C', 'G', country, counts, sums);
+  EXPECT_DOUBLE_EQ(YearAt(sums, 10), 8);
+  country.Data.CountryCode = "FRA";
+  BodrelArray('C', 'G', country, counts, sums);
+  EXPECT_DOUBLE_EQ(YearAt(sums, 10), 0);
   variety.Wine.Names.Variety = "Merlot";
   BodrelArray('Y', 'G', variety, counts, sums);
   EXPECT_DOUBLE_EQ(YearAt(sums, 10), 0);

@@ -94,7 +94,6 @@ TEST_F(ListRecord, FixedRecordRoundTripKeepsMeritAndRating) {
 }
 
 TEST_F(ListRecord, LineToListToFixedToLineKeepsTheLine) {
-  UserCountry = "AUS";
   TBodrel source = SampleRecord();
   source.Wine.Names.Winery = "Ch\xE2teau Hill";
   source.Data.UserNotes2 = "Two\r\nlines, \"quoted\"";
@@ -110,6 +109,7 @@ TEST_F(ListRecord, LineToListToFixedToLineKeepsTheLine) {
   list.ToOldRecord(fixed);
   EXPECT_EQ(fixed.Wine.Names.Winery, "Ch&#226;teau Hill");
   EXPECT_EQ(fixed.Wine.DrovelID, 12345u);
+  EXPECT_EQ(fixed.Data.CountryCode, "AUS");
   EXPECT_EQ(fixed.Wine.Merit, 90);
   // Without the hidden entries the rating byte comes from Average Rating.
   EXPECT_EQ(fixed.Wine.RatingByte, 77);

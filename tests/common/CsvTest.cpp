@@ -32,6 +32,20 @@ TEST(Csv, ItemsThatOnlyQuotingKeepsWhole) {
   EXPECT_EQ(StrCsvQuote(',', "plain"), "plain");
 }
 
+TEST(Csv, LongItemsAreScannedThroughout) {
+  // Past the first sixteen bytes, too, a byte that needs quotes is found
+  // and a line break alone is not one.
+  const std::string head(20, 'x');
+  EXPECT_EQ(StrCsvQuote(',', head + ";y"), "\"" + head + ";y\"");
+  EXPECT_EQ(StrCsvQuote(',', head + "\x01" + head), "\"" + head + "\x01" + head + "\"");
+  EXPECT_EQ(StrCsvQuote(',', head + "\r\n" + head), head + "\r\n" + head);
+  EXPECT_EQ(StrCsvQuote(',', head + "\xE9" + head), head + "\xE9" + head);
+  TStrList items;
+  StrCsvToList(head + "&#233;/n" + head + "~\\\\z," + head, items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], head + "\xE9\r\n" + head + "\r\\z");
+}
+
 TEST(Csv, LineBreaks) {
   const TStrList items{"line one\r\nline two", "cr\ronly", "lf\nonly"};
   const std::string csv = StrListToCsv(items);

@@ -348,6 +348,10 @@ TEST_F(ListFileTest, EncodeAndDecodeTables) {
     StrEncodeLineInPlace(inPlace);
     EXPECT_EQ(inPlace, c.encoded);
   }
+  // Notes keep their line breaks and tabs; everything else is encoded alike.
+  EXPECT_EQ(StrEncodeLineKeepBreaks("a\\b\r\n\t\xE9+\x01"), "a\\\\b\r\n\t&#233;+&#001;");
+  EXPECT_EQ(StrEncodeLineKeepBreaks(""), "");
+
   struct Decode {
     std::string text, decoded;
   } decodes[] = {
