@@ -1,6 +1,19 @@
 #pragma once
-// The open bodrel as the rest of the program reaches it.
+// The open bodrel as the rest of the program reaches it: the file's layout,
+// the state held in memory, the storage call tracing and busy section,
+// record reading and the one pending record write, the open with its lock
+// file and access rights, and the corruption check.
+//
+// Exactly one bodrel is open at a time. Its records live in BodrelLines as
+// record lines in the stored line form (entities, never scrambled in
+// memory); line 0 is the field-name header and line n record n.
+//
+// The web thread saves from its own thread; besides the nesting and busy
+// counters, which tell the threads when to hold back, BodrelMutex guards the
+// lines, the pending write and the lists of the open bodrel. It is
+// recursive: storage routines call one another.
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "DrovelTypes.h"
@@ -8,44 +21,254 @@
 
 namespace drovel {
 
-// One save at a time, whichever thread starts it.
-inline std::atomic<bool> BodrelSaving{false};
+// ---- The file
+
+inline const std::string BodrelMagic = "DrovelBodrel";
+inline const std::string BodrelFormatYear = "2019";
+inline const std::string BodrelExtension = ".bxt";
+// Files written before this build hold rack lines of the older form.
+constexpr int BodrelRackFormatBuild = 201110240;
+
+// The names of the sections after the header line, in file order.
+inline const std::string BodrelLogSectionName = "Bodrel Log";
+inline const std::string WineryDetailsSectionName = "Extra Winery Details";
+inline const std::string RacksSectionName = "Racks";
+inline const std::string RulesSectionName = "Rules";
+inline const std::string ReportTemplatesSectionName = "Report Templates";
+inline const std::string BackupsSectionName = "Backups";
+inline const std::string ConfigSectionName = "Config";
+// The log section of a saved bodrel: the log has its own file.
+inline const std::string BodrelLogSeeLogfile = "See Logfile";
+
+// The header line's five items.
+struct TBodrelHeader {
+  std::string Magic;
+  std::string FormatYear;
+  int Build = 0;           // 0 when absent or not a number
+  std::string Passwords;   // item 3: the read-only and access password hashes joined as CSV
+  std::string Options;     // item 4
+};
+// The header line a save writes: the program's build, the two password
+// hashes (either may be empty) and HeaderOptionsText.
+std::string IOBodrelHeaderLine(const std::string& readOnlyHash, const std::string& accessHash);
+// Missing items read as empty.
+TBodrelHeader IOBodrelParseHeaderLine(const std::string& line);
+// Line 0: the captions of the record line's fields, "2005" taken out.
+std::string IOBodrelFieldHeaderLine();
+// A barcode as the file stores it: between apostrophes unless it is empty
+// or already holds one.
+std::string IOBodrelBarcodeToStored(const std::string& barcode);
+
+// ---- The open bodrel
 
 // The most records a bodrel holds.
 constexpr int BodrelCapacity = 2000;
 
-// The open bodrel: line 0 the field-name header, line n the record line of
-// record n; its rack definition lines; its file (empty when none is open).
+inline std::recursive_mutex BodrelMutex;
+using TBodrelLock = std::lock_guard<std::recursive_mutex>;
+
+// Line 0 the field-name header, line n the record line of record n.
 inline TStrList BodrelLines;
-inline TStrList RackLines;
+// Full path of the open bodrel; empty when none is open. (BodrelFileName,
+// a setting, names the current bodrel: the one routines given no file name
+// work on and the one reopened at start.)
 inline std::string OpenBodrelFile;
+inline bool BodrelIsOpen = false;
 // Changes not yet saved.
 inline bool BodrelChanged = false;
+// "C" once an open found the current file format.
+inline std::string BodrelFormatLetter;
+// The last open failed; true until the first open succeeds.
+inline bool BodrelOpenFailed = true;
+// An open, a close is running.
+inline bool BodrelOpenGuard = false;
+inline bool BodrelCloseGuard = false;
+// The web service's lock reply forbids changes.
+inline bool BodrelReadOnlyFlag = false;
+
+// The sections kept in memory. The log section's content is never read;
+// the next save replaces it. RuleLines and ReportTemplateLines are the
+// program's own (IniFile.h) and go into every saved file.
+inline TStrList RackLines;
+inline TStrList BackupList;
+inline TStrList BodrelLogSectionLines;
+inline TStrList WineryDetailsLines;
+// Item 4 of the header line of the bodrel opened last, written back as read.
+inline std::string HeaderOptionsText;
+
+// The wine clipboard (the shopping list): while ClipboardMode is on, the
+// record count, reads and writes work on ClipboardLines.
+inline TStrList ClipboardLines;
+inline bool ClipboardMode = false;
+inline bool ClipboardChanged = false;
+
+// The one record write not yet put into BodrelLines; Number 0: none.
+struct TPendingRecord {
+  int Number = 0;
+  std::string File;
+  TBodrel Record = BlankBodrel;
+};
+inline TPendingRecord PendingRecord;
+
 // On while a record line is being turned into a record.
 inline bool IOBodrelParsingLine = false;
-// Set once the program is closing: long storage loops stop.
+// Set once the program is closing: long storage loops stop, opens and
+// creates give up.
 inline std::atomic<bool> ProgramClosing{false};
+// One save at a time, whichever thread starts it.
+inline std::atomic<bool> BodrelSaving{false};
 
+// ---- Access rights (the global read-only password and the open bodrel's
+// access password are settings, IniFile.h; all are salted hashes)
+
+// The open bodrel's read-only password hash.
+inline std::string BodrelReadOnlyPassword;
+// What the user entered at the last open: for the global password (empty:
+// read-only mode accepted), and for a bodrel's read-only password (kept
+// across opens, so a bodrel unlocked once opens without a question).
+inline std::string EnteredGlobalPassword;
+inline std::string EnteredReadOnlyPassword;
+
+// ---- Storage call tracing and busy section
+
+// Busy section around rewrites of the bodrel file; 0 when free. The
+// storage nesting depth is TraceDepth (Neighbours.h).
+inline std::atomic<int> BodrelBusyCount{0};
+
+// Raises the nesting depth; true for the outermost storage routine.
+bool IOBodrelTraceEnter();
+// Writes "< " and the text to the run log when there is one; lowers the
+// depth, never below 0.
+void IOBodrelTraceLeave(const std::string& text = std::string());
+// Enters the depth for a scope and leaves it on every way out.
+class TBodrelTrace {
+ public:
+  TBodrelTrace() : outermost_(IOBodrelTraceEnter()) {}
+  ~TBodrelTrace() { IOBodrelTraceLeave(leaveText_); }
+  TBodrelTrace(const TBodrelTrace&) = delete;
+  TBodrelTrace& operator=(const TBodrelTrace&) = delete;
+  bool Outermost() const { return outermost_; }
+  // The run-log text written on leaving.
+  void LeaveText(const std::string& text) { leaveText_ = text; }
+
+ private:
+  bool outermost_;
+  std::string leaveText_;
+};
+
+// True on the outermost entry.
+bool IOBodrelBusyEnter();
+// Enters only a free section; false, with the count unchanged, otherwise.
+bool IOBodrelBusyTryEnter();
+void IOBodrelBusyLeave();
+bool IOBodrelIsBusy();
+
+// ---- Records
+
+// The record count of the bodrel (empty file: the current one), opened
+// when needed; the clipboard's in clipboard mode.
+int IOBodrelRecordCount(const std::string& file, TBodrel& work);
+// Record n with its read repairs (old ten-point merits, impossible values);
+// record 0 is the blank record. False, with the blank record, when the
+// bodrel cannot be opened.
+bool IOBodrelReadRecord(const std::string& file, TBodrel& record, int n);
+// Record n from the pending write or from its line; with notes, the user
+// notes as display text.
+bool IOBodrelRecordFromLine(const std::string& file, TBodrel& record, int n, bool withNotes);
+// Rebuilds line 0 (of the clipboard in clipboard mode).
+void IOBodrelSetFieldHeader(const std::string& file, TBodrel& work);
+// Removes the last record line of the open bodrel; the new record count.
+int IOBodrelDeleteLastRecord(const std::string& file, TBodrel& work);
+
+// Record n built from its line: all fields, or (full off) without the
+// notes, picture, log, winemaker notes and web address.
+void IOBodrelParseRecordLine(TBodrel& record, int n, bool full);
+// A field of record n read from its line; empty when the line or the field
+// is missing.
+std::string IOBodrelGetLineField(int n, int id);
+// The CSV items of line n, after the pending write (and, with saveFirst, a
+// save).
+void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst);
+// Sets BodrelChanged, unless a line is being parsed.
+void IOBodrelSetChanged();
+// Puts the pending write into its line.
+void IOBodrelFlushPendingRecord();
+// Stores record n (0: record 1) as the pending write. A record without
+// winery, label and variety is never written; a write past the end of a
+// bodrel in the current format is refused. With the identity check, a
+// record whose stored wine is another loses its guide and price links.
+void IOBodrelWriteRecord(const std::string& file, TBodrel& record, int n, bool identityCheck);
+// Writes only when the stored record n is the expected wine (winery, label
+// and variety exactly).
+void IOBodrelWriteRecordIfSameWine(const std::string& file, TBodrel& record, int n, const TBodrel& expected);
+void IOBodrelSetModifiedToday(TBodrel& record);
+int IOBodrelWineryHxtIndex(const TBodrel& record);
+
+// ---- Opening
+
+// The user's open: header passwords, the web lock, read-only prompts, the
+// open itself, then log pruning, sorting, winery details and drop-down
+// lists. True when the bodrel is open and usable.
 bool BodrelUserOpenBodrel(const std::string& file);
+// The file a storage routine works on: the current bodrel for an empty
+// name, and a name without a folder in the Bodrels folder.
+std::string IOBodrelFullName(const std::string& file);
+// The first line of a file, up to its first line end; false (IOLastResult
+// set) when the file cannot be opened or read.
+bool IOBodrelReadFirstLine(const std::string& file, std::string& line);
+// Opens the file (empty: the current bodrel) unless it is the open one;
+// false when the open failed. fillLists also rebuilds the drop-down value
+// lists.
+bool IOBodrelEnsureOpen(const std::string& file, TBodrel& work, bool fillLists);
+void IOBodrelResetRackCaches();
+
+// ---- Access rights
+
+bool IOBodrelIsGlobalReadOnly();
+bool IOBodrelIsReadOnlyByPassword();
+bool IOBodrelIsReadOnly();
+// The joined password hashes from a bodrel file's header line (empty file:
+// the current bodrel); empty for a missing file or a file that is not a
+// bodrel, "Password Error" when the file cannot be read.
+std::string IOBodrelReadHeaderPasswords(const std::string& file);
+// The keyed line scrambler: keeps the length, changes only letters, digits
+// and a few signs, and is its own inverse under the same key.
+std::string IOBodrelScrambleText(uint32_t key, const std::string& text);
+// The stored form of record line n of a bodrel with an access password,
+// and back. The key mixes the line number with the access password's
+// stored hash (by default the open bodrel's).
+std::string IOBodrelScrambleLine(int lineNumber, const std::string& line);
+std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash);
+std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored);
+std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash);
+
+// ---- Lock file
+
+// The lock file's name without folder (empty file: the current bodrel).
+std::string IOBodrelLockFileName(const std::string& file);
+// Removes the bodrel's lock unless it is read-only by password.
+void IOBodrelDeleteLock(const std::string& file = std::string());
+
+// ---- Corruption check
+
+// Warns once about records of the open bodrel that lost their wine name.
+void IOBodrelCheckCorruption();
+
+// ---- Built with later work (see docs/ARCHITECTURE.md)
+
+// Saves the open bodrel when it changed; false when nothing was written.
+bool IOBodrelSave(bool force);
+// Closes the open bodrel: saves it, writes its log, removes its lock.
+void IOBodrelClose();
+
 void IOBodrelReadWineries();
 void IOBodrelCreateDropdownLists();
 void IOBodrelTick();
 void IOBodrelAutosaveTick();
 void IOBodrelClipboardSave();
 void IOBodrelCloseAtExit();
-void IOBodrelDeleteLock();
-
-// Record n of the bodrel (empty file: the current one); record 0 is the
-// blank record. False, with the blank record, when the bodrel cannot be
-// opened.
-bool IOBodrelReadRecord(const std::string& file, TBodrel& record, int n);
-int IOBodrelRecordCount(const std::string& file, TBodrel& work);
-// Stores record n as the pending write.
-void IOBodrelWriteRecord(const std::string& file, TBodrel& record, int n, bool identityCheck);
 // The bodrel's own extra details of the wine's winery; empty when none.
 std::string IOBodrelGetWineryDetails(const std::string& file, const TBodrel& record);
-// Sets BodrelChanged, unless a line is being parsed.
-void IOBodrelSetChanged();
 // The file-name part of a bodrel file (empty: the current bodrel),
 // proper-cased, with ".bxt" removed and appended once.
 std::string IOBodrelFileWithExt(const std::string& file);

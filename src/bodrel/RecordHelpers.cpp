@@ -198,7 +198,7 @@ std::string IOBodrelShowBodrelName() {
     if (slash != std::string::npos) file.erase(0, slash + 1);
     if (file.size() >= 4 && StrSameText(file.substr(file.size() - 4), ".bxt")) file.resize(file.size() - 4);
     name = StrProperCase(file);
-    if (CallUpOr(Upcalls.IOBodrelIsReadOnly, false)) name += "  [Read Only]";
+    if (IOBodrelIsReadOnly()) name += "  [Read Only]";
     if (!BodrelAccessPassword.empty()) name += "  [Protected]";
   }
   CallUp(Upcalls.MainSetBodrelTabCaption, name.empty() ? std::string("The Bodrel is Closed") : name);
@@ -552,10 +552,6 @@ std::string IOBodrelFileWithExt(const std::string& file) {
   name = StrProperCase(name);
   for (size_t p; (p = StrFindText(name, ".bxt")) != std::string::npos;) name.erase(p, 4);
   return name.empty() ? name : name + ".bxt";
-}
-
-void IOBodrelSetChanged() {
-  if (!IOBodrelParsingLine) BodrelChanged = true;
 }
 
 }  // namespace drovel

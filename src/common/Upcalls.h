@@ -47,6 +47,8 @@ struct TUpcalls {
   // Today's estimated value from the record's guide part and vintage bytes;
   // force ignores the valuation setting. Empty: no estimate.
   std::function<float(const TBodrel& record, bool force)> RefEstimateValue;
+  // The winery's position in the guide's winery-details file. Empty: 0.
+  std::function<int(int wineryNumber)> RefWineryHxtIndex;
 
   // The record search (rules). Empty: nothing found, the result blank.
   std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int count,

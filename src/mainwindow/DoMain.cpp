@@ -127,6 +127,8 @@ void DoMainInitialization() {
   ProgressDisplay.ShowProgress = MainShowProgressControls;
   ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
   Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
+  Upcalls.IOBodrelIsGlobalReadOnly = IOBodrelIsGlobalReadOnly;
+  Upcalls.IOBodrelIsReadOnly = IOBodrelIsReadOnly;
 
   MainWaitCursorShown = false;
   MainReady = false;

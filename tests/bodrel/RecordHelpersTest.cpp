@@ -155,7 +155,7 @@ TEST_F(Helpers, BodrelNameAndCaption) {
   EXPECT_EQ(caption, "The Bodrel is Closed");
   OpenBodrelFile = "/data/my cellar.BXT";
   EXPECT_EQ(IOBodrelShowBodrelName(), "My Cellar");
-  Upcalls.IOBodrelIsReadOnly = [] { return true; };
+  BodrelReadOnlyFlag = true;
   BodrelAccessPassword = "hash";
   EXPECT_EQ(IOBodrelShowBodrelName(), "My Cellar  [Read Only]  [Protected]");
   EXPECT_EQ(caption, "My Cellar  [Read Only]  [Protected]");

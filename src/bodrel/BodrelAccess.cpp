@@ -1,0 +1,172 @@
+// Access rights: the read-only tests, the passwords of a file's header and
+// the scrambling of record lines in a bodrel with an access password.
+#include "BodrelIO.h"
+#include "Csv.h"
+#include "DoConfirm.h"
+#include "ListFile.h"
+#include "Logger.h"
+#include "TextFiles.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+// Every changing command asks the read-only tests, and a password check is
+// a slow key derivation: each test keeps its last answer.
+class TPasswordMemo {
+ public:
+  bool Matches(const std::string& hash, const std::string& entered) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!valid_ || hash != hash_ || entered != entered_) {
+      answer_ = IniPasswordMatches(hash, entered);
+      hash_ = hash;
+      entered_ = entered;
+      valid_ = true;
+    }
+    return answer_;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool valid_ = false;
+  std::string hash_, entered_;
+  bool answer_ = false;
+};
+TPasswordMemo GlobalMemo, ReadOnlyMemo;
+
+// FNV-1a: folds the stored hash into the scrambler's key.
+uint32_t KeyOfText(const std::string& text) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+uint32_t LineKey(int lineNumber, const std::string& accessHash) {
+  return KeyOfText(accessHash) ^ (uint32_t(lineNumber) * 0x9E3779B1u);
+}
+
+}  // namespace
+
+// ---- Read-only tests
+
+bool IOBodrelIsGlobalReadOnly() {
+  TBodrelLock lock(BodrelMutex);
+  return !GlobalReadOnlyPassword.empty() && !GlobalMemo.Matches(GlobalReadOnlyPassword, EnteredGlobalPassword);
+}
+
+bool IOBodrelIsReadOnlyByPassword() {
+  TBodrelLock lock(BodrelMutex);
+  if (IOBodrelIsGlobalReadOnly()) return true;
+  return !BodrelReadOnlyPassword.empty() && !ReadOnlyMemo.Matches(BodrelReadOnlyPassword, EnteredReadOnlyPassword);
+}
+
+bool IOBodrelIsReadOnly() {
+  TBodrelLock lock(BodrelMutex);
+  return IOBodrelIsGlobalReadOnly() || BodrelReadOnlyFlag || IOBodrelIsReadOnlyByPassword();
+}
+
+// ---- Header passwords
+
+std::string IOBodrelReadHeaderPasswords(const std::string& file) {
+  TBodrelTrace trace;
+  const std::string name = file.empty() ? BodrelFileName : file;
+  if (!FileExists(name)) return std::string();
+  std::string line;
+  if (!IOBodrelReadFirstLine(name, line)) {
+    ConfirmMsg(0, "Cannot read " + name + "\r\nCheck that you do not have the file already open in another application");
+    return "Password Error";
+  }
+  const TBodrelHeader header = IOBodrelParseHeaderLine(line);
+  if (StrUpperCase(header.Magic) != StrUpperCase(BodrelMagic)) return std::string();
+  return header.Passwords;
+}
+
+bool IOBodrelReadFirstLine(const std::string& file, std::string& line) {
+  line.clear();
+  TByteFile in;
+  if (!in.Open(file)) return false;
+  // A header is short; a file without a line break is not read whole here.
+  constexpr size_t Limit = 1 << 20;
+  while (line.size() < Limit) {
+    if (in.cur_ == in.end_ && !in.Fill()) break;
+    const unsigned char* p = in.cur_;
+    while (p < in.end_ && *p != '\r' && *p != '\n') ++p;
+    line.append(reinterpret_cast<const char*>(in.cur_), size_t(p - in.cur_));
+    if (p < in.end_) return true;
+    in.cur_ = in.end_;
+  }
+  if (in.ReadError() != 0) {
+    IOLastResult = in.ReadError();
+    return false;
+  }
+  return true;
+}
+
+// ---- Scrambling
+
+std::string IOBodrelScrambleText(uint32_t key, const std::string& text) {
+  std::string out = text;
+  uint32_t state = key;
+  for (char& c : out) {
+    state = state * 1103515245u + 12345u;
+    const unsigned bits = state >> 16;
+    const unsigned char u = static_cast<unsigned char>(c);
+    // Digits, letters and the signs between them, in blocks of 16 (and the
+    // 8 from "p" to "w") that the mask keeps each byte in; blanks, commas,
+    // quotes, "+", "&" and "#" stay, so that the line survives the list
+    // file's escapes.
+    if (u >= 0x30 && u <= 0x6F) {
+      c = char(u ^ (bits & 0x0F));
+    } else if (u >= 0x70 && u <= 0x77) {
+      c = char(u ^ (bits & 0x07));
+    }
+  }
+  return out;
+}
+
+std::string IOBodrelScrambleLine(int lineNumber, const std::string& line) {
+  return IOBodrelScrambleLine(lineNumber, line, BodrelAccessPassword);
+}
+
+std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash) {
+  return IOBodrelScrambleText(LineKey(lineNumber, accessHash), StrEncodeLine(line));
+}
+
+std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored) {
+  return IOBodrelUnscrambleLine(lineNumber, stored, BodrelAccessPassword);
+}
+
+std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash) {
+  return StrDecodeLine(IOBodrelScrambleText(LineKey(lineNumber, accessHash), stored));
+}
+
+// ---- Lock file
+
+std::string IOBodrelLockFileName(const std::string& file) {
+  std::string name = FileNameOnly(file.empty() ? BodrelFileName : file);
+  if (name.size() >= 4 && StrSameText(name.substr(name.size() - 4), BodrelExtension)) name.resize(name.size() - 4);
+  if (name.size() < 4 || !StrSameText(name.substr(name.size() - 4), ".lok")) name += ".lok";
+  return name;
+}
+
+void IOBodrelDeleteLock(const std::string& file) {
+  TBodrelTrace trace;
+  LogTrace("> Delete Lock");
+  if (IOBodrelIsReadOnlyByPassword()) {
+    LogTrace("  Bodrel was R/O");
+    LogTrace("  _inisRegConfiguration=" + MainModeLetters);
+    return;
+  }
+  const std::string bodrel = IOBodrelFullName(file);
+  const std::string lock = FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel);
+  if (FileExists(lock)) {
+    FileDeleteIfExists(lock);
+    LogTrace("  Lockfile deleted");
+  } else {
+    LogTrace("  No lockfile");
+  }
+}
+
+}  // namespace drovel

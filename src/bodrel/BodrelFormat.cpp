@@ -1,0 +1,51 @@
+// The bodrel file's header line, field-name header and the stored form of
+// barcodes.
+#include <algorithm>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "Csv.h"
+#include "FieldNames.h"
+#include "Init.h"
+#include "TextFiles.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+std::string IOBodrelHeaderLine(const std::string& readOnlyHash, const std::string& accessHash) {
+  return StrListToCsv(
+      {BodrelMagic, BodrelFormatYear, ProgramBuild, IniPasswordsJoin(readOnlyHash, accessHash), HeaderOptionsText});
+}
+
+TBodrelHeader IOBodrelParseHeaderLine(const std::string& line) {
+  TStrList items;
+  StrCsvToList(line, items);
+  items.resize(std::max<size_t>(items.size(), 5));
+  TBodrelHeader header;
+  header.Magic = items[0];
+  header.FormatYear = items[1];
+  header.Build = StrToIntClamped(items[2]);
+  header.Passwords = items[3];
+  header.Options = items[4];
+  return header;
+}
+
+std::string IOBodrelFieldHeaderLine() {
+  std::string header = IOBodrelFieldCaptionsCsv(RecordLineFieldIDs.data(), fid::EndExport);
+  StrReplaceText(header, "2005", "");
+  return header;
+}
+
+std::string IOBodrelBarcodeToStored(const std::string& barcode) {
+  if (barcode.empty() || barcode.find('\'') != std::string::npos) return barcode;
+  return "'" + barcode + "'";
+}
+
+std::string IOBodrelFullName(const std::string& file) {
+  const std::string name = file.empty() ? BodrelFileName : file;
+  if (name.empty() || !FileNameFolder(name).empty()) return name;
+  return BodrelsFolder + name;
+}
+
+}  // namespace drovel

@@ -1,0 +1,267 @@
+// Record reading from the open bodrel's lines and the one pending record
+// write. A changed record is held as the pending write and goes into its
+// line only when something else needs the lines, so that a run of changes
+// to one record costs one line conversion.
+#include <cmath>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "Csv.h"
+#include "Dates.h"
+#include "Clock.h"
+#include "DoConfirm.h"
+#include "FieldNames.h"
+#include "ListFile.h"
+#include "Logger.h"
+#include "RackBottleLists.h"
+#include "Upcalls.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+int RecordCountOf(const TStrList& lines) { return lines.empty() ? 0 : int(lines.size()) - 1; }
+
+TStrList& RecordLines() { return ClipboardMode ? ClipboardLines : BodrelLines; }
+
+// Notes as the pages show them: the line form's breaks and tabs as real
+// ones.
+void NotesToDisplay(std::string& notes) {
+  if (notes.find("&#0") == std::string::npos && notes.find("/n") == std::string::npos) return;
+  notes = StrReplacedExact(notes, "/n", "\r\n");
+  notes = StrReplacedExact(notes, "&#013;", "\r");
+  notes = StrReplacedExact(notes, "&#010;", "\n");
+  notes = StrReplacedExact(notes, "&#009;", "\t");
+}
+
+bool SameWineIgnoringCase(const TBodrel& stored, const TBodrel& record) {
+  const TWineStrings& s = stored.Wine.Names;
+  const TWineStrings& r = record.Wine.Names;
+  auto differs = [](const std::string& a, const std::string& b) { return !a.empty() && !StrSameText(a, b); };
+  return !(differs(s.Winery, r.Winery) || differs(s.Label, r.Label) || differs(s.Variety, r.Variety));
+}
+
+// Values per bottle outside this range are damage, not prices.
+bool ImpossibleValue(float value) {
+  return std::isnan(value) || (value != 0 && (value < 0.1f || value > 9999999.0f));
+}
+
+}  // namespace
+
+// ---- Reading
+
+int IOBodrelRecordCount(const std::string& file, TBodrel& work) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  if (ClipboardMode) return RecordCountOf(ClipboardLines);
+  IOBodrelEnsureOpen(file, work, false);
+  return RecordCountOf(BodrelLines);
+}
+
+bool IOBodrelReadRecord(const std::string& file, TBodrel& record, int n) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  if (ClipboardMode) {
+    if (n == 0 || (n == 1 && RecordCountOf(ClipboardLines) == 0)) {
+      record = BlankBodrel;
+    } else {
+      IOBodrelParseRecordLine(record, n, true);
+      record.RecordID = int16_t(n);
+    }
+    return true;
+  }
+  if (!IOBodrelEnsureOpen(file, record, false)) {
+    record = BlankBodrel;
+    return false;
+  }
+  if (n == 0 || (n == 1 && RecordCountOf(BodrelLines) == 0)) {
+    record = BlankBodrel;
+    return true;
+  }
+  IOBodrelRecordFromLine(file, record, n, true);
+  // Merits of 1 to 9 come from the old ten-point scale.
+  if (record.Wine.Merit > 0 && record.Wine.Merit < 10) {
+    record.Wine.Merit = int8_t(record.Wine.Merit * 10);
+    record.Wine.GuideMerit = uint8_t(record.Wine.Merit);
+    record.Wine.RefRating = uint8_t(record.Wine.Merit);
+  }
+  if (ImpossibleValue(record.Wine.Value)) {
+    record.Wine.Value = 0;
+    if (!IOBodrelIsReadOnly()) IOBodrelWriteRecord(file, record, n, false);
+  }
+  return true;
+}
+
+bool IOBodrelRecordFromLine(const std::string& file, TBodrel& record, int n, bool withNotes) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  if (PendingRecord.Number != 0 && n == PendingRecord.Number) {
+    record = PendingRecord.Record;
+  } else {
+    IOBodrelParseRecordLine(record, n, withNotes);
+  }
+  if (withNotes) {
+    NotesToDisplay(record.Data.UserNotes1);
+    NotesToDisplay(record.Data.UserNotes2);
+  }
+  record.Wine.VintageCount = 1;
+  return true;
+}
+
+void IOBodrelSetFieldHeader(const std::string&, TBodrel&) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  StrListPutItem(StrEncodeLine(IOBodrelFieldHeaderLine()), 0, RecordLines());
+}
+
+int IOBodrelDeleteLastRecord(const std::string& file, TBodrel& work) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  IOBodrelFlushPendingRecord();
+  IOBodrelReadRecord(file, work, 1);
+  int count = IOBodrelRecordCount(file, work);
+  IOBodrelReadRecord(file, work, count);
+  if (count > 0) {
+    BodrelLines.erase(BodrelLines.begin() + count);
+    --count;
+    IOBodrelSetChanged();
+  }
+  return count;
+}
+
+// ---- Lines
+
+void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
+  TBodrelLock lock(BodrelMutex);
+  const bool wasParsing = IOBodrelParsingLine;
+  IOBodrelParsingLine = true;
+  struct TRestore {
+    bool value;
+    ~TRestore() { IOBodrelParsingLine = value; }
+  } restore{wasParsing};
+
+  std::string line = StrListGetItem(n, RecordLines());
+  while (line.find("\\\\\\") != std::string::npos) line = StrReplacedExact(line, "\\\\\\", "\\\\");
+  if (n == 1) UtilProcessMessages(false);
+  TStrList texts;
+  StrCsvToList(line, texts);
+  IOBodrelRecordFromFields(record, full ? RecordLineFieldIDs.data() : RecordLineQuickFieldIDs.data(), texts);
+}
+
+std::string IOBodrelGetLineField(int n, int id) {
+  TBodrelLock lock(BodrelMutex);
+  const std::string line = StrListGetItem(n, BodrelLines);
+  if (line.empty()) return std::string();
+  const int column = IOBodrelColumnOfFieldID(id);
+  if (RecordLineFieldIDs[size_t(column)] != id) return std::string();
+  return StrCsvGetItem(column, line);
+}
+
+void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  IOBodrelFlushPendingRecord();
+  if (saveFirst) IOBodrelSave(false);
+  StrCsvToList(StrListGetItem(n, BodrelLines), list);
+}
+
+// ---- The pending write
+
+void IOBodrelSetChanged() {
+  if (IOBodrelParsingLine) return;
+  // A bodrel that may not be changed never counts as changed, so that no
+  // save writes it.
+  if (IOBodrelIsReadOnly()) return;
+  BodrelChanged = true;
+}
+
+void IOBodrelFlushPendingRecord() {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  if (!BodrelIsOpen || PendingRecord.Number == 0) return;
+  std::string line = IOBodrelRecordToCsvLine(OpenBodrelFile, PendingRecord.Record, RecordLineFieldIDs.data());
+  StrEncodeLineInPlace(line);
+  StrListPutItem(line, PendingRecord.Number, BodrelLines);
+  PendingRecord.Number = 0;
+  IOBodrelSetChanged();
+}
+
+void IOBodrelWriteRecord(const std::string& file, TBodrel& record, int n, bool identityCheck) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  const TWineStrings& names = record.Wine.Names;
+  if (names.Winery.empty() && names.Label.empty() && names.Variety.empty()) {
+    LogTrace("Attempt to write blank bodrel record " + std::to_string(n));
+    return;
+  }
+
+  if (ClipboardMode) {
+    if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, record);
+    // A record without a place of its own (number 0) is a new line, never
+    // the field-name line.
+    if (record.RecordID < 1 || size_t(record.RecordID) >= ClipboardLines.size()) {
+      record.RecordID = int16_t(ClipboardLines.size());
+      ClipboardLines.emplace_back();
+    }
+    ClipboardLines[size_t(record.RecordID)] =
+        IOBodrelRecordToCsvLine(OpenBodrelFile, record, RecordLineFieldIDs.data());
+    ClipboardChanged = true;
+    return;
+  }
+
+  TBodrel work = BlankBodrel;
+  if (!IOBodrelEnsureOpen(file, work, false)) return;
+  if (IOBodrelIsReadOnly()) {
+    LogTrace("IOBodrelWriteRecord: read-only bodrel, record " + std::to_string(n) + " not written");
+    return;
+  }
+  IOBodrelFlushPendingRecord();
+  const int count = IOBodrelRecordCount(file, work);
+  if (n >= count + 1 && !BodrelFormatLetter.empty()) {
+    LogTrace("IOBodrelWriteRecord Error ********");
+    ConfirmMsg(0, "Attempt to write record " + std::to_string(n) + " to file " + OpenBodrelFile +
+                      " which has only " + std::to_string(count) + " records");
+    return;
+  }
+
+  // The stored wine is looked at before the new record is taken in: the
+  // read may itself write (a read repair), which must not replace it.
+  TBodrel toStore = record;
+  if (identityCheck) {
+    TBodrel stored;
+    IOBodrelReadRecord(file, stored, n);
+    if (!SameWineIgnoringCase(stored, record)) {
+      toStore.Wine.DrovelID = 0;
+      toStore.Wine.ConsensusNumber = 0;
+      toStore.Wine.KvlWineID = 0;
+    }
+  }
+  IOBodrelSetChanged();
+  PendingRecord.Number = n == 0 ? 1 : n;
+  PendingRecord.File = file.empty() ? BodrelFileName : file;
+  PendingRecord.Record = std::move(toStore);
+  PendingRecord.Record.RecordID = int16_t(PendingRecord.Number);
+  RackTidyBottleLists(PendingRecord.File, PendingRecord.Record);
+}
+
+void IOBodrelWriteRecordIfSameWine(const std::string& file, TBodrel& record, int n, const TBodrel& expected) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  TBodrel stored;
+  IOBodrelReadRecord(file, stored, n);
+  const TWineStrings& s = stored.Wine.Names;
+  const TWineStrings& e = expected.Wine.Names;
+  if (s.Winery == e.Winery && s.Label == e.Label && s.Variety == e.Variety) {
+    IOBodrelWriteRecord(file, record, n, false);
+  }
+}
+
+void IOBodrelSetModifiedToday(TBodrel& record) { record.Data.Modified = StrFromDate(DateToday()); }
+
+int IOBodrelWineryHxtIndex(const TBodrel& record) {
+  return CallUpOr(Upcalls.RefWineryHxtIndex, 0, int(record.Wine.WineryNumber));
+}
+
+}  // namespace drovel

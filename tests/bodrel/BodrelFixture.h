@@ -1,0 +1,86 @@
+#pragma once
+// An open bodrel for the storage tests: records of small wines, held in
+// memory as an open bodrel would hold them, or written as a bodrel file in
+// the test's own folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "ListFile.h"
+#include "RecordFixture.h"
+#include "TestSupport.h"
+#include "Utils.h"
+
+namespace drovel::test {
+
+class BodrelTest : public RecordTest {
+ protected:
+  void SetUp() override {
+    RecordTest::SetUp();
+    RackLines.clear();
+    RackInvalidateCache();
+    BodrelsFolder = TestRoot() + "/bodrels/";
+    TempFolder = TestRoot() + "/temp/";
+    UtilForceFolder(BodrelsFolder);
+    UtilForceFolder(TempFolder);
+  }
+
+ public:
+  // A small wine: winery "Winery <i>", label "Label <i>", variety "Shiraz",
+  // region "AUS Barossa", vintage 2010, <i> bottles.
+  static TBodrel Wine(int i) {
+    TBodrel r = BlankBodrel;
+    r.RecordID = int16_t(i);
+    r.Wine.Names = {"Winery " + std::to_string(i), "Label " + std::to_string(i), "Shiraz", "AUS Barossa"};
+    r.Wine.Vintage = r.Wine.GuideVintage = 10;
+    r.Wine.TypeBits = TypeRed;
+    r.Data.Qty = int16_t(i);
+    r.Data.CountryCode = "AUS";
+    return r;
+  }
+
+  // A record's line as the open bodrel holds it.
+  static std::string StoredLine(const TBodrel& record) {
+    return StrEncodeLine(IOBodrelRecordToCsvLine(std::string(), record, RecordLineFieldIDs.data()));
+  }
+
+  // The records held as the lines of the open bodrel <file>, as if it had
+  // just been opened.
+  static void OpenInMemory(const std::string& file, const std::vector<TBodrel>& records) {
+    BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+    for (const TBodrel& r : records) BodrelLines.push_back(StoredLine(r));
+    OpenBodrelFile = file;
+    BodrelFileName = file;
+    BodrelIsOpen = true;
+    BodrelOpenFailed = false;
+    BodrelFormatLetter = "C";
+    BodrelChanged = false;
+    PendingRecord = TPendingRecord();
+  }
+
+  // Bodrel file text: the header line, line 0 and the record lines as given,
+  // and the other sections, as a save writes them.
+  static void WriteBodrelFile(const std::string& path, const std::string& header, const TStrList& recordLines,
+                              const TStrList& racks = {}, const TStrList& backups = {}) {
+    TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+    lines.insert(lines.end(), recordLines.begin(), recordLines.end());
+    const TStrList log = {BodrelLogSeeLogfile}, none;
+    ASSERT_TRUE(Str8ListsSaveToFile(path, 8,
+                                    {TListOut{header, &lines}, TListOut{BodrelLogSectionName, &log},
+                                     TListOut{WineryDetailsSectionName, &none}, TListOut{RacksSectionName, &racks},
+                                     TListOut{RulesSectionName, &none}, TListOut{ReportTemplatesSectionName, &none},
+                                     TListOut{BackupsSectionName, &backups}},
+                                    ConfigSectionName, "[Program]\r\n"));
+  }
+
+  static std::vector<TBodrel> Wines(int count) {
+    std::vector<TBodrel> wines;
+    for (int i = 1; i <= count; ++i) wines.push_back(Wine(i));
+    return wines;
+  }
+};
+
+}  // namespace drovel::test
