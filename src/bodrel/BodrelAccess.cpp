@@ -76,7 +76,7 @@ std::string IOBodrelReadHeaderPasswords(const std::string& file) {
   std::string line;
   if (!IOBodrelReadFirstLine(name, line)) {
     ConfirmMsg(0, "Cannot read " + name + "\r\nCheck that you do not have the file already open in another application");
-    return "Password Error";
+    return HeaderPasswordError;
   }
   const TBodrelHeader header = IOBodrelParseHeaderLine(line);
   if (StrUpperCase(header.Magic) != StrUpperCase(BodrelMagic)) return std::string();
@@ -132,6 +132,10 @@ std::string IOBodrelScrambleLine(int lineNumber, const std::string& line) {
 
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash) {
   return IOBodrelScrambleText(LineKey(lineNumber, accessHash), StrEncodeLine(line));
+}
+
+std::string IOBodrelScrambleStored(int lineNumber, const std::string& text, const std::string& accessHash) {
+  return IOBodrelScrambleText(LineKey(lineNumber, accessHash), text);
 }
 
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored) {

@@ -213,6 +213,9 @@ bool BodrelUserOpenBodrel(const std::string& file);
 // The file a storage routine works on: the current bodrel for an empty
 // name, and a name without a folder in the Bodrels folder.
 std::string IOBodrelFullName(const std::string& file);
+// True for two names of one file: the same text, or the same canonical
+// path.
+bool IOBodrelSameFile(const std::string& a, const std::string& b);
 // The first line of a file, up to its first line end; false (IOLastResult
 // set) when the file cannot be opened or read.
 bool IOBodrelReadFirstLine(const std::string& file, std::string& line);
@@ -231,6 +234,7 @@ bool IOBodrelIsReadOnly();
 // the current bodrel); empty for a missing file or a file that is not a
 // bodrel, "Password Error" when the file cannot be read.
 std::string IOBodrelReadHeaderPasswords(const std::string& file);
+inline const std::string HeaderPasswordError = "Password Error";
 // The keyed line scrambler: keeps the length, changes only letters, digits
 // and a few signs, and is its own inverse under the same key.
 std::string IOBodrelScrambleText(uint32_t key, const std::string& text);
@@ -241,6 +245,9 @@ std::string IOBodrelScrambleLine(int lineNumber, const std::string& line);
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash);
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored);
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash);
+// The scrambling alone, of a line already in the stored line form; both
+// ways, since the scrambler is its own inverse.
+std::string IOBodrelScrambleStored(int lineNumber, const std::string& text, const std::string& accessHash);
 
 // ---- Lock file
 
@@ -260,6 +267,20 @@ void IOBodrelCheckCorruption();
 bool IOBodrelSave(bool force);
 // Closes the open bodrel: saves it, writes its log, removes its lock.
 void IOBodrelClose();
+// The tag-list cache file of a bodrel.
+std::string IOBodrelTagListFileName(const std::string& file);
+// The transaction log of a bodrel: converted from the old format, opened,
+// pruned of old entries.
+void LogConvertOldFormat(const std::string& file);
+void LogOpenLogfile(const std::string& file);
+void LogPruneOldEntries(const std::string& file);
+// The 20 drop-down value lists: emptied, and one record's values added.
+void IOBodrelResetDropdownLists();
+void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record);
+// Sorting: the position map of the last sort cleared, and the open bodrel
+// sorted by a sort description.
+void IOBodrelSortPositionsClear();
+void DoSortByApply(const std::string& mode, const TStrList& description);
 
 void IOBodrelReadWineries();
 void IOBodrelCreateDropdownLists();

@@ -6,28 +6,19 @@
 
 namespace drovel {
 
-bool BodrelUserOpenBodrel(const std::string& file) {
-  if (!file.empty()) LogTrace("BodrelUserOpenBodrel: opening bodrels is not available: " + file);
-  return false;
-}
-
-// Only the bodrel that is open already counts as open.
-bool IOBodrelEnsureOpen(const std::string& file, TBodrel&, bool) {
-  TBodrelTrace trace;
-  BodrelOpenFailed = false;
-  if (BodrelOpenGuard) return true;
-  if (BodrelIsOpen && IOBodrelFullName(file) == OpenBodrelFile) return true;
-  BodrelOpenFailed = true;
-  return false;
-}
-
-void IOBodrelResetRackCaches() {}
-
 bool IOBodrelSave(bool) {
   LogTrace("IOBodrelSave: saving is not available");
   return false;
 }
 void IOBodrelClose() {}
+std::string IOBodrelTagListFileName(const std::string&) { return std::string(); }
+void LogConvertOldFormat(const std::string&) {}
+void LogOpenLogfile(const std::string&) {}
+void LogPruneOldEntries(const std::string&) {}
+void IOBodrelResetDropdownLists() {}
+void IOBodrelAddToDropdowns(const std::string&, const TBodrel&) {}
+void IOBodrelSortPositionsClear() {}
+void DoSortByApply(const std::string&, const TStrList&) {}
 
 void IOBodrelReadWineries() {}
 void IOBodrelCreateDropdownLists() {}
@@ -36,6 +27,5 @@ void IOBodrelAutosaveTick() {}
 void IOBodrelClipboardSave() {}
 void IOBodrelCloseAtExit() {}
 std::string IOBodrelGetWineryDetails(const std::string&, const TBodrel&) { return std::string(); }
-void IOBodrelCheckCorruption() {}
 
 }  // namespace drovel

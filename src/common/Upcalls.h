@@ -62,6 +62,8 @@ struct TUpcalls {
 
   // The Bodrel tab's caption.
   std::function<void(const std::string& caption)> MainSetBodrelTabCaption;
+  // The Bodrel grid's row-to-record map, cleared when a bodrel opens.
+  std::function<void()> MainClearBodrelGridRowRecord;
 
   // Bodrel storage, as the start-up needs it before the storage module runs.
   std::function<void(const std::string& file)> IOBodrelDeleteFiles;
@@ -121,6 +123,15 @@ struct TUpcalls {
   std::function<std::vector<std::string>()> RuleFactoryReportNames;
   std::function<void(std::vector<std::string>& list, const std::string& name)> RuleDeleteDefinition;
   std::function<void()> DoRuleCreateDefaultRules;
+  // The open bodrel's rack occupancy list (BodrelRacks): emptied, a rack
+  // added from its definition line, one record's bottles entered, and the
+  // current definition line of every rack (empty slot: the rack lines
+  // stay as read). The rack names the tags and racks dialogs keep.
+  std::function<void()> BodrelRacksClear;
+  std::function<void(const std::string& line)> BodrelRacksAddLine;
+  std::function<void(const TBodrel& record)> RackAddRecordToRackList;
+  std::function<TStrList()> BodrelRacksDefinitionLines;
+  std::function<void()> BodrelRackNamesClear;
   std::function<void()> DoScanTick;
   std::function<void()> DoScanProcessServerFiles;
 

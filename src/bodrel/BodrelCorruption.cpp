@@ -1,0 +1,61 @@
+// The corruption check: records in memory that lost their wine name, the
+// usual trace of a damaged record line. It only warns; the next open
+// removes them.
+#include <exception>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "Csv.h"
+#include "DoConfirm.h"
+#include "FieldNames.h"
+#include "Logger.h"
+#include "Main.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+void IOBodrelCheckCorruption() {
+  TBodrelTrace trace;
+  if (OpenBodrelFile.empty()) return;
+  const std::string name = IOBodrelFileWithExt(OpenBodrelFile);
+  int first = 0;
+  std::string last;
+  try {
+    TBodrelLock lock(BodrelMutex);
+    const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+    const int winery = IOBodrelColumnOfFieldID(fid::Winery2005), label = IOBodrelColumnOfFieldID(fid::Label2005),
+              variety = IOBodrelColumnOfFieldID(fid::Variety2005);
+    for (int n = 1; n <= count; ++n) {
+      if (n % 10 == 0) {
+        MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(n));
+        UtilProcessMessages(false);
+      }
+      // Only the three name columns are read: a record line is split no
+      // further than its variety.
+      const std::string& line = BodrelLines[size_t(n)];
+      const bool blank = StrTrim(StrCsvGetItem(winery, line)).empty() &&
+                         StrTrim(StrCsvGetItem(label, line)).empty() && StrTrim(StrCsvGetItem(variety, line)).empty();
+      if (blank) {
+        if (first == 0) {
+          first = n;
+        } else {
+          last = "+" + std::to_string(n);
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    LogTrace("  Corruption Check Exception");
+  }
+  if (first != 0) {
+    ConfirmMsg(0, "Record " + std::to_string(first) + last + " of " + name +
+                      "\r\nhas a blank wine name and will be removed the next time you open your bodrel.\r\n\r\n" +
+                      name +
+                      " may be corrupted!\r\n\r\nWe recomend you restore your bodrel from a recent backup\r\n"
+                      "via the menu command \"Bodrel, Restore Bodrel from Backup CSV\".");
+  }
+  LogTraceFlush("  Corruption Check Done");
+  MainStatusText("");
+}
+
+}  // namespace drovel

@@ -1,0 +1,605 @@
+// Opening a bodrel, in three layers: the user's open (passwords, the web
+// lock, read-only prompts, then log pruning, sorting and the drop-down
+// lists), the guarded open that every storage routine calls, and the open
+// proper (recovery of a missing file, the format check, the lock file, the
+// sections and the consistency pass that repairs and renumbers records).
+#include <QFileInfo>
+
+#include <utility>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "Countries.h"
+#include "Csv.h"
+#include "DoConfirm.h"
+#include "FieldNames.h"
+#include "ListFile.h"
+#include "Logger.h"
+#include "Main.h"
+#include "Progress.h"
+#include "RackBottleLists.h"
+#include "RackLabels.h"
+#include "RecordHelpers.h"
+#include "SafeCopy.h"
+#include "Startup.h"
+#include "Text1252.h"
+#include "TextFiles.h"
+#include "Upcalls.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+constexpr int ProgressOwnerConsistency = 2;
+constexpr int ProgressOwnerUserOpen = 11;
+// The reminder "Bodrel file format incorrect or empty".
+constexpr int ReminderFormatIncorrect = 83;
+constexpr int ReminderReadOnly = 55;
+constexpr int ReminderSortBusy = 86;
+
+const char* const CorruptionAdvice =
+    " may be corrupted!\r\n\r\nWe recomend you restore your bodrel from a recent backup\r\n"
+    "via the menu command \"Bodrel, Restore Bodrel from Backup CSV\".";
+
+// What the consistency pass found, for its closing message.
+struct TPassFindings {
+  int Removed = 0;
+  int FirstRemoved = 0;
+  int Incorrect = 0;
+  int FirstIncorrect = 0;
+  int BlankKept = 0;
+  int FirstBlankKept = 0;
+};
+
+void Note(int& count, int& first, int position) {
+  if (count++ == 0) first = position;
+}
+
+// Nothing of a refused or failed open stays behind.
+void ClearOpenState() {
+  BodrelLines.clear();
+  RackLines.clear();
+  BackupList.clear();
+  BodrelLogSectionLines.clear();
+  PendingRecord = TPendingRecord();
+  OpenBodrelFile.clear();
+  BodrelIsOpen = false;
+  BodrelChanged = false;
+  BodrelFormatLetter.clear();
+  CallUp(Upcalls.BodrelRacksClear);
+}
+
+void RefuseFile(std::string& result) {
+  ClearOpenState();
+  BodrelFileName.clear();
+  result.clear();
+}
+
+std::string LockPath(const std::string& bodrel) { return FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel); }
+
+// The user's answer to another user's lock; false when the open must stop.
+bool TakeLock(const std::string& bodrel) {
+  const std::string lock = LockPath(bodrel);
+  const std::string user = UtilUserName();
+  std::string holder;
+  if (FileExists(lock) && FileReadBytes(lock, holder) && StrTrim(holder) == user) FileDeleteIfExists(lock);
+  if (FileExists(lock)) {
+    holder = StrTrimRight(holder);
+    const std::string question =
+        bodrel + " is currently opened by " + holder +
+        "\r\nDo you want to open it again?\r\n\r\nCaution:\r\nData in your bodrel may be lost if the\r\n"
+        "bodrel is currently open and you press OK\r\n\r\n"
+        "If you are certain that no one else has this bodrel open, press OK";
+    if (!ConfirmOK(0, question)) return false;
+  }
+  FileWriteText(lock, user);
+  IOLastResult = 0;  // a lock that cannot be written does not stop the open
+  return true;
+}
+
+// A bodrel file that a crash or a failed replacement left missing comes
+// back from the safe-write copy beside it.
+void RecoverFromPrewrite(const std::string& file) {
+  if (file.empty() || FileExists(file)) return;
+  const std::string folder = FileNameFolder(file), name = FileNameOnly(file);
+  for (const std::string& copy : {folder + "Pre write " + name, folder + "Prewrite " + name}) {
+    if (!FileExists(copy)) continue;
+    LogTrace("Recovered " + file + " from " + copy);
+    IOBodrelCopyfile(copy, file, true);
+    return;
+  }
+}
+
+std::string UpgradeMessage(const std::string& file) {
+  const std::string site = CompanyWebSite.empty() ? std::string("the maker's web site") : CompanyWebSite;
+  const std::string support = CompanySupportEmail.empty() ? std::string("our support address") : CompanySupportEmail;
+  return file +
+         " was created using the 2004 version or earlier and its file format is no longer supported.\r\n\r\n"
+         "Please follow the following steps to upgrade your bodrel to the latest version\r\n"
+         "     a) UNINSTALL this version of The Droveled Bodrel\r\n"
+         "     b) Install the 2004 version of The Droveled Bodrel from the archive page of " +
+         site +
+         "\r\n"
+         "     c) Backup this bodrel from the 2004 version to a CSV file\r\n"
+         "     d) Install the current version of The Droveled Bodrel\r\n"
+         "     e) Create a new bodrel then RESTORE the exported CSV file you created in step (c)\r\n"
+         "         using the menu command \"Bodrel, Restore from Bacup CSV file\"\r\n\r\n"
+         "If you need assistance, please send an e-mail to " +
+         support;
+}
+
+// The line and its record, with the trims and fills that a current record
+// needs; true when the record changed.
+bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindings& found) {
+  bool changed = false;
+  if (r.RecordID != position) {
+    if (r.RecordID == 0) Note(found.Incorrect, found.FirstIncorrect, position);
+    r.RecordID = int16_t(position);
+    changed = true;
+  }
+  const std::pair<int, int> dates[] = {{fid::TasteNext2005, fid::EstTasteNext},
+                                       {fid::HoldUntil2005, fid::EstHoldUntil},
+                                       {fid::DrinkBy2005, fid::EstDrinkBy}};
+  for (const auto& [date, estimate] : dates) {
+    if (!IOBodrelGetField(file, std::as_const(r), date).empty()) continue;
+    const std::string text = IOBodrelGetField(file, std::as_const(r), estimate);
+    if (text.empty()) continue;
+    IOBodrelSetField(file, r, date, text);
+    changed = true;
+  }
+  if (r.Data.Image.find("\\\\\\") != std::string::npos) {
+    std::string path = StrDecodeLine(r.Data.Image);
+    while (path.find("\\\\\\") != std::string::npos) path = StrReplacedExact(path, "\\\\\\", "\\\\");
+    r.Data.Image = StrEncodeLine(path);
+    changed = true;
+  }
+  TWineStrings& names = r.Wine.Names;
+  for (std::string* name : {&names.Winery, &names.Variety, &names.Label, &names.Region}) {
+    const std::string trimmed = StrTrim(*name);
+    if (trimmed.size() != name->size()) {
+      *name = trimmed;
+      changed = true;
+    }
+  }
+  if (names.Winery.empty() && names.Variety.empty() && names.Label.empty()) {
+    Note(found.BlankKept, found.FirstBlankKept, position);
+  }
+  std::string& log = r.Data.Log;
+  if (log.find("--------") != std::string::npos) {
+    log = StrReplacedExact(log, "--------&#013;&#010;", " - ");
+    log = StrReplacedExact(log, "--------", "");
+    log = StrReplacedExact(log, "Record Modified.&#013;&#010;", "Record Changed - ");
+    log = StrReplacedExact(log, "Droveled&#013;&#010;", "Droveled - ");
+    changed = true;
+  }
+  return changed;
+}
+
+std::string RecordsLine(int count, int first, const std::string& file, const std::string& what) {
+  std::string line = "Record " + std::to_string(first);
+  if (count > 1) line += " (and " + std::to_string(count - 1) + " others)";
+  return line + " of " + file + "\r\n " + what;
+}
+
+// Says what the pass did, and only that.
+void ReportFindings(const TPassFindings& found, const std::string& file) {
+  TStrList lines;
+  if (found.Incorrect > 0) {
+    lines.push_back(RecordsLine(found.Incorrect, found.FirstIncorrect, file,
+                                "had an incorrect format and has been renumbered."));
+  }
+  if (found.Removed > 0) {
+    lines.push_back(
+        RecordsLine(found.Removed, found.FirstRemoved, file, "had a blank wine name and has been removed."));
+  }
+  if (found.BlankKept > 0) {
+    lines.push_back(RecordsLine(found.BlankKept, found.FirstBlankKept, file, "has a blank wine name."));
+  }
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  ConfirmMsg(0, text + "\r\n" + file + CorruptionAdvice);
+}
+
+bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
+
+void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
+                     bool fillLists) {
+  MainBusyOn();
+  BodrelOpenFailed = false;
+  OpenBodrelFile = file;
+  const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+  LogTrace("> IO 5: Check consistency of " + std::to_string(count) + " records");
+  MainStatusText("Please wait... Checking bodrel consistency");
+  if (fillLists) IOBodrelResetDropdownLists();
+
+  const std::string racksBefore = StrListToCsv(RackLines);
+  CallUp(Upcalls.BodrelRacksClear);
+  if (Upcalls.BodrelRacksAddLine) {
+    for (const std::string& line : RackLines) Upcalls.BodrelRacksAddLine(line);
+  }
+
+  LogTrace("  IO 5.1");
+  MainProgressBarInit(ProgressOwnerConsistency, 1, count, "Opening " + given, "Opening Bodrel", true);
+  // Removed records close up: kept is the position a record ends up at.
+  const bool readOnly = IOBodrelIsReadOnly();
+  TPassFindings found;
+  int kept = 0;
+  TBodrel r;
+  for (int i = 1; i <= count && !ProgramClosing; ++i) {
+    const int position = kept + 1;
+    std::string& line = BodrelLines[size_t(position)];
+    if (position != i) line = std::move(BodrelLines[size_t(i)]);
+    if (!accessHash.empty()) line = IOBodrelScrambleStored(i, line, accessHash);
+    IOBodrelParseRecordLine(r, position, true);
+    std::erase(r.Data.Barcode, '\'');
+    const TWineStrings& names = r.Wine.Names;
+    if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
+      Note(found.Removed, found.FirstRemoved, position);
+      continue;
+    }
+    kept = position;
+    if (position % 10 == 0) {
+      MainProgressBarStep(ProgressOwnerConsistency, position, true);
+      MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(position));
+      UtilProcessMessages(false);
+    }
+    if (fillLists) IOBodrelAddToDropdowns(file, r);
+    CallUp(Upcalls.RackAddRecordToRackList, std::as_const(r));
+    if (RepairRecord(file, r, position, found)) {
+      RackTidyBottleLists(file, r);
+      if (!readOnly) BodrelChanged = true;
+    }
+    line = IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data());
+    StrEncodeLineInPlace(line);
+  }
+  if (!BodrelLines.empty()) BodrelLines.resize(size_t(kept) + 1);
+  if (found.Removed > 0 && !readOnly) BodrelChanged = true;
+
+  LogTrace("  IO 5.2 Cleanup racks");
+  std::erase_if(RackLines, [](const std::string& line) {
+    const std::string name = StrCsvGetItem(1, line);
+    return name.empty() || BareLineBreak(name);
+  });
+  if (build < BodrelRackFormatBuild && Upcalls.BodrelRacksDefinitionLines) {
+    RackLines = Upcalls.BodrelRacksDefinitionLines();
+  }
+  if (StrListToCsv(RackLines) != racksBefore) IOBodrelSetChanged();
+
+  LogTrace("  IO 5.3 Cleanup logfile");
+  // The log of a bodrel that may not be changed stays as it is.
+  if (!readOnly) LogConvertOldFormat(file);
+  LogOpenLogfile(file);
+  MainProgressBarDone(ProgressOwnerConsistency, true);
+  MainStatusText("");
+  LogTrace("> IO 5: Checking complete");
+  ReportFindings(found, file);
+  MainBusyOff();
+}
+
+// The open proper; the stored passwords of the file (read-only first).
+std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillLists, bool& passStarted) {
+  const std::string file = IOBodrelFullName(given);
+  std::string result = IniPasswordsJoin(BodrelReadOnlyPassword, BodrelAccessPassword);
+  const bool same = !file.empty() && IOBodrelSameFile(file, OpenBodrelFile);
+  if (same) return result;
+  if (ProgramClosing) {
+    // Another file cannot be opened now; that is a failure, not an open.
+    BodrelOpenFailed = true;
+    return result;
+  }
+  LogTrace("> IOBodrelOpenTheBodrel " + given);
+  RecoverFromPrewrite(file);
+
+  CallUp(Upcalls.UndoClear);
+  if (PendingRecord.Number != 0 && !PendingRecord.File.empty()) IOBodrelFlushPendingRecord();
+  IOBodrelClose();
+  ClearOpenState();
+
+  BodrelOpenFailed = true;
+  if (ProgramClosing) return result;
+
+  if (FileExists(file)) {
+    LogTrace("> IO 2: IOBodrelOpen " + file);
+    std::string first;
+    if (!IOBodrelReadFirstLine(file, first)) {
+      IOResultOK(314, "Cannot open " + file);
+      result.clear();
+      LogTrace("< IOBodrelOpenTheBodrel " + given);
+      return result;
+    }
+    BodrelFormatLetter.clear();
+    const char c = first.empty() ? '\0' : first[0];
+    if (c == '\x06') {
+      ConfirmMsg(0, UpgradeMessage(file));
+      RefuseFile(result);
+    } else if (first.empty()) {
+      ConfirmMsg(0, "Sorry, " + file + " is an empty file.\r\n\r\nPlease restore your bodrel from a backup CSV file");
+      RefuseFile(result);
+    } else if ((c != 'D' && c != '"') || IOBodrelParseHeaderLine(first).Magic != BodrelMagic) {
+      ConfirmMsg(ReminderFormatIncorrect, "");
+      RefuseFile(result);
+    } else {
+      // The lock test and the pass see the passwords of this file, not of
+      // the bodrel open before.
+      result = IOBodrelReadHeaderPasswords(file);
+      {
+        TBodrelLock lock(BodrelMutex);
+        BodrelReadOnlyPassword = StrCsvGetItem(0, result);
+        BodrelAccessPassword = StrCsvGetItem(1, result);
+      }
+      const bool locks = !IOBodrelIsReadOnlyByPassword();
+      if (locks && !TakeLock(file)) {
+        BodrelFileName.clear();
+        LogTrace("< IOBodrelOpenTheBodrel " + given);
+        return result;
+      }
+      if (ProgramClosing) {
+        if (locks) FileDeleteIfExists(LockPath(file));
+        return result;
+      }
+
+      TBodrelLock lock(BodrelMutex);
+      CallUp(Upcalls.BodrelRacksClear);
+      std::string header, logName, detailsName, racksName, rulesName, templatesName, backupsName, eighthName;
+      TStrList scratch;
+      StrListLoad(file,
+                  {TListIn{&header, &BodrelLines}, TListIn{&logName, &BodrelLogSectionLines},
+                   TListIn{&detailsName, &scratch}, TListIn{&racksName, &RackLines},
+                   TListIn{&rulesName, &scratch}, TListIn{&templatesName, &scratch},
+                   TListIn{&backupsName, &BackupList}, TListIn{&eighthName, &scratch}},
+                  nullptr, nullptr, false, false, false);
+      const TBodrelHeader parsed = IOBodrelParseHeaderLine(header);
+      HeaderOptionsText = parsed.Options;
+      if (parsed.Magic != BodrelMagic) {
+        ConfirmMsg(ReminderFormatIncorrect, "");
+        RefuseFile(result);
+      } else {
+        BodrelFormatLetter = "C";
+        BodrelIsOpen = true;
+        work = BlankBodrel;
+        passStarted = true;
+        ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists);
+        if (ProgramClosing) {
+          ClearOpenState();
+          BodrelOpenFailed = true;
+        }
+      }
+    }
+  } else {
+    if (!file.empty()) ConfirmMsg(0, "Cannot open " + file);
+    OpenBodrelFile.clear();
+    BodrelFileName.clear();
+    BodrelIsOpen = false;
+  }
+  LogTrace("< IOBodrelOpenTheBodrel " + given);
+  return result;
+}
+
+// The password box asked until it is left empty or holds the password.
+std::string AskPassword(const std::string& question, const std::string& hash) {
+  const std::string prompt = question +
+                             "Please enter the password to allow bodrel modifications, "
+                             "or leave the password blank to open the bodrel in read-only mode";
+  for (;;) {
+    const std::string entry = StrAlphanumericOnly(ConfirmPasswordBox("Password Entry", prompt, ""));
+    if (entry.empty() || IniPasswordMatches(hash, entry)) return entry;
+    ConfirmMsg(0, "Sorry - password entered does not match the current password.");
+  }
+}
+
+std::string ReplyStatus(const std::string& reply) { return StrCsvGetItem(0, reply); }
+
+std::string WebLock(const std::string& file) {
+  return CallUpOr(Upcalls.WebImmediateBodrelLock, WebReplyUnreachable, file);
+}
+
+}  // namespace
+
+bool IOBodrelSameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a.empty() || b.empty()) return false;
+  const QFileInfo fa(ToQString(a)), fb(ToQString(b));
+  const QString ca = fa.canonicalFilePath();
+  return !ca.isEmpty() && ca == fb.canonicalFilePath();
+}
+
+void IOBodrelResetRackCaches() {
+  RackInvalidateCache();
+  IOBodrelClearBottleListCache();
+}
+
+bool IOBodrelEnsureOpen(const std::string& file, TBodrel& work, bool fillLists) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  BodrelOpenFailed = false;
+  if (BodrelOpenGuard) return true;
+  // The usual case: the open bodrel itself, asked for by every record read.
+  if (BodrelIsOpen && IOBodrelSameFile(IOBodrelFullName(file), OpenBodrelFile)) return true;
+
+  BodrelOpenGuard = true;
+  struct TGuard {
+    ~TGuard() { BodrelOpenGuard = false; }
+  } guard;
+  IOBodrelResetRackCaches();
+  std::string passwords;
+  bool passStarted = false;
+  try {
+    passwords = OpenTheBodrel(file, work, fillLists, passStarted);
+  } catch (const std::exception& e) {
+    LogTrace("IOBodrelEnsureOpen: " + std::string(e.what()));
+    if (!passStarted) {
+      ClearOpenState();
+      BodrelOpenFailed = true;
+    }
+  }
+  if (BodrelOpenFailed) passwords.clear();
+  BodrelReadOnlyPassword = StrCsvGetItem(0, passwords);
+  BodrelAccessPassword = StrCsvGetItem(1, passwords);
+  return !BodrelOpenFailed;
+}
+
+bool BodrelUserOpenBodrel(const std::string& file) {
+  LogTrace(">  BodrelUserOpenBodrel " + file);
+  TBodrelTrace trace;
+  bool ok = true, opened = false;
+  std::string name = FileNameOnly(file);
+  if (name.size() >= 4 && StrSameText(name.substr(name.size() - 4), BodrelExtension)) name.resize(name.size() - 4);
+  MainProgressBarInit(ProgressOwnerUserOpen, 1, 6, "Opening " + file, "Opening " + name, true);
+  MainProgressBarStep(ProgressOwnerUserOpen, 2, true);
+
+  // The passwords asked for are those of the file that will open.
+  RecoverFromPrewrite(IOBodrelFullName(file));
+  const std::string passwords = IOBodrelReadHeaderPasswords(IOBodrelFullName(file));
+  MainProgressBarStep(ProgressOwnerUserOpen, 3, true);
+  std::string reply = "0";
+  std::string notice;
+  const bool web = CallUpOr(Upcalls.WebIsWebBodrel, false, file);
+  if (passwords == HeaderPasswordError) {
+    // The file cannot be read; that was said, and no password can help.
+    ok = false;
+  } else if (!StrCsvGetItem(1, passwords).empty()) {
+    if (Upcalls.MainCheckBodrelPassword) {
+      ok = Upcalls.MainCheckBodrelPassword(file, false, passwords);
+    } else {
+      LogTrace("BodrelUserOpenBodrel: the access password cannot be checked: " + file);
+      ConfirmError("Cannot open " + file + "\r\n\r\nIts access password cannot be checked.");
+      ok = false;
+    }
+  }
+  if (ok) {
+    BodrelOpening = true;
+    LogTrace("> BodrelIO: BodrelOpen \"" + file + "\"");
+    if (web) {
+      StartupCloseSplash();
+      CallUp(Upcalls.DoWebShowProgress);
+      reply = WebLock(file);
+      if (ReplyStatus(reply) == "15") {
+        if (ConfirmOK(0, "You are already logged in via another session.\r\n\r\nDo you want to logout the other session?")) {
+          CallUp(Upcalls.WebImmediateForceLogout);
+          reply = WebLock(file);
+        } else {
+          ok = false;
+          CallUp(Upcalls.DoWebHideProgress);
+        }
+      }
+      if (ok && ReplyStatus(reply) == "7") {
+        LogTrace(" WebOpen: Upload non existent web bodrel " + file);
+        const std::string full = IOBodrelFullName(file);
+        if (FileExists(full)) {
+          const std::string upload = CallUpOr(Upcalls.WebImmediateUploadFile, WebReplyUnreachable, full);
+          const std::string log = FileNameReplaceExt(full, ".log");
+          if (ReplyStatus(upload) == "0" && FileExists(log)) {
+            CallUpOr(Upcalls.WebImmediateUploadFile, WebReplyUnreachable, log);
+          }
+        }
+        reply = WebLock(file);
+      }
+    }
+  }
+  if (ProgramClosing) ok = false;
+
+  const std::string status = ReplyStatus(reply);
+  if (ok) {
+    {
+      TBodrelLock lock(BodrelMutex);
+      BodrelReadOnlyFlag = status != "0";
+    }
+    if (status != "0") {
+      LogTrace(" BodrelUserOpenBodrel Make Read-Only CSV " + reply);
+      FileDeleteIfExists(LockPath(IOBodrelFullName(file)));
+      if (status == "98") {
+        notice = "Sorry, the Web Bodrel Server is currently unavailable\r\n\r\nYou can still view the local copy of " +
+                 file + " in Read-Only Mode";
+      } else if (status != "8") {
+        notice = "Sorry, the Web Bodrel is currently unavailable\r\n\r\nYou can still view the local copy of " + file +
+                 " in Read-Only Mode\r\n\r\n" +
+                 (!WebUserName.empty() && !WebPassword.empty()
+                      ? StrCsvGetItem(5, reply)
+                      : std::string("Please log in to your Web Bodrel Account via the menu command \"Bodrel, Web "
+                                    "Bodrel\")"));
+      }
+    }
+    if (status != "8") {
+      EnteredGlobalPassword.clear();
+      if (!GlobalReadOnlyPassword.empty()) {
+        EnteredGlobalPassword = AskPassword("Global read-only mode\r\n\r\n", GlobalReadOnlyPassword);
+      }
+      const std::string readOnlyHash = StrCsvGetItem(0, passwords);
+      if (!readOnlyHash.empty() && !IniPasswordMatches(readOnlyHash, EnteredReadOnlyPassword)) {
+        EnteredReadOnlyPassword = AskPassword(IOBodrelFileWithExt(file) + " is read-only\r\n\r\n", readOnlyHash);
+      }
+    } else {
+      const std::string user = StrCsvGetItem(5, reply);
+      notice = "This Web Bodrel is locked by " + user +
+               "\r\n\r\nYou can still view the bodrel in Read-Only Mode, but cannot make changes until \r\n" + user +
+               " has closed the bodrel";
+    }
+    if (web) CallUp(Upcalls.DoWebHideProgress);
+  }
+
+  if (ok) {
+    LogTrace(" BodrelUserOpenBodrel OK to Open " + reply);
+    MainProgressBarStep(ProgressOwnerUserOpen, 4, true);
+    TBodrel work = BlankBodrel;
+    opened = IOBodrelEnsureOpen(file, work, true);
+  }
+  if (ProgramClosing) ok = false;
+
+  if (ok) {
+    MainBodrelRecordNo = 0;
+    CallUp(Upcalls.BodrelRackNamesClear);
+    const std::string tagList = IOBodrelTagListFileName(file);
+    if (!tagList.empty()) FileDeleteIfExists(tagList);
+    if (opened) {
+      BodrelFileName = OpenBodrelFile;
+      IOBodrelRefreshBodrelCaption();
+      MainBodrelEditState = 0;
+      const std::string folder = FileNameFolder(OpenBodrelFile);
+      if (!folder.empty()) {
+        BodrelsFolder = folder;
+        WineriesFolder = folder + "Wineries/";
+        UtilForceFolder(WineriesFolder);
+      }
+      const bool readOnly = IOBodrelIsReadOnly();
+      if (!readOnly) LogPruneOldEntries(OpenBodrelFile);
+      if (readOnly) ConfirmMsg(ReminderReadOnly, notice);
+    } else {
+      ok = false;
+    }
+  }
+  if (ok) {
+    CallUp(Upcalls.MainClearBodrelGridRowRecord);
+    IOBodrelSortPositionsClear();
+    const std::string mode = SortByList.empty() ? std::string() : SortByList.front();
+    if (!mode.empty() && mode != "Now") {
+      MainProgressBarStep(ProgressOwnerUserOpen, 5, true);
+      MainStatusText("Please wait... Sorting the bodrel");
+      if (MainSaveLock == 0) {
+        DoSortByApply(mode, SortByList);
+      } else {
+        ConfirmMsg(ReminderSortBusy, "");
+      }
+      MainStatusText("Please wait... Sorted the bodrel");
+    }
+  } else {
+    if (!ProgramClosing) BodrelFileName.clear();
+    IOBodrelShowBodrelName();
+  }
+
+  if (ProgramClosing) {
+    opened = false;
+    StartupCloseSplash();
+  } else {
+    MainRefreshButtons();
+    IOBodrelReadWineries();
+    IOBodrelCreateDropdownLists();
+    BodrelOpening = false;
+  }
+  MainProgressBarDone(ProgressOwnerUserOpen, true);
+  return ok && opened;
+}
+
+}  // namespace drovel

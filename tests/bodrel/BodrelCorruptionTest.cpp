@@ -1,0 +1,57 @@
+// The corruption check warns about records in memory that lost their wine
+// name, and changes nothing.
+#include <gtest/gtest.h>
+
+#include "BodrelFixture.h"
+#include "Main.h"
+
+namespace drovel::test {
+namespace {
+
+using Corruption = BodrelTest;
+
+const std::string Home = "/data/home.bxt";
+
+TBodrel Nameless(int i, const TWineStrings& names) {
+  TBodrel r = BodrelTest::Wine(i);
+  r.Wine.Names = names;
+  return r;
+}
+
+TEST_F(Corruption, SoundBodrelShowsNothing) {
+  OpenInMemory(Home, Wines(30));
+  IOBodrelCheckCorruption();
+  EXPECT_TRUE(Dialogs().Shown.empty());
+  EXPECT_TRUE(RunLogWrote("  Corruption Check Done"));
+  EXPECT_EQ(MainStatusLine, "");
+}
+
+TEST_F(Corruption, NamesTheFirstAndTheLastBlankRecord) {
+  std::vector<TBodrel> wines = Wines(14);
+  for (int i : {4, 9, 12}) wines[size_t(i - 1)] = Nameless(i, {});
+  OpenInMemory(Home, wines);
+  const TStrList before = BodrelLines;
+  Dialogs().Expect("Record 4+12 of Home.bxt\r\nhas a blank wine name and will be removed the next time you open", mrOk);
+  IOBodrelCheckCorruption();
+  EXPECT_EQ(BodrelLines, before);
+  EXPECT_FALSE(BodrelChanged);
+
+  // Reported again until the bodrel is opened again.
+  Dialogs().Expect("Record 4+12 of Home.bxt", mrOk);
+  IOBodrelCheckCorruption();
+}
+
+TEST_F(Corruption, BlanksOnlyAndARegionAloneCountAsNoName) {
+  OpenInMemory(Home, {Wine(1), Nameless(2, {" ", "  ", " ", ""}), Nameless(3, {"", "", "", "AUS Barossa"})});
+  Dialogs().Expect("Record 2+3 of Home.bxt", mrOk);
+  IOBodrelCheckCorruption();
+}
+
+TEST_F(Corruption, NothingOpenNothingChecked) {
+  BodrelLines = {"header", ""};
+  IOBodrelCheckCorruption();
+  EXPECT_TRUE(Dialogs().Shown.empty());
+}
+
+}  // namespace
+}  // namespace drovel::test
