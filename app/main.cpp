@@ -9,6 +9,7 @@
 #include "fMAIN.h"
 
 int main(int argc, char** argv) {
+  drovel::UtilKeepFreedMemory();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drovel");
   QApplication::setApplicationDisplayName(drovel::ToQString(drovel::ProgramTitle));

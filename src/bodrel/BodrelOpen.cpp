@@ -130,8 +130,8 @@ std::string UpgradeMessage(const std::string& file) {
          support;
 }
 
-// The line and its record, with the trims and fills that a current record
-// needs; true when the record changed.
+// The record with the renumbering, trims and fills that a current record
+// needs; true when it changed.
 bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindings& found) {
   bool changed = false;
   if (r.RecordID != position) {
@@ -225,7 +225,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   MainProgressBarInit(ProgressOwnerConsistency, 1, count, "Opening " + given, "Opening Bodrel", true);
   // Removed records close up: kept is the position a record ends up at.
   const bool readOnly = IOBodrelIsReadOnly();
-  TPassFindings found;
+  TPassFindings found, again;
   int kept = 0;
   TBodrel r;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
@@ -233,8 +233,11 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     std::string& line = BodrelLines[size_t(position)];
     if (position != i) line = std::move(BodrelLines[size_t(i)]);
     if (!accessHash.empty()) line = IOBodrelScrambleStored(i, line, accessHash);
-    IOBodrelParseRecordLine(r, position, true);
-    std::erase(r.Data.Barcode, '\'');
+    // Most records need nothing: they are read without their long texts
+    // and their lines stay as they are. A record that changes, or whose
+    // log, picture path or barcode needs a repair, is read whole and its
+    // line rebuilt.
+    IOBodrelParseRecordLine(r, position, false);
     const TWineStrings& names = r.Wine.Names;
     if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
       Note(found.Removed, found.FirstRemoved, position);
@@ -246,16 +249,24 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
       MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(position));
       UtilProcessMessages(false);
     }
+    const bool apostrophes = r.Data.Barcode.find('\'') != std::string::npos;
+    std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
     CallUp(Upcalls.RackAddRecordToRackList, std::as_const(r));
-    if (RepairRecord(file, r, position, found)) {
+    const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
+    bool changed = RepairRecord(file, r, position, found);
+    if (!changed && !apostrophes && !longTexts) continue;
+    IOBodrelParseRecordLine(r, position, true);
+    std::erase(r.Data.Barcode, '\'');
+    changed = RepairRecord(file, r, position, again) || changed;
+    if (changed) {
       RackTidyBottleLists(file, r);
       if (!readOnly) BodrelChanged = true;
     }
     line = IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data());
     StrEncodeLineInPlace(line);
   }
-  if (!BodrelLines.empty()) BodrelLines.resize(size_t(kept) + 1);
+  BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
 
   LogTrace("  IO 5.2 Cleanup racks");
@@ -359,6 +370,8 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
       } else {
         BodrelFormatLetter = "C";
         BodrelIsOpen = true;
+        // Line 0 is always there, so that line n is record n.
+        if (BodrelLines.empty()) BodrelLines.push_back(StrEncodeLine(IOBodrelFieldHeaderLine()));
         work = BlankBodrel;
         passStarted = true;
         ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists);

@@ -142,12 +142,34 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
     ~TRestore() { IOBodrelParsingLine = value; }
   } restore{wasParsing};
 
-  std::string line = StrListGetItem(n, RecordLines());
-  while (line.find("\\\\\\") != std::string::npos) line = StrReplacedExact(line, "\\\\\\", "\\\\");
   if (n == 1) UtilProcessMessages(false);
+  // The stored line is read in place; only a line that needs a repair is
+  // copied.
+  const TStrList& lines = RecordLines();
+  static const std::string none;
+  const std::string& stored = n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none;
+  std::string repaired;
+  if (stored.find("|_") != std::string::npos || stored.find("\\\\\\") != std::string::npos) {
+    repaired = StrListGetItem(n, lines);
+    while (repaired.find("\\\\\\") != std::string::npos) repaired = StrReplacedExact(repaired, "\\\\\\", "\\\\");
+  }
+  const std::string& line = repaired.empty() ? stored : repaired;
   TStrList texts;
-  StrCsvToList(line, texts);
-  IOBodrelRecordFromFields(record, full ? RecordLineFieldIDs.data() : RecordLineQuickFieldIDs.data(), texts);
+  if (full) {
+    StrCsvToList(line, texts);
+    IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
+  } else {
+    // The long texts are stepped over, not taken out of the line.
+    static const uint64_t longTexts = [] {
+      uint64_t mask = 0;
+      for (int column = 0; column < RecordLineFieldCount; ++column) {
+        if (RecordLineQuickFieldIDs[size_t(column)] < 0) mask |= uint64_t(1) << column;
+      }
+      return mask;
+    }();
+    StrCsvToListSkipping(line, texts, longTexts);
+    IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
+  }
 }
 
 std::string IOBodrelGetLineField(int n, int id) {

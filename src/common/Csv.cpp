@@ -1,5 +1,7 @@
 #include "Csv.h"
 
+#include <utility>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -97,18 +99,42 @@ void DecodeItem(std::string& item) {
   item.swap(out);
 }
 
-// Calls add(item) for every item until it answers false.
-template <typename Add>
-void SplitItems(char separator, const std::string& text, Add&& add) {
+// The position after the closing quote of the quoted item at text[i],
+// without taking the item out.
+size_t SkipQuoted(const std::string& text, size_t i) {
+  const size_t n = text.size();
+  for (++i; i < n;) {
+    const size_t quote = text.find('"', i);
+    if (quote == std::string::npos) return n;
+    if (quote + 1 < n && text[quote + 1] == '"') {
+      i = quote + 2;
+    } else {
+      return quote + 1;
+    }
+  }
+  return n;
+}
+
+// Calls add(item) for every item until it answers false; items whose
+// index wanted(index) refuses are passed on empty, not taken out.
+template <typename Add, typename Wanted>
+void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wanted) {
   const size_t n = text.size();
   // Byte 0 counts as a blank too, so that every round moves on.
   auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
   size_t i = 0;
   while (i < n && skippable(text[i])) ++i;
   std::string item;
-  while (i < n) {
+  for (size_t index = 0; i < n; ++index) {
     item.clear();
-    if (text[i] == '"') {
+    if (!wanted(index)) {
+      if (text[i] == '"') {
+        i = SkipQuoted(text, i);
+      } else {
+        const unsigned char sep = static_cast<unsigned char>(separator);
+        while (i < n && static_cast<unsigned char>(text[i]) >= 32 && static_cast<unsigned char>(text[i]) != sep) ++i;
+      }
+    } else if (text[i] == '"') {
       i = StrReadQuoted(text, i, item);
       DecodeItem(item);
     } else {
@@ -130,6 +156,11 @@ void SplitItems(char separator, const std::string& text, Add&& add) {
       while (i < n && skippable(text[i])) ++i;
     }
   }
+}
+
+template <typename Add>
+void SplitItems(char separator, const std::string& text, Add&& add) {
+  SplitItems(separator, text, std::forward<Add>(add), [](size_t) { return true; });
 }
 
 char CsvSeparatorOf(const std::string& text) { return text.find(',') != std::string::npos ? ',' : ';'; }
@@ -261,6 +292,17 @@ void StrSplitToList(char separator, const std::string& text, TStrList& list) {
 }
 
 void StrCsvToList(const std::string& text, TStrList& list) { StrSplitToList(CsvSeparatorOf(text), text, list); }
+
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped) {
+  list.clear();
+  SplitItems(
+      CsvSeparatorOf(text), text,
+      [&](std::string& item) {
+        list.push_back(std::move(item));
+        return true;
+      },
+      [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; });
+}
 
 std::string StrListGetItem(int n, const TStrList& list) {
   if (n < 0 || size_t(n) >= list.size()) return std::string();

@@ -3,6 +3,7 @@
 // lines, drop-down items, settings values, log entries). Items are separated
 // by "," (a text without "," is split at ";"), quoted when they need it, and
 // line breaks stand as "/n".
+#include <cstdint>
 #include <string>
 
 #include "IniFile.h"
@@ -19,6 +20,9 @@ std::string StrListToCsv(const TStrList& list);
 std::string StrListJoinLines(const TStrList& list);
 void StrSplitToList(char separator, const std::string& text, TStrList& list);
 void StrCsvToList(const std::string& text, TStrList& list);
+// As StrCsvToList; the items whose index has its bit set in skipped (up to
+// 64) are left empty, without being taken out of the text.
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped);
 std::string StrListGetItem(int n, const TStrList& list);
 void StrListPutItem(const std::string& text, int n, TStrList& list);
 std::string StrCsvGetItem(int n, const std::string& csv);

@@ -1,5 +1,7 @@
 #include "Utils.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -206,6 +208,12 @@ std::string UtilUserName() {
 
 void UtilPriorityLow() { setpriority(PRIO_PROCESS, 0, 5); }
 void UtilPriorityNormal() { setpriority(PRIO_PROCESS, 0, 0); }
+
+void UtilKeepFreedMemory() {
+  // A full bodrel's lines come to some ten megabytes.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
 
 bool UtilAppTerminating() {
   return !QCoreApplication::instance() || QCoreApplication::closingDown() || TerminateRequested.load();

@@ -59,6 +59,9 @@ std::string SysWindowsVersionText();
 std::string UtilUserName();
 void UtilPriorityLow();
 void UtilPriorityNormal();
+// Freed memory stays with the process for the next bodrel or guide that is
+// read, instead of going back to the system and faulting in again.
+void UtilKeepFreedMemory();
 
 bool UtilAppTerminating();
 // Asks the application to end; UtilAppTerminating is true from then on.

@@ -77,6 +77,27 @@ TEST(Csv, SplittingRules) {
   EXPECT_EQ(tabs, (TStrList{"a", "b", "", "c"}));
 }
 
+TEST(Csv, SkippedItemsLeaveTheOthersAsAWholeSplitGivesThem) {
+  const std::string lines[] = {
+      "1,\"a, \"\"quoted\"\" text\",plain,&#233;/n~x,\"unclosed, item",
+      "one;\"two;three\";;four",
+      "  lead,\"\",\"\"\"\",x\ty,last",
+      "\"only\"",
+  };
+  for (const std::string& line : lines) {
+    TStrList whole;
+    StrCsvToList(line, whole);
+    for (uint64_t skipped : {uint64_t(0), uint64_t(0b10), uint64_t(0b101), ~uint64_t(0)}) {
+      TStrList some;
+      StrCsvToListSkipping(line, some, skipped);
+      ASSERT_EQ(some.size(), whole.size()) << line;
+      for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(some[i], (skipped >> i) & 1 ? std::string() : whole[i]) << line << " item " << i;
+      }
+    }
+  }
+}
+
 TEST(Csv, Items) {
   const TStrList three{"a", "b|_c", "d"};
   EXPECT_EQ(StrListGetItem(5, three), "");
