@@ -692,6 +692,7 @@ std::string PasswordKey(const std::string& password) { return StrUpperCase(StrAl
 
 const char* const HashPrefix = "PBKDF2-SHA256";
 constexpr int HashRounds = 100000;
+constexpr int MaxHashRounds = 1000000;
 constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 
@@ -724,7 +725,10 @@ bool SplitHash(const std::string& stored, THashParts& parts) {
   parts.rounds = StrToIntClamped(items[1]);
   parts.salt = QByteArray::fromHex(QByteArray::fromStdString(items[2]));
   parts.hash = QByteArray::fromHex(QByteArray::fromStdString(items[3]));
-  return parts.rounds > 0 && parts.salt.size() >= 8 && parts.hash.size() == HashBytes;
+  // Hashes also come from files (a bodrel's header): a round count no hash
+  // of ours has would only make the check take hours.
+  return parts.rounds > 0 && parts.rounds <= MaxHashRounds && parts.salt.size() >= 8 &&
+         parts.hash.size() == HashBytes;
 }
 
 // The stored form read back when trimming took blanks off its ends: its four

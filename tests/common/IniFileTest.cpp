@@ -300,6 +300,15 @@ TEST_F(Settings, CheckedPasswordsAreStoredAsSaltedHashes) {
   EXPECT_FALSE(IniPasswordMatches("", "x"));
 }
 
+TEST_F(Settings, HashesWithARoundCountOfNoHashOfOursAreNotTaken) {
+  const std::string hash = IniPasswordHash("vault9");
+  ASSERT_TRUE(IniPasswordIsHash(hash));
+  std::string slow = hash;
+  slow.replace(slow.find(":100000:"), 8, ":2000000000:");
+  EXPECT_FALSE(IniPasswordIsHash(slow));
+  EXPECT_FALSE(IniPasswordMatches(slow, "vault9"));
+}
+
 TEST_F(Settings, OldScrambledPasswordsAreAcceptedOnceAndRewrittenAsHashes) {
   WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\nPassword=" + IniPasswordToStored("Secret1", "") +
                              "\r\nAccess Password=" + IniPasswordToStored("vault9", "") + "\r\nOther=1\r\n");
