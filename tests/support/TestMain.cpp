@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   using namespace drovel;
   auto root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/drovel-test-XXXXXX");
   std::string path = FromQString(root->path());
-  for (const char* sub : {"home", "home/.config", "home/.local/share", "runtime", "program", "home/Documents"}) {
+  for (const char* sub : {"home", "home/.config", "home/.local/share", "runtime", "program", "home/Documents", "log"}) {
     QDir().mkpath(ToQString(path + "/" + sub));
   }
   ::chmod((path + "/runtime").c_str(), 0700);
@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   drovel::UtilProgramFolderOverride = path + "/program/";
+  // Nothing a test writes by a relative name or through the run log lands
+  // in the build tree.
+  drovel::LogFolder = path + "/log/";
+  QDir::setCurrent(ToQString(path));
 
   drovel::test::RootPath = path;
   drovel::test::Presenter = std::make_shared<drovel::test::TScriptedDialogs>();
