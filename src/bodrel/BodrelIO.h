@@ -287,6 +287,8 @@ void IOBodrelCreateDropdownLists();
 void IOBodrelTick();
 void IOBodrelAutosaveTick();
 void IOBodrelClipboardSave();
+// Saves the wine clipboard when it changed and leaves clipboard mode.
+void IOBodrelClipboardEnd();
 void IOBodrelCloseAtExit();
 // The bodrel's own extra details of the wine's winery; empty when none.
 std::string IOBodrelGetWineryDetails(const std::string& file, const TBodrel& record);

@@ -25,6 +25,7 @@ void IOBodrelCreateDropdownLists() {}
 void IOBodrelTick() {}
 void IOBodrelAutosaveTick() {}
 void IOBodrelClipboardSave() {}
+void IOBodrelClipboardEnd() {}
 void IOBodrelCloseAtExit() {}
 std::string IOBodrelGetWineryDetails(const std::string&, const TBodrel&) { return std::string(); }
 

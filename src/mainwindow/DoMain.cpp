@@ -127,6 +127,7 @@ void DoMainInitialization() {
   ProgressDisplay.ShowProgress = MainShowProgressControls;
   ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
   Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
+  Upcalls.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
   Upcalls.IOBodrelIsGlobalReadOnly = IOBodrelIsGlobalReadOnly;
   Upcalls.IOBodrelIsReadOnly = IOBodrelIsReadOnly;
 
@@ -247,7 +248,8 @@ void DoMainFormCreate() {
   LogTrace("Main Create - Open");
   if (MainLockEnter(MainCommandLock)) {
     if (!MainCommandLine.empty() && StrSameText(FileNameExt(MainCommandLine.front()), ".bxt")) {
-      BodrelFileName = MainCommandLine.front();
+      // A name given on the command line counts from the folder it was typed in.
+      BodrelFileName = FromQString(QFileInfo(ToQString(MainCommandLine.front())).absoluteFilePath());
     }
     std::string folder = FileNameFolder(BodrelFileName);
     if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
@@ -258,6 +260,7 @@ void DoMainFormCreate() {
     } else {
       BodrelFileName.clear();
     }
+    MainShowOpenBodrel();
   }
   MainLockLeave(MainCommandLock);
   MainBusyOff();

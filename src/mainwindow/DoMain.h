@@ -1,6 +1,7 @@
 #pragma once
 // The main window's logic: its life from module start to close, and the
 // tick scheduler that its three timers drive.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ void DoMainTimer1Timer();
 void MainBgndInit(bool showStartPage);
 void DoMainTimer1SecTimer();
 void DoMainTimer0p5SecTimer();
+
+// File commands.
+void DoMainFileOpen();
+// The open dialog; true when the chosen web bodrel needs a login first.
+bool MainOpenBodrelDialog();
+// Closes the open bodrel and opens the named one.
+void MainOpenBodrelByName(const std::string& file);
+void MainOpenRecentBodrel(const std::string& file);
+void DoMainReopenMenuClick(int entry);
+// Stands for the form's open dialog when set (tests): given the folder it
+// starts in, the chosen file, or empty when cancelled.
+inline std::function<std::string(const std::string& folder)> MainOpenDialogRunner;
+// The Bodrel tab's caption, and the open bodrel in the status line.
+void MainSetBodrelTabCaption(const std::string& caption);
+void MainShowOpenBodrel();
 
 // Services other modules call.
 void MainReopenListAdd(const std::string& file);

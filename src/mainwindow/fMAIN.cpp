@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -108,6 +109,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   WinePages->setCurrentIndex(1);
 
   BuildBottomPanel();
+  BuildDialogs();
   centralLayout->addWidget(PanelBottom);
   setCentralWidget(central);
 
@@ -136,13 +138,15 @@ void TMainForm::BuildMenus() {
   FileMenu = menuBar()->addMenu("&Bodrel");
   FileMenu->setObjectName("FileMenu");
   Item(FileMenu, "FileNewItem", "&New Bodrel...", QKeySequence("Ctrl+N"))->setEnabled(false);
-  Item(FileMenu, "FileOpenItem", "&Open Bodrel...", QKeySequence("Ctrl+O"))->setEnabled(false);
+  FileOpenItem = Item(FileMenu, "FileOpenItem", "&Open Bodrel...", QKeySequence("Ctrl+O"));
+  connect(FileOpenItem, &QAction::triggered, this, [] { DoMainFileOpen(); });
   ReopenBodrelMenu = FileMenu->addMenu("&Reopen Bodrel...");
   ReopenBodrelMenu->setObjectName("ReopenBodrelMenu");
   for (int i = 0; i < 10; ++i) {
     ReopenMenu[i] = ReopenBodrelMenu->addAction(QString("&%1").arg(i));
     ReopenMenu[i]->setObjectName(QString("ReopenMenu%1").arg(i));
     ReopenMenu[i]->setVisible(false);
+    connect(ReopenMenu[i], &QAction::triggered, this, [i] { DoMainReopenMenuClick(i); });
   }
   Item(FileMenu, "CloseBodrel1", "&Close Bodrel")->setEnabled(false);
   Item(FileMenu, "SaveBodrel1", "&Save Bodrel", QKeySequence("Ctrl+S"))->setEnabled(false);
@@ -369,6 +373,15 @@ void TMainForm::BuildAddWinePage() {
   SplitterAddWine->setStretchFactor(1, 1);
   v->addWidget(SplitterAddWine);
   WinePages->addTab(TabSheetAddWine, "Add Wine");
+}
+
+void TMainForm::BuildDialogs() {
+  OpenDialog = new QFileDialog(this, "Open a Bodrel");
+  OpenDialog->setObjectName("OpenDialog");
+  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog->setNameFilter("Bodrel (*.bxt)");
+  OpenDialog->setDefaultSuffix("bxt");
 }
 
 void TMainForm::BuildBottomPanel() {

@@ -5,6 +5,7 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -107,8 +108,12 @@ class TMainForm : public QMainWindow {
   QMenu* MenuTools = nullptr;
   QAction* MenuRules = nullptr;
   QMenu* MenuHelp = nullptr;
+  QAction* FileOpenItem = nullptr;
   QAction* FileExitItem = nullptr;
   QAction* SpeedButtonUndo = nullptr;
+
+  // Dialogs.
+  QFileDialog* OpenDialog = nullptr;
 
   // Timers.
   QTimer* Timer1 = nullptr;
@@ -129,6 +134,7 @@ class TMainForm : public QMainWindow {
   void BuildBodrelPage();
   void BuildAddWinePage();
   void BuildBottomPanel();
+  void BuildDialogs();
 };
 
 // The one main form; null before it is created and after it is destroyed.
