@@ -5,6 +5,7 @@
 #include <random>
 
 #include "BenchRatios.h"
+#include "BenchWines.h"
 #include "BodrelFields.h"
 #include "BodrelIO.h"
 #include "Csv.h"
@@ -17,65 +18,13 @@
 namespace drovel {
 namespace {
 
-constexpr int BottlesPerWine = 24;
-
-std::string Notes(std::mt19937& random, size_t length) {
-  static const char* const words[] = {"dark", "plum", "cherry", "tannins", "long", "finish,", "oak",
-                                      "\"spice\"", "ros\xE9", "earthy", "bright", "acid", "cedar"};
-  std::string text;
-  while (text.size() < length) {
-    text += words[random() % 13];
-    text += random() % 9 == 0 ? "\r\n" : " ";
-  }
-  return text;
-}
-
 // The bodrel's record lines in their stored form.
-const TStrList& Lines() {
+const TStrList &Lines() {
   static const TStrList lines = [] {
     std::mt19937 random(2019);
-    const char* wineries[] = {"Hill Estate", "Ch\xE2teau Vert", "Domaine, Bas", "Old Creek"};
-    const char* varieties[] = {"Shiraz", "Pinot Noir", "Cabernet Sauvignon,Merlot", "Riesling"};
     TStrList out;
     for (int n = 1; n <= BodrelCapacity; ++n) {
-      TBodrel r = BlankBodrel;
-      r.RecordID = int16_t(n);
-      r.Wine.Names = {StrEncodeLine(wineries[n % 4]), "Reserve " + std::to_string(n), varieties[n % 4],
-                      "AUS Barossa Valley"};
-      r.Wine.Vintage = int8_t(n % 20);
-      r.Wine.Best = int8_t(n % 20 + 6);
-      r.Wine.Merit = int8_t(80 + n % 20);
-      r.Wine.RefRating = 100;
-      r.Wine.Alcohol = 135;
-      r.Wine.TypeBits = uint8_t(1 << (n % 5));
-      r.Wine.Value = float(n % 200) + 0.5f;
-      r.Wine.RefYr = 15;
-      r.Wine.KvlWineID = uint32_t(n * 7);
-      r.Wine.DrovelID = uint32_t(n * 11);
-      r.Data.Qty = BottlesPerWine;
-      r.Data.QtyPerCase = 12;
-      r.Data.Purchased = r.Data.DateAdded = r.Data.Modified = "15 Dec 2014";
-      r.Data.Price = 20;
-      r.Data.ActualCost = 18;
-      r.Data.CountryCode = "AUS";
-      r.Data.Barcode = "9300000" + std::to_string(n);
-      for (int i = 0; i < 10; ++i) r.Data.UserFields[size_t(i)] = "Field " + std::to_string(i);
-      r.Data.UserNotes1 = StrEncodeLine(Notes(random, 2000));
-      r.Data.UserNotes2 = StrEncodeLine(Notes(random, 500));
-      r.Data.WinemakerNotes = StrEncodeLine(Notes(random, 1500));
-      r.Data.Log = StrEncodeLine("15 Dec 2014 Added 24\r\n1 Jan 2015 Droveled 1");
-      r.Data.Www = "www.hill.com,2019";
-      TStrList tags, names, cols, rows;
-      for (int b = 0; b < BottlesPerWine; ++b) {
-        tags.push_back(std::to_string(100000 + n * BottlesPerWine + b));
-        names.push_back(b % 2 ? "Main" : "Side");
-        cols.push_back(std::to_string(b % 12 + 1));
-        rows.push_back(std::to_string(b / 12 + 1));
-      }
-      r.Data.Tags = StrListToCsv(tags);
-      r.Data.RackNames = StrListToCsv(names);
-      r.Data.RackCols = StrListToCsv(cols);
-      r.Data.RackRows = StrListToCsv(rows);
+      const TBodrel r = bench::FullWine(random, n);
       out.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", r, RecordLineFieldIDs.data())));
     }
     return out;
@@ -91,12 +40,12 @@ void SetUpBodrel() {
   Lines();
 }
 
-void PlainSplit(benchmark::State& state) {
+void PlainSplit(benchmark::State &state) {
   SetUpBodrel();
   TStrList items;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string& line : Lines()) {
+    for (const std::string &line : Lines()) {
       bench::PlainSplitLine(line, items);
       total += items.size();
     }
@@ -106,12 +55,12 @@ void PlainSplit(benchmark::State& state) {
 }
 
 // As the open bodrel reads a record and writes it back.
-void FixedRecordLines(benchmark::State& state) {
+void FixedRecordLines(benchmark::State &state) {
   SetUpBodrel();
   TBodrel record;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string& line : Lines()) {
+    for (const std::string &line : Lines()) {
       IOBodrelRecordFromCsv(record, line);
       total += StrEncodeLine(IOBodrelRecordToCsvLine("", record, RecordLineFieldIDs.data())).size();
     }
@@ -121,12 +70,12 @@ void FixedRecordLines(benchmark::State& state) {
 }
 
 // As a bodrel list takes the lines in and writes them out.
-void ListRecordLines(benchmark::State& state) {
+void ListRecordLines(benchmark::State &state) {
   SetUpBodrel();
   TListRecord record;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string& line : Lines()) {
+    for (const std::string &line : Lines()) {
       record.CsvToList(line);
       total += record.ToCsv().size();
     }
@@ -142,7 +91,7 @@ BENCHMARK(ListRecordLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace drovel
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   return drovel::bench::RunWithRatios(argc, argv,
                                       {{"FixedRecordLines", "PlainSplit"}, {"ListRecordLines", "PlainSplit"}});
 }

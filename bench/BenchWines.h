@@ -1,0 +1,72 @@
+#pragma once
+// A full wine of the benchmarks: long notes, ten user fields, and a tag and
+// a rack place (in the racks "Main" and "Side") for every bottle.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "Csv.h"
+#include "DrovelTypes.h"
+#include "ListFile.h"
+
+namespace drovel::bench {
+
+constexpr int BottlesPerWine = 24;
+
+inline std::string Notes(std::mt19937 &random, size_t length) {
+  static const char *const words[] = {"dark",      "plum",    "cherry", "tannins", "long", "finish,", "oak",
+                                      "\"spice\"", "ros\xE9", "earthy", "bright",  "acid", "cedar"};
+  std::string text;
+  while (text.size() < length) {
+    text += words[random() % 13];
+    text += random() % 9 == 0 ? "\r\n" : " ";
+  }
+  return text;
+}
+
+// Wine n, its texts in the stored encoding.
+inline TBodrel FullWine(std::mt19937 &random, int n) {
+  const char *wineries[] = {"Hill Estate", "Ch\xE2teau Vert", "Domaine, Bas", "Old Creek"};
+  const char *varieties[] = {"Shiraz", "Pinot Noir", "Cabernet Sauvignon,Merlot", "Riesling"};
+  TBodrel r = BlankBodrel;
+  r.RecordID = int16_t(n);
+  r.Wine.Names = {StrEncodeLine(wineries[n % 4]), "Reserve " + std::to_string(n), varieties[n % 4],
+                  "AUS Barossa Valley"};
+  r.Wine.Vintage = int8_t(n % 20);
+  r.Wine.Best = int8_t(n % 20 + 6);
+  r.Wine.Merit = int8_t(80 + n % 20);
+  r.Wine.RefRating = 100;
+  r.Wine.Alcohol = 135;
+  r.Wine.TypeBits = uint8_t(1 << (n % 5));
+  r.Wine.Value = float(n % 200) + 0.5f;
+  r.Wine.RefYr = 15;
+  r.Wine.KvlWineID = uint32_t(n * 7);
+  r.Wine.DrovelID = uint32_t(n * 11);
+  r.Data.Qty = BottlesPerWine;
+  r.Data.QtyPerCase = 12;
+  r.Data.Purchased = r.Data.DateAdded = r.Data.Modified = "15 Dec 2014";
+  r.Data.Price = 20;
+  r.Data.ActualCost = 18;
+  r.Data.CountryCode = "AUS";
+  r.Data.Barcode = "9300000" + std::to_string(n);
+  for (int i = 0; i < 10; ++i) r.Data.UserFields[size_t(i)] = "Field " + std::to_string(i);
+  r.Data.UserNotes1 = StrEncodeLine(Notes(random, 2000));
+  r.Data.UserNotes2 = StrEncodeLine(Notes(random, 500));
+  r.Data.WinemakerNotes = StrEncodeLine(Notes(random, 1500));
+  r.Data.Log = StrEncodeLine("15 Dec 2014 Added 24\r\n1 Jan 2015 Droveled 1");
+  r.Data.Www = "www.hill.com,2019";
+  TStrList tags, names, cols, rows;
+  for (int b = 0; b < BottlesPerWine; ++b) {
+    tags.push_back(std::to_string(100000 + n * BottlesPerWine + b));
+    names.push_back(b % 2 ? "Main" : "Side");
+    cols.push_back(std::to_string(b % 12 + 1));
+    rows.push_back(std::to_string(b / 12 + 1));
+  }
+  r.Data.Tags = StrListToCsv(tags);
+  r.Data.RackNames = StrListToCsv(names);
+  r.Data.RackCols = StrListToCsv(cols);
+  r.Data.RackRows = StrListToCsv(rows);
+  return r;
+}
+
+}  // namespace drovel::bench
