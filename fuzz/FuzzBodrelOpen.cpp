@@ -1,0 +1,99 @@
+// Arbitrary bytes opened as a bodrel: the format checks, the sections, the
+// consistency pass, scrambled lines, record reads and writes and the
+// corruption check. Every dialog is answered at once. The open never
+// changes the file it reads, and what it keeps is consistent.
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <memory>
+
+#include "BodrelIO.h"
+#include "DoConfirm.h"
+#include "FieldNames.h"
+#include "FuzzSupport.h"
+#include "Init.h"
+#include "Logger.h"
+#include "TextFiles.h"
+#include "Upcalls.h"
+#include "Utils.h"
+
+using namespace drovel;
+
+namespace {
+
+// OK to every message and question, an empty entry to every input box.
+class TAnswerAtOnce : public TDialogPresenter {
+ public:
+  TDialogAnswer Present(const TDialogRequest& request) override {
+    const int result = (request.Buttons & Btn(mbOK)) ? mrOk : (request.Buttons & Btn(mbYes)) ? mrYes : mrCancel;
+    return TDialogAnswer{result, false, std::string()};
+  }
+};
+
+std::string ReadBack(const std::string& path) {
+  std::string bytes;
+  FileReadBytes(path, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QCoreApplication app(*argc, *argv);
+  ConfirmSetPresenter(std::make_shared<TAnswerAtOnce>());
+  IniSetDates();
+  IniInitFieldNames();
+  BodrelsFolder = fuzz::Folder();
+  TempFolder = fuzz::Folder();
+  // The run log would otherwise land in the working folder.
+  LogFolder = fuzz::Folder();
+  // The access check answers yes, so that scrambled lines are read too.
+  Upcalls.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string file = fuzz::Folder() + "input.bxt";
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  fuzz::WriteBytes(file, bytes.data(), bytes.size());
+  FileDeleteIfExists(fuzz::Folder() + "input.lok");
+  FileDeleteIfExists(LogFileName());
+
+  // Nothing of the previous input is open.
+  BodrelLines.clear();
+  OpenBodrelFile.clear();
+  BodrelIsOpen = false;
+  PendingRecord = TPendingRecord();
+  BodrelReadOnlyPassword.clear();
+  BodrelAccessPassword.clear();
+  BodrelReadOnlyFlag = false;
+
+  const bool opened = BodrelUserOpenBodrel(file);
+  if (ReadBack(file) != bytes) fuzz::Broken("the open changed the file");
+  if (!opened) {
+    if (BodrelIsOpen || !BodrelLines.empty() || !OpenBodrelFile.empty()) fuzz::Broken("a refused open kept state");
+    return 0;
+  }
+  TBodrel work;
+  const int count = IOBodrelRecordCount("", work);
+  if (count < 0 || size_t(count) + 1 != BodrelLines.size()) fuzz::Broken("record count and lines disagree");
+  for (int n = 1; n <= count && n <= 64; ++n) {
+    TBodrel r;
+    if (!IOBodrelReadRecord("", r, n)) fuzz::Broken("a record of an open bodrel could not be read");
+    if (r.RecordID != int16_t(n) && PendingRecord.Number != n) fuzz::Broken("a record kept another number");
+  }
+  IOBodrelCheckCorruption();
+  if (count > 0) {
+    TBodrel r;
+    IOBodrelReadRecord("", r, 1);
+    r.Data.Qty = int16_t(r.Data.Qty + 1);
+    IOBodrelWriteRecord("", r, 1, true);
+    IOBodrelFlushPendingRecord();
+    TStrList fields;
+    IOBodrelReadLineFields(1, fields, false);
+  }
+  IOBodrelSetFieldHeader("", work);
+  IOBodrelDeleteLastRecord("", work);
+  if (ReadBack(file) != bytes) fuzz::Broken("reading and changing records wrote the file");
+  return 0;
+}
