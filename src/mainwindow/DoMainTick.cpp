@@ -50,7 +50,8 @@ void StartTask() {
   MainBgndInit(true);
   LogTrace("--> WebStartThread");
   CallUp(Upcalls.WebStartThread);
-  MainStatusText("");
+  // Until the grids show the records, the status line names the open bodrel.
+  MainShowOpenBodrel();
   LogTrace("******* MainBgndInit Complete ******");
   StartupCloseSplash();
   std::string countries = RefFolder + "Country.txt";
