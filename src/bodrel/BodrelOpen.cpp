@@ -5,6 +5,7 @@
 // sections and the consistency pass that repairs and renumbers records).
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 #include "BodrelFields.h"
@@ -203,6 +204,20 @@ void ReportFindings(const TPassFindings& found, const std::string& file) {
   ConfirmMsg(0, text + "\r\n" + file + CorruptionAdvice);
 }
 
+// Takes the apostrophes of the stored form out of the barcode item of a
+// record line in place; false when the line must be rebuilt for that.
+bool StripBarcodeApostrophes(std::string& line) {
+  static const size_t column = size_t(
+      std::find(RecordLineFieldIDs.begin(), RecordLineFieldIDs.end(), int(fid::Barcode2005)) -
+      RecordLineFieldIDs.begin());
+  size_t begin = 0, end = 0;
+  if (!StrCsvItemSpan(line, column, begin, end) || begin == end || line[begin] == '"') return false;
+  const auto kept = std::remove(line.begin() + long(begin), line.begin() + long(end), '\'');
+  if (kept == line.begin() + long(end)) return false;
+  line.erase(kept, line.begin() + long(end));
+  return true;
+}
+
 bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
 
 void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
@@ -234,9 +249,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     if (position != i) line = std::move(BodrelLines[size_t(i)]);
     if (!accessHash.empty()) line = IOBodrelScrambleStored(i, line, accessHash);
     // Most records need nothing: they are read without their long texts
-    // and their lines stay as they are. A record that changes, or whose
-    // log, picture path or barcode needs a repair, is read whole and its
-    // line rebuilt.
+    // and their lines stay as they are, the barcode's apostrophes taken out
+    // in place. A record that changes, or whose log or picture path needs
+    // a repair, is read whole and its line rebuilt.
     IOBodrelParseRecordLine(r, position, false);
     const TWineStrings& names = r.Wine.Names;
     if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
@@ -255,7 +270,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     CallUp(Upcalls.RackAddRecordToRackList, std::as_const(r));
     const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
     bool changed = RepairRecord(file, r, position, found);
-    if (!changed && !apostrophes && !longTexts) continue;
+    if (!changed && !longTexts && (!apostrophes || StripBarcodeApostrophes(line))) continue;
     IOBodrelParseRecordLine(r, position, true);
     std::erase(r.Data.Barcode, '\'');
     changed = RepairRecord(file, r, position, again) || changed;

@@ -115,6 +115,16 @@ size_t SkipQuoted(const std::string& text, size_t i) {
   return n;
 }
 
+// The position after the item that starts at text[i], without taking it
+// out.
+size_t SkipItem(const std::string& text, size_t i, char separator) {
+  if (text[i] == '"') return SkipQuoted(text, i);
+  const size_t n = text.size();
+  const unsigned char sep = static_cast<unsigned char>(separator);
+  while (i < n && static_cast<unsigned char>(text[i]) >= 32 && static_cast<unsigned char>(text[i]) != sep) ++i;
+  return i;
+}
+
 // Calls add(item) for every item until it answers false; items whose
 // index wanted(index) refuses are passed on empty, not taken out.
 template <typename Add, typename Wanted>
@@ -128,12 +138,7 @@ void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wan
   for (size_t index = 0; i < n; ++index) {
     item.clear();
     if (!wanted(index)) {
-      if (text[i] == '"') {
-        i = SkipQuoted(text, i);
-      } else {
-        const unsigned char sep = static_cast<unsigned char>(separator);
-        while (i < n && static_cast<unsigned char>(text[i]) >= 32 && static_cast<unsigned char>(text[i]) != sep) ++i;
-      }
+      i = SkipItem(text, i, separator);
     } else if (text[i] == '"') {
       i = StrReadQuoted(text, i, item);
       DecodeItem(item);
@@ -302,6 +307,30 @@ void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skip
         return true;
       },
       [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; });
+}
+
+bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end) {
+  const char separator = CsvSeparatorOf(text);
+  const size_t n = text.size();
+  // The same steps as the splitter takes.
+  auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
+  size_t i = 0;
+  while (i < n && skippable(text[i])) ++i;
+  for (size_t item = 0; i < n; ++item) {
+    const size_t start = i;
+    i = SkipItem(text, i, separator);
+    if (item == index) {
+      begin = start;
+      end = i;
+      return true;
+    }
+    while (i < n && skippable(text[i])) ++i;
+    if (i < n && text[i] == separator) {
+      ++i;
+      while (i < n && skippable(text[i])) ++i;
+    }
+  }
+  return false;
 }
 
 std::string StrListGetItem(int n, const TStrList& list) {

@@ -23,6 +23,9 @@ void StrCsvToList(const std::string& text, TStrList& list);
 // As StrCsvToList; the items whose index has its bit set in skipped (up to
 // 64) are left empty, without being taken out of the text.
 void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped);
+// Where item index of the text stands, quotes included; false when the
+// text has fewer items.
+bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end);
 std::string StrListGetItem(int n, const TStrList& list);
 void StrListPutItem(const std::string& text, int n, TStrList& list);
 std::string StrCsvGetItem(int n, const std::string& csv);
