@@ -13,8 +13,8 @@ namespace drovel::bench {
 
 constexpr int BottlesPerWine = 24;
 
-inline std::string Notes(std::mt19937 &random, size_t length) {
-  static const char *const words[] = {"dark",      "plum",    "cherry", "tannins", "long", "finish,", "oak",
+inline std::string Notes(std::mt19937& random, size_t length) {
+  static const char* const words[] = {"dark",      "plum",    "cherry", "tannins", "long", "finish,", "oak",
                                       "\"spice\"", "ros\xE9", "earthy", "bright",  "acid", "cedar"};
   std::string text;
   while (text.size() < length) {
@@ -25,9 +25,9 @@ inline std::string Notes(std::mt19937 &random, size_t length) {
 }
 
 // Wine n, its texts in the stored encoding.
-inline TBodrel FullWine(std::mt19937 &random, int n) {
-  const char *wineries[] = {"Hill Estate", "Ch\xE2teau Vert", "Domaine, Bas", "Old Creek"};
-  const char *varieties[] = {"Shiraz", "Pinot Noir", "Cabernet Sauvignon,Merlot", "Riesling"};
+inline TBodrel FullWine(std::mt19937& random, int n) {
+  const char* wineries[] = {"Hill Estate", "Ch\xE2teau Vert", "Domaine, Bas", "Old Creek"};
+  const char* varieties[] = {"Shiraz", "Pinot Noir", "Cabernet Sauvignon,Merlot", "Riesling"};
   TBodrel r = BlankBodrel;
   r.RecordID = int16_t(n);
   r.Wine.Names = {StrEncodeLine(wineries[n % 4]), "Reserve " + std::to_string(n), varieties[n % 4],

@@ -20,15 +20,23 @@
 namespace drovel {
 
 constexpr int Sizes[] = {500, 1000, 2000};
-void OpenBodrel(benchmark::State &state, int size);
-void PlainRead(benchmark::State &state, int size);
-void PlainReadBodrel(benchmark::State &state, int size);
+void OpenBodrel(benchmark::State& state, int size);
+void PlainRead(benchmark::State& state, int size);
+void PlainReadBodrel(benchmark::State& state, int size);
 
 namespace {
 
 constexpr int LogEntries = 20000;
 
 std::string BodrelPath(int size) { return BodrelsFolder + "Cellar" + std::to_string(size) + ".bxt"; }
+
+// Nothing open, so that every round opens the file again.
+void ForgetOpenBodrel() {
+  OpenBodrelFile.clear();
+  BodrelIsOpen = false;
+  BodrelChanged = false;
+  BodrelLines.clear();
+}
 
 // The files of every size, written once.
 void MakeFiles() {
@@ -48,46 +56,47 @@ void MakeFiles() {
     logLines.push_back("2015," + std::to_string(i % 12 + 1) + ",1,Hill Estate,Reserve " + std::to_string(i % 2000) +
                        ",Shiraz,2010,1,12.50");
   }
-  for (int size : Sizes) {
-    TStrList lines = {IOBodrelFieldHeaderLine()};
-    for (int n = 1; n <= size; ++n) {
-      lines.push_back(
-          StrEncodeLine(IOBodrelRecordToCsvLine("", bench::FullWine(random, n), RecordLineFieldIDs.data())));
-    }
-    const TStrList log = {BodrelLogSeeLogfile}, none;
+  const TStrList log = {BodrelLogSeeLogfile}, none;
+  auto save = [&](const std::string& path, const TStrList& lines) {
     HeaderOptionsText.clear();
-    Str8ListsSaveToFile(BodrelPath(size), 8,
+    Str8ListsSaveToFile(path, 8,
                         {TListOut{IOBodrelHeaderLine("", ""), &lines}, TListOut{BodrelLogSectionName, &log},
                          TListOut{WineryDetailsSectionName, &none}, TListOut{RacksSectionName, &racks},
                          TListOut{RulesSectionName, &none}, TListOut{ReportTemplatesSectionName, &none},
                          TListOut{BackupsSectionName, &none}},
                         ConfigSectionName, "[Program]\r\n");
-    StrListSaveToFile(FileNameReplaceExt(BodrelPath(size), ".log"), BodrelLogSectionName, logLines);
+  };
+  for (int size : Sizes) {
+    const std::string path = BodrelPath(size);
+    TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+    for (int n = 1; n <= size; ++n) {
+      lines.push_back(
+          StrEncodeLine(IOBodrelRecordToCsvLine("", bench::FullWine(random, n), RecordLineFieldIDs.data())));
+    }
+    save(path, lines);
+    // Saved once with what the open fills in, as a bodrel in use is.
+    ForgetOpenBodrel();
+    if (BodrelUserOpenBodrel(path)) save(path, BodrelLines);
+    ForgetOpenBodrel();
+    StrListSaveToFile(FileNameReplaceExt(path, ".log"), BodrelLogSectionName, logLines);
   }
 }
 
 }  // namespace
 
-// Nothing open, so that every round opens the file again.
-static void ForgetOpenBodrel() {
-  OpenBodrelFile.clear();
-  BodrelIsOpen = false;
-  BodrelLines.clear();
-}
-
-void OpenBodrel(benchmark::State &state, int size) {
+void OpenBodrel(benchmark::State& state, int size) {
   MakeFiles();
   const std::string file = BodrelPath(size);
   for (auto _ : state) {
     ForgetOpenBodrel();
-    if (!BodrelUserOpenBodrel(file)) state.SkipWithError("the bodrel did not open");
+    if (!BodrelUserOpenBodrel(file) || BodrelChanged) state.SkipWithError("the bodrel did not open unchanged");
     benchmark::DoNotOptimize(BodrelLines.size());
   }
   ForgetOpenBodrel();
   state.SetItemsProcessed(int64_t(state.iterations()) * size);
 }
 
-static size_t PlainReadLines(const std::string &path) {
+static size_t PlainReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
   size_t bytes = 0;
@@ -96,7 +105,7 @@ static size_t PlainReadLines(const std::string &path) {
 }
 
 // The bodrel file's lines and its log's, as a plain program reads them.
-void PlainRead(benchmark::State &state, int size) {
+void PlainRead(benchmark::State& state, int size) {
   MakeFiles();
   const std::string file = BodrelPath(size);
   const std::string log = FileNameReplaceExt(file, ".log");
@@ -106,7 +115,7 @@ void PlainRead(benchmark::State &state, int size) {
 
 // The bodrel file's lines alone: the open reads the log only once the
 // transaction log is loaded with it.
-void PlainReadBodrel(benchmark::State &state, int size) {
+void PlainReadBodrel(benchmark::State& state, int size) {
   MakeFiles();
   const std::string file = BodrelPath(size);
   for (auto _ : state) benchmark::DoNotOptimize(PlainReadLines(file));
@@ -115,7 +124,7 @@ void PlainReadBodrel(benchmark::State &state, int size) {
 
 }  // namespace drovel
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
   std::vector<std::pair<std::string, std::string>> pairs;
   for (int size : drovel::Sizes) {

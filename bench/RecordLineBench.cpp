@@ -19,7 +19,7 @@ namespace drovel {
 namespace {
 
 // The bodrel's record lines in their stored form.
-const TStrList &Lines() {
+const TStrList& Lines() {
   static const TStrList lines = [] {
     std::mt19937 random(2019);
     TStrList out;
@@ -40,12 +40,12 @@ void SetUpBodrel() {
   Lines();
 }
 
-void PlainSplit(benchmark::State &state) {
+void PlainSplit(benchmark::State& state) {
   SetUpBodrel();
   TStrList items;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string &line : Lines()) {
+    for (const std::string& line : Lines()) {
       bench::PlainSplitLine(line, items);
       total += items.size();
     }
@@ -55,12 +55,12 @@ void PlainSplit(benchmark::State &state) {
 }
 
 // As the open bodrel reads a record and writes it back.
-void FixedRecordLines(benchmark::State &state) {
+void FixedRecordLines(benchmark::State& state) {
   SetUpBodrel();
   TBodrel record;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string &line : Lines()) {
+    for (const std::string& line : Lines()) {
       IOBodrelRecordFromCsv(record, line);
       total += StrEncodeLine(IOBodrelRecordToCsvLine("", record, RecordLineFieldIDs.data())).size();
     }
@@ -70,12 +70,12 @@ void FixedRecordLines(benchmark::State &state) {
 }
 
 // As a bodrel list takes the lines in and writes them out.
-void ListRecordLines(benchmark::State &state) {
+void ListRecordLines(benchmark::State& state) {
   SetUpBodrel();
   TListRecord record;
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string &line : Lines()) {
+    for (const std::string& line : Lines()) {
       record.CsvToList(line);
       total += record.ToCsv().size();
     }
@@ -91,7 +91,7 @@ BENCHMARK(ListRecordLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 }  // namespace drovel
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   return drovel::bench::RunWithRatios(argc, argv,
                                       {{"FixedRecordLines", "PlainSplit"}, {"ListRecordLines", "PlainSplit"}});
 }
