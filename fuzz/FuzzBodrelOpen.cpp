@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBodrel r;
     if (!IOBodrelReadRecord("", r, n)) fuzz::Broken("a record of an open bodrel could not be read");
     if (r.RecordID != int16_t(n) && PendingRecord.Number != n) fuzz::Broken("a record kept another number");
+    if (r.Data.Barcode.find('\'') != std::string::npos) fuzz::Broken("a barcode kept an apostrophe");
   }
   IOBodrelCheckCorruption();
   if (count > 0) {
