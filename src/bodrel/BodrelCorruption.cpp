@@ -40,7 +40,8 @@ void IOBodrelCheckCorruption() {
         if (first == 0) {
           first = n;
         } else {
-          last = "+" + std::to_string(n);
+          last = std::to_string(n);
+          last.insert(last.begin(), '+');
         }
       }
     }
