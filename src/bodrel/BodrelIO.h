@@ -18,6 +18,7 @@
 
 #include "DrovelTypes.h"
 #include "IniFile.h"
+#include "SafeCopy.h"
 
 namespace drovel {
 
@@ -263,17 +264,6 @@ void IOBodrelCheckCorruption();
 
 // ---- Built with later work (see docs/ARCHITECTURE.md)
 
-// Saves the open bodrel when it changed; false when nothing was written.
-bool IOBodrelSave(bool force);
-// Closes the open bodrel: saves it, writes its log, removes its lock.
-void IOBodrelClose();
-// The tag-list cache file of a bodrel.
-std::string IOBodrelTagListFileName(const std::string& file);
-// The transaction log of a bodrel: converted from the old format, opened,
-// pruned of old entries.
-void LogConvertOldFormat(const std::string& file);
-void LogOpenLogfile(const std::string& file);
-void LogPruneOldEntries(const std::string& file);
 // The 20 drop-down value lists: emptied, and one record's values added.
 void IOBodrelResetDropdownLists();
 void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record);
@@ -284,16 +274,25 @@ void DoSortByApply(const std::string& mode, const TStrList& description);
 
 void IOBodrelReadWineries();
 void IOBodrelCreateDropdownLists();
-void IOBodrelTick();
-void IOBodrelAutosaveTick();
 void IOBodrelClipboardSave();
 // Saves the wine clipboard when it changed and leaves clipboard mode.
 void IOBodrelClipboardEnd();
-void IOBodrelCloseAtExit();
 // The bodrel's own extra details of the wine's winery; empty when none.
 std::string IOBodrelGetWineryDetails(const std::string& file, const TBodrel& record);
-// The file-name part of a bodrel file (empty: the current bodrel),
-// proper-cased, with ".bxt" removed and appended once.
-std::string IOBodrelFileWithExt(const std::string& file);
+// The extra winery details changed since they were last written.
+inline bool WineryDetailsChanged = false;
+// Sets, replaces or (with deleteBlank and empty details) removes the
+// wine's winery details and writes them.
+void IOBodrelSetWineryDetails(const std::string& file, const TBodrel& record, const std::string& details,
+                              bool deleteBlank);
+// Writes the winery details when they changed.
+void IOBodrelSaveWineries();
 
 }  // namespace drovel
+
+// Saving, closing, record changes, the transaction log and undo.
+#include "BodrelClose.h"
+#include "BodrelSave.h"
+#include "RecordChanges.h"
+#include "TransactionLog.h"
+#include "Undo.h"

@@ -6,15 +6,6 @@
 
 namespace drovel {
 
-bool IOBodrelSave(bool) {
-  LogTrace("IOBodrelSave: saving is not available");
-  return false;
-}
-void IOBodrelClose() {}
-std::string IOBodrelTagListFileName(const std::string&) { return std::string(); }
-void LogConvertOldFormat(const std::string&) {}
-void LogOpenLogfile(const std::string&) {}
-void LogPruneOldEntries(const std::string&) {}
 void IOBodrelResetDropdownLists() {}
 void IOBodrelAddToDropdowns(const std::string&, const TBodrel&) {}
 void IOBodrelSortPositionsClear() {}
@@ -22,11 +13,10 @@ void DoSortByApply(const std::string&, const TStrList&) {}
 
 void IOBodrelReadWineries() {}
 void IOBodrelCreateDropdownLists() {}
-void IOBodrelTick() {}
-void IOBodrelAutosaveTick() {}
 void IOBodrelClipboardSave() {}
 void IOBodrelClipboardEnd() {}
-void IOBodrelCloseAtExit() {}
 std::string IOBodrelGetWineryDetails(const std::string&, const TBodrel&) { return std::string(); }
+void IOBodrelSetWineryDetails(const std::string&, const TBodrel&, const std::string&, bool) {}
+void IOBodrelSaveWineries() { WineryDetailsChanged = false; }
 
 }  // namespace drovel

@@ -545,13 +545,4 @@ void BodrelArrayRWSBO(char kind, char basis, std::array<TYearArray, 6>& sums, st
   LogTrace("  < BodrelArrayRWSBO");
 }
 
-std::string IOBodrelFileWithExt(const std::string& file) {
-  std::string name = file.empty() ? BodrelFileName : file;
-  const size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  name = StrProperCase(name);
-  for (size_t p; (p = StrFindText(name, ".bxt")) != std::string::npos;) name.erase(p, 4);
-  return name.empty() ? name : name + ".bxt";
-}
-
 }  // namespace drovel

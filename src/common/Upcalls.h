@@ -49,6 +49,11 @@ struct TUpcalls {
   std::function<float(const TBodrel& record, bool force)> RefEstimateValue;
   // The winery's position in the guide's winery-details file. Empty: 0.
   std::function<int(int wineryNumber)> RefWineryHxtIndex;
+  // The guide's details text of the wine's winery (clean: without the
+  // guide's own notes); empty: none.
+  std::function<std::string(const TBodrel& record, bool clean)> RefWineryDetailsText;
+  // The winemaker notes without the guide's varietal notes; empty: as given.
+  std::function<std::string(const std::string& notes)> RefRemoveVarietalNotes;
 
   // The record search (rules). Empty: nothing found, the result blank.
   std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int count,
@@ -59,6 +64,11 @@ struct TUpcalls {
       IOBodrelFindNext;
   // The smallest of the four match counters the estimate search keeps.
   std::function<int()> IOBodrelEstimateMatchCount;
+
+  // The main window's Undo button: enabled or not, and its hint.
+  std::function<void(bool enabled, const std::string& hint)> MainSetUndoButton;
+  // Fills the Bodrel grid again after a change of records.
+  std::function<void()> IOBodrelRefreshBodrelGrid;
 
   // The Bodrel tab's caption.
   std::function<void(const std::string& caption)> MainSetBodrelTabCaption;
@@ -133,6 +143,8 @@ struct TUpcalls {
   std::function<TStrList()> BodrelRacksDefinitionLines;
   std::function<void()> BodrelRackNamesClear;
   std::function<void()> DoScanTick;
+  // Rebuilds the open bodrel's rack lines from its racks and records.
+  std::function<void(const std::string& file)> RackGenerateRacklist;
   std::function<void()> DoScanProcessServerFiles;
 
   // Reports, labels and HTML pages.

@@ -50,7 +50,8 @@ TEST_F(MainWindowServices, ExitAsksFirstThenClosesAndEnds) {
   ASSERT_NE(query, -1);
   EXPECT_LT(question, query);
   EXPECT_EQ(log.back(), "CLOSE");
-  EXPECT_EQ(CountOf("WebWaitForQueue"), 1);
+  // Twice around the bodrel's close at exit, once by the window itself.
+  EXPECT_EQ(CountOf("WebWaitForQueue"), 3);
   EXPECT_FALSE(MainReady);
   EXPECT_TRUE(UtilAppTerminating());
 }

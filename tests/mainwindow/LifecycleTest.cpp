@@ -179,7 +179,8 @@ TEST_F(Lifecycle, CloseQueryShutsDownInOrder) {
   EXPECT_TRUE(MainCloseRequested);
   EXPECT_FALSE(MainReady);
   EXPECT_TRUE(MainDisplayPending);
-  EXPECT_EQ(CountOf("WebWaitForQueue"), 1);
+  // Twice around the bodrel's close at exit, once by the window itself.
+  EXPECT_EQ(CountOf("WebWaitForQueue"), 3);
   std::vector<std::string> log = LoggedTexts();
   long query = IndexOf(log, "> Close Query");
   long closing = IndexOf(log, "  Closing");

@@ -1,0 +1,467 @@
+#include "BodrelSave.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "BodrelClose.h"
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "Clock.h"
+#include "Csv.h"
+#include "Dates.h"
+#include "DoConfirm.h"
+#include "Init.h"
+#include "ListFile.h"
+#include "Logger.h"
+#include "Main.h"
+#include "SafeCopy.h"
+#include "Text1252.h"
+#include "TextFiles.h"
+#include "TransactionLog.h"
+#include "Upcalls.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+constexpr int FieldBarcode = 182, FieldQty = 180;
+
+// Frees the flag and the busy section on every way out of a save.
+class TSaveScope {
+ public:
+  ~TSaveScope() {
+    if (busy_) IOBodrelBusyLeave();
+    BodrelSaving = false;
+  }
+  void Busy() { busy_ = true; }
+
+ private:
+  bool busy_ = false;
+};
+
+// The span [begin, end) of item n of a CSV line; false when it has fewer.
+bool CsvItemSpan(const std::string& line, int n, size_t& begin, size_t& end) {
+  size_t i = 0;
+  for (int item = 0;; ++item) {
+    begin = i;
+    if (i < line.size() && line[i] == '"') {
+      for (++i; i < line.size(); ++i) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        }
+      }
+    }
+    i = std::min(line.find(',', i), line.size());
+    end = i;
+    if (item == n) return true;
+    if (i >= line.size()) return false;
+    ++i;
+  }
+}
+
+// A record line as the file stores it: the barcode between apostrophes.
+std::string StoredRecordLine(const std::string& line) {
+  static const int column = IOBodrelColumnOfFieldID(FieldBarcode);
+  size_t begin, end;
+  if (!CsvItemSpan(line, column, begin, end) || begin == end) return line;
+  std::string item = line.substr(begin, end - begin);
+  if (item.find('\'') != std::string::npos) return line;
+  std::string text;
+  if (item[0] == '"') {
+    StrReadQuoted(item, 0, text);
+  } else {
+    text = item;
+  }
+  StrDecodeLineInPlace(text);
+  std::string stored = StrCsvQuote(',', IOBodrelBarcodeToStored(text));
+  StrEncodeLineInPlace(stored);
+  return line.substr(0, begin) + stored + line.substr(end);
+}
+
+// The settings as they travel with a bodrel: no password, cut before
+// "Sequence=", as one line.
+std::string ConfigLine() {
+  std::string text = IniSettingsTextWithoutPasswords();
+  const size_t sequence = text.find("Sequence=");
+  if (sequence != std::string::npos) text.erase(sequence);
+  return StrEncodeLine(text);
+}
+
+std::string CanonicalOrClean(const std::string& path) {
+  QFileInfo info(ToQString(path));
+  const QString canonical = info.canonicalFilePath();
+  if (!canonical.isEmpty()) return FromQString(canonical);
+  // A file that does not exist yet: its folder may.
+  QFileInfo folder(info.absolutePath());
+  const QString base = folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absolutePath())
+                                                            : folder.canonicalFilePath();
+  return FromQString(base + "/" + info.fileName());
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return !a.empty() && !b.empty() && CanonicalOrClean(a) == CanonicalOrClean(b);
+}
+
+// The twin of a backup written at close: "... of Changed <name>".
+std::string ChangedTwin(const std::string& backup) {
+  const std::string folder = FileNameFolder(backup);
+  std::string name = FileNameOnly(backup);
+  const size_t of = name.find(" of ");
+  if (of != std::string::npos) name.insert(of + 4, "Changed ");
+  return folder + name;
+}
+
+std::string CurrentBodrel() { return OpenBodrelFile.empty() ? IOBodrelFullName(BodrelFileName) : OpenBodrelFile; }
+
+// The dated backups of a bodrel in a folder, oldest first, without the
+// given one: files named "Backup <date> of <base name>.csv".
+std::vector<std::pair<QDate, std::string>> DatedBackups(const std::string& folder, const std::string& base,
+                                                        const std::string& except) {
+  std::vector<std::pair<QDate, std::string>> found;
+  const std::string tail = " of " + base + ".csv";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= 7 + tail.size() || name.compare(0, 7, "Backup ") != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+      continue;
+    }
+    const std::string dateText = name.substr(7, name.size() - 7 - tail.size());
+    const QDate date = StrToDateMultiLang(dateText);
+    if (!date.isValid() || StrFromDate(date) != dateText) continue;
+    const std::string path = folder + "/" + name;
+    if (path != except) found.emplace_back(date, path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+bool IOBodrelIsWebBodrelName(const std::string& file) {
+  std::string name = FileNameOnly(file);
+  if (!name.empty() && name[0] == '[') {
+    const size_t close = name.find(']');
+    if (close != std::string::npos) name = StrTrimLeft(name.substr(close + 1));
+  }
+  return StrStartsText("www.", name);
+}
+
+void IOBodrelUploadToWeb(const std::string& file) {
+  if (WebUserName.empty() || !StrStartsText("www.", FileNameOnly(file))) return;
+  CallUp(Upcalls.WebQueueUpload, file, std::string(), true);
+}
+
+bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelFileWithExt("") : target;
+  try {
+    IOBodrelFlushPendingRecord();
+    if (fullLog) {
+      LogCloseLogfile();
+      std::string name = "Bodrel Log";
+      const std::string log = logFile.empty() ? LogLogfileName(CurrentBodrel()) : logFile;
+      StrListLoadSingle(log, name, BodrelLogSectionLines);
+      if (!name.empty() && StrCsvGetItem(0, name) != "Bodrel Log") {
+        BodrelLogSectionLines.insert(BodrelLogSectionLines.begin(), name);
+      }
+    } else {
+      BodrelLogSectionLines = {BodrelLogSeeLogfile};
+    }
+
+    if (IOBodrelIsWebBodrelName(file)) {
+      if (!BodrelReadOnlyPassword.empty()) {
+        ConfirmOK(0, "Read-Only password protection is not available for web bodrels and has been removed");
+        BodrelReadOnlyPassword.clear();
+      }
+      if (!BodrelAccessPassword.empty()) {
+        ConfirmOK(0, "Bodrel Access password protection is not available for web bodrels and has been removed");
+        BodrelAccessPassword.clear();
+      }
+    }
+    const std::string header = IOBodrelHeaderLine(BodrelReadOnlyPassword, BodrelAccessPassword);
+
+    TStrList records;
+    records.reserve(BodrelLines.size() + 1);
+    records.push_back(BodrelLines.empty() ? IOBodrelFieldHeaderLine() : BodrelLines[0]);
+    const bool scramble = !BodrelAccessPassword.empty();
+    for (size_t n = 1; n < BodrelLines.size(); ++n) {
+      std::string line = StoredRecordLine(BodrelLines[n]);
+      if (scramble) line = IOBodrelScrambleLine(int(n), line);
+      records.push_back(std::move(line));
+    }
+
+    LogTrace("> Generate Racklist");
+    CallUp(Upcalls.RackGenerateRacklist, CurrentBodrel());
+    LogTraceFlush("< Generate Racklist");
+
+    const bool written = Str8ListsSaveToFile(file, 8,
+                                             {TListOut{header, &records},
+                                              TListOut{BodrelLogSectionName, &BodrelLogSectionLines},
+                                              TListOut{WineryDetailsSectionName, &WineryDetailsLines},
+                                              TListOut{RacksSectionName, &RackLines},
+                                              TListOut{RulesSectionName, &RuleLines},
+                                              TListOut{ReportTemplatesSectionName, &ReportTemplateLines},
+                                              TListOut{BackupsSectionName, &BackupList}},
+                                             ConfigSectionName, ConfigLine());
+    BodrelLogSectionLines.clear();
+    if (!written) {
+      const int cause = IOLastResult;
+      LogTrace("IOBodrelWriteFile: not written " + file + " (" + std::to_string(cause) + ")");
+      ErrorReport(315, "Unable to save " + file + "\r\n\r\n" + std::string(std::strerror(cause ? cause : EIO)) +
+                           "\r\n\r\nYour changes are kept; the bodrel will be saved again.");
+      return false;
+    }
+    if (!fullLog) IOBodrelSaveWineries();
+  } catch (...) {
+    BodrelLogSectionLines.clear();
+    ErrorReport(315, "Exception occurred when attempting to save to " + file);
+    return false;
+  }
+  if (!FileExists(file)) {
+    ErrorReport(315, "Unable to create " + file);
+    return false;
+  }
+  return true;
+}
+
+bool IOBodrelExport(const std::string& file, bool check) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  TBodrel work;
+  IOBodrelSetFieldHeader(file, work);
+  LogTrace("> Export");
+  if (check) {
+    IOBodrelCheckCorruption();
+    LogTraceFlush("  Corruption Check done");
+  }
+  const bool written = IOBodrelWriteFile(file, false, std::string());
+  if (check) {
+    IOBodrelCheckCorruption();
+    LogTraceFlush("  Saved Local File");
+  }
+  if (written && IOBodrelIsWebBodrelName(file)) {
+    IOBodrelCheckCorruption();
+    IOBodrelUploadToWeb(file);
+    IOBodrelCheckCorruption();
+    LogTrace("  Saved Bodrel To Web");
+    IOBodrelUploadToWeb(LogLogfileName(file));
+    LogTrace("  Saved Transaction Log To Web");
+  }
+  LogTrace("< Export");
+  return written;
+}
+
+bool IOBodrelSave(bool check) {
+  if (BodrelSaving.exchange(true)) return true;
+  TSaveScope scope;
+  if (!IOBodrelBusyTryEnter()) {
+    // Another rewrite runs; the changes wait for the next save.
+    BodrelSaving = false;
+    UtilProcessMessages(false);
+    return true;
+  }
+  scope.Busy();
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  bool ok = true;
+  try {
+    IOBodrelSaveWineries();
+    if (!BodrelIsOpen) return true;
+    IOBodrelFlushPendingRecord();
+    if (IOBodrelIsReadOnly()) return true;
+    if (BodrelChanged) {
+      // Cleared first: changes made while the file is written count for
+      // the next save.
+      BodrelChanged = false;
+      ok = IOBodrelExport(OpenBodrelFile, check);
+      if (!ok) BodrelChanged = true;
+      FileDeleteIfExists(IOBodrelTagListFileName(OpenBodrelFile));
+    }
+    // Entries already written to the log in memory reach its file with the
+    // bodrel they belong to.
+    if (LogLoadedFileName == LogLogfileName(OpenBodrelFile) && !LogFlushDirtyLogfile()) ok = false;
+  } catch (...) {
+    BodrelChanged = true;
+    ok = false;
+  }
+  return ok;
+}
+
+bool IOBodrelSaveAs(const std::string& newFile) {
+  TBodrelTrace trace;
+  const std::string current = CurrentBodrel();
+  if (SamePath(newFile, current) || SamePath(LogLogfileName(newFile), LogLogfileName(current))) {
+    ConfirmMsg(0, "Sorry - You cannot overwrite the current bodrel");
+    return false;
+  }
+  if (FileExists(newFile)) {
+    if (ConfirmYesNo(0, newFile + " already exists.\\n\\nDelete and replace the existing bodrel ?", true) != mrYes) {
+      return false;
+    }
+    std::string refused;
+    IOBodrelDeleteBodrel(newFile, refused);
+    TBodrel work;
+    if (!IOBodrelEnsureOpen(current, work, false)) return false;
+  }
+  // Not held while the replaced file's bodrel closes: a close may wait for
+  // a save on another thread.
+  TBodrelLock lock(BodrelMutex);
+  IOBodrelFlushPendingRecord();
+  IOBodrelSave(true);
+  LogCloseLogfile();
+  const std::string oldLog = LogLogfileName(current), newLog = LogLogfileName(newFile);
+  FileDeleteIfExists(newLog);
+  if (FileExists(oldLog)) IOBodrelCopyfile(oldLog, newLog, true);
+  if (!IOBodrelExport(newFile, true)) return false;
+
+  std::string folder = FileNameFolder(newFile);
+  if (!folder.empty()) {
+    BodrelsFolder = folder;
+    WineriesFolder = BodrelsFolder + "Wineries/";
+    UtilForceFolder(WineriesFolder);
+    WineryDetailsChanged = true;
+    IOBodrelSaveWineries();
+  }
+  LogOpenLogfile(newFile);
+  return true;
+}
+
+void IOBodrelRemoveZeroStock() {
+  if (RemoveZeroStockBlocked) return;
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  const std::string backup = IOBodrelBackupFileName(std::string(), "Backup", " of ");
+  if (!backup.empty()) {
+    FileDeleteIfExists(backup);
+    IOBodrelWriteFile(backup, true, LogLogfileName(CurrentBodrel()));
+  }
+  IOBodrelFlushPendingRecord();
+  // The records with bottles keep their order; every moved record carries
+  // its new number.
+  static const int qtyColumn = IOBodrelColumnOfFieldID(FieldQty);
+  TStrList kept;
+  kept.reserve(BodrelLines.size());
+  if (!BodrelLines.empty()) kept.push_back(BodrelLines[0]);
+  std::vector<int> oldNumbers;
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    if (StrToIntClamped(StrCsvGetItem(qtyColumn, BodrelLines[n])) == 0) continue;
+    kept.push_back(BodrelLines[n]);
+    oldNumbers.push_back(int(n));
+  }
+  if (kept.size() == BodrelLines.size()) return;
+  BodrelLines.swap(kept);
+  TBodrel record;
+  for (size_t i = 0; i < oldNumbers.size(); ++i) {
+    const int n = int(i) + 1;
+    if (oldNumbers[i] == n) continue;
+    IOBodrelReadRecord(std::string(), record, n);
+    record.RecordID = int16_t(n);
+    IOBodrelWriteRecord(std::string(), record, n, false);
+  }
+  IOBodrelFlushPendingRecord();
+  IOBodrelSetChanged();
+}
+
+std::string IOBodrelReadFileRacks(const std::string& file) {
+  if (!FileExists(file)) return std::string();
+  TTextFile text(file);
+  std::string line;
+  for (;;) {
+    UtilProcessMessages(false);
+    if (ProgramClosing) return std::string();
+    StrReadTextLine(text, line);
+    if (line == "Racks") break;
+    if (line == "EOF" && text.Eof()) return std::string();
+  }
+  TStrList racks;
+  for (;;) {
+    UtilProcessMessages(false);
+    if (ProgramClosing) break;
+    StrReadTextLine(text, line);
+    if (StrCsvGetItem(0, line) == "EOF") break;
+    racks.push_back(line);
+  }
+  return StrListToCsv(racks);
+}
+
+std::string IOBodrelReadConfigText(const std::string& file) {
+  std::vector<std::string> names(8);
+  std::vector<TStrList> lists(8);
+  std::vector<TListIn> sections;
+  for (size_t k = 0; k < 8; ++k) sections.push_back(TListIn{&names[k], &lists[k]});
+  std::string textName, text;
+  StrListLoad(file, sections, &textName, &text, false, false, false);
+  // Without the nameless eighth section the free text is read as the
+  // eighth list.
+  std::string line = names[7] == ConfigSectionName && !lists[7].empty() ? lists[7][0] : text.substr(0, text.find("\r\n"));
+  return StrDecodeLine(line);
+}
+
+void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, const std::string& joiner) {
+  if (!BodrelIsOpen || (file.empty() && BodrelFileName.empty())) return;
+  const std::string name = IOBodrelBackupFileName(file, prefix, joiner);
+  if (name.empty()) return;
+  FileDeleteIfExists(name);
+  if (!IOBodrelWriteFile(name, true, std::string())) ConfirmMsg(0, "Problem backing up to " + name);
+}
+
+void IOBodrelBackupOnClose() {
+  const std::string bodrel = CurrentBodrel();
+  const std::string local = IOBodrelBackupFileName(bodrel, "Local_Copy", " of ");
+  if (local.empty() || !FileExists(local)) return;
+  const std::string today = StrFromDate(DateToday());
+  const std::string dated = IOBodrelBackupFileName(bodrel, "Backup " + today, " of ");
+  if (AutoBackupBodrel != "Y") {
+    FileDeleteIfExists(local);
+  } else {
+    std::string daily = BackupNewFileDaily;
+    if (daily.empty()) daily = "Y,5";
+    if (daily.size() == 1) daily += ",5";
+    const int keep = StrToIntClamped(StrCsvGetItem(1, daily));
+    const bool isDated = StrCsvGetItem(0, daily) == "Y";
+    const std::string undated = IOBodrelBackupFileName(bodrel, "Backup", " of ");
+    const std::string target = isDated ? dated : undated;
+    if (isDated && !target.empty()) {
+      // Only files of the backup folder whose names have the backup form
+      // are ever deleted, and the folder itself tells which ones there are.
+      auto backups = DatedBackups(IOBodrelFolder(target), IOBodrelBaseName(bodrel), target);
+      while (keep > 0 && int(backups.size()) >= keep) {
+        const std::string& oldest = backups.front().second;
+        FileDeleteIfExists(oldest);
+        FileDeleteIfExists(ChangedTwin(oldest));
+        backups.erase(backups.begin());
+      }
+      BackupList.clear();
+      for (const auto& backup : backups) BackupList.push_back(backup.second);
+      BackupList.push_back(target);
+    }
+    if (!target.empty()) {
+      LogTrace("1. IOBodrelCopyfile " + local + " to " + target);
+      IOBodrelCopyfile(local, target, true);
+      LogTrace("2. del old copy");
+      if (isDated && !undated.empty()) FileDeleteIfExists(undated);
+      LogTrace("3. done copyfile");
+    }
+  }
+  if (AutoBackupBodrelOnClose == "Y" && !dated.empty()) {
+    const std::string changed = ChangedTwin(dated);
+    FileDeleteIfExists(changed);
+    IOBodrelWriteFile(changed, true, std::string());
+  }
+}
+
+}  // namespace drovel

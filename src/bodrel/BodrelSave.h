@@ -1,0 +1,46 @@
+#pragma once
+// Saving the open bodrel: the save road, the writer that turns the bodrel
+// in memory into a bodrel file (also used for the CSV backups), save under
+// another name, the upload of a web bodrel, the removal of records without
+// bottles, the racks of a file on disk, and the backups.
+#include <string>
+
+#include "IniFile.h"
+
+namespace drovel {
+
+// Lifted only while the command that removes records without bottles runs.
+inline bool RemoveZeroStockBlocked = true;
+
+// Saves the open bodrel when it changed; check runs the corruption check
+// around the write. False when a write failed: the bodrel then stays
+// changed, so that the next save tries again.
+bool IOBodrelSave(bool check);
+// Writes the bodrel file and queues a web bodrel's upload; false when the
+// file could not be written.
+bool IOBodrelExport(const std::string& file, bool check);
+// Writes the open bodrel to the target (empty: the current bodrel's name in
+// its folder). With fullLog the transaction log (logFile, empty: the open
+// bodrel's) goes into the file: the backup form. False, reported, when the
+// file could not be written.
+bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile);
+// Writes the open bodrel under a new name, which becomes the open bodrel;
+// false when refused or not written.
+bool IOBodrelSaveAs(const std::string& newFile);
+// Queues the upload of a web bodrel's file when a web account is set.
+void IOBodrelUploadToWeb(const std::string& file);
+// A web bodrel: a file whose name, after an optional bracketed prefix,
+// begins with "www.".
+bool IOBodrelIsWebBodrelName(const std::string& file);
+void IOBodrelRemoveZeroStock();
+// The lines of a bodrel file's "Racks" section as one comma text.
+std::string IOBodrelReadFileRacks(const std::string& file);
+// The settings text of a bodrel or backup file's "Config" section.
+std::string IOBodrelReadConfigText(const std::string& file);
+
+// Writes a backup copy of the open bodrel named by IOBodrelBackupFileName.
+void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, const std::string& joiner);
+// The backups made when the open bodrel closes.
+void IOBodrelBackupOnClose();
+
+}  // namespace drovel

@@ -1,0 +1,563 @@
+#include "TransactionLog.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+#include <mutex>
+
+#include "BodrelFields.h"
+#include "BodrelIO.h"
+#include "BodrelSave.h"
+#include "Clock.h"
+#include "Csv.h"
+#include "Dates.h"
+#include "DoConfirm.h"
+#include "ListFile.h"
+#include "Logger.h"
+#include "RackBottleLists.h"
+#include "RecordHelpers.h"
+#include "SafeCopy.h"
+#include "TListRecordClass.h"
+#include "TextFiles.h"
+#include "Undo.h"
+#include "Usefull.h"
+#include "Utils.h"
+
+namespace drovel {
+
+namespace {
+
+
+// Log columns.
+namespace lc {
+constexpr int Year = 0, Month = 1, Day = 2, Type = 3, Vintage = 4, Winery = 5, Label = 6, Variety = 7, OldQty = 8,
+              NewQty = 9, OldValue = 10, NewValue = 11, FirstTypeValue = 12, TotalValue = 17, Adjust = 18, Tags = 19,
+              Racks = 20, RackCols = 21, RackRows = 22, FirstUserField = 23, SKU = 33, Count = 34;
+}
+
+const std::string LogName = "Bodrel Log";
+const std::string LogNameWritten = "Bodrel Log,2019";
+
+// Keeps the writing of the pending entry from starting twice.
+bool LogWritingPending = false;
+
+std::string Item(const TStrList& items, int column) {
+  return column >= 0 && size_t(column) < items.size() ? items[size_t(column)] : std::string();
+}
+
+// Value per bottle: the value, else the price.
+float BottleValue(const TBodrel& r) { return r.Wine.Value != 0 ? r.Wine.Value : r.Data.Price; }
+
+std::string Number(double x) { return StrFromFloatDot(x, 2); }
+
+// All type bits as letters, in the log's order.
+std::string TypeLetters(int bits) {
+  std::string letters;
+  if (bits & TypeRed) letters += 'R';
+  if (bits & TypeWhite) letters += 'W';
+  if (bits & TypeSparkling) letters += 'S';
+  if (bits & TypeBlush) letters += 'B';
+  if (bits & TypeOther) letters += 'O';
+  return letters;
+}
+
+int TypeBitsOfLetters(const std::string& letters) {
+  int bits = 0;
+  for (char c : letters) {
+    switch (c) {
+      case 'R': bits |= TypeRed; break;
+      case 'W': bits |= TypeWhite; break;
+      case 'S': bits |= TypeSparkling; break;
+      case 'B': bits |= TypeBlush; break;
+      case 'O': bits |= TypeOther; break;
+      default: break;
+    }
+  }
+  return bits;
+}
+
+// One bottle as the log compares them: tag, rack name, column and row.
+using TBottle = std::array<std::string, 4>;
+
+std::vector<TBottle> Bottles(const TBodrel& r) {
+  std::vector<TBottle> bottles;
+  for (int b = 0; b < r.Data.Qty; ++b) {
+    TBottle bottle;
+    for (int k = 0; k < 4; ++k) bottle[size_t(k)] = IOBodrelGetField(std::string(), r, 215 + k, b);
+    bottles.push_back(std::move(bottle));
+  }
+  return bottles;
+}
+
+// The bottles of a not matched one for one in b, in their order, without
+// the ones that carry nothing.
+std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, std::vector<TBottle> b) {
+  std::vector<TBottle> rest;
+  for (const TBottle& bottle : a) {
+    auto found = std::find(b.begin(), b.end(), bottle);
+    if (found != b.end()) {
+      b.erase(found);
+    } else if (bottle != TBottle{}) {
+      rest.push_back(bottle);
+    }
+  }
+  return rest;
+}
+
+// The stock value of the open bodrel's records by type (0 the total, then
+// red, white, blush, sparkling, other), from the stored lines.
+std::array<float, 6> StockValues() {
+  static const int typeColumn = IOBodrelColumnOfFieldID(175), valueColumn = IOBodrelColumnOfFieldID(177),
+                   qtyColumn = IOBodrelColumnOfFieldID(180);
+  std::array<float, 6> values{};
+  TStrList items;
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    StrCsvToList(BodrelLines[n], items);
+    int bits = IOBodrelWineTypeBits(Item(items, typeColumn));
+    const float stock = float(StrToIntClamped(Item(items, qtyColumn))) * float(StrToFloatLenient(Item(items, valueColumn)));
+    if (bits == 0) bits = TypeAny;
+    values[0] += stock;
+    if (bits & TypeRed) values[1] += stock;
+    if (bits & TypeWhite) values[2] += stock;
+    if (bits & TypeBlush) values[3] += stock;
+    if (bits & TypeSparkling) values[4] += stock;
+    if (bits & TypeOther) values[5] += stock;
+  }
+  return values;
+}
+
+void LoadWithRetry(const std::string& fileName, TStrList& list) {
+  std::string name = LogName;
+  try {
+    StrListLoadSingle(fileName, name, list);
+  } catch (...) {
+    UtilProcessMessages(true);
+    QThread::msleep(1);
+    UtilProcessMessages(true);
+    name = LogName;
+    StrListLoadSingle(fileName, name, list);
+  }
+}
+
+void ResetLoaded() {
+  LogLoadedFileName.clear();
+  LogReadPosition = -1;
+  LogSavedCount = -1;
+}
+
+TStrList WrittenLines(const TStrList& lines) {
+  TStrList out;
+  out.reserve(lines.size());
+  for (const std::string& line : lines) {
+    if (!line.empty()) out.push_back(StrCsvTrimEnd(line));
+  }
+  return out;
+}
+
+// The first day of a log line's month; null when the line has none.
+QDate MonthOf(const TStrList& items) {
+  const int year = StrToSmallInt(Item(items, lc::Year)), month = StrToSmallInt(Item(items, lc::Month));
+  if (year <= 1900 || month < 1 || month > 12) return QDate();
+  return QDate(year, month, 1);
+}
+
+}  // namespace
+
+std::string LogHeaderLine() {
+  return "Year,Month,Day,Type,Vintage,Winery,Label,Variety,OldQty,NewQty,Old$,New$,Red$,White$,Blush$,Sparkling$,"
+         "Other$,Total$,Adjust,Tags,Racks,Rack Cols, Rack Rows,Field 1,Field 2,Field 3,Field 4,Field 5,Field 6,"
+         "Field 7,Field 8,Field 9,Field 10,SKU";
+}
+
+std::string LogLogfileName(const std::string& bodrelFile) {
+  // Named from the bodrel's file name as it stands on disk.
+  std::string name = FileNameOnly(bodrelFile.empty() ? BodrelFileName : bodrelFile);
+  for (size_t p; (p = StrFindText(name, ".bxt")) != std::string::npos;) name.erase(p, 4);
+  if (name.empty()) return std::string();
+  return IOBodrelFolder(bodrelFile) + "/" + name + ".log";
+}
+
+// ---- The pending entry
+
+void LogNoteBefore(const TBodrel& before, TListRecord* listRecord) {
+  TBodrelLock lock(BodrelMutex);
+  LogWritePending();
+  if (listRecord) {
+    listRecord->ToOldRecord(LogPendingBefore);
+  } else {
+    LogPendingBefore = before;
+  }
+}
+
+void LogNoteAfter(const std::string& bodrelFile, const TBodrel& after, const std::string& date,
+                  TListRecord* listRecord) {
+  TBodrelLock lock(BodrelMutex);
+  LogPendingFile = bodrelFile;
+  LogPendingDate = date;
+  if (listRecord) {
+    listRecord->ToOldRecord(LogPendingAfter);
+  } else {
+    LogPendingAfter = after;
+  }
+}
+
+bool LogHasPending() {
+  TBodrelLock lock(BodrelMutex);
+  return !LogPendingDate.empty();
+}
+
+void LogDropPending() {
+  TBodrelLock lock(BodrelMutex);
+  LogPendingDate.clear();
+}
+
+void LogWritePending() {
+  TBodrelLock lock(BodrelMutex);
+  if (LogWritingPending || LogPendingDate.empty()) return;
+  LogWritingPending = true;
+  // Taken out first: a nested call finds nothing pending.
+  const std::string file = LogPendingFile, date = LogPendingDate;
+  const TBodrel before = LogPendingBefore, after = LogPendingAfter;
+  LogPendingDate.clear();
+  try {
+    const std::string key = before.Wine.Names.Winery + before.Wine.Names.Label + before.Wine.Names.Variety;
+    const bool sameWine = after.Wine.TypeBits == before.Wine.TypeBits && after.Wine.Names.Winery == before.Wine.Names.Winery &&
+                          after.Wine.Names.Label == before.Wine.Names.Label &&
+                          after.Wine.Names.Variety == before.Wine.Names.Variety && after.Wine.Vintage == before.Wine.Vintage;
+    if (key.empty() || sameWine) {
+      LogWriteEntry(file, after, before, 0, date);
+    } else {
+      // Another wine: the old one goes, the new one comes.
+      TBodrel removed = before;
+      removed.Data.Qty = 0;
+      RackClearTagsAndLocations(file, removed);
+      LogWriteEntry(file, removed, before, -before.Data.Qty, date);
+      TBodrel none = after;
+      none.Data.Qty = 0;
+      LogWriteEntry(file, after, none, after.Data.Qty, date);
+    }
+  } catch (...) {
+    LogWritingPending = false;
+    throw;
+  }
+  LogWritingPending = false;
+}
+
+// ---- Entries
+
+void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TBodrel& before, int adjust,
+                   const std::string& date) {
+  TBodrelLock lock(BodrelMutex);
+  IOBodrelFlushPendingRecord();
+  const int oldQty = before.Data.Qty, newQty = after.Data.Qty;
+  const float oldValue = BottleValue(before), newValue = BottleValue(after);
+  if (LogLogfileName(bodrelFile).empty()) return;
+  if (!LogOpenLogfile(bodrelFile)) {
+    LogTrace("Transaction not logged: " + IOBodrelWineName(after));
+    return;
+  }
+
+  TStrList items(lc::Count);
+  QDate day = StrToDateMultiLang(date);
+  if (!day.isValid()) day = DateToday();
+  items[lc::Year] = std::to_string(day.year());
+  items[lc::Month] = std::to_string(day.month());
+  items[lc::Day] = std::to_string(day.day());
+  items[lc::Type] = TypeLetters(after.Wine.TypeBits);
+  items[lc::Vintage] = IOBodrelByteToYearText(after.Wine.Vintage);
+  items[lc::Winery] = IOBodrelGetField(bodrelFile, after, 170);
+  items[lc::Label] = IOBodrelGetField(bodrelFile, after, 171);
+  items[lc::Variety] = IOBodrelGetField(bodrelFile, after, 172);
+  items[lc::OldQty] = std::to_string(oldQty);
+  items[lc::NewQty] = std::to_string(newQty);
+  items[lc::OldValue] = Number(oldValue);
+  items[lc::NewValue] = Number(newValue);
+
+  if (oldQty + newQty != 0 && oldValue + newValue != 0) {
+    const std::array<float, 6> values = StockValues();
+    // Columns: red, white, blush, sparkling, other, then the total.
+    for (int t = 0; t < 5; ++t) items[size_t(lc::FirstTypeValue + t)] = Number(values[size_t(t + 1)]);
+    items[lc::TotalValue] = Number(values[0]);
+  } else {
+    TStrList last;
+    if (LogLines.size() > 1) StrCsvToList(LogLines.back(), last);
+    for (int c = lc::FirstTypeValue; c <= lc::TotalValue; ++c) {
+      items[size_t(c)] = Number(StrToFloatLenient(Item(last, c)));
+    }
+  }
+  items[lc::Adjust] = std::to_string(adjust);
+
+  std::vector<TBottle> changed = BottlesNotIn(Bottles(before), Bottles(after));
+  for (TBottle& bottle : BottlesNotIn(Bottles(after), Bottles(before))) changed.push_back(std::move(bottle));
+  TBodrel scratch = BlankBodrel;
+  for (size_t b = 0; b < changed.size(); ++b) {
+    for (int k = 0; k < 4; ++k) IOBodrelSetField(bodrelFile, scratch, 215 + k, changed[b][size_t(k)], int(b));
+  }
+  for (int k = 0; k < 4; ++k) {
+    std::string& item = items[size_t(lc::Tags + k)];
+    item = '\'';
+    item += IOBodrelGetField(bodrelFile, scratch, 203 + k);
+    item += '\'';
+  }
+  for (int f = 0; f < 10; ++f) items[size_t(lc::FirstUserField + f)] = IOBodrelGetField(bodrelFile, after, 183 + f);
+  items[lc::SKU] = IOBodrelGetField(bodrelFile, after, 211);
+
+  std::string line = StrListToCsv(items);
+  StrEncodeLineInPlace(line);
+  LogLines.push_back(std::move(line));
+}
+
+void LogAppendRawLine(const std::string& bodrelFile, const std::string& line) {
+  TBodrelLock lock(BodrelMutex);
+  if (LogLogfileName(bodrelFile).empty() || !LogOpenLogfile(bodrelFile)) return;
+  LogLines.push_back(line);
+}
+
+void LogParseLine(const std::string& line, TBodrel& record) {
+  record = BlankBodrel;
+  if (line == "EOF" || line.find(LogName) != std::string::npos) return;
+  TStrList items;
+  StrCsvToList(line, items);
+  const int year = StrToSmallInt(Item(items, lc::Year));
+  int month = StrToSmallInt(Item(items, lc::Month)), day = StrToSmallInt(Item(items, lc::Day));
+  QDate date;
+  if (year != 0 || month != 0 || day != 0) date = QDate(year, month == 0 ? 1 : month, day == 0 ? 1 : day);
+  if (!date.isValid()) date = DateToday();
+  const std::string dateText = StrFromDate(date);
+
+  record.Wine.TypeBits = uint8_t(TypeBitsOfLetters(Item(items, lc::Type)));
+  record.Wine.Vintage = record.Wine.GuideVintage = IOBodrelYearTextToByte(Item(items, lc::Vintage));
+  IOBodrelSetField(std::string(), record, 170, Item(items, lc::Winery));
+  IOBodrelSetField(std::string(), record, 171, Item(items, lc::Label));
+  IOBodrelSetField(std::string(), record, 172, Item(items, lc::Variety));
+  const int bottles = StrToIntClamped(Item(items, lc::NewQty)) - StrToIntClamped(Item(items, lc::OldQty)) -
+                      StrToIntClamped(Item(items, lc::Adjust));
+  record.Data.Qty = int16_t(std::clamp(bottles, -32768, 32767));
+  record.Wine.Value = record.Data.Price = float(StrToFloatLenient(Item(items, lc::NewValue)));
+  for (int k = 0; k < 4; ++k) {
+    IOBodrelSetField(std::string(), record, 203 + k, StrRemoveChar(Item(items, lc::Tags + k), '\''));
+  }
+  for (int f = 0; f < 10; ++f) IOBodrelSetField(std::string(), record, 183 + f, Item(items, lc::FirstUserField + f));
+  IOBodrelSetField(std::string(), record, 211, Item(items, lc::SKU));
+  record.Data.Modified = dateText;
+  if (bottles < 0) record.Data.DateDroveled = dateText;
+  if (bottles > 0) record.Data.DateAdded = dateText;
+}
+
+void LogReadEntry(const std::string& bodrelFile, TBodrel& record, int n) {
+  const std::string line = LogReadLine(bodrelFile, n);
+  try {
+    TBodrel parsed;
+    LogParseLine(line, parsed);
+    record = parsed;
+  } catch (...) {
+    LogTrace("Transaction Log problem line#" + std::to_string(n) + ": " + line);
+  }
+}
+
+std::string LogReadLine(const std::string& bodrelFile, int n) {
+  TBodrelLock lock(BodrelMutex);
+  if (!LogOpenLogfile(bodrelFile)) return "EOF";
+  const std::string line = StrListGetItem(n, LogLines);
+  return line.empty() ? "EOF" : line;
+}
+
+std::string LogReadNextLine(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  if (!LogOpenLogfile(bodrelFile)) return "EOF";
+  const std::string line = LogReadLine(bodrelFile, LogReadPosition);
+  if (line != "EOF") ++LogReadPosition;
+  return line;
+}
+
+int LogEntryCount(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  if (!LogOpenLogfile(bodrelFile)) return 0;
+  LogDirty = int(LogLines.size()) != LogSavedCount;
+  return std::max(0, int(LogLines.size()) - 1);
+}
+
+// ---- The file
+
+bool LogOpenLogfile(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (fileName.empty() || fileName == LogLoadedFileName) return true;
+  LogCloseLogfile();
+  LogLines.clear();
+  try {
+    if (FileExists(fileName)) {
+      LoadWithRetry(fileName, LogLines);
+    } else {
+      // A write that was cut short left its complete copy.
+      const std::string copy = FileNameFolder(fileName) + "Prewrite " + FileNameOnly(fileName);
+      if (FileExists(copy)) {
+        LogTrace("Recovered " + fileName + " from " + copy);
+        LoadWithRetry(copy, LogLines);
+        if (::rename(copy.c_str(), fileName.c_str()) != 0) IOLastResult = errno;
+      }
+    }
+  } catch (...) {
+    LogLines.clear();
+    ResetLoaded();
+    LogTrace("LogOpenLogfile: cannot read " + fileName);
+    ConfirmMsg(0, "Cannot read " + fileName);
+    return false;
+  }
+  if (LogLines.empty()) LogLines.push_back(LogHeaderLine());
+  LogLoadedFileName = fileName;
+  LogReadPosition = 1;
+  LogSavedCount = int(LogLines.size());
+  return true;
+}
+
+bool LogFlushDirtyLogfile() {
+  TBodrelLock lock(BodrelMutex);
+  if (LogLoadedFileName.empty()) return true;
+  LogDirty = int(LogLines.size()) != LogSavedCount;
+  if (!LogDirty) return true;
+  IOBodrelBackupOfFile(LogLoadedFileName);
+  if (!StrListSaveToFile(LogLoadedFileName, LogNameWritten, WrittenLines(LogLines))) {
+    // The lines stay waiting: the next flush tries again.
+    LogTrace("Transaction log not written: " + LogLoadedFileName);
+    ConfirmMsg(0, "Cannot write " + LogLoadedFileName);
+    return false;
+  }
+  LogSavedCount = int(LogLines.size());
+  IOBodrelUploadToWeb(LogLoadedFileName);
+  return true;
+}
+
+void LogCloseLogfile() {
+  TBodrelLock lock(BodrelMutex);
+  LogWritePending();
+  LogFlushDirtyLogfile();
+  ResetLoaded();
+}
+
+void LogCreateLogfile(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  LogCloseLogfile();
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (fileName.empty()) return;
+  FileDeleteIfExists(fileName);
+  StrListSaveToFile(fileName, StrListNoName, {LogName, LogHeaderLine()});
+}
+
+void LogDeleteLogfile(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  LogCloseLogfile();
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (!fileName.empty()) FileDeleteIfExists(fileName);
+}
+
+void LogPruneOldEntries(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  LogCloseLogfile();
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (fileName.empty() || !FileExists(fileName)) return;
+  TStrList lines;
+  try {
+    LoadWithRetry(fileName, lines);
+  } catch (...) {
+    LogTrace("LogPruneOldEntries: cannot read " + fileName);
+    return;
+  }
+  if (lines.size() < 2) return;
+  const QDate limit = DateToday().addDays(-(qint64(MonthsOfTransactions) * 31 + 93));
+  TStrList kept{lines[0]};
+  TStrList items;
+  for (size_t n = 1; n < lines.size(); ++n) {
+    if (kept.size() == 1) {
+      StrCsvToList(lines[n], items);
+      const QDate month = MonthOf(items);
+      if (!month.isValid() || month <= limit) continue;
+    }
+    if (lines[n] != "EOF") kept.push_back(lines[n]);
+  }
+  if (kept.size() == lines.size()) return;
+  IOBodrelBackupOfFile(fileName);
+  StrListSaveToFile(fileName, LogName, kept);
+}
+
+void LogConvertOldFormat(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  LogCloseLogfile();
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (fileName.empty() || !FileExists(fileName)) return;
+  TStrList lines;
+  try {
+    std::string noName = StrListNoName;
+    StrListLoadSingle(fileName, noName, lines);
+  } catch (...) {
+    LogTrace("LogConvertOldFormat: cannot read " + fileName);
+    return;
+  }
+  if (lines.empty()) return;
+  // An old log starts with an entry whose year is before 2006, or with a
+  // name line that gives such a year; a name line alone says nothing.
+  TStrList items;
+  StrCsvToList(lines[0], items);
+  auto oldYear = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && StrToIntClamped(text) < 2006;
+  };
+  const bool nameLine = Item(items, 0) == LogName;
+  if (!(nameLine ? oldYear(Item(items, 1)) : oldYear(Item(items, 0)))) return;
+
+  TStrList entries{LogHeaderLine()};
+  size_t n = nameLine ? 1 : 0;
+  while (n < lines.size()) {
+    std::string joined = StrDecodeLine(lines[n++]);
+    if (joined.empty() || joined == "EOF") continue;
+    for (;;) {
+      StrCsvToList(joined, items);
+      if (items.size() > 17 || n >= lines.size()) break;
+      const std::string next = StrDecodeLine(lines[n++]);
+      if (next.empty() || next == "EOF") break;
+      // The line break the old writer split at.
+      joined.back() = char(static_cast<unsigned char>(joined.back()) | 0x80);
+      joined += next;
+    }
+    entries.push_back(StrEncodeLine(joined));
+  }
+  if (entries.size() <= 1) return;
+  IOBodrelBackupOfFile(fileName);
+  StrListSaveToFile(fileName, LogNameWritten, entries);
+}
+
+void LogMonthlyTotals(char mode, char direction, TLogMonthTable& table) {
+  UndoClear();
+  TBodrelLock lock(BodrelMutex);
+  for (auto& row : table) row.fill(0);
+  const std::string bodrel = OpenBodrelFile.empty() ? BodrelFileName : OpenBodrelFile;
+  LogCloseLogfile();
+  if (!LogOpenLogfile(bodrel)) return;
+  const QDate today = DateToday();
+  const int thisMonth = today.year() * 12 + today.month() - 1;
+  TStrList items;
+  for (size_t n = 1; n < LogLines.size(); ++n) {
+    StrCsvToList(LogLines[n], items);
+    const int monthsBack = thisMonth - (StrToSmallInt(Item(items, lc::Year)) * 12 + StrToSmallInt(Item(items, lc::Month)) - 1);
+    if (monthsBack < 0 || monthsBack > 11 || StrToIntClamped(Item(items, lc::Adjust)) != 0) continue;
+    auto& row = table[size_t(12 - monthsBack)];
+    const std::string type = Item(items, lc::Type);
+    const char first = type.empty() ? ' ' : type[0];
+    const size_t column = first == 'R' ? 1 : first == 'W' ? 2 : first == 'B' ? 3 : first == 'S' ? 4 : 5;
+    const int oldQty = StrToIntClamped(Item(items, lc::OldQty)), newQty = StrToIntClamped(Item(items, lc::NewQty));
+    float gain = float(newQty - oldQty);
+    if (mode == 'B') {
+      row[6] += gain;
+    } else {
+      row[6] = float(StrToFloatLenient(Item(items, lc::TotalValue)));
+      gain = float(newQty) * float(StrToFloatLenient(Item(items, lc::NewValue))) -
+             float(oldQty) * float(StrToFloatLenient(Item(items, lc::OldValue)));
+    }
+    if (direction == '+' && newQty > oldQty) row[column] += gain;
+    if (direction == '-' && newQty < oldQty) row[column] -= gain;
+    if (direction == ' ') row[column] += gain;
+  }
+  LogCloseLogfile();
+}
+
+}  // namespace drovel

@@ -1,0 +1,93 @@
+#pragma once
+// The transaction log: every change of stock in a bodrel as one or two lines
+// of "<bodrel>.log", a single-list list file beside the bodrel file. The
+// entry of a change waits as the pending entry until the next change
+// starts, the undo step is cleared or the log closes, so that an undone
+// change leaves no trace.
+//
+// One log is loaded at a time. Its state is shared with the web thread,
+// which saves the open bodrel, and is guarded by the open bodrel's lock.
+#include <array>
+#include <string>
+
+#include "DrovelTypes.h"
+#include "IniFile.h"
+
+namespace drovel {
+
+class TListRecord;
+
+// The loaded log: line 0 the header, lines 1.. the entries, in the stored
+// line form.
+inline TStrList LogLines;
+// The log file that LogLines belongs to; empty when none is loaded. (The
+// run log's own file is LogFileName().)
+inline std::string LogLoadedFileName;
+// The next line for LogReadNextLine; 1 after loading, -1 when none is loaded.
+inline int LogReadPosition = -1;
+// Lines at loading or at the last flush; -1 when none is loaded.
+inline int LogSavedCount = -1;
+// The last flush test found lines that had been added.
+inline bool LogDirty = false;
+
+// The pending entry; an empty date means that none is pending.
+inline std::string LogPendingFile;
+inline TBodrel LogPendingBefore;
+inline TBodrel LogPendingAfter;
+inline std::string LogPendingDate;
+
+// The 34 column names of the header line.
+std::string LogHeaderLine();
+// "<folder>/<bodrel name without .bxt>.log"; empty for an empty bodrel name.
+std::string LogLogfileName(const std::string& bodrelFile);
+
+// Writes any pending entry, then remembers the record before the change
+// (the list record's form when one is given).
+void LogNoteBefore(const TBodrel& before, TListRecord* listRecord = nullptr);
+// Makes the change pending: its bodrel, date and the record after it.
+void LogNoteAfter(const std::string& bodrelFile, const TBodrel& after, const std::string& date,
+                  TListRecord* listRecord = nullptr);
+void LogWritePending();
+void LogDropPending();
+bool LogHasPending();
+
+// Appends one entry to the bodrel's log; adjust is a bottle count that the
+// entry does not count as added or taken out.
+void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TBodrel& before, int adjust,
+                   const std::string& date);
+// Appends a ready-made entry line.
+void LogAppendRawLine(const std::string& bodrelFile, const std::string& line);
+
+// False when the log could not be read; nothing is then loaded, so that
+// nothing is written over it.
+bool LogOpenLogfile(const std::string& bodrelFile);
+void LogCloseLogfile();
+// False when lines were waiting and could not be written; they stay
+// waiting for the next flush.
+bool LogFlushDirtyLogfile();
+void LogCreateLogfile(const std::string& bodrelFile);
+void LogDeleteLogfile(const std::string& bodrelFile);
+
+// Line n ("|_" read as a blank); "EOF" when it is missing or empty.
+std::string LogReadLine(const std::string& bodrelFile, int n);
+std::string LogReadNextLine(const std::string& bodrelFile);
+// Entry n as a record; the record stays as it was when the line does not
+// parse.
+void LogReadEntry(const std::string& bodrelFile, TBodrel& record, int n);
+void LogParseLine(const std::string& line, TBodrel& record);
+// The number of entries; entry n (1..count) is line n.
+int LogEntryCount(const std::string& bodrelFile);
+
+// Drops the entries older than "Months of Transactions" (and three months).
+void LogPruneOldEntries(const std::string& bodrelFile);
+// Rewrites a log of the old format (entries of up to 17 items, split over
+// lines where a note held a line break).
+void LogConvertOldFormat(const std::string& bodrelFile);
+
+// Rows 1..12: the twelve months up to this one; columns 1..5 the types red,
+// white, blush, sparkling and other, column 6 the total. Mode 'B' bottles,
+// 'V' or 'A' values; direction '+' additions, '-' take-outs, ' ' net.
+using TLogMonthTable = std::array<std::array<float, 7>, 15>;
+void LogMonthlyTotals(char mode, char direction, TLogMonthTable& table);
+
+}  // namespace drovel

@@ -1,0 +1,117 @@
+// A save killed at any moment leaves the bodrel and its log either as they
+// were or as the save meant to leave them, never a mix, an empty file or a
+// lost record. A child process (drovel_save_probe) does the save; the test
+// kills it at points spread over the whole save.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SaveProbeData.h"
+#include "TestSupport.h"
+#include "TextFiles.h"
+
+namespace drovel {
+namespace {
+
+using test::ReadFile;
+using test::TestRoot;
+using test::WriteFile;
+
+constexpr int Kills = 220;
+
+QString ProbePath() { return QCoreApplication::applicationDirPath() + "/drovel_save_probe"; }
+
+// Starts the probe and waits until its bodrel is in memory.
+bool StartProbe(QProcess& probe) {
+  probe.start(ProbePath(), {QString::fromStdString(TestRoot())});
+  if (!probe.waitForReadyRead(60000)) return false;
+  return probe.readLine().trimmed() == "ready";
+}
+
+// What the next open finds: the file, or the complete copy a cut-short
+// write left beside it.
+std::string FoundByTheOpen(const std::string& file) {
+  if (FileExists(file)) return ReadFile(file);
+  for (const char* prefix : {"Pre write ", "Prewrite "}) {
+    const std::string copy = FileNameFolder(file) + prefix + FileNameOnly(file);
+    if (FileExists(copy)) return ReadFile(copy);
+  }
+  return std::string();
+}
+
+TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  test::ProbeSettle();
+  WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
+  const std::string bodrel = test::ProbeBodrel(), log = LogLogfileName(bodrel);
+
+  ASSERT_TRUE(StrListSaveToFile(test::ProbeNewLinesFile(TestRoot()), StrListNoName, test::ProbeLines(2)));
+  ASSERT_TRUE(StrListSaveToFile(test::ProbeNewLogFile(TestRoot()), StrListNoName,
+                                test::ProbeLogLines(test::ProbeOldLogEntries + test::ProbeNewLogEntries)));
+  test::ProbeOpen(test::ProbeLines(1), test::ProbeLogLines(test::ProbeOldLogEntries), 1);
+  ASSERT_TRUE(IOBodrelSave(true));
+  const std::string oldBodrel = ReadFile(bodrel), oldLog = ReadFile(log);
+  ASSERT_FALSE(oldBodrel.empty());
+  ASSERT_NE(oldLog.find("Winery " + std::to_string(test::ProbeOldLogEntries) + ","), std::string::npos);
+
+  // A save that runs to its end gives the new content and its duration.
+  QProcess full;
+  ASSERT_TRUE(StartProbe(full));
+  full.write("g");
+  ASSERT_TRUE(full.waitForFinished(60000));
+  const QByteArray report = full.readAll().trimmed();
+  ASSERT_EQ(full.exitCode(), 0) << report.toStdString();
+  ASSERT_TRUE(report.startsWith("done "));
+  const long long saveMicros = report.mid(5).toLongLong();
+  const std::string newBodrel = ReadFile(bodrel), newLog = ReadFile(log);
+  ASSERT_NE(newBodrel, oldBodrel);
+  ASSERT_NE(newLog, oldLog);
+
+  int foundOld = 0, foundNew = 0, newLogs = 0;
+  for (int k = 0; k < Kills; ++k) {
+    WriteFile(bodrel, oldBodrel);
+    WriteFile(log, oldLog);
+    QProcess probe;
+    ASSERT_TRUE(StartProbe(probe)) << k;
+    const auto delay = std::chrono::microseconds(saveMicros * k / (Kills - 20));
+    probe.write("g");
+    probe.waitForBytesWritten(1000);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid_t(probe.processId()), SIGKILL);
+    probe.waitForFinished(60000);
+
+    const std::string foundBodrel = FoundByTheOpen(bodrel), foundLog = FoundByTheOpen(log);
+    ASSERT_TRUE(foundBodrel == oldBodrel || foundBodrel == newBodrel)
+        << "kill " << k << " after " << delay.count() << " us left " << foundBodrel.size() << " bytes";
+    ASSERT_TRUE(foundLog == oldLog || foundLog == newLog)
+        << "kill " << k << " after " << delay.count() << " us left a log of " << foundLog.size() << " bytes";
+    (foundBodrel == newBodrel ? foundNew : foundOld) += 1;
+    if (foundLog == newLog) ++newLogs;
+  }
+  // The kills hit both sides of the moment the new file takes the old one's
+  // place.
+  EXPECT_GT(foundOld, 10);
+  EXPECT_GT(foundNew, 10);
+  EXPECT_GT(newLogs, 5);
+  EXPECT_GT(foundNew - newLogs, 5);
+
+  // Whatever was left behind, the next save writes the new content.
+  WriteFile(bodrel, oldBodrel);
+  WriteFile(log, oldLog);
+  QProcess last;
+  ASSERT_TRUE(StartProbe(last));
+  last.write("g");
+  ASSERT_TRUE(last.waitForFinished(60000));
+  EXPECT_EQ(ReadFile(bodrel), newBodrel);
+  EXPECT_EQ(ReadFile(log), newLog);
+}
+
+}  // namespace
+}  // namespace drovel

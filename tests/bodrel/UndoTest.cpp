@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "RecordChanges.h"
+#include "RecordHelpers.h"
+#include "StorageFixture.h"
+
+namespace drovel {
+namespace {
+
+class Undo : public test::StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    bodrel = BodrelsFolder + "Home.bxt";
+    log = BodrelsFolder + "Home.log";
+    Upcalls.MainSetUndoButton = [this](bool enabled, const std::string& hint) {
+      buttonEnabled = enabled;
+      buttonHint = hint;
+    };
+  }
+  static TBodrel Stored(int n) {
+    TBodrel r;
+    IOBodrelReadRecord(std::string(), r, n);
+    return r;
+  }
+  // The record command's take-out of the last bottle of record n.
+  void TakeOutLastBottle(int n) {
+    TBodrel r = Stored(n);
+    UndoRegisterDrovel("", r, n);
+    const int last = r.Data.Qty - 1;
+    for (int k = 0; k < 4; ++k) IOBodrelSetField("", r, 215 + k, "", last);
+    r.Data.Qty = int16_t(last);
+    r.Data.Modified = "15 Mar 2021";
+    IOBodrelModifyRecord("", r, n, r, "", "*", false);
+  }
+  std::string bodrel, log;
+  bool buttonEnabled = false;
+  std::string buttonHint;
+};
+
+TEST_F(Undo, UndoingATakeOutGivesTheBottleBackAndLogsNothing) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 1, 10)});
+  const TBodrel before = Stored(1);
+  TakeOutLastBottle(1);
+  EXPECT_TRUE(buttonEnabled);
+  EXPECT_EQ(buttonHint, "Oops...Undo \"Drovel a bottle of 2015 Hill Reserve Shiraz\"");
+  EXPECT_EQ(Stored(1).Data.Qty, 0);
+
+  UndoLastAction();
+  const TBodrel after = Stored(1);
+  EXPECT_EQ(after.Data.Qty, 1);
+  EXPECT_EQ(IOBodrelGetField("", after, 215, 0), "T1");
+  EXPECT_EQ(IOBodrelGetField("", after, 217, 0), "A");
+  EXPECT_EQ(after.Data.DateAdded, before.Data.DateAdded);
+  EXPECT_EQ(after.Data.DateDroveled, before.Data.DateDroveled);
+  EXPECT_FALSE(buttonEnabled);
+  EXPECT_EQ(buttonHint, "Can't Undo");
+  LogCloseLogfile();
+  EXPECT_FALSE(test::FileExists(log));
+
+  // The step is gone: a second undo does nothing.
+  const TBodrel now = Stored(1);
+  UndoLastAction();
+  EXPECT_EQ(Stored(1), now);
+}
+
+TEST_F(Undo, ATakeOutAlreadyLoggedIsLoggedBack) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TakeOutLastBottle(1);
+  // Something wrote the pending entry while the step is still held.
+  LogWritePending();
+  UndoLastAction();
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+  LogCloseLogfile();
+  const TStrList entries = LogEntries(log);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(Column(entries[0], 8) + ">" + Column(entries[0], 9), "2>1");
+  EXPECT_EQ(Column(entries[1], 8) + ">" + Column(entries[1], 9), "1>2");
+  EXPECT_EQ(Column(entries[1], 19), "'T2'");
+}
+
+TEST_F(Undo, UndoingAnAddRemovesTheWine) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TBodrel wine = Wine("Dale", "Gold", "Merlot", 3, 5);
+  ASSERT_EQ(IOBodrelAddRecord("", wine, "*", ""), 2);
+  EXPECT_EQ(buttonHint, "Oops...Undo \"Add 2015 Dale Gold Merlot\"");
+  UndoLastAction();
+  TBodrel work;
+  EXPECT_EQ(IOBodrelRecordCount("", work), 1);
+  LogCloseLogfile();
+  EXPECT_FALSE(test::FileExists(log));
+
+  // Once the add was logged, its removal is logged too.
+  TBodrel again = Wine("Dale", "Gold", "Merlot", 3, 5);
+  ASSERT_EQ(IOBodrelAddRecord("", again, "*", ""), 2);
+  LogWritePending();
+  UndoLastAction();
+  EXPECT_EQ(IOBodrelRecordCount("", work), 1);
+  LogCloseLogfile();
+  const TStrList entries = LogEntries(log);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(Column(entries[0], 8) + ">" + Column(entries[0], 9), "0>3");
+  EXPECT_EQ(Column(entries[1], 8) + ">" + Column(entries[1], 9), "3>0");
+}
+
+TEST_F(Undo, UndoingSavedDetails) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TBodrel r = Stored(1);
+  UndoRegisterSave("", r, 1);
+  EXPECT_EQ(buttonHint, "Oops...Undo \"Save Wine details of 2015 Hill Reserve Shiraz\"");
+  r.Data.UserFields[3] = "Changed";
+  IOBodrelModifyRecord("", r, 1, r, "", "*", false);
+  std::string appended;
+  Upcalls.MainWineLogAppend = [&](const std::string& text) { appended = text; };
+  UndoLastAction();
+  EXPECT_EQ(Stored(1).Data.UserFields[3], "");
+  EXPECT_NE(appended.find("Record Modified"), std::string::npos);
+}
+
+TEST_F(Undo, ClearingWritesTheChangeToTheLog) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TakeOutLastBottle(1);
+  EXPECT_TRUE(LogHasPending());
+  UndoClear();
+  EXPECT_FALSE(LogHasPending());
+  ASSERT_EQ(LogLines.size(), 2u);
+  EXPECT_EQ(Column(LogLines[1], 9), "1");
+}
+
+TEST_F(Undo, TheNotedTagNumberComesBack) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TagNext = "1000007";
+  UndoTagNextNoted = "1000005";
+  TakeOutLastBottle(1);
+  UndoLastAction();
+  EXPECT_EQ(TagNext, "1000005");
+}
+
+TEST_F(Undo, WhileSuspendedNothingHappens) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TakeOutLastBottle(1);
+  const std::string hint = buttonHint;
+  UndoSetSuspended(true);
+  UndoRegisterSave("", BlankBodrel, 1);
+  UndoClear();
+  UndoLastAction();
+  EXPECT_EQ(UndoStep.Kind, UndoDrovel);
+  EXPECT_EQ(buttonHint, hint);
+  EXPECT_EQ(Stored(1).Data.Qty, 1);
+  UndoSetSuspended(false);
+  UndoLastAction();
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+}
+
+TEST_F(Undo, TheSavedRecordIsTheStateBeforeTheChange) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  TakeOutLastBottle(1);
+  TBodrel saved;
+  UndoGetSavedRecord(saved);
+  EXPECT_EQ(saved.Data.Qty, 2);
+}
+
+}  // namespace
+}  // namespace drovel
