@@ -128,6 +128,11 @@ void DoMainInitialization() {
   ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
   Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
   Upcalls.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
+  Upcalls.MainSetUndoButton = MainSetUndoButton;
+  Upcalls.IOBodrelRefreshBodrelGrid = MainRequestDisplay;
+  Upcalls.UndoClear = UndoClear;
+  Upcalls.IOBodrelDeleteFiles = IOBodrelDeleteFiles;
+  Upcalls.IOBodrelBackupToCsv = IOBodrelBackupToCsv;
   Upcalls.IOBodrelIsGlobalReadOnly = IOBodrelIsGlobalReadOnly;
   Upcalls.IOBodrelIsReadOnly = IOBodrelIsReadOnly;
 
@@ -329,7 +334,14 @@ void DoMainFormCloseQuery(bool& canClose) {
   MainBusyOn();
 
   IOBodrelClipboardSave();
-  IOBodrelCloseAtExit();
+  if (!IOBodrelCloseAtExit()) {
+    // The bodrel kept changes that could not be saved: the window stays.
+    MainModuleClosing = false;
+    MainCloseRequested = false;
+    MainBusyOff();
+    canClose = false;
+    return;
+  }
 
   CallUp(Upcalls.DoWebWaitForQueue);
 

@@ -57,6 +57,24 @@ inline std::function<std::string(const std::string& folder)> MainOpenDialogRunne
 // The Bodrel tab's caption, and the open bodrel in the status line.
 void MainSetBodrelTabCaption(const std::string& caption);
 void MainShowOpenBodrel();
+struct TMainFileDialog {
+  std::string Title;
+  std::string Folder;
+  bool Save = false;  // a name to write, else an existing file
+};
+// The bodrel file chosen in a file dialog; empty when it was cancelled.
+// Tests put their own answer in the hook.
+inline std::function<std::string(const TMainFileDialog& dialog)> MainFileDialogHook;
+std::string MainFileDialog(const TMainFileDialog& dialog);
+void DoMainFileNew();
+void DoMainSaveBodrel1Click();
+void DoMainFileSaveAs();
+// Saves the open bodrel under the name (with the prefix "www." a web
+// bodrel); true when it is saved, else errorText may say why.
+bool MainSaveBodrelAs(const std::string& file, const std::string& prefix, std::string& errorText);
+void DoMainCloseBodrel1Click();
+void MainCloseBodrel();
+void DoMainDeleteBodrelItemClick();
 
 // Services other modules call.
 void MainReopenListAdd(const std::string& file);

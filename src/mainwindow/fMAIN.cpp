@@ -137,7 +137,8 @@ void TMainForm::FormCreate() { DoMainFormCreate(); }
 void TMainForm::BuildMenus() {
   FileMenu = menuBar()->addMenu("&Bodrel");
   FileMenu->setObjectName("FileMenu");
-  Item(FileMenu, "FileNewItem", "&New Bodrel...", QKeySequence("Ctrl+N"))->setEnabled(false);
+  connect(Item(FileMenu, "FileNewItem", "&New Bodrel...", QKeySequence("Ctrl+N")), &QAction::triggered, this,
+          [] { DoMainFileNew(); });
   FileOpenItem = Item(FileMenu, "FileOpenItem", "&Open Bodrel...", QKeySequence("Ctrl+O"));
   connect(FileOpenItem, &QAction::triggered, this, [] { DoMainFileOpen(); });
   ReopenBodrelMenu = FileMenu->addMenu("&Reopen Bodrel...");
@@ -148,9 +149,15 @@ void TMainForm::BuildMenus() {
     ReopenMenu[i]->setVisible(false);
     connect(ReopenMenu[i], &QAction::triggered, this, [i] { DoMainReopenMenuClick(i); });
   }
-  Item(FileMenu, "CloseBodrel1", "&Close Bodrel")->setEnabled(false);
-  Item(FileMenu, "SaveBodrel1", "&Save Bodrel", QKeySequence("Ctrl+S"))->setEnabled(false);
-  Item(FileMenu, "xSaveBodrelAs1", "Save Bodrel &As...")->setEnabled(false);
+  connect(Item(FileMenu, "CloseBodrel1", "&Close Bodrel"), &QAction::triggered, this,
+          [] { DoMainCloseBodrel1Click(); });
+  connect(Item(FileMenu, "SaveBodrel1", "&Save Bodrel", QKeySequence("Ctrl+S")), &QAction::triggered, this,
+          [] { DoMainSaveBodrel1Click(); });
+  connect(Item(FileMenu, "xSaveBodrelAs1", "Save Bodrel &As..."), &QAction::triggered, this,
+          [] { DoMainFileSaveAs(); });
+  FileMenu->addSeparator();
+  connect(Item(FileMenu, "DeleteBodrelItem", "&Delete Bodrel..."), &QAction::triggered, this,
+          [] { DoMainDeleteBodrelItemClick(); });
   FileMenu->addSeparator();
   FileExitItem = Item(FileMenu, "FileExitItem", "E&xit");
   connect(FileExitItem, &QAction::triggered, this, [] { DoMainFileExit(); });
