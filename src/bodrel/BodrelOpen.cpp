@@ -321,7 +321,12 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
 
   CallUp(Upcalls.UndoClear);
   if (PendingRecord.Number != 0 && !PendingRecord.File.empty()) IOBodrelFlushPendingRecord();
-  IOBodrelClose();
+  if (!IOBodrelClose()) {
+    // The open bodrel kept changes that could not be saved; it stays open.
+    BodrelOpenFailed = true;
+    LogTrace("< IOBodrelOpenTheBodrel " + given);
+    return result;
+  }
   ClearOpenState();
 
   BodrelOpenFailed = true;
@@ -463,6 +468,8 @@ bool IOBodrelEnsureOpen(const std::string& file, TBodrel& work, bool fillLists) 
       BodrelOpenFailed = true;
     }
   }
+  // A bodrel that stayed open keeps its passwords.
+  if (BodrelOpenFailed && BodrelIsOpen) return false;
   if (BodrelOpenFailed) passwords.clear();
   BodrelReadOnlyPassword = StrCsvGetItem(0, passwords);
   BodrelAccessPassword = StrCsvGetItem(1, passwords);

@@ -2,8 +2,6 @@
 // nothing or reports that it is not available.
 #include "BodrelIO.h"
 
-#include "Logger.h"
-
 namespace drovel {
 
 void IOBodrelResetDropdownLists() {}

@@ -97,7 +97,10 @@ void MainOpenBodrelByName(const std::string& file) {
   const std::string before = BodrelFileName;
   CallUp(Upcalls.KVLStopThread, false);
   IOBodrelClipboardEnd();
-  IOBodrelClose();
+  if (!IOBodrelClose()) {
+    MainBusyOff();
+    return;
+  }
   MainClearAllPages();
   if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(Upcalls.DoWebWaitForQueue);
   BodrelUserOpenBodrel(file);

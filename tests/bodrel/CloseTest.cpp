@@ -82,6 +82,29 @@ TEST_F(CloseCreateDelete, ChangesThatCannotBeSavedAreNotDroppedWithoutAsking) {
   EXPECT_NE(ReadFile(bodrel).find("Hill"), std::string::npos);
 }
 
+TEST_F(CloseCreateDelete, OpeningAnotherBodrelKeepsChangesThatCannotBeSaved) {
+  TBodrel work;
+  ASSERT_TRUE(IOBodrelCreateEmptyBodrel(BodrelsFolder + "Other.bxt", work));
+  OpenHome();
+  BodrelAccessPassword = "hash";
+  BodrelChanged = true;
+  WriteFile(bodrel + "/blocker", "x");
+  Dialogs().Expect("Unable to save " + bodrel, mrOk);
+  Dialogs().Expect("Home.bxt could not be saved.", mrNo);
+  EXPECT_FALSE(IOBodrelEnsureOpen(BodrelsFolder + "Other.bxt", work, false));
+  EXPECT_EQ(OpenBodrelFile, bodrel);
+  EXPECT_TRUE(BodrelChanged);
+  EXPECT_EQ(BodrelLines.size(), 2u);
+  EXPECT_EQ(BodrelAccessPassword, "hash");
+
+  // Once the file can be written the other bodrel opens.
+  BodrelAccessPassword.clear();
+  std::filesystem::remove_all(bodrel);
+  EXPECT_TRUE(IOBodrelEnsureOpen(BodrelsFolder + "Other.bxt", work, false));
+  EXPECT_EQ(OpenBodrelFile, BodrelsFolder + "Other.bxt");
+  EXPECT_NE(ReadFile(bodrel).find("Hill"), std::string::npos);
+}
+
 TEST_F(CloseCreateDelete, TheCloseWaitsForASaveThatRuns) {
   OpenHome();
   BodrelChanged = true;
@@ -123,7 +146,9 @@ TEST_F(CloseCreateDelete, CreatingTidiesTheNameAndAsksBeforeReplacing) {
   ASSERT_TRUE(BodrelCreateBodrel(BodrelsFolder + "Wines_2.com.bxt.bxt"));
   EXPECT_TRUE(test::FileExists(BodrelsFolder + "Wines 2.bxt"));
   EXPECT_TRUE(test::FileExists(BodrelsFolder + "Wines 2.log"));
-  EXPECT_FALSE(BodrelIsOpen);  // the open bodrel was closed first
+  // The new bodrel takes the place of the one that was open.
+  EXPECT_TRUE(BodrelIsOpen);
+  EXPECT_EQ(OpenBodrelFile, BodrelsFolder + "Wines 2.bxt");
 
   OpenHome();
   const std::string content = ReadFile(BodrelsFolder + "Wines 2.bxt");

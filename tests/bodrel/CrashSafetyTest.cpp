@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QProcess>
 
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "Clock.h"
 #include "SaveProbeData.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
@@ -35,19 +38,23 @@ bool StartProbe(QProcess& probe) {
   return probe.readLine().trimmed() == "ready";
 }
 
-// What the next open finds: the file, or the complete copy a cut-short
-// write left beside it.
-std::string FoundByTheOpen(const std::string& file) {
-  if (FileExists(file)) return ReadFile(file);
-  for (const char* prefix : {"Pre write ", "Prewrite "}) {
-    const std::string copy = FileNameFolder(file) + prefix + FileNameOnly(file);
-    if (FileExists(copy)) return ReadFile(copy);
+// What the next open finds of the bodrel and of its log: the open and the
+// log's open restore a file that a cut-short write left only as its copy.
+std::pair<std::string, std::string> FoundByTheOpen(const std::string& bodrel) {
+  if (!FileExists(bodrel)) {
+    TBodrel work;
+    EXPECT_TRUE(IOBodrelEnsureOpen(bodrel, work, false));
+    EXPECT_TRUE(IOBodrelClose());
   }
-  return std::string();
+  LogOpenLogfile(bodrel);
+  LogCloseLogfile();
+  return {ReadFile(bodrel), ReadFile(LogLogfileName(bodrel))};
 }
 
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // The log's entries are recent enough for the open to keep them all.
+  DateSetClockForTests(QDateTime(QDate(2021, 4, 1), QTime(12, 0)));
   test::ProbeSettle();
   WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
   const std::string bodrel = test::ProbeBodrel(), log = LogLogfileName(bodrel);
@@ -57,6 +64,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
                                 test::ProbeLogLines(test::ProbeOldLogEntries + test::ProbeNewLogEntries)));
   test::ProbeOpen(test::ProbeLines(1), test::ProbeLogLines(test::ProbeOldLogEntries), 1);
   ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelClose());
   const std::string oldBodrel = ReadFile(bodrel), oldLog = ReadFile(log);
   ASSERT_FALSE(oldBodrel.empty());
   ASSERT_NE(oldLog.find("Winery " + std::to_string(test::ProbeOldLogEntries) + ","), std::string::npos);
@@ -87,7 +95,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
     ::kill(pid_t(probe.processId()), SIGKILL);
     probe.waitForFinished(60000);
 
-    const std::string foundBodrel = FoundByTheOpen(bodrel), foundLog = FoundByTheOpen(log);
+    const auto [foundBodrel, foundLog] = FoundByTheOpen(bodrel);
     ASSERT_TRUE(foundBodrel == oldBodrel || foundBodrel == newBodrel)
         << "kill " << k << " after " << delay.count() << " us left " << foundBodrel.size() << " bytes";
     ASSERT_TRUE(foundLog == oldLog || foundLog == newLog)
@@ -97,6 +105,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   }
   // The kills hit both sides of the moment the new file takes the old one's
   // place.
+  std::printf("kills %d: old %d, new %d, new log %d\n", Kills, foundOld, foundNew, newLogs);
   EXPECT_GT(foundOld, 10);
   EXPECT_GT(foundNew, 10);
   EXPECT_GT(newLogs, 5);

@@ -126,7 +126,9 @@ TEST_F(FileCommands, DeleteRefusesTheOpenBodrelAndRemovesAnother) {
   DoMainDeleteBodrelItemClick();
   EXPECT_FALSE(test::FileExists(other));
   EXPECT_FALSE(test::FileExists(BodrelsFolder + "Other.log"));
-  EXPECT_EQ(MainStatusLine, other + " deleted");
+  // The bodrel that was open is open again.
+  EXPECT_TRUE(BodrelIsOpen);
+  EXPECT_EQ(OpenBodrelFile, bodrel);
 
   // Cancelled at the question: the file stays.
   WriteFile(other, "DrovelBodrel\r\n");
