@@ -125,7 +125,11 @@ std::string IOBodrelBackupFileName(const std::string& file, const std::string& p
 }
 
 std::string IOBodrelBackupOfFile(const std::string& file) {
-  const std::string folder = WithoutSlash(BackupDirectory.empty() ? DefaultBackupFolder : BackupDirectory);
+  std::string folder = BackupDirectory.empty() ? DefaultBackupFolder : BackupDirectory;
+  // Without any backup folder the copy stays beside the file.
+  if (folder.empty()) folder = FileNameFolder(file);
+  folder = WithoutSlash(folder);
+  if (folder.empty()) return std::string();
   UtilForceFolder(folder);
   const std::string copy = folder + "/Backup of " + IOBodrelBaseName(file);
   FileDeleteIfExists(copy + ".bxt");

@@ -79,6 +79,11 @@ TEST_F(Backups, BackupOfAFileBeforeItIsRewritten) {
   EXPECT_EQ(ReadFile(expected), "old log");
   EXPECT_FALSE(test::FileExists(expected + ".bxt"));
   EXPECT_EQ(IOBodrelBackupOfFile(BodrelsFolder + "Missing.log"), "");
+
+  // Without any backup folder the copy stays beside the file.
+  BackupDirectory.clear();
+  DefaultBackupFolder.clear();
+  EXPECT_EQ(IOBodrelBackupOfFile(BodrelsFolder + "Home.log"), BodrelsFolder + "Backup of " + IOBodrelBaseName("Home.log"));
 }
 
 TEST_F(Backups, DatedBackupsAreKeptToTheirCount) {
