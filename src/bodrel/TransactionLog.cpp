@@ -28,12 +28,11 @@ namespace drovel {
 
 namespace {
 
-
-// Log columns.
+// Log columns. The tags are followed by the rack names, columns and rows.
 namespace lc {
 constexpr int Year = 0, Month = 1, Day = 2, Type = 3, Vintage = 4, Winery = 5, Label = 6, Variety = 7, OldQty = 8,
               NewQty = 9, OldValue = 10, NewValue = 11, FirstTypeValue = 12, TotalValue = 17, Adjust = 18, Tags = 19,
-              Racks = 20, RackCols = 21, RackRows = 22, FirstUserField = 23, SKU = 33, Count = 34;
+              FirstUserField = 23, SKU = 33, Count = 34;
 }
 
 const std::string LogName = "Bodrel Log";
