@@ -10,11 +10,13 @@
 #include "BodrelFields.h"
 #include "BodrelIO.h"
 #include "Csv.h"
+#include "Clock.h"
 #include "FieldNames.h"
 #include "Init.h"
 #include "ListFile.h"
 #include "RackLabels.h"
 #include "TextFiles.h"
+#include "TransactionLog.h"
 #include "Utils.h"
 
 namespace drovel {
@@ -51,10 +53,13 @@ void MakeFiles() {
   UtilForceFolder(BodrelsFolder);
   const TStrList racks = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
   std::mt19937 random(2019);
-  TStrList logLines = {"Year,Month,Day,Winery,Label,Variety,Vintage,Qty,Value"};
+  // Entries of the last twelve months, so that the open's pruning keeps them all.
+  TStrList logLines = {LogHeaderLine()};
+  const QDate today = DateToday();
   for (int i = 0; i < LogEntries; ++i) {
-    logLines.push_back("2015," + std::to_string(i % 12 + 1) + ",1,Hill Estate,Reserve " + std::to_string(i % 2000) +
-                       ",Shiraz,2010,1,12.50");
+    const QDate month = today.addMonths(-(11 - i * 12 / LogEntries));
+    logLines.push_back(std::to_string(month.year()) + "," + std::to_string(month.month()) + ",1,1,2010,Hill Estate,Reserve " +
+                       std::to_string(i % 2000) + ",Shiraz,2,1,25.00,12.50,12.50,0,0,0,0,12.50,-1,,,,,,,,,,,,,,,");
   }
   const TStrList log = {BodrelLogSeeLogfile}, none;
   auto save = [&](const std::string& path, const TStrList& lines) {

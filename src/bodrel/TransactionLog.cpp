@@ -139,6 +139,21 @@ void LoadWithRetry(const std::string& fileName, TStrList& list) {
   }
 }
 
+// The first lines of a log as stored, without loading the whole file; false
+// when the file cannot be read or a line needs the full reader (a back
+// reference or an early end), which the caller then uses.
+bool FirstLogLines(const std::string& fileName, size_t count, TStrList& lines) {
+  lines.clear();
+  TByteFile file;
+  if (!file.Open(fileName)) return false;
+  std::string line;
+  while (lines.size() < count && StrListReadLine(file, line, false)) {
+    if (line == "EOF" || (!line.empty() && static_cast<unsigned char>(line[0]) >= 128)) return false;
+    lines.push_back(line);
+  }
+  return lines.size() == count;
+}
+
 void ResetLoaded() {
   LogLoadedFileName.clear();
   LogReadPosition = -1;
@@ -456,7 +471,16 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
   if (fileName.empty() || !FileExists(fileName)) return;
+  const QDate limit = DateToday().addDays(-(qint64(MonthsOfTransactions) * 31 + 93));
+  TStrList items;
   TStrList lines;
+  // Usually the oldest entry is recent enough: then nothing goes and the
+  // log need not be read here at all (the name line, the header, one entry).
+  if (FirstLogLines(fileName, 3, lines)) {
+    StrCsvToList(lines[2], items);
+    const QDate month = MonthOf(items);
+    if (month.isValid() && month > limit) return;
+  }
   try {
     LoadWithRetry(fileName, lines);
   } catch (...) {
@@ -464,9 +488,7 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
     return;
   }
   if (lines.size() < 2) return;
-  const QDate limit = DateToday().addDays(-(qint64(MonthsOfTransactions) * 31 + 93));
   TStrList kept{lines[0]};
-  TStrList items;
   for (size_t n = 1; n < lines.size(); ++n) {
     if (kept.size() == 1) {
       StrCsvToList(lines[n], items);
@@ -485,7 +507,19 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
   if (fileName.empty() || !FileExists(fileName)) return;
+  // An old log starts with an entry whose year is before 2006, or with a
+  // name line that gives such a year; a name line alone says nothing.
+  auto oldYear = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && StrToIntClamped(text) < 2006;
+  };
+  auto isOld = [&](const std::string& first, TStrList& items) {
+    StrCsvToList(first, items);
+    return Item(items, 0) == LogName ? oldYear(Item(items, 1)) : oldYear(Item(items, 0));
+  };
+  TStrList items;
   TStrList lines;
+  // The first line decides; only an old log is read whole.
+  if (FirstLogLines(fileName, 1, lines) && !isOld(lines[0], items)) return;
   try {
     std::string noName = StrListNoName;
     StrListLoadSingle(fileName, noName, lines);
@@ -493,16 +527,8 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
     LogTrace("LogConvertOldFormat: cannot read " + fileName);
     return;
   }
-  if (lines.empty()) return;
-  // An old log starts with an entry whose year is before 2006, or with a
-  // name line that gives such a year; a name line alone says nothing.
-  TStrList items;
-  StrCsvToList(lines[0], items);
-  auto oldYear = [](const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && StrToIntClamped(text) < 2006;
-  };
+  if (lines.empty() || !isOld(lines[0], items)) return;
   const bool nameLine = Item(items, 0) == LogName;
-  if (!(nameLine ? oldYear(Item(items, 1)) : oldYear(Item(items, 0)))) return;
 
   TStrList entries{LogHeaderLine()};
   size_t n = nameLine ? 1 : 0;
