@@ -10,6 +10,7 @@
 #include "BodrelFields.h"
 #include "BodrelIO.h"
 #include "ListFile.h"
+#include "OpenState.h"
 #include "RecordFixture.h"
 #include "TestSupport.h"
 #include "Utils.h"
@@ -50,15 +51,9 @@ class BodrelTest : public RecordTest {
   // The records held as the lines of the open bodrel <file>, as if it had
   // just been opened.
   static void OpenInMemory(const std::string& file, const std::vector<TBodrel>& records) {
-    BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-    for (const TBodrel& r : records) BodrelLines.push_back(StoredLine(r));
-    OpenBodrelFile = file;
-    BodrelFileName = file;
-    BodrelIsOpen = true;
-    BodrelOpenFailed = false;
-    BodrelFormatLetter = "C";
-    BodrelChanged = false;
-    PendingRecord = TPendingRecord();
+    TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+    for (const TBodrel& r : records) lines.push_back(StoredLine(r));
+    SetOpenBodrel(file, std::move(lines));
   }
 
   // Bodrel file text: the header line, line 0 and the record lines as given,

@@ -19,6 +19,7 @@
 #include "FieldNames.h"
 #include "Init.h"
 #include "ListFile.h"
+#include "OpenState.h"
 #include "RackLabels.h"
 #include "TestSupport.h"
 #include "TransactionLog.h"
@@ -89,15 +90,9 @@ class StorageTest : public ::testing::Test {
 
   // Makes the records the open bodrel named file, as an open leaves it.
   static void OpenState(const std::string& file, const std::vector<TBodrel>& records) {
-    BodrelLines = {IOBodrelFieldHeaderLine()};
-    for (size_t i = 0; i < records.size(); ++i) BodrelLines.push_back(StoredLine(records[i], int(i) + 1));
-    OpenBodrelFile = file;
-    BodrelFileName = file;
-    BodrelIsOpen = true;
-    BodrelOpenFailed = false;
-    BodrelFormatLetter = "C";
-    BodrelChanged = false;
-    PendingRecord = TPendingRecord();
+    TStrList lines = {IOBodrelFieldHeaderLine()};
+    for (size_t i = 0; i < records.size(); ++i) lines.push_back(StoredLine(records[i], int(i) + 1));
+    SetOpenBodrel(file, std::move(lines));
   }
 
   // The entries of a log file, without its name and header lines.
