@@ -51,9 +51,6 @@ bool MainOpenBodrelDialog();
 void MainOpenBodrelByName(const std::string& file);
 void MainOpenRecentBodrel(const std::string& file);
 void DoMainReopenMenuClick(int entry);
-// Stands for the form's open dialog when set (tests): given the folder it
-// starts in, the chosen file, or empty when cancelled.
-inline std::function<std::string(const std::string& folder)> MainOpenDialogRunner;
 // The Bodrel tab's caption, and the open bodrel in the status line.
 void MainSetBodrelTabCaption(const std::string& caption);
 void MainShowOpenBodrel();
@@ -63,7 +60,8 @@ struct TMainFileDialog {
   bool Save = false;  // a name to write, else an existing file
 };
 // The bodrel file chosen in a file dialog; empty when it was cancelled.
-// Tests put their own answer in the hook.
+// Tests put their own answer in the hook, which stands for every file
+// dialog of the Bodrel menu, the form's open dialog too.
 inline std::function<std::string(const TMainFileDialog& dialog)> MainFileDialogHook;
 std::string MainFileDialog(const TMainFileDialog& dialog);
 void DoMainFileNew();

@@ -130,7 +130,8 @@ void DoMainReopenMenuClick(int entry) {
 
 bool MainOpenBodrelDialog() {
   CallUp(Upcalls.KVLStopThread, false);
-  std::string file = MainOpenDialogRunner ? MainOpenDialogRunner(BodrelsFolder) : RunFormOpenDialog(BodrelsFolder);
+  std::string file = MainFileDialogHook ? MainFileDialogHook({"Open a Bodrel", BodrelsFolder, false})
+                                        : RunFormOpenDialog(BodrelsFolder);
   if (file.empty()) return false;
   const std::string name = FileNameOnly(file);
   if (name == ClipboardFileName) {
