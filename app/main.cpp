@@ -1,12 +1,12 @@
 // Program entry: the start-up sequence, then the main window and its loop.
 #include <QApplication>
 
-#include "DoMain.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Text1252.h"
-#include "Utils.h"
-#include "fMAIN.h"
+#include "mainwindow/DoMain.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Text1252.h"
+#include "common/Utils.h"
+#include "mainwindow/fMAIN.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "Csv.h"
-#include "DrovelTypes.h"
-#include "ListFile.h"
+#include "common/Csv.h"
+#include "common/DrovelTypes.h"
+#include "common/ListFile.h"
 
 namespace drovel::bench {
 

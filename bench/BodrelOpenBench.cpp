@@ -7,17 +7,17 @@
 
 #include "BenchRatios.h"
 #include "BenchWines.h"
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "Clock.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "RackLabels.h"
-#include "TextFiles.h"
-#include "TransactionLog.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/Clock.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "bodrel/RackLabels.h"
+#include "common/TextFiles.h"
+#include "bodrel/TransactionLog.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

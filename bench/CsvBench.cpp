@@ -3,8 +3,8 @@
 #include <random>
 
 #include "BenchRatios.h"
-#include "Csv.h"
-#include "IniFile.h"
+#include "common/Csv.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 namespace {

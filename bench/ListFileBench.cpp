@@ -11,10 +11,10 @@
 #include <random>
 
 #include "BenchRatios.h"
-#include "IniFile.h"
-#include "ListFile.h"
-#include "Text1252.h"
-#include "Utils.h"
+#include "common/IniFile.h"
+#include "common/ListFile.h"
+#include "common/Text1252.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

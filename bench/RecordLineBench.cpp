@@ -6,14 +6,14 @@
 
 #include "BenchRatios.h"
 #include "BenchWines.h"
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "RackLabels.h"
-#include "TListRecordClass.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "bodrel/RackLabels.h"
+#include "bodrel/TListRecordClass.h"
 
 namespace drovel {
 namespace {

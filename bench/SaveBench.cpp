@@ -13,13 +13,13 @@
 #include <iterator>
 
 #include "BenchRatios.h"
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Text1252.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Text1252.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

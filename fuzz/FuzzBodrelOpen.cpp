@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "BodrelIO.h"
-#include "DoConfirm.h"
-#include "FieldNames.h"
+#include "bodrel/BodrelIO.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
 #include "FuzzSupport.h"
-#include "Init.h"
-#include "Logger.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 

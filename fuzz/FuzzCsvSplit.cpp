@@ -1,7 +1,7 @@
 // The CSV splitter on arbitrary texts, and joining then splitting lists.
 #include <cstdint>
 
-#include "Csv.h"
+#include "common/Csv.h"
 #include "FuzzSupport.h"
 
 using namespace drovel;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Dates.h"
+#include "common/Dates.h"
 #include "FuzzSupport.h"
 
 using namespace drovel;

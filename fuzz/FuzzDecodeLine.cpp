@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "ListFile.h"
+#include "common/ListFile.h"
 
 using namespace drovel;
 

@@ -2,9 +2,9 @@
 // modes, the block reader and the buffered line reader.
 #include <cstdint>
 
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 #include "FuzzSupport.h"
-#include "ListFile.h"
+#include "common/ListFile.h"
 
 using namespace drovel;
 

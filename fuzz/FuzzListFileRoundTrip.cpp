@@ -2,11 +2,11 @@
 // their stored form: what the writer writes, the reader gives back.
 #include <cstdint>
 
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 #include "../tests/common/ListFileOracle.h"
 #include "FuzzSupport.h"
-#include "ListFile.h"
-#include "Utils.h"
+#include "common/ListFile.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 

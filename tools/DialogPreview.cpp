@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Text1252.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Text1252.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

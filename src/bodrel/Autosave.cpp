@@ -1,13 +1,13 @@
 #include <mutex>
 
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "Upcalls.h"
-#include "Usefull.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

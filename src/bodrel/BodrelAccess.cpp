@@ -1,13 +1,13 @@
 // Access rights: the read-only tests, the passwords of a file's header and
 // the scrambling of record lines in a bodrel with an access password.
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "TextFiles.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/TextFiles.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,22 +1,22 @@
-#include "BodrelClose.h"
+#include "bodrel/BodrelClose.h"
 
 #include <QThread>
 
-#include "BodrelIO.h"
-#include "BodrelSave.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "SafeCopy.h"
-#include "TextFiles.h"
-#include "TransactionLog.h"
-#include "Undo.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSave.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/SafeCopy.h"
+#include "common/TextFiles.h"
+#include "bodrel/TransactionLog.h"
+#include "bodrel/Undo.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

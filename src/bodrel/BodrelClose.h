@@ -5,7 +5,7 @@
 // could not be saved without asking.
 #include <string>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 

@@ -3,15 +3,15 @@
 // removes them.
 #include <exception>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "FieldNames.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

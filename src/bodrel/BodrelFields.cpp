@@ -1,4 +1,4 @@
-#include "BodrelFields.h"
+#include "bodrel/BodrelFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,17 +7,17 @@
 #include <limits>
 #include <vector>
 
-#include "BodrelIO.h"
-#include "Countries.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Main.h"
-#include "Maturity.h"
-#include "RecordHelpers.h"
-#include "Upcalls.h"
-#include "Usefull.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Main.h"
+#include "bodrel/Maturity.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

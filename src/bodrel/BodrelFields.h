@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "DrovelTypes.h"
-#include "IniFile.h"
-#include "RackLabels.h"
+#include "common/DrovelTypes.h"
+#include "common/IniFile.h"
+#include "bodrel/RackLabels.h"
 
 namespace drovel {
 

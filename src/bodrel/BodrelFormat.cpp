@@ -2,14 +2,14 @@
 // barcodes.
 #include <algorithm>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "TextFiles.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/TextFiles.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

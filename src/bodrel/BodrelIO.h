@@ -16,9 +16,9 @@
 #include <mutex>
 #include <string>
 
-#include "DrovelTypes.h"
-#include "IniFile.h"
-#include "SafeCopy.h"
+#include "common/DrovelTypes.h"
+#include "common/IniFile.h"
+#include "common/SafeCopy.h"
 
 namespace drovel {
 
@@ -291,8 +291,8 @@ void IOBodrelSaveWineries();
 }  // namespace drovel
 
 // Saving, closing, record changes, the transaction log and undo.
-#include "BodrelClose.h"
-#include "BodrelSave.h"
-#include "RecordChanges.h"
-#include "TransactionLog.h"
-#include "Undo.h"
+#include "bodrel/BodrelClose.h"
+#include "bodrel/BodrelSave.h"
+#include "bodrel/RecordChanges.h"
+#include "bodrel/TransactionLog.h"
+#include "bodrel/Undo.h"

@@ -4,19 +4,19 @@
 // to one record costs one line conversion.
 #include <cmath>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "Dates.h"
-#include "Clock.h"
-#include "DoConfirm.h"
-#include "FieldNames.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "RackBottleLists.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/Dates.h"
+#include "common/Clock.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "bodrel/RackBottleLists.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

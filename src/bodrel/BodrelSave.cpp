@@ -1,4 +1,4 @@
-#include "BodrelSave.h"
+#include "bodrel/BodrelSave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,24 +7,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "BodrelClose.h"
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Clock.h"
-#include "Csv.h"
-#include "Dates.h"
-#include "DoConfirm.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "Main.h"
-#include "SafeCopy.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "TransactionLog.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelClose.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Clock.h"
+#include "common/Csv.h"
+#include "common/Dates.h"
+#include "common/DoConfirm.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/SafeCopy.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "bodrel/TransactionLog.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

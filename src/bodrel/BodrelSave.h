@@ -5,7 +5,7 @@
 // bottles, the racks of a file on disk, and the backups.
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -1,6 +1,6 @@
 // Stand-ins for the storage routines that later work builds; each does
 // nothing or reports that it is not available.
-#include "BodrelIO.h"
+#include "bodrel/BodrelIO.h"
 
 namespace drovel {
 

@@ -1,9 +1,9 @@
 // The storage nesting depth and the busy section. Both are counts shared
 // by the user-interface thread and the web thread, changed atomically; they
 // tell background work when to hold back and exclude nothing themselves.
-#include "BodrelIO.h"
-#include "Logger.h"
-#include "Neighbours.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Logger.h"
+#include "common/Neighbours.h"
 
 namespace drovel {
 

@@ -1,11 +1,11 @@
-#include "Maturity.h"
+#include "bodrel/Maturity.h"
 
-#include "BodrelFields.h"
-#include "Dates.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "RecordHelpers.h"
-#include "Usefull.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Dates.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -1,12 +1,12 @@
-#include "RackBottleLists.h"
+#include "bodrel/RackBottleLists.h"
 
 #include <algorithm>
 #include <array>
 
-#include "BodrelFields.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Usefull.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -6,7 +6,7 @@
 // racks code that shares them.
 #include <string>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 

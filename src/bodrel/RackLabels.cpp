@@ -1,14 +1,14 @@
-#include "RackLabels.h"
+#include "bodrel/RackLabels.h"
 
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
 
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "IniFile.h"
-#include "Usefull.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/IniFile.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -6,7 +6,7 @@
 // entry and writes through the pending record write; none writes the file.
 #include <string>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 

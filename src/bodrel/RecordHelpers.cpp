@@ -1,24 +1,24 @@
-#include "RecordHelpers.h"
+#include "bodrel/RecordHelpers.h"
 
 #include <QFileInfo>
 
 #include <optional>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Countries.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "Progress.h"
-#include "Text1252.h"
-#include "TListRecordClass.h"
-#include "Upcalls.h"
-#include "Usefull.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/Progress.h"
+#include "common/Text1252.h"
+#include "bodrel/TListRecordClass.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "TListRecordClass.h"
+#include "bodrel/TListRecordClass.h"
 
 #include <algorithm>
 #include <array>
@@ -6,18 +6,18 @@
 #include <functional>
 #include <limits>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Countries.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Maturity.h"
-#include "RackLabels.h"
-#include "RecordHelpers.h"
-#include "Upcalls.h"
-#include "Usefull.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "bodrel/Maturity.h"
+#include "bodrel/RackLabels.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "TransactionLog.h"
+#include "bodrel/TransactionLog.h"
 
 #include <QThread>
 
@@ -6,23 +6,23 @@
 #include <vector>
 #include <mutex>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "BodrelSave.h"
-#include "Clock.h"
-#include "Csv.h"
-#include "Dates.h"
-#include "DoConfirm.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "RackBottleLists.h"
-#include "RecordHelpers.h"
-#include "SafeCopy.h"
-#include "TListRecordClass.h"
-#include "TextFiles.h"
-#include "Undo.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSave.h"
+#include "common/Clock.h"
+#include "common/Csv.h"
+#include "common/Dates.h"
+#include "common/DoConfirm.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "bodrel/RackBottleLists.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/SafeCopy.h"
+#include "bodrel/TListRecordClass.h"
+#include "common/TextFiles.h"
+#include "bodrel/Undo.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

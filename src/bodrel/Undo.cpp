@@ -1,13 +1,13 @@
-#include "Undo.h"
+#include "bodrel/Undo.h"
 
-#include "BodrelIO.h"
-#include "RecordChanges.h"
-#include "Clock.h"
-#include "Dates.h"
-#include "Main.h"
-#include "RecordHelpers.h"
-#include "TransactionLog.h"
-#include "Upcalls.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RecordChanges.h"
+#include "common/Clock.h"
+#include "common/Dates.h"
+#include "common/Main.h"
+#include "bodrel/RecordHelpers.h"
+#include "bodrel/TransactionLog.h"
+#include "common/Upcalls.h"
 
 namespace drovel {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 

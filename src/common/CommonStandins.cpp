@@ -1,5 +1,5 @@
 // Stand-ins for common services that later work builds.
-#include "Main.h"
+#include "common/Main.h"
 
 namespace drovel {
 

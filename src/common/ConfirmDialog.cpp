@@ -1,4 +1,4 @@
-#include "ConfirmDialog.h"
+#include "common/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,10 +13,10 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "Clock.h"
-#include "Text1252.h"
-#include "ListFile.h"
-#include "Utils.h"
+#include "common/Clock.h"
+#include "common/Text1252.h"
+#include "common/ListFile.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 
 class QCheckBox;
 class QDateEdit;

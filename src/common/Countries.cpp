@@ -1,12 +1,12 @@
-#include "Countries.h"
+#include "common/Countries.h"
 
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -4,7 +4,7 @@
 // country and of the shared reference files, and the reseller text.
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

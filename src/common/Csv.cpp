@@ -1,4 +1,4 @@
-#include "Csv.h"
+#include "common/Csv.h"
 
 #include <utility>
 
@@ -6,8 +6,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "ListFile.h"
-#include "Usefull.h"
+#include "common/ListFile.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

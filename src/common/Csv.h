@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

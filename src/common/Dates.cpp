@@ -1,11 +1,11 @@
-#include "Dates.h"
+#include "common/Dates.h"
 
 #include <cmath>
 
-#include "Clock.h"
-#include "ListFile.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Clock.h"
+#include "common/ListFile.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,16 +1,16 @@
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 
 #include <algorithm>
 #include <array>
 
-#include "ConfirmDialog.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Startup.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/ConfirmDialog.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Startup.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

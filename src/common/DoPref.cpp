@@ -1,9 +1,9 @@
-#include "DoPref.h"
+#include "common/DoPref.h"
 
 #include <initializer_list>
 
-#include "IniFile.h"
-#include "Utils.h"
+#include "common/IniFile.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 #include <bit>
 #include <type_traits>

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -1,10 +1,10 @@
-#include "FieldNames.h"
+#include "common/FieldNames.h"
 
 #include <unordered_map>
 
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "Usefull.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

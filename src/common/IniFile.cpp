@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -21,20 +21,20 @@
 #include <mutex>
 #include <utility>
 
-#include "Countries.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "DoPref.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "PosixFile.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/DoPref.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/PosixFile.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "Init.h"
+#include "common/Init.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -10,23 +10,23 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "Countries.h"
-#include "Dates.h"
-#include "DrovelTypes.h"
-#include "FieldNames.h"
-#include "IniFile.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "SafeCopy.h"
-#include "Startup.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Clock.h"
+#include "common/Countries.h"
+#include "common/Dates.h"
+#include "common/DrovelTypes.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/SafeCopy.h"
+#include "common/Startup.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "ListFile.h"
+#include "common/ListFile.h"
 
 #include <QThread>
 
@@ -13,12 +13,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "PosixFile.h"
-#include "SafeCopy.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/PosixFile.h"
+#include "common/SafeCopy.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -1,16 +1,16 @@
-#include "Logger.h"
+#include "common/Logger.h"
 
 #include <QTime>
 
-#include "Clock.h"
+#include "common/Clock.h"
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
-#include "Init.h"
-#include "Main.h"
-#include "Utils.h"
+#include "common/Init.h"
+#include "common/Main.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

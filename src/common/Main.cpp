@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "common/Main.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -6,16 +6,16 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include "Countries.h"
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Logger.h"
-#include "Text1252.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Countries.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Logger.h"
+#include "common/Text1252.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

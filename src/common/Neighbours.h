@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -1,11 +1,11 @@
-#include "Progress.h"
+#include "common/Progress.h"
 
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

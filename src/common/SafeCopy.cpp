@@ -1,4 +1,4 @@
-#include "SafeCopy.h"
+#include "common/SafeCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,14 +9,14 @@
 
 #include <cerrno>
 
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Logger.h"
-#include "PosixFile.h"
-#include "Text1252.h"
-#include "Usefull.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Logger.h"
+#include "common/PosixFile.h"
+#include "common/Text1252.h"
+#include "common/Usefull.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

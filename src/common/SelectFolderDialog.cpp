@@ -1,9 +1,9 @@
-#include "SelectFolderDialog.h"
+#include "common/SelectFolderDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
 
-#include "Text1252.h"
+#include "common/Text1252.h"
 
 namespace drovel {
 

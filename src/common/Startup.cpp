@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "common/Startup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Utils.h"
+#include "common/Utils.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "Text1252.h"
+#include "common/Text1252.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 #include <QThread>
 
@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cerrno>
 
-#include "DoConfirm.h"
-#include "PosixFile.h"
-#include "Usefull.h"
+#include "common/DoConfirm.h"
+#include "common/PosixFile.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

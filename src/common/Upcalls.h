@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 

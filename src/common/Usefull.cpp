@@ -1,4 +1,4 @@
-#include "Usefull.h"
+#include "common/Usefull.h"
 
 #include <QLocale>
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "Clock.h"
-#include "ListFile.h"
-#include "Text1252.h"
+#include "common/Clock.h"
+#include "common/ListFile.h"
+#include "common/Text1252.h"
 
 namespace drovel {
 

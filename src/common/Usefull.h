@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "IniFile.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "Utils.h"
+#include "common/Utils.h"
 
 #include <malloc.h>
 
@@ -24,14 +24,14 @@
 #include <atomic>
 #include <cerrno>
 
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "Main.h"
-#include "PosixFile.h"
-#include "SelectFolderDialog.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Usefull.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/PosixFile.h"
+#include "common/SelectFolderDialog.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 

@@ -1,4 +1,4 @@
-#include "DoMain.h"
+#include "mainwindow/DoMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,22 +17,22 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "BodrelIO.h"
-#include "Csv.h"
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
-#include "MainStandins.h"
-#include "Progress.h"
-#include "Startup.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
-#include "fMAIN.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "mainwindow/MainStandins.h"
+#include "common/Progress.h"
+#include "common/Startup.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 

@@ -5,20 +5,20 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
-#include "BodrelIO.h"
-#include "DoConfirm.h"
-#include "DoMain.h"
-#include "IniFile.h"
-#include "Logger.h"
-#include "Main.h"
-#include "MainStandins.h"
-#include "RecordHelpers.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
-#include "fMAIN.h"
+#include "bodrel/BodrelIO.h"
+#include "common/DoConfirm.h"
+#include "mainwindow/DoMain.h"
+#include "common/IniFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "mainwindow/MainStandins.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 

@@ -8,20 +8,20 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "BodrelIO.h"
-#include "DoConfirm.h"
-#include "DoMain.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
-#include "MainStandins.h"
-#include "Progress.h"
-#include "Startup.h"
-#include "Text1252.h"
-#include "Upcalls.h"
-#include "Utils.h"
-#include "fMAIN.h"
+#include "bodrel/BodrelIO.h"
+#include "common/DoConfirm.h"
+#include "mainwindow/DoMain.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "mainwindow/MainStandins.h"
+#include "common/Progress.h"
+#include "common/Startup.h"
+#include "common/Text1252.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
+#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 

@@ -1,9 +1,9 @@
-#include "MainStandins.h"
+#include "mainwindow/MainStandins.h"
 
 #include <QTabWidget>
 
-#include "Main.h"
-#include "fMAIN.h"
+#include "common/Main.h"
+#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 

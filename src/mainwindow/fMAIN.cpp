@@ -1,4 +1,4 @@
-#include "fMAIN.h"
+#include "mainwindow/fMAIN.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,8 +28,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "DoMain.h"
-#include "Text1252.h"
+#include "mainwindow/DoMain.h"
+#include "common/Text1252.h"
 
 namespace drovel {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Main.h"
-#include "Neighbours.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
 #include "StorageFixture.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

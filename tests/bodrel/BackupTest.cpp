@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "SafeCopy.h"
+#include "common/SafeCopy.h"
 #include "StorageFixture.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BodrelFixture.h"
-#include "Main.h"
+#include "common/Main.h"
 
 namespace drovel::test {
 namespace {

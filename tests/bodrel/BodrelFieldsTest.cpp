@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "BodrelFields.h"
-#include "ListFile.h"
+#include "bodrel/BodrelFields.h"
+#include "common/ListFile.h"
 #include "RecordFixture.h"
-#include "Usefull.h"
+#include "common/Usefull.h"
 
 namespace drovel::test {
 namespace {

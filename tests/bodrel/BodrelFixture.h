@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "ListFile.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/ListFile.h"
 #include "OpenState.h"
 #include "RecordFixture.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 namespace drovel::test {
 

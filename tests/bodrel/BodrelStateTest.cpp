@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "BodrelFixture.h"
-#include "Csv.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "Neighbours.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/Neighbours.h"
 
 namespace drovel::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "StorageFixture.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

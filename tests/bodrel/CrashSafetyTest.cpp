@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "Clock.h"
+#include "common/Clock.h"
 #include "SaveProbeData.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BodrelFields.h"
-#include "Maturity.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/Maturity.h"
 #include "RecordFixture.h"
-#include "TListRecordClass.h"
+#include "bodrel/TListRecordClass.h"
 
 namespace drovel::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "BodrelIO.h"
+#include "bodrel/BodrelIO.h"
 
 namespace drovel::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "BodrelFields.h"
-#include "RackBottleLists.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/RackBottleLists.h"
 #include "RecordFixture.h"
 
 namespace drovel::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RackLabels.h"
+#include "bodrel/RackLabels.h"
 #include "RecordFixture.h"
 
 namespace drovel::test {

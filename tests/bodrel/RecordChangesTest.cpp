@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Dates.h"
-#include "RecordChanges.h"
-#include "RecordHelpers.h"
+#include "common/Dates.h"
+#include "bodrel/RecordChanges.h"
+#include "bodrel/RecordHelpers.h"
 #include "StorageFixture.h"
 
 namespace drovel {

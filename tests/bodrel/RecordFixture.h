@@ -6,15 +6,15 @@
 
 #include <QDateTime>
 
-#include "BodrelIO.h"
-#include "Clock.h"
-#include "Countries.h"
-#include "Csv.h"
-#include "DrovelTypes.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "RackLabels.h"
-#include "Upcalls.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Clock.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/DrovelTypes.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "bodrel/RackLabels.h"
+#include "common/Upcalls.h"
 
 namespace drovel::test {
 

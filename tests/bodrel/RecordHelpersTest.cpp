@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BodrelFields.h"
-#include "Neighbours.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Neighbours.h"
 #include "RecordFixture.h"
-#include "RecordHelpers.h"
-#include "TListRecordClass.h"
+#include "bodrel/RecordHelpers.h"
+#include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
 
 namespace drovel::test {

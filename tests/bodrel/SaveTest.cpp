@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "StorageFixture.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

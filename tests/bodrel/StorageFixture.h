@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "Clock.h"
-#include "Countries.h"
-#include "Csv.h"
-#include "DrovelTypes.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Clock.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/DrovelTypes.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
 #include "OpenState.h"
-#include "RackLabels.h"
+#include "bodrel/RackLabels.h"
 #include "TestSupport.h"
-#include "TransactionLog.h"
-#include "Undo.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "bodrel/TransactionLog.h"
+#include "bodrel/Undo.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel::test {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BodrelFields.h"
+#include "bodrel/BodrelFields.h"
 #include "RecordFixture.h"
-#include "TListRecordClass.h"
+#include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
 
 namespace drovel::test {

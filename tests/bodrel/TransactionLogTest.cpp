@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "Dates.h"
-#include "SafeCopy.h"
+#include "common/Dates.h"
+#include "common/SafeCopy.h"
 #include "StorageFixture.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RecordChanges.h"
-#include "RecordHelpers.h"
+#include "bodrel/RecordChanges.h"
+#include "bodrel/RecordHelpers.h"
 #include "StorageFixture.h"
 
 namespace drovel {

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "ConfirmDialog.h"
-#include "Init.h"
+#include "common/ConfirmDialog.h"
+#include "common/Init.h"
 
 namespace drovel {
 namespace {

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Countries.h"
-#include "IniFile.h"
+#include "common/Countries.h"
+#include "common/IniFile.h"
 #include "TestSupport.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "Clock.h"
-#include "Dates.h"
+#include "common/Clock.h"
+#include "common/Dates.h"
 
 namespace drovel {
 namespace {

@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

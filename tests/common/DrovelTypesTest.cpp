@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "DrovelTypes.h"
+#include "common/DrovelTypes.h"
 
 namespace drovel {
 namespace {

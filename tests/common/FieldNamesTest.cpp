@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Csv.h"
-#include "FieldNames.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
 #include "TestSupport.h"
 
 namespace drovel {

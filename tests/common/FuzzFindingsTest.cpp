@@ -1,9 +1,9 @@
 // Inputs that the fuzz targets once found trouble with.
 #include <gtest/gtest.h>
 
-#include "ListFile.h"
+#include "common/ListFile.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

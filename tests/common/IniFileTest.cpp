@@ -7,21 +7,21 @@
 
 #include <QDir>
 
-#include "Clock.h"
-#include "Countries.h"
-#include "DoConfirm.h"
-#include "FieldNames.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
+#include "common/Clock.h"
+#include "common/Countries.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
 #include "TestSupport.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Usefull.h"
-#include "Utils.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

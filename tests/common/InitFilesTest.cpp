@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Clock.h"
-#include "IniFile.h"
-#include "Init.h"
+#include "common/Clock.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

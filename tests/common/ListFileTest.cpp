@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "DoConfirm.h"
-#include "ListFile.h"
+#include "common/DoConfirm.h"
+#include "common/ListFile.h"
 #include "ListFileOracle.h"
-#include "Logger.h"
+#include "common/Logger.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

@@ -8,11 +8,11 @@
 #include <set>
 #include <thread>
 
-#include "Clock.h"
-#include "Init.h"
-#include "Logger.h"
+#include "common/Clock.h"
+#include "common/Init.h"
+#include "common/Logger.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

@@ -8,15 +8,15 @@
 
 #include <vector>
 
-#include "Countries.h"
-#include "DoConfirm.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
+#include "common/Countries.h"
+#include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
 #include "TestSupport.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

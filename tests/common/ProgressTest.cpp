@@ -6,14 +6,14 @@
 #include <thread>
 #include <vector>
 
-#include "DoConfirm.h"
-#include "Logger.h"
-#include "Main.h"
-#include "Neighbours.h"
-#include "Progress.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Neighbours.h"
+#include "common/Progress.h"
 #include "TestSupport.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

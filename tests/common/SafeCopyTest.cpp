@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include "DoConfirm.h"
-#include "SafeCopy.h"
+#include "common/DoConfirm.h"
+#include "common/SafeCopy.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

@@ -7,15 +7,15 @@
 
 #include <sys/stat.h>
 
-#include "Clock.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
+#include "common/Clock.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
 #include "TestSupport.h"
-#include "Text1252.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Text1252.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Main.h"
+#include "common/Main.h"
 
 namespace drovel {
 namespace {

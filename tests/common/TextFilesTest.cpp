@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
+#include "common/TextFiles.h"
 
 namespace drovel {
 namespace {

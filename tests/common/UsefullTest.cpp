@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "Clock.h"
-#include "Usefull.h"
+#include "common/Clock.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 namespace {

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "DoConfirm.h"
-#include "Logger.h"
+#include "common/DoConfirm.h"
+#include "common/Logger.h"
 #include "TestSupport.h"
-#include "Text1252.h"
-#include "TextFiles.h"
-#include "Utils.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 
 // Stands for the desktop: takes the addresses the program opens.
 class TUrlCatcher : public QObject {

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "DoConfirm.h"
-#include "Main.h"
+#include "common/DoConfirm.h"
+#include "common/Main.h"
 #include "MainWindowFixture.h"
-#include "Neighbours.h"
-#include "Progress.h"
+#include "common/Neighbours.h"
+#include "common/Progress.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

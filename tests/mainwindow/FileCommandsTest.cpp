@@ -2,18 +2,18 @@
 
 #include <filesystem>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "DoConfirm.h"
-#include "FieldNames.h"
-#include "ListFile.h"
-#include "Init.h"
-#include "Main.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
+#include "common/ListFile.h"
+#include "common/Init.h"
+#include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "TextFiles.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/TextFiles.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {

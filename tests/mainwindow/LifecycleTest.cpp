@@ -6,14 +6,14 @@
 #include <QAction>
 #include <QTimer>
 
-#include "BodrelIO.h"
-#include "IniFile.h"
-#include "Init.h"
-#include "Upcalls.h"
-#include "Main.h"
+#include "bodrel/BodrelIO.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Upcalls.h"
+#include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

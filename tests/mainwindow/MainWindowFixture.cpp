@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include "Init.h"
-#include "Logger.h"
-#include "Main.h"
+#include "common/Init.h"
+#include "common/Logger.h"
+#include "common/Main.h"
 #include "TestSupport.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 namespace drovel::test {
 

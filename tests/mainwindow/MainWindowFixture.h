@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DoMain.h"
-#include "fMAIN.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/fMAIN.h"
 
 namespace drovel::test {
 

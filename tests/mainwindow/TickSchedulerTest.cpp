@@ -5,12 +5,12 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "IniFile.h"
-#include "Main.h"
+#include "common/IniFile.h"
+#include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "Upcalls.h"
-#include "Utils.h"
+#include "common/Upcalls.h"
+#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

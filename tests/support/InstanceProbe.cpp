@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Init.h"
+#include "common/Init.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -4,12 +4,12 @@
 // same way in both processes.
 #include <string>
 
-#include "BodrelFields.h"
-#include "BodrelIO.h"
-#include "FieldNames.h"
-#include "Init.h"
-#include "ListFile.h"
-#include "Utils.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Utils.h"
 
 namespace drovel::test {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Clock.h"
+#include "common/Clock.h"
 #include "TestSupport.h"
-#include "Text1252.h"
-#include "Utils.h"
+#include "common/Text1252.h"
+#include "common/Utils.h"
 
 namespace drovel::test {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Logger.h"
-#include "Text1252.h"
+#include "common/Logger.h"
+#include "common/Text1252.h"
 
 namespace drovel::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DoConfirm.h"
+#include "common/DoConfirm.h"
 
 namespace drovel::test {
 
