@@ -1,11 +1,7 @@
 #include "common/Init.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLockFile>
-#include <QMessageBox>
-#include <QApplication>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <memory>
@@ -13,6 +9,8 @@
 #include "common/Clock.h"
 #include "common/Countries.h"
 #include "common/Dates.h"
+#include "common/Desktop.h"
+#include "common/DoConfirm.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
@@ -58,8 +56,8 @@ bool IniSingleInstance() {
   std::string text = ProgramTitle + " is already running.";
   if (IniShowAlreadyRunning) {
     IniShowAlreadyRunning(text);
-  } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QMessageBox::information(nullptr, ToQString(ProgramTitle), ToQString(text));
+  } else if (Desktop.PlainMessage) {
+    Desktop.PlainMessage(ProgramTitle, text);
   }
   return false;
 }
@@ -77,10 +75,7 @@ void IniInitialiseVariables() {
   WebUpdatePageAddress = StrReplacedExact(WebUpdatePageAddress, "[year]", "2019");
 
   // Screens of 256 colours move colours in bigger steps.
-  IniPaletteScreen = false;
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    if (QScreen* s = app->primaryScreen()) IniPaletteScreen = s->depth() == 8;
-  }
+  IniPaletteScreen = DesktopScreen().Depth == 8;
   IniColorStep = IniPaletteScreen ? 0x7F0000 : 0x010101;
 
   BodrelAccessPassword.clear();
@@ -207,6 +202,29 @@ void IniFinalize() {
   }
   LogTraceFinalFlush();
   InstanceLock.reset();
+}
+
+namespace {
+
+int ReportEscapedException(const std::string& what) {
+  LogTrace("Unhandled exception: " + what);
+  LogTraceFlush("Unhandled exception: the program ends");
+  ConfirmError("The program met an error it could not handle and must close:\r\n\r\n" + what +
+               "\r\n\r\nThe run log " + LogFileName() + " holds the details.");
+  LogTraceFinalFlush();
+  return 1;
+}
+
+}  // namespace
+
+int IniRunMessageLoop(const std::function<int()>& loop) {
+  try {
+    return loop();
+  } catch (const std::exception& e) {
+    return ReportEscapedException(e.what());
+  } catch (...) {
+    return ReportEscapedException("an unknown exception");
+  }
 }
 
 }  // namespace drovel

@@ -1,11 +1,10 @@
 #include "common/Main.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QThread>
 
+#include "common/Desktop.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
@@ -300,14 +299,7 @@ int MainScreenCursor(int cursor) {
   int previous = CurrentScreenCursor;
   if (cursor == -1) return previous;
   CurrentScreenCursor = cursor;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (cursor == CursorHourGlass) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    } else if (cursor == CursorHandPoint) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
-    }
-  }
+  if (Desktop.SetCursor) Desktop.SetCursor(cursor);
   return previous;
 }
 

@@ -1,9 +1,7 @@
 // The main window's commands on whole bodrel files: open (by the dialog,
 // by name and from the recent list), new, save, save as, close and delete,
 // and what the window shows of the open bodrel.
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QTabWidget>
 
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
@@ -12,13 +10,13 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Upcalls.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
-#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 
@@ -33,30 +31,8 @@ bool IsLogOrBackupName(const std::string& file) {
 }
 
 void ShowBodrelPage() {
-  if (!MainForm) return;
-  MainForm->WinePages->setCurrentWidget(MainForm->TabSheetBodrel);
+  CallUp(MainView.ShowPage, 1);
   MainPageNumber = 1;
-}
-
-// The form's open dialog, in the Bodrels folder; the chosen file or empty.
-std::string RunFormOpenDialog(const std::string& folder) {
-  if (!MainForm || !MainForm->OpenDialog) return std::string();
-  QFileDialog* dialog = MainForm->OpenDialog;
-  dialog->setDirectory(ToQString(folder));
-  dialog->selectFile(QString());
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::string();
-  return FromQString(dialog->selectedFiles().front());
-}
-
-const char* const BodrelFilter = "Bodrel (*.bxt)";
-
-std::string QtFileDialog(const TMainFileDialog& dialog) {
-  QFileDialog box(MainForm, ToQString(dialog.Title), ToQString(dialog.Folder), BodrelFilter);
-  box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  box.setDefaultSuffix("bxt");
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
-  return FromQString(box.selectedFiles().front());
 }
 
 // The name with every "www." and ".bxt" taken out, ignoring case.
@@ -73,12 +49,6 @@ void ShowBodrelName() {
 }
 
 }  // namespace
-
-void MainSetBodrelTabCaption(const std::string& caption) {
-  if (!MainForm) return;
-  const int index = MainForm->WinePages->indexOf(MainForm->TabSheetBodrel);
-  if (index >= 0) MainForm->WinePages->setTabText(index, ToQString(caption));
-}
 
 void MainShowOpenBodrel() {
   const std::string name = IOBodrelShowBodrelName();
@@ -130,8 +100,7 @@ void DoMainReopenMenuClick(int entry) {
 
 bool MainOpenBodrelDialog() {
   CallUp(Upcalls.KVLStopThread, false);
-  std::string file = MainFileDialogHook ? MainFileDialogHook({"Open a Bodrel", BodrelsFolder, false})
-                                        : RunFormOpenDialog(BodrelsFolder);
+  std::string file = MainFileDialog({"Open a Bodrel", BodrelsFolder, false, true});
   if (file.empty()) return false;
   const std::string name = FileNameOnly(file);
   if (name == ClipboardFileName) {
@@ -173,7 +142,8 @@ void DoMainFileOpen() {
 }
 
 std::string MainFileDialog(const TMainFileDialog& dialog) {
-  return MainFileDialogHook ? MainFileDialogHook(dialog) : QtFileDialog(dialog);
+  if (MainFileDialogHook) return MainFileDialogHook(dialog);
+  return MainView.FileDialog ? MainView.FileDialog(dialog) : std::string();
 }
 
 void DoMainFileNew() {

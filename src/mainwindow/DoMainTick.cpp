@@ -1,12 +1,7 @@
 // The tick scheduler: Timer1 (100 ms) counts down the countdowns that the
 // program arms and runs at most one countdown task per tick; Timer1Sec runs
 // the autosave step; Timer0p5Sec animates the web progress.
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTimer>
 
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
@@ -16,12 +11,12 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 #include "common/Progress.h"
 #include "common/Startup.h"
 #include "common/Text1252.h"
 #include "common/Upcalls.h"
 #include "common/Utils.h"
-#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 
@@ -40,8 +35,7 @@ bool CountDown(int& countdown, int firesAt) {
 
 void LabelAndStatusStep() {
   if (MainPageNumber < 0 || MainPageNumber > 6) MainPageNumber = 0;
-  QString status = ToQString(MainStatusLine);
-  if (MainForm->MainStatusLineText->currentMessage() != status) MainForm->MainStatusLineText->showMessage(status);
+  CallUp(MainView.ShowStatusLine, MainStatusLine);
 }
 
 void StartTask() {
@@ -71,7 +65,7 @@ void PageDisplayTask() {
   if (!MainDisplaying) {
     MainDisplaying = true;
     LogTrace("> Timer display");
-    MainPageNumber = MainTabToPage(MainForm->WinePages->currentIndex());
+    MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
     if (MainPageNumber == 1) CallUp(Upcalls.MainReadBodrelPage, true);
     if (MainPageNumber == 2) CallUp(Upcalls.MainReadAddWinePage, true);
     CallUp(Upcalls.AddWineGridSelectFilterNextTick);
@@ -109,7 +103,7 @@ void BodrelSearchTask() {
 void IdleStep() {
   if (UnattendedMode) return;
   bool waiting = MainStatusLine.find("Please wait") != std::string::npos;
-  if (waiting && MainForm->isActiveWindow() && MainScreenCursor(-1) != CursorHourGlass) {
+  if (waiting && CallUpOr(MainView.IsActive, false) && MainScreenCursor(-1) != CursorHourGlass) {
     CursorBeginWait();
     MainWaitCursorShown = true;
   } else if (!waiting && MainWaitCursorShown) {
@@ -181,9 +175,9 @@ void DoMainTimer1Timer() {
     --MainTraceTicks;
   }
   LogTraceWrite();
-  if (MainForm) MainForm->Timer1->setInterval(100);
+  CallUp(MainView.SetTimerInterval, MainTimer1, 100);
   TraceTick("Tick-0 - after debug write");
-  if (BodrelOpening || !MainForm) return;
+  if (BodrelOpening || !MainFormExists()) return;
 
   TraceTick("Tick-1 ");
   if (MainLockEnter(MainTickLock)) {
@@ -232,7 +226,7 @@ void MainBgndInit(bool showStartPage) {
     LogTrace("> bgndinit:04");
     LogTrace("> bgndinit:05");
     LogTrace("> bgndinit:07");
-    if (MainForm) MainForm->sBodrelBottles->setText("0");
+    CallUp(MainView.SetControlText, std::string("sBodrelBottles"), std::string("0"));
     CallUp(Upcalls.MainAddWineChanged, 0);
     CallUp(Upcalls.MainRefreshOptionFields);
     LogTrace("> bgndinit:10");
@@ -244,14 +238,12 @@ void MainBgndInit(bool showStartPage) {
   MainBusyOff();
   MainStatusText("");
   UtilProcessMessages(true);
-  if (MainForm) {
-    MainForm->WinePages->setTabText(3, "Winery Website");
-  }
+  CallUp(MainView.SetTabText, 3, std::string("Winery Website"));
 }
 
 void DoMainTimer1SecTimer() {
   if (MainStartCountdown != 0 || !MainReady || UtilAppTerminating()) return;
-  if (MainForm) MainForm->Timer1Sec->setInterval(1000);
+  CallUp(MainView.SetTimerInterval, MainTimer1Sec, 1000);
   IOBodrelAutosaveTick();
   MainShowWineValuesProgress();
 }

@@ -1,4 +1,4 @@
-#include "common/ConfirmDialog.h"
+#include "common/ui/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
