@@ -9,7 +9,6 @@
 #include "common/DoConfirm.h"
 #include "common/ui/CommonUi.h"
 #include "common/IniFile.h"
-#include "common/Text1252.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"

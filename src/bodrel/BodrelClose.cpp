@@ -2,15 +2,17 @@
 
 #include <QThread>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/BodrelSave.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
-#include "common/SafeCopy.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"

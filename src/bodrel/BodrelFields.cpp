@@ -7,12 +7,15 @@
 #include <limits>
 #include <vector>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Main.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RecordHelpers.h"

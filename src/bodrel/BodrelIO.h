@@ -16,9 +16,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
-#include "common/IniFile.h"
-#include "common/SafeCopy.h"
 
 namespace drovel {
 
@@ -296,3 +295,4 @@ void IOBodrelSaveWineries();
 #include "bodrel/RecordChanges.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
+#include "common/FileResult.h"

@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"

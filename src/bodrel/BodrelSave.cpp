@@ -7,17 +7,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
-#include "common/Init.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
-#include "common/Main.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"

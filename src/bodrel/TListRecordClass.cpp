@@ -8,14 +8,16 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/RecordHelpers.h"
+#include "common/LineCodec.h"
 #include "common/Upcalls.h"
 #include "common/Usefull.h"
 

@@ -4,6 +4,7 @@
 #include "bodrel/RecordChanges.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
+#include "common/IniFile.h"
 #include "common/Main.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TransactionLog.h"

@@ -2,6 +2,7 @@
 
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Upcalls.h"

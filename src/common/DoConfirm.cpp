@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/FileResult.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"

@@ -1,7 +1,6 @@
 #include "common/Startup.h"
 
 #include "common/Desktop.h"
-#include "common/Utils.h"
 
 namespace drovel {
 

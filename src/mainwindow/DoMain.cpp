@@ -5,7 +5,6 @@
 
 
 #include "bodrel/BodrelIO.h"
-#include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
@@ -14,7 +13,6 @@
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 #include "common/Progress.h"
-#include "common/Startup.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Upcalls.h"

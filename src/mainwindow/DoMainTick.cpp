@@ -3,7 +3,7 @@
 // the autosave step; Timer0p5Sec animates the web progress.
 #include <QFile>
 
-#include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelClose.h"
 #include "common/DoConfirm.h"
 #include "mainwindow/DoMain.h"
 #include "common/IniFile.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/IniFile.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "StorageFixture.h"

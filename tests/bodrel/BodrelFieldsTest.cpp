@@ -3,9 +3,12 @@
 #include <set>
 
 #include "bodrel/BodrelFields.h"
-#include "common/ListFile.h"
 #include "RecordFixture.h"
-#include "common/Usefull.h"
+#include "common/CommonTypes.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 
 namespace drovel::test {
 namespace {

@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "BodrelFixture.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/Init.h"
+#include "common/LineCodec.h"
 #include "common/Neighbours.h"
 
 namespace drovel::test {

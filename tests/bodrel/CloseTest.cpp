@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "StorageFixture.h"
+#include "common/IniFile.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

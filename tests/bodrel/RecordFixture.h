@@ -9,7 +9,6 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
-#include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"

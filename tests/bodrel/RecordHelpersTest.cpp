@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
 #include "common/Neighbours.h"
 #include "RecordFixture.h"
 #include "bodrel/RecordHelpers.h"
-#include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
 
 namespace drovel::test {

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "bodrel/BodrelFiles.h"
 #include "StorageFixture.h"
+#include "common/IniFile.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

@@ -4,6 +4,9 @@
 #include "RecordFixture.h"
 #include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
 
 namespace drovel::test {
 namespace {

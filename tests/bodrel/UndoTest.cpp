@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "bodrel/RecordChanges.h"
-#include "bodrel/RecordHelpers.h"
 #include "StorageFixture.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
 
 namespace drovel {
 namespace {

@@ -8,14 +8,13 @@
 #include <QDir>
 
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/Logger.h"
 #include "common/Main.h"
-#include "common/Neighbours.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"

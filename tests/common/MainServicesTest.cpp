@@ -11,8 +11,6 @@
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
-#include "common/Init.h"
-#include "common/Logger.h"
 #include "common/Main.h"
 #include "TestSupport.h"
 #include "common/Upcalls.h"

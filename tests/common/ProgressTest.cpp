@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/DoConfirm.h"
-#include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"

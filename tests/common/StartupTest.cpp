@@ -11,7 +11,6 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
-#include "common/Main.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/Upcalls.h"

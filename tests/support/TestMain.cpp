@@ -18,7 +18,6 @@ using TTestApplication = QCoreApplication;
 #include <cstdlib>
 #include <memory>
 
-#include "common/Clock.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"

@@ -16,16 +16,13 @@
 
 #include <algorithm>
 
-#include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/IniFile.h"
-#include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Progress.h"
 #include "common/Text1252.h"
 #include "common/Upcalls.h"
-#include "common/Usefull.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"

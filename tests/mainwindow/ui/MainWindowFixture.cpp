@@ -1,8 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include "common/Init.h"
-#include "common/Logger.h"
-#include "common/Main.h"
 #include "TestSupport.h"
 #include "common/Upcalls.h"
 #include "common/Utils.h"
