@@ -1,6 +1,7 @@
 // Program entry: the start-up sequence, then the main window and its loop.
 #include <QApplication>
 
+#include "bodrel/BodrelIO.h"
 #include "common/Init.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
 
+  drovel::BodrelInstallSlots();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 

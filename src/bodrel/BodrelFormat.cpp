@@ -50,4 +50,15 @@ std::string IOBodrelFullName(const std::string& file) {
   return BodrelsFolder + name;
 }
 
+std::vector<TListOut> BodrelFileLists(const std::string& header, const TStrList& records,
+                                      const TBodrelSectionLists& sections) {
+  return {TListOut{header, &records},
+          TListOut{BodrelLogSectionName, sections.Log},
+          TListOut{WineryDetailsSectionName, sections.WineryDetails},
+          TListOut{RacksSectionName, sections.Racks},
+          TListOut{RulesSectionName, sections.Rules},
+          TListOut{ReportTemplatesSectionName, sections.ReportTemplates},
+          TListOut{BackupsSectionName, sections.Backups}};
+}
+
 }  // namespace drovel

@@ -15,7 +15,7 @@
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "bodrel/RackBottleLists.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -284,7 +284,7 @@ void IOBodrelWriteRecordIfSameWine(const std::string& file, TBodrel& record, int
 void IOBodrelSetModifiedToday(TBodrel& record) { record.Data.Modified = StrFromDate(DateToday()); }
 
 int IOBodrelWineryHxtIndex(const TBodrel& record) {
-  return CallUpOr(Upcalls.RefWineryHxtIndex, 0, int(record.Wine.WineryNumber));
+  return CallUpOr(GuideSlots.RefWineryHxtIndex, 0, int(record.Wine.WineryNumber));
 }
 
 }  // namespace drovel

@@ -22,7 +22,9 @@
 #include "common/Startup.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+#include "common/Slots.h"
+#include "common/StorageSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -100,6 +102,7 @@ void IniInitialiseVariables() {
   LogTrace("Run folder= " + ProgramFolder);
   LogTrace("Program   = " + ProgramExeName);
   LogTrace("Build     = " + ProgramBuild);
+  SlotsLogEmpty();
 
   IniFileName = ConfigFolder + IniSettingsFileName;
   IniFileExists = FileExists(IniFileName);
@@ -146,7 +149,7 @@ void IniInitialiseVariables() {
   }
 
   LogTraceFlush("Init: " + UserCountry);
-  CallUp(Upcalls.RefInitData, UserCountry);
+  CallUp(GuideSlots.RefInitData, UserCountry);
   IniInitFieldNames();
   IniFileExists = FileExists(IniFileName);
   // The price service knows the account by its e-mail without the at sign.
@@ -157,10 +160,10 @@ void IniInitialiseVariables() {
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";
-  CallUp(Upcalls.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
+  CallUp(StorageSlots.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
   std::string bodrelFolder = FileNameFolder(BodrelFileName);
   if (!bodrelFolder.empty() && StrUpperCase(bodrelFolder) != StrUpperCase(BodrelsFolder)) {
-    CallUp(Upcalls.IOBodrelDeleteFiles, bodrelFolder + clipboard);
+    CallUp(StorageSlots.IOBodrelDeleteFiles, bodrelFolder + clipboard);
   }
 
   ScreenPixelsPerMm = UtilScreenPixelsPerInch() / 25.4;

@@ -15,7 +15,8 @@
 #include "common/Progress.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -40,28 +41,20 @@ void DoMainInitialization() {
   MainSearchPageFirstDisplay = true;
   MainRunAfterDelay(0, nullptr);
 
-  // Slots whose routines are not built yet stay empty.
+  // The pages' routines are looked up when called: the pages may install
+  // theirs later, and until then the callbacks do nothing.
   MainHooks.OnBusyOn = MainBusyOnHook;
   MainHooks.OnBusyOff = MainBusyOffHook;
-  MainHooks.OnClearAll = Upcalls.ClearAll;
-  MainHooks.OnSaveCurrentRecord = Upcalls.MainSaveCurrentRecord;
-  MainHooks.OnPagesChanged = Upcalls.PagesChanged;
-  MainHooks.OnClearAllPages = Upcalls.ClearAllPages
-                                  ? TMainHook([] {
-                                      MainBusyOn();
-                                      CallUp(Upcalls.ClearAllPages);
-                                      MainBusyOff();
-                                    })
-                                  : TMainHook();
+  MainHooks.OnClearAll = [] { CallUp(PagesSlots.ClearAll); };
+  MainHooks.OnSaveCurrentRecord = [] { CallUp(PagesSlots.MainSaveCurrentRecord); };
+  MainHooks.OnPagesChanged = [] { CallUp(PagesSlots.PagesChanged); };
+  MainHooks.OnClearAllPages = [] {
+    if (!PagesSlots.ClearAllPages) return;
+    MainBusyOn();
+    PagesSlots.ClearAllPages();
+    MainBusyOff();
+  };
   MainHooks.OnRefreshControls = MainRefreshControls;
-
-  Upcalls.MainBgndDisplayIfPending = MainBgndDisplayIfPending;
-  Upcalls.IOBodrelRefreshBodrelGrid = MainRequestDisplay;
-  Upcalls.UndoClear = UndoClear;
-  Upcalls.IOBodrelDeleteFiles = IOBodrelDeleteFiles;
-  Upcalls.IOBodrelBackupToCsv = IOBodrelBackupToCsv;
-  Upcalls.IOBodrelIsGlobalReadOnly = IOBodrelIsGlobalReadOnly;
-  Upcalls.IOBodrelIsReadOnly = IOBodrelIsReadOnly;
 
   MainWaitCursorShown = false;
   MainReady = false;
@@ -185,7 +178,7 @@ void DoMainFormCloseQuery(bool& canClose) {
     return;
   }
 
-  CallUp(Upcalls.DoWebWaitForQueue);
+  CallUp(OnlineSlots.DoWebWaitForQueue);
 
   MainReady = false;
   IniWriteIniFile();

@@ -14,7 +14,7 @@
 #include "bodrel/RecordHelpers.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -61,24 +61,24 @@ void MainOpenBodrelByName(const std::string& file) {
     return;
   }
   MainBusyOn();
-  CallUp(Upcalls.UndoClear);
+  UndoClear();
   MainBodrelEditState = 0;
   MainBodrelRecordNo = 0;
   const std::string before = BodrelFileName;
-  CallUp(Upcalls.KVLStopThread, false);
+  CallUp(OnlineSlots.KVLStopThread, false);
   IOBodrelClipboardEnd();
   if (!IOBodrelClose()) {
     MainBusyOff();
     return;
   }
   MainClearAllPages();
-  if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(Upcalls.DoWebWaitForQueue);
+  if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(OnlineSlots.DoWebWaitForQueue);
   BodrelUserOpenBodrel(file);
   MainReopenListAdd(file);
   IOBodrelReadWineries();
   IOBodrelCreateDropdownLists();
   if (AutoBackupBodrel == "Y" && BodrelIsOpen) {
-    CallUp(Upcalls.IOBodrelBackupToCsv, BodrelFileName, std::string("Local_Copy"), std::string(" of "));
+    IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
   }
   ShowBodrelPage();
   MainShowOpenBodrel();
@@ -99,7 +99,7 @@ void DoMainReopenMenuClick(int entry) {
 }
 
 bool MainOpenBodrelDialog() {
-  CallUp(Upcalls.KVLStopThread, false);
+  CallUp(OnlineSlots.KVLStopThread, false);
   std::string file = MainFileDialog({"Open a Bodrel", BodrelsFolder, false, true});
   if (file.empty()) return false;
   const std::string name = FileNameOnly(file);
@@ -150,7 +150,7 @@ void DoMainFileNew() {
   if (MainSampleBodrelBusy() || MainReadOnlyModeRefused()) return;
   if (MainLockEnter(MainCommandLock) && MainConfirmLoseAddWineChanges("Create a new bodrel") &&
       MainConfirmSaveBodrelChanges("Create a new bodrel")) {
-    CallUp(Upcalls.KVLStopThread, false);
+    CallUp(OnlineSlots.KVLStopThread, false);
     std::string chosen = MainFileDialog({"Create a New Bodrel", BodrelsFolder, true});
     std::string name = FileNameOnly(chosen);
     for (size_t p; (p = StrFindText(name, "www.")) != std::string::npos;) name.erase(p, 4);
@@ -249,7 +249,7 @@ void DoMainFileSaveAs() {
 void MainCloseBodrel() {
   TBodrelTrace trace;
   MainSaveRecord();
-  CallUp(Upcalls.KVLStopThread, false);
+  CallUp(OnlineSlots.KVLStopThread, false);
   IOBodrelSave(true);
   if (!IOBodrelClose()) return;
   BodrelFileName.clear();
@@ -286,8 +286,8 @@ void DoMainDeleteBodrelItemClick() {
       if (StrFindText(chosen, "www.") != std::string::npos &&
           ConfirmYesNo(0, "Do you also want to also PERMANANTLY remove " + chosen +
                               " from the web?\r\n\r\nYou cannot UNDO this action", true) == mrYes) {
-        CallUp(Upcalls.WebQueueCommand, std::string("DELETE"), chosen, std::string());
-        CallUp(Upcalls.WebQueueCommand, std::string("DELETE"), LogLogfileName(chosen), std::string());
+        CallUp(OnlineSlots.WebQueueCommand, std::string("DELETE"), chosen, std::string());
+        CallUp(OnlineSlots.WebQueueCommand, std::string("DELETE"), LogLogfileName(chosen), std::string());
       }
     }
   }

@@ -15,7 +15,10 @@
 #include "common/Progress.h"
 #include "common/Startup.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -43,7 +46,7 @@ void StartTask() {
   LogTrace("--> MainBgndInit");
   MainBgndInit(true);
   LogTrace("--> WebStartThread");
-  CallUp(Upcalls.WebStartThread);
+  CallUp(OnlineSlots.WebStartThread);
   // Until the grids show the records, the status line names the open bodrel.
   MainShowOpenBodrel();
   LogTrace("******* MainBgndInit Complete ******");
@@ -66,15 +69,15 @@ void PageDisplayTask() {
     MainDisplaying = true;
     LogTrace("> Timer display");
     MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
-    if (MainPageNumber == 1) CallUp(Upcalls.MainReadBodrelPage, true);
-    if (MainPageNumber == 2) CallUp(Upcalls.MainReadAddWinePage, true);
-    CallUp(Upcalls.AddWineGridSelectFilterNextTick);
+    if (MainPageNumber == 1) CallUp(PagesSlots.MainReadBodrelPage, true);
+    if (MainPageNumber == 2) CallUp(PagesSlots.MainReadAddWinePage, true);
+    CallUp(PagesSlots.AddWineGridSelectFilterNextTick);
     if (MainPageNumber == 0 && MainSearchPageFirstDisplay) {
       MainAddWineAutofitPending = true;
       MainSearchPageFirstDisplay = false;
     }
     LogTrace("< BgndDisplayTask");
-    CallUp(Upcalls.MainAddWinePageState);
+    CallUp(PagesSlots.MainAddWinePageState);
     MainBgndInitAutobackup();
     CursorResetWait();
     LogTrace("< Timer display");
@@ -118,16 +121,16 @@ void CountdownTask() {
     if (CountDown(MainStartCountdown, 0)) StartTask();
   } else if (MainDisplayCountdown > 0) {
     PageDisplayTask();
-  } else if (Upcalls.AddWineGridIsActive && Upcalls.AddWineGridIsActive()) {
-    CallUp(Upcalls.AddWineGridTick);
+  } else if (PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive()) {
+    CallUp(PagesSlots.AddWineGridTick);
   } else if (MainSearchCountdown > 0) {
     BodrelSearchTask();
   } else if (MainScanTickCountdown > 0) {
-    if (CountDown(MainScanTickCountdown, 1)) CallUp(Upcalls.DoScanTick);
+    if (CountDown(MainScanTickCountdown, 1)) CallUp(RacksSlots.DoScanTick);
   } else if (MainScanFilesCountdown > 0) {
-    if (CountDown(MainScanFilesCountdown, 1)) CallUp(Upcalls.DoScanProcessServerFiles);
+    if (CountDown(MainScanFilesCountdown, 1)) CallUp(RacksSlots.DoScanProcessServerFiles);
   } else if (MainRuleRefreshCountdown > 0) {
-    if (!BodrelOpening && CountDown(MainRuleRefreshCountdown, 1)) CallUp(Upcalls.DoRuleRefreshDialog, true);
+    if (!BodrelOpening && CountDown(MainRuleRefreshCountdown, 1)) CallUp(RulesSlots.DoRuleRefreshDialog, true);
   } else if (MainRelayoutCountdown > 0) {
     if (CountDown(MainRelayoutCountdown, 1)) {
       MainBgndResize();
@@ -135,7 +138,7 @@ void CountdownTask() {
     }
   } else if (MainContributeCountdown > 0) {
     if (!BodrelOpening && CountDown(MainContributeCountdown, 1)) {
-      CallUp(Upcalls.MainInfoContributeCheck);
+      CallUp(PagesSlots.MainInfoContributeCheck);
       MainCancelDisplay();
     }
   } else if (MainParamCheckCountdown > 0) {
@@ -159,7 +162,7 @@ void WebPagesTask() {
     StartupCloseSplash();
     if (!BodrelFileName.empty() && BodrelFileName.find("www.") == std::string::npos) {
       LogTrace("---> KVLRetrieveKVLValues");
-      CallUp(Upcalls.KVLRetrieveKVLValues, 0);
+      CallUp(OnlineSlots.KVLRetrieveKVLValues, 0);
       LogTrace("<--- KVLRetrieveKVLValues");
     }
   }
@@ -193,9 +196,9 @@ void DoMainTimer1Timer() {
   if (MainStartCountdown == 0 && MainWebPagesCountdown > 0 && CountDown(MainWebPagesCountdown, 0)) WebPagesTask();
 
   if (MainWebPagesCountdown == 0) {
-    if (CountDown(MainUpdateCheckCountdown, 1)) CallUp(Upcalls.WebUpdateStartupCheck);
+    if (CountDown(MainUpdateCheckCountdown, 1)) CallUp(OnlineSlots.WebUpdateStartupCheck);
     if (MainUpdateCheckRepeat > 0) --MainUpdateCheckRepeat;
-    if (!UtilAppTerminating()) CallUp(Upcalls.KVLThreadTick);
+    if (!UtilAppTerminating()) CallUp(OnlineSlots.KVLThreadTick);
   }
 }
 
@@ -215,7 +218,7 @@ void MainBgndInit(bool showStartPage) {
     MainBusyOn();
     MainStatusText("Please wait... Loading database");
     LogTrace("> bgndinit:01a");
-    CallUp(Upcalls.MainClearAddWineFields);
+    CallUp(PagesSlots.MainClearAddWineFields);
 
     if (IniRunCount == 0) {
       QString varietyData = ToQString(RefFolder + "Variety.dat");
@@ -227,8 +230,8 @@ void MainBgndInit(bool showStartPage) {
     LogTrace("> bgndinit:05");
     LogTrace("> bgndinit:07");
     CallUp(MainView.SetControlText, std::string("sBodrelBottles"), std::string("0"));
-    CallUp(Upcalls.MainAddWineChanged, 0);
-    CallUp(Upcalls.MainRefreshOptionFields);
+    CallUp(PagesSlots.MainAddWineChanged, 0);
+    CallUp(PagesSlots.MainRefreshOptionFields);
     LogTrace("> bgndinit:10");
     LogTrace("< Main: bgndinit");
     LogTrace("-----------------");
@@ -250,8 +253,8 @@ void DoMainTimer1SecTimer() {
 
 void DoMainTimer0p5SecTimer() {
   if (UtilAppTerminating()) return;
-  CallUp(Upcalls.DoWebAnimateProgress);
-  CallUp(Upcalls.DoWebShowTransferProgress);
+  CallUp(OnlineSlots.DoWebAnimateProgress);
+  CallUp(OnlineSlots.DoWebShowTransferProgress);
 }
 
 }  // namespace drovel

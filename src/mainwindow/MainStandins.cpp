@@ -1,7 +1,7 @@
 #include "mainwindow/MainStandins.h"
 
 #include "common/Main.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {

@@ -13,7 +13,7 @@
 #include "common/FieldNames.h"
 #include "common/Init.h"
 #include "bodrel/RackLabels.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 
 namespace drovel::test {
 
@@ -35,7 +35,7 @@ class RecordTest : public ::testing::Test {
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
-    Upcalls = TUpcalls();
+    SlotsReset();
     RackLines.clear();
     RackInvalidateCache();
     CountryNames.clear();

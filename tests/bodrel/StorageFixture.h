@@ -24,7 +24,7 @@
 #include "OpenState.h"
 #include "bodrel/RackLabels.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 #include "common/Utils.h"
 
 namespace drovel::test {
@@ -45,7 +45,7 @@ class StorageTest : public ::testing::Test {
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
-    Upcalls = TUpcalls();
+    SlotsReset();
     CountryNames.clear();
     CountryCodes.clear();
   }

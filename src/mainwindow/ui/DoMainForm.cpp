@@ -22,7 +22,7 @@
 #include "common/Main.h"
 #include "common/Progress.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/WindowSlots.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"
@@ -189,8 +189,8 @@ void MainInstallView(TMainForm* form) {
   ProgressDisplay.StatusLineVisible = [] { return MainForm && !MainForm->MainStatusLineText->isHidden(); };
   ProgressDisplay.ShowProgress = MainShowProgressControls;
   ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
-  Upcalls.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
-  Upcalls.MainSetUndoButton = MainSetUndoButton;
+  WindowSlots.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
+  WindowSlots.MainSetUndoButton = MainSetUndoButton;
 }
 
 void MainRemoveView() {
@@ -200,8 +200,8 @@ void MainRemoveView() {
   ProgressDisplay.StatusLineVisible = nullptr;
   ProgressDisplay.ShowProgress = nullptr;
   ProgressDisplay.ShowValueProgress = nullptr;
-  Upcalls.MainSetBodrelTabCaption = nullptr;
-  Upcalls.MainSetUndoButton = nullptr;
+  WindowSlots.MainSetBodrelTabCaption = nullptr;
+  WindowSlots.MainSetUndoButton = nullptr;
 }
 
 void MainRestoreWindowPlacement() {

@@ -1,8 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "bodrel/BodrelIO.h"
 #include "common/Init.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Utils.h"
 
 namespace drovel::test {
@@ -13,17 +17,18 @@ void MainWindowTest::SetUp() {
   UtilSetDataFolders();
   WriteFile(RefFolder + "Country.txt", "Australia,AUS,1.0\r\n\"United States\",USA,1.0\r\n");
   auto record = [this](const std::string& name) { Calls.emplace_back(TickNumber, name); };
-  Upcalls.WebStartThread = [record] { record("WebStartThread"); };
-  Upcalls.MainInfoContributeCheck = [record] { record("ContributeCheck"); };
-  Upcalls.WebUpdateStartupCheck = [record] { record("UpdateCheck"); };
-  Upcalls.DoScanTick = [record] { record("ScanTick"); };
-  Upcalls.DoScanProcessServerFiles = [record] { record("ScanFiles"); };
-  Upcalls.DoRuleRefreshDialog = [record](bool) { record("RuleRefresh"); };
-  Upcalls.MainReadBodrelPage = [record](bool) { record("ReadBodrelPage"); };
-  Upcalls.MainReadAddWinePage = [record](bool) { record("ReadAddWinePage"); };
-  Upcalls.AddWineGridSelectFilterNextTick = [record] { record("AddWineGridFilter"); };
-  Upcalls.DoWebWaitForQueue = [record] { record("WebWaitForQueue"); };
-  Upcalls.KVLThreadTick = [record] { record("KVLThreadTick"); };
+  OnlineSlots.WebStartThread = [record] { record("WebStartThread"); };
+  PagesSlots.MainInfoContributeCheck = [record] { record("ContributeCheck"); };
+  OnlineSlots.WebUpdateStartupCheck = [record] { record("UpdateCheck"); };
+  RacksSlots.DoScanTick = [record] { record("ScanTick"); };
+  RacksSlots.DoScanProcessServerFiles = [record] { record("ScanFiles"); };
+  RulesSlots.DoRuleRefreshDialog = [record](bool) { record("RuleRefresh"); };
+  PagesSlots.MainReadBodrelPage = [record](bool) { record("ReadBodrelPage"); };
+  PagesSlots.MainReadAddWinePage = [record](bool) { record("ReadAddWinePage"); };
+  PagesSlots.AddWineGridSelectFilterNextTick = [record] { record("AddWineGridFilter"); };
+  OnlineSlots.DoWebWaitForQueue = [record] { record("WebWaitForQueue"); };
+  OnlineSlots.KVLThreadTick = [record] { record("KVLThreadTick"); };
+  BodrelInstallSlots();
   DoMainInitialization();
   Form = std::make_unique<TMainForm>();
 }
@@ -31,7 +36,7 @@ void MainWindowTest::SetUp() {
 void MainWindowTest::TearDown() {
   Form.reset();
   DoMainFinalization();
-  Upcalls = TUpcalls{};
+  SlotsReset();
 }
 
 void MainWindowTest::Tick(int count) {
