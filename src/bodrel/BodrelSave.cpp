@@ -337,6 +337,14 @@ bool IOBodrelSaveAs(const std::string& newFile) {
     IOBodrelSaveWineries();
   }
   LogOpenLogfile(newFile);
+  // The open bodrel goes on as the new file, and its lock goes with it.
+  const bool locked = !IOBodrelIsReadOnlyByPassword();
+  if (!current.empty()) IOBodrelDeleteLock(current);
+  OpenBodrelFile = IOBodrelFullName(newFile);
+  if (locked) {
+    FileWriteText(FileNameFolder(OpenBodrelFile) + IOBodrelLockFileName(OpenBodrelFile), UtilUserName());
+    IOLastResult = 0;  // a lock that cannot be written does not undo the save
+  }
   return true;
 }
 

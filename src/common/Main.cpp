@@ -12,8 +12,8 @@
 #include "common/Logger.h"
 #include "common/Text1252.h"
 #include "common/OnlineSlots.h"
-#include "common/PagesSlots.h"
 #include "common/StorageSlots.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -127,7 +127,7 @@ void MainStartAddWineSearch() {
   TMainHook start = [] {
     MainCancelDisplay();
     std::string text = MainControls.AddWineSearchText ? MainControls.AddWineSearchText() : std::string();
-    CallUp(PagesSlots.AddWineGridSelectSearch, text);
+    CallUp(WindowSlots.AddWineGridSelectSearch, text);
   };
   if (MainDisplayLock > 0) {
     MainRunAfterDelay(2, start);
@@ -140,7 +140,7 @@ bool MainRequestSearchCount() {
   MainDisplayPending = true;
   TMainHook count = [] {
     MainCancelDisplay();
-    bool gridCounting = PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive();
+    const bool gridCounting = CallUpOr(WindowSlots.AddWineGridIsActive, false);
     if (MainLockNotNested(MainUpdateLock) && !gridCounting) {
       MainSearchCountdown = MainSearchCountdown > 0 ? 7 : 5;
     }

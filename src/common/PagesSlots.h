@@ -41,11 +41,6 @@ struct TPagesSlots : TSlotGroup {
               std::string(const std::string& current, const std::string& choices, const std::string& caption));
   // Empty: the text, unchanged.
   DROVEL_SLOT(FldSelectEditNotes, std::string(const std::string& text, const std::string& title));
-  // The Add Wine grid's countdown-driven display.
-  DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
-  DROVEL_SLOT(AddWineGridSelectFilterNextTick, void());
-  DROVEL_SLOT(AddWineGridIsActive, bool());
-  DROVEL_SLOT(AddWineGridTick, void());
 };
 inline TPagesSlots PagesSlots;
 

@@ -3,13 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "mainwindow/MainCommandState.h"
+#include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 #include "common/Progress.h"
@@ -17,6 +18,7 @@
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -35,6 +37,11 @@ void MainBusyOffHook() {
 }
 
 void DoMainInitialization() {
+  MainMultiSelect = TMultiSelect();
+  MainAddWineGridDisplay.Clear();
+  WindowSlots.AddWineGridSelectSearch = [](const std::string& text) { MainAddWineGridDisplay.SelectSearch(text); };
+  WindowSlots.AddWineGridIsActive = [] { return MainAddWineGridDisplay.IsActive(); };
+  WindowSlots.MainGridFontSize = MainGridFontSize;
   MainCloseRequested = false;
   MainModuleClosing = false;
   MainPagesReady = false;
@@ -70,6 +77,7 @@ void DoMainInitialization() {
   MainTickLock = 0;
   MainCommandLock = 0;
   MainSaveLock = 0;
+  MainResizeLock = 0;
   MainLastSearchMatchKey = "NoMatch";
 }
 
@@ -88,7 +96,7 @@ void MainShowStartPage() {
                    : IniStartPage == "Add Wine" ? 2
                    : IniStartPage == "Bodrel"   ? 1
                                                 : -1;
-  if (page >= 0) CallUp(MainView.ShowPage, page);
+  if (page >= 0) CallUp(MainView.ActivateTab, MainPageToTab(page));
   MainStartPageNumber();
 }
 
@@ -201,6 +209,10 @@ void DoMainFinalization() {
   UtilProcessMessages(true);
   MainRunAfterDelay(0, nullptr);
   MainReady = false;
+  MainAddWineGridDisplay.Destroy();
+  MainMultiSelect.Destroy();
+  MainBodrelRecord = BlankBodrel;
+  MainAddWineRecord = BlankBodrel;
 }
 
 void DoMainFileExit() { MainExitProgram(""); }
@@ -214,14 +226,6 @@ void MainReopenListAdd(const std::string& file) {
     if (RecentBodrels.size() > 9) RecentBodrels.resize(9);
   }
   CallUp(MainView.RefreshReopenMenu);
-}
-
-void MainShowHelpTopic(const std::string& topic) {
-  std::string path = HelpFolder + topic + ".htm";
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  UtilOpenUrl(path);
 }
 
 }  // namespace drovel

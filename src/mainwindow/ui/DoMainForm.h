@@ -3,6 +3,8 @@
 // of the logic's window slots (MainView) from the form.
 #include <string>
 
+class QFileDialog;
+
 namespace drovel {
 
 class TMainForm;
@@ -17,5 +19,9 @@ void DoMainFormCreate();
 void MainRestoreWindowPlacement();
 void MainSetBodrelTabCaption(const std::string& caption);
 void MainSetUndoButton(bool enabled, const std::string& hint);
+// A file dialog of the window: the program's own (not the desktop's), in
+// the detail view and large enough to show name, size, type and date, and
+// without a question of its own about replacing a file.
+void MainPrepareFileDialog(QFileDialog* dialog);
 
 }  // namespace drovel
