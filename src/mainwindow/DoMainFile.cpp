@@ -151,8 +151,10 @@ void MainUserOpenWebBodrel(const std::string& given) {
     return;
   }
   if (CloseForAnother()) {
-    std::string file = StrLowerCase(given);
-    if (file.find("www.") == std::string::npos) file = FileNameFolder(file) + "www." + FileNameOnly(file);
+    // Web bodrel names are lower case; the folders stay as they are.
+    std::string name = StrLowerCase(FileNameOnly(given));
+    if (name.find("www.") == std::string::npos) name = "www." + name;
+    const std::string file = FileNameFolder(given) + name;
     if (OnlineSlots.BodrelUserOpenWebBodrel) {
       OnlineSlots.BodrelUserOpenWebBodrel(file);
     } else if (FileExists(file)) {

@@ -97,13 +97,6 @@ bool MainCloseQueryHook() {
   return canClose;
 }
 
-// A name the dialog gave that 1252 text cannot hold comes back marked.
-TMainFileChoice Chosen(const QString& file) {
-  TMainFileChoice choice(FromQString(file));
-  choice.Unstorable = ToQString(choice.File) != file;
-  return choice;
-}
-
 TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
   if (!MainForm) return TMainFileChoice();
   QFileDialog* box = request.Save        ? MainForm->SaveDialog
@@ -123,7 +116,7 @@ TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
   box->setDirectory(ToQString(request.Folder));
   box->selectFile(QString());
   if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return TMainFileChoice();
-  return Chosen(box->selectedFiles().front());
+  return MainFileChoiceOf(box->selectedFiles().front());
 }
 
 void RefreshReopenMenu() {
@@ -207,7 +200,14 @@ int TopIn(QWidget* child, QWidget* panel) { return child->mapTo(panel, QPoint(0,
 TMainDetailsGeometry DetailsGeometry(int page) {
   TDetailsControls& d = Details(page);
   TDetailsControls& a = MainForm->AddWineDetails;
-  for (TDetailsControls* c : {&d, &a}) c->Fields->layout()->activate();
+  // The fields are placed before their page first shows: the nested
+  // groups too, outer first.
+  for (TDetailsControls* c : {&d, &a}) {
+    c->Fields->layout()->activate();
+    for (QWidget* group : c->Fields->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (group->layout()) group->layout()->activate();
+    }
+  }
   TMainDetailsGeometry g;
   // A height waiting for the page's first layout is the panel's height.
   const QVariant pending = d.Splitter->property("pendingHeight");
@@ -320,6 +320,12 @@ int ColorDialog(int colour) {
 }
 
 }  // namespace
+
+TMainFileChoice MainFileChoiceOf(const QString& file) {
+  TMainFileChoice choice(FromQString(file));
+  choice.Unstorable = ToQString(choice.File) != file;
+  return choice;
+}
 
 void MainPrepareFileDialog(QFileDialog* dialog) {
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);

@@ -4,6 +4,7 @@
 #include <string>
 
 class QFileDialog;
+class QString;
 
 namespace drovel {
 
@@ -23,5 +24,9 @@ void MainSetUndoButton(bool enabled, const std::string& hint);
 // the detail view and large enough to show name, size, type and date, and
 // without a question of its own about replacing a file.
 void MainPrepareFileDialog(QFileDialog* dialog);
+// A file a dialog gave, marked when its name holds a character that the
+// program's text cannot keep.
+struct TMainFileChoice;
+TMainFileChoice MainFileChoiceOf(const QString& file);
 
 }  // namespace drovel

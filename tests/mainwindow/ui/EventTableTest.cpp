@@ -182,7 +182,12 @@ TEST_F(EventTable, HelpItemsAskForTheirPagesAndSayWhenOneIsMissing) {
   EXPECT_TRUE(Dialogs().Script.empty());
   EXPECT_TRUE(opened.empty());
 
-  WriteFile(HelpFolder + "Getting Started/Getting Started.htm", "<html><body>Welcome</body></html>");
+  // The program ships its own pages.
+  for (const char* page : {"Getting Started", "Whats New", "Contents"}) {
+    const std::string shipped = ReadFile(std::string(DROVEL_DATA_FOLDER) + "Help/Getting Started/" + page + ".htm");
+    EXPECT_NE(shipped.find("<title>"), std::string::npos) << page;
+    WriteFile(HelpFolder + "Getting Started/" + page + ".htm", shipped);
+  }
   Fire("GettingStarted1");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(QUrl(QString::fromStdString(opened[0])).toLocalFile().toStdString(),

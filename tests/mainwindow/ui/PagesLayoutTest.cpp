@@ -202,6 +202,15 @@ TEST_F(PagesLayout, StoredHeightsAreKeptWithinTheFieldsWhenRead) {
   IniFormTop = 10;
   IniFormLeft = 10;
   IniFormState = 0;
+  // Measured before either page has shown.
+  for (int page : {1, 2}) {
+    const TMainDetailsGeometry g = MainView.DetailsGeometry(page);
+    EXPECT_GT(g.Option8Top, g.ValueBottom);
+    // Place 10 lies on the row below place 8.
+    const int row = Form->ControlAs<QWidget>("sAddWineOption8")->sizeHint().height();
+    EXPECT_GE(g.Option10Bottom - g.Option8Top, 2 * row);
+    EXPECT_GT(g.FooterBottom, g.Option10Bottom);
+  }
   struct Case {
     int stored;
     const char* what;
