@@ -82,6 +82,13 @@ void DoMainInitialization() {
 }
 
 void MainStartPageNumber() {
+  // Once the window stands, the page number is the page shown: an
+  // activation must not turn the command state to the start page's while
+  // another page shows.
+  if (MainPagesReady && MainFormExists()) {
+    MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
+    return;
+  }
   if (IniStartPage == "Search") {
     MainPageNumber = 0;
   } else if (IniStartPage == "Add Wine") {

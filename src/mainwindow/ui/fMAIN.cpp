@@ -134,6 +134,8 @@ QTableWidget* WineGrid(const QString& name, int columns, const QString& hint) {
   auto* g = new QTableWidget(1, columns);
   g->setObjectName(name);
   g->setToolTip(hint);
+  // Headings come with the grid's columns.
+  g->setHorizontalHeaderLabels(QStringList(columns, QString()));
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();

@@ -86,6 +86,16 @@ TEST_F(PagesLayout, APageChangeFollowsTheShownPage) {
   EXPECT_EQ(MainLastPage, 0);
 }
 
+TEST_F(PagesLayout, AnActivationKeepsTheCommandStateOfThePageShown) {
+  Start();  // the start page is the Search page
+  ShowTab(1);
+  DoMainFormActivate();
+  MainBgndResize();
+  EXPECT_EQ(MainPageNumber, 1);
+  EXPECT_TRUE(Form->ToolAction("SpeedButtonTags")->isVisible());
+  EXPECT_EQ(Form->ToolAction("SpeedButtonAddAWine")->text(), "Add");
+}
+
 TEST_F(PagesLayout, TheWebTabsRunTheirCommandAndTheWindowStaysOnItsPage) {
   Start();
   ShowTab(1);
