@@ -71,6 +71,7 @@ void MainShowValueProgressControls() {
 }
 
 TDetailsControls& Details(int page) { return page == 1 ? MainForm->BodrelDetails : MainForm->AddWineDetails; }
+TMainDetailsGeometry DetailsGeometry(int page);
 
 bool MainWindowPlacementHook(TMainWindowPlacement& placement) {
   TMainForm* f = MainForm;
@@ -84,8 +85,8 @@ bool MainWindowPlacementHook(TMainWindowPlacement& placement) {
     placement.Height = r.height();
   }
   // A page never shown keeps the height it was given at the start.
-  if (f->BodrelDetails.LaidOut) placement.BodrelDetailsHeight = f->PanelBodrelDetails->height();
-  if (f->AddWineDetails.LaidOut) placement.WineDetailsHeight = f->PanelAddWineDetails->height();
+  if (f->BodrelDetails.LaidOut) placement.BodrelDetailsHeight = DetailsGeometry(1).PanelHeight;
+  if (f->AddWineDetails.LaidOut) placement.WineDetailsHeight = DetailsGeometry(2).PanelHeight;
   return true;
 }
 
