@@ -3,8 +3,6 @@
 // lists), the guarded open that every storage routine calls, and the open
 // proper (recovery of a missing file, the format check, the lock file, the
 // sections and the consistency pass that repairs and renumbers records).
-#include <QFileInfo>
-
 #include <algorithm>
 #include <utility>
 
@@ -27,7 +25,7 @@
 #include "bodrel/RecordHelpers.h"
 #include "common/SafeCopy.h"
 #include "common/Startup.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
@@ -110,7 +108,10 @@ bool TakeLock(const std::string& bodrel) {
 // A bodrel file that a crash or a failed replacement left missing comes
 // back from the safe-write copy beside it.
 void RecoverFromPrewrite(const std::string& file) {
-  if (file.empty() || FileExists(file)) return;
+  if (file.empty()) return;
+  PathAdoptRawName(file);
+  PathAdoptRawName(LogLogfileName(file));
+  if (FileExists(file)) return;
   const std::string folder = FileNameFolder(file), name = FileNameOnly(file);
   for (const std::string& copy : {folder + "Pre write " + name, folder + "Prewrite " + name}) {
     if (!FileExists(copy)) continue;
@@ -440,10 +441,8 @@ std::string WebLock(const std::string& file) {
 
 bool IOBodrelSameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  if (a.empty() || b.empty()) return false;
-  const QFileInfo fa(ToQString(a)), fb(ToQString(b));
-  const QString ca = fa.canonicalFilePath();
-  return !ca.isEmpty() && ca == fb.canonicalFilePath();
+  // Both must exist: a file not yet there is no open bodrel.
+  return FileExists(a) && FileExists(b) && PathSameFile(a, b);
 }
 
 void IOBodrelResetRackCaches() {

@@ -1,11 +1,6 @@
 #include "bodrel/BodrelSave.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelClose.h"
@@ -21,7 +16,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/SafeCopy.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
 #include "common/OnlineSlots.h"
@@ -101,21 +96,6 @@ std::string ConfigLine() {
   return StrEncodeLine(text);
 }
 
-std::string CanonicalOrClean(const std::string& path) {
-  QFileInfo info(ToQString(path));
-  const QString canonical = info.canonicalFilePath();
-  if (!canonical.isEmpty()) return FromQString(canonical);
-  // A file that does not exist yet: its folder may.
-  QFileInfo folder(info.absolutePath());
-  const QString base = folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absolutePath())
-                                                            : folder.canonicalFilePath();
-  return FromQString(base + "/" + info.fileName());
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-  return !a.empty() && !b.empty() && CanonicalOrClean(a) == CanonicalOrClean(b);
-}
-
 // The twin of a backup written at close: "... of Changed <name>".
 std::string ChangedTwin(const std::string& backup) {
   const std::string folder = FileNameFolder(backup);
@@ -133,10 +113,7 @@ std::vector<std::pair<QDate, std::string>> DatedBackups(const std::string& folde
                                                         const std::string& except) {
   std::vector<std::pair<QDate, std::string>> found;
   const std::string tail = " of " + base + ".csv";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (!entry.is_regular_file(error)) continue;
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : FileListFolder(folder)) {
     if (name.size() <= 7 + tail.size() || name.compare(0, 7, "Backup ") != 0 ||
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
       continue;
@@ -304,7 +281,7 @@ bool IOBodrelSave(bool check) {
 bool IOBodrelSaveAs(const std::string& newFile) {
   TBodrelTrace trace;
   const std::string current = CurrentBodrel();
-  if (SamePath(newFile, current) || SamePath(LogLogfileName(newFile), LogLogfileName(current))) {
+  if (PathSameFile(newFile, current) || PathSameFile(LogLogfileName(newFile), LogLogfileName(current))) {
     ConfirmMsg(0, "Sorry - You cannot overwrite the current bodrel");
     return false;
   }

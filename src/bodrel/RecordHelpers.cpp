@@ -1,7 +1,5 @@
 #include "bodrel/RecordHelpers.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 #include "bodrel/BodrelFields.h"
@@ -17,7 +15,7 @@
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"
-#include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/GuideSlots.h"
 #include "common/PagesSlots.h"
@@ -34,11 +32,6 @@ constexpr int SourceBodrel = 0, SourceGuide = 1, SourceEstimate = 3;
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const QString ca = QFileInfo(ToQString(a)).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(ToQString(b)).canonicalFilePath();
-}
 
 }  // namespace
 
@@ -283,7 +276,7 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   std::string barcode = found.Data.Barcode;
   const std::string given = file.empty() ? BodrelFileName : file;
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
-      QFileInfo::exists(ToQString(AlternateBodrel)) && !SameFile(AlternateBodrel, given) &&
+      FileExists(AlternateBodrel) && !IOBodrelSameFile(AlternateBodrel, given) &&
       RulesSlots.IOBodrelSearch) {
     if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;

@@ -19,6 +19,7 @@
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TListRecordClass.h"
@@ -412,7 +413,7 @@ bool LogOpenLogfile(const std::string& bodrelFile) {
       if (FileExists(copy)) {
         LogTrace("Recovered " + fileName + " from " + copy);
         LoadWithRetry(copy, LogLines);
-        if (::rename(copy.c_str(), fileName.c_str()) != 0) IOLastResult = errno;
+        if (PosixRename(copy, fileName) != 0) IOLastResult = errno;
       }
     }
   } catch (...) {

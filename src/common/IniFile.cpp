@@ -94,7 +94,7 @@ std::string IniTextFault(const std::string& text) {
 TLoaded IniLoadFile(const std::string& file, TIni& ini) {
   TLoaded loaded;
   struct stat st {};
-  loaded.exists = !file.empty() && ::stat(file.c_str(), &st) == 0;
+  loaded.exists = !file.empty() && PosixStat(file, st) == 0;
   if (!loaded.exists) return loaded;
   if (!FileReadBytes(file, loaded.bytes)) {
     loaded.fault = std::string("it cannot be read (") + std::strerror(IOLastResult) + ")";
@@ -122,8 +122,8 @@ bool IniWriteTextSafely(const std::string& file, const std::string& text) {
   const std::string folder = FileNameFolder(file);
   UtilForceFolder(folder);
   const std::string temp = folder + "Prewrite " + FileNameOnly(file);
-  ::unlink(temp.c_str());
-  int fd = PosixOpen(temp, O_WRONLY | O_CREAT | O_TRUNC | O_EXCL, 0600);
+  PosixUnlink(temp);
+  int fd = PosixOpen(temp, O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) {
     IOLastResult = errno;
     return false;
@@ -134,12 +134,12 @@ bool IniWriteTextSafely(const std::string& file, const std::string& text) {
     ok = false;
     error = errno;
   }
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+  if (ok && PosixRename(temp, file) != 0) {
     ok = false;
     error = errno;
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    PosixUnlink(temp);
     IOLastResult = error;
     return false;
   }

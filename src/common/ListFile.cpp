@@ -31,7 +31,7 @@ bool TByteFile::Open(const std::string& path) {
   Close();
   readError_ = 0;
   DropBuffer();
-  fd_ = PosixOpen(path, O_RDONLY);
+  fd_ = PosixOpenRegular(path);
   if (fd_ < 0) {
     IOLastResult = errno;
     return false;
@@ -371,7 +371,7 @@ class TPrewrite {
 };
 
 bool RemoveIfPresent(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (PosixUnlink(path) == 0 || errno == ENOENT) return true;
   IOLastResult = errno;
   return false;
 }
@@ -419,7 +419,7 @@ bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::
   if (FileExists(fileName)) {
     // The old content stays reachable under "Previous" until the new one is
     // in place; a second name for the same file is enough for that.
-    if (::link(fileName.c_str(), previous.c_str()) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
+    if (PosixLink(fileName, previous) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
       LogTrace("Write Rename to Previous not OK - " + fileName);
       RemoveIfPresent(prewrite);
       return false;

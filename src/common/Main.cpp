@@ -10,7 +10,7 @@
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
 #include "common/StorageSlots.h"
@@ -38,14 +38,14 @@ void CallOnUiThread(const TMainHook& hook) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-  QFile f(ToQString(path));
+  QFile f(PathToSystem(path));
   if (!f.open(QIODevice::ReadOnly)) return std::string();
   QByteArray bytes = f.readAll();
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-  QFile f(ToQString(path));
+  QFile f(PathToSystem(path));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     LogTrace("Cannot write " + path);
     return;

@@ -4,6 +4,7 @@
 // here raises.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/CommonTypes.h"
 #include "common/FileResult.h"
@@ -28,7 +29,8 @@ TStrList FileReadLinesToList(const std::string& fileName);
 std::string FileReadAllText(const std::string& fileName);
 std::string FileReadTextSkipLines(const std::string& fileName, int n);
 std::string FileReadFirstLine(const std::string& fileName);
-// Creates or overwrites the file with exactly the text; a failure is left in
+// Creates the file fresh (what was there goes first, a link is never
+// written through) with exactly the text; a failure is left in
 // IOLastResult.
 void FileWriteText(const std::string& fileName, const std::string& text);
 
@@ -63,6 +65,9 @@ void StrReadTextLine(TTextFile& file, std::string& line);
 int FileGetSize(const std::string& fileName);
 void FileDeleteIfExists(const std::string& fileName);
 void FileDeleteIfEmpty(const std::string& fileName);
+// The names of the files in a folder, sorted; a name that 1252 cannot hold
+// is passed over (and logged), since the program could not name it again.
+std::vector<std::string> FileListFolder(const std::string& folder);
 std::string FileNameWithDefaultFolder(const std::string& fileName, const std::string& folder);
 // The extension's text replaced in the name part, ignoring case.
 std::string FileNameReplaceExt(const std::string& fileName, const std::string& extension);

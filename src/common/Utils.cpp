@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include "common/Main.h"
 #include "common/PosixFile.h"
 #include "common/Desktop.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -42,11 +44,20 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// A folder named by the system; empty (and logged) when 1252 cannot hold
+// its name, so that nothing is ever made under a name with "?" in it.
+std::string HeldFolder(const QString& name) {
+  std::string folder;
+  if (!PathFromSystem(name, folder)) LogTrace("Folder not usable, its name cannot be held: " + FromQString(name));
+  return folder;
+}
+
 std::string EnvOrHomeDefault(const char* var, const char* homeRelative) {
   const char* v = std::getenv(var);
-  if (v && *v) return v;
+  if (v && *v) return HeldFolder(QFile::decodeName(v));
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : QDir::homePath().toStdString()) + "/" + homeRelative;
+  const std::string root = HeldFolder(home && *home ? QFile::decodeName(home) : QDir::homePath());
+  return root.empty() ? root : root + "/" + homeRelative;
 }
 
 bool IsInstalledLocation(const std::string& folder) {
@@ -68,22 +79,22 @@ void UtilSetProgramPaths() {
   }
   QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                              : QDir::currentPath();
-  ProgramFolder = WithSlash(FromQString(QDir::cleanPath(dir)));
+  ProgramFolder = WithSlash(HeldFolder(QDir::cleanPath(dir)));
   QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-  ProgramExeName = FromQString(QFileInfo(exe).fileName());
+  ProgramExeName = HeldFolder(QFileInfo(exe).fileName());
 }
 
 void UtilForceFolder(const std::string& path) {
   if (path.empty()) return;
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
-  QDir().mkpath(ToQString(p));
+  QDir().mkpath(PathToSystem(p));
 }
 
 std::string UtilDocumentsFolder() {
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (docs.isEmpty()) return std::string();
-  return FromQString(QDir::cleanPath(docs));
+  return HeldFolder(QDir::cleanPath(docs));
 }
 
 void UtilSetDataFolders() {
@@ -263,9 +274,18 @@ void UtilPathSlashes(std::string& path) {
   }
 }
 
+std::vector<std::string> UtilCommandLineFiles(int argc, const char* const* argv) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = PathFromSystemOrRefuse(QFile::decodeName(argv[i]));
+    if (!name.empty()) files.push_back(name);
+  }
+  return files;
+}
+
 std::string UtilShellFolder(int kind) {
   auto location = [](QStandardPaths::StandardLocation l) {
-    return FromQString(QStandardPaths::writableLocation(l));
+    return HeldFolder(QStandardPaths::writableLocation(l));
   };
   const std::string home = EnvOrHomeDefault("HOME", "");
   std::string folder;
@@ -280,7 +300,7 @@ std::string UtilShellFolder(int kind) {
     case 6: folder = location(QStandardPaths::FontsLocation); break;
     case 10: folder = location(QStandardPaths::GenericCacheLocation); break;
     case 15: folder = WithSlash(home) + "Templates"; break;
-    case 19: folder = FromQString(QDir::tempPath()); break;
+    case 19: folder = HeldFolder(QDir::tempPath()); break;
     case 21: folder = "/usr"; break;
     case 22: folder = "/usr/share"; break;
     case 23: folder = "/etc"; break;
@@ -305,7 +325,7 @@ namespace {
 
 bool InsideFolder(const QString& path, const std::string& folder) {
   if (folder.empty()) return false;
-  QString root = QFileInfo(ToQString(folder)).canonicalFilePath();
+  QString root = QFileInfo(PathToSystem(folder)).canonicalFilePath();
   QString file = QFileInfo(path).canonicalFilePath();
   return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + "/");
 }
@@ -323,7 +343,7 @@ void UtilOpenUrl(const std::string& address) {
   bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto";
   if (!allowed && (scheme == "file" || (scheme.isEmpty() && text[0] == '/'))) {
     // Local pages only from the program's own help and templates.
-    QString path = scheme.isEmpty() ? ToQString(text) : url.toLocalFile();
+    QString path = scheme.isEmpty() ? PathToSystem(text) : url.toLocalFile();
     allowed = InsideFolder(path, HelpFolder) || InsideFolder(path, TemplatesFolder);
     if (allowed) url = QUrl::fromLocalFile(path);
   }
@@ -376,7 +396,7 @@ int UtilSendMail(const std::string& subject, const std::string& body, const std:
     QStringList args;
     if (!subject.empty()) args << "--subject" << ToQString(subject);
     if (!body.empty()) args << "--body" << ToQString(body);
-    args << "--attach" << ToQString(attachment);
+    args << "--attach" << PathToSystem(attachment);
     if (!recipientAddress.empty()) args << ToQString(recipientAddress);
     result = QProcess::startDetached(mailer, args) ? 0 : -1;
   } else {
@@ -496,7 +516,7 @@ bool UtilFileCopy(const std::string& source, const std::string& destination, boo
     return false;
   }
   struct stat from {}, to {};
-  if (::stat(source.c_str(), &from) == 0 && ::stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+  if (PosixStat(source, from) == 0 && PosixStat(destination, to) == 0 && from.st_dev == to.st_dev &&
       from.st_ino == to.st_ino) {
     return true;  // the same file: truncating it would lose it
   }

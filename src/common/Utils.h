@@ -40,6 +40,10 @@ void UtilResetDataFolders();
 std::string UtilDocumentsFolder();
 void UtilForceFolder(const std::string& path);
 
+// The file names given on the command line, as the program holds them; a
+// name that 1252 cannot hold is refused with a message and left out.
+std::vector<std::string> UtilCommandLineFiles(int argc, const char* const* argv);
+
 // Turns every backslash into "/": paths from old files use the other
 // separator.
 void UtilPathSlashes(std::string& path);

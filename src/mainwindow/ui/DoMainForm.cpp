@@ -21,6 +21,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Progress.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "common/WindowSlots.h"
 #include "common/Utils.h"
@@ -83,17 +84,17 @@ std::string FormFileDialog(const TMainFileDialog& dialog) {
   if (!MainForm) return std::string();
   if (dialog.OpenDialog && MainForm->OpenDialog) {
     QFileDialog* box = MainForm->OpenDialog;
-    box->setDirectory(ToQString(dialog.Folder));
+    box->setDirectory(PathToSystem(dialog.Folder));
     box->selectFile(QString());
     if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return std::string();
-    return FromQString(box->selectedFiles().front());
+    return PathFromSystemOrRefuse(box->selectedFiles().front());
   }
-  QFileDialog box(MainForm, ToQString(dialog.Title), ToQString(dialog.Folder), BodrelFilter);
+  QFileDialog box(MainForm, ToQString(dialog.Title), PathToSystem(dialog.Folder), BodrelFilter);
   box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   box.setDefaultSuffix("bxt");
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
-  return FromQString(box.selectedFiles().front());
+  return PathFromSystemOrRefuse(box.selectedFiles().front());
 }
 
 QWidget* PageWidget(int page) {
@@ -110,7 +111,7 @@ void RefreshReopenMenu() {
     QAction* item = MainForm->ReopenMenu[i];
     if (size_t(i) < RecentBodrels.size()) {
       // A "&" in a path is no access key.
-      QString path = ToQString(RecentBodrels[size_t(i)]).replace("&", "&&");
+      QString path = PathToSystem(RecentBodrels[size_t(i)]).replace("&", "&&");
       item->setText(QString("&%1 ").arg(i) + path);
       item->setVisible(true);
     } else {
@@ -239,7 +240,7 @@ void DoMainFormCreate() {
   if (!f) return;
 
   QPixmap icon;
-  if (icon.load(ToQString(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
+  if (icon.load(PathToSystem(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
 
   f->BodrelNotesPages->setCurrentIndex(std::clamp(IniBodrelNotesPageIndex, 0, f->BodrelNotesPages->count() - 1));
   f->AddWineNotesPages->setCurrentIndex(
