@@ -757,7 +757,7 @@ void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) 
 
 void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line) {
   TStrList texts;
-  StrCsvToList(line, texts);
+  StrCsvToListFirst(line, texts, RecordLineFieldCount);
   IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
 }
 

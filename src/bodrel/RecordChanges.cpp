@@ -159,6 +159,7 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
     return n;
   }
   if (!IOBodrelEnsureOpen(file, work, false)) return -1;
+  if (IOBodrelRefusesChange("IOBodrelAddRecord")) return -1;
   if (IOBodrelRecordCount(file, work) >= BodrelCapacity) return -1;
 
   if (record.Wine.DrovelID != 0 && GuideSlots.RefWineIDToBodrel) {
@@ -209,6 +210,7 @@ void IOBodrelModifyRecord(const std::string& file, TBodrel& record, int n, const
     return;
   }
   if (!IOBodrelEnsureOpen(file, work, false)) return;
+  if (IOBodrelRefusesChange("IOBodrelModifyRecord")) return;
   IOBodrelLimitNotesSize(file, record);
 
   TBodrel stored;
@@ -283,6 +285,7 @@ void IOBodrelDeleteRecord(const std::string& file, const TBodrel& wine, int n, b
     LogTrace("Blocked attempt to delete " + IOBodrelWineName(stored));
     return;
   }
+  if (IOBodrelRefusesChange("IOBodrelDeleteRecord")) return;
   LogNoteBefore(stored);
   TBodrel gone = stored;
   gone.Data.Qty = 0;
@@ -332,6 +335,9 @@ int IOBodrelAddOrMergeRecord(const std::string& file, TBodrel& record) {
     for (int k = 0; k < 4; ++k) IOBodrelSetField(file, record, FieldTags + k, std::string());
     IOBodrelSetLogText(record, std::string());
     if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, work);
+  }
+  if (!ClipboardMode && IOBodrelEnsureOpen(file, work, false) && IOBodrelRefusesChange("IOBodrelAddOrMergeRecord")) {
+    return -1;
   }
   const std::string key = IOBodrelWineKey(record);
   const int count = IOBodrelRecordCount(file, work);

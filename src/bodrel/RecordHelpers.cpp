@@ -459,7 +459,7 @@ void ForEachRecordLine(char basis, Visit&& visit) {
   TStrList items;
   TLineFigures figures;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToList(StrUpperCase(BodrelLines[n]), items);
+    StrCsvToListFirst(StrUpperCase(BodrelLines[n]), items, RecordLineFieldCount);
     auto item = [&](int column) { return size_t(column) < items.size() ? items[size_t(column)] : std::string(); };
     figures.Year = IOBodrelYearTextToByte(item(basis == 'P' ? rfi::Best : rfi::Vintage));
     figures.Bottles = StrToIntClamped(item(rfi::Qty));

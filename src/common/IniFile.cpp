@@ -55,10 +55,6 @@ const char* const ClipboardBodrel = "Wine Clipboard.bxt";
 const std::string Yes = "Y";
 const std::string No = "N";
 
-// Keys of section "Program" that hold passwords.
-const char* const PasswordKeys[] = {"Password", "Access Password", "Record Deletion Password",
-                                    "Web Bodrel Account Password", "KVL Password"};
-
 // Section and key names compare without regard to case; keys with blanks,
 // comma lists and keys the program does not know are kept as they stand.
 struct TIni : CSimpleIniA {
@@ -96,6 +92,16 @@ TLoaded IniLoadFile(const std::string& file, TIni& ini) {
   struct stat st {};
   loaded.exists = !file.empty() && PosixStat(file, st) == 0;
   if (!loaded.exists) return loaded;
+  // Readable by its owner only from the first read on, not only from the
+  // next write (which a crash may never reach); never through a link.
+  if ((st.st_mode & 077) != 0) {
+    const int fd = PosixOpen(file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+      struct stat own {};
+      if (::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && own.st_uid == ::geteuid()) ::fchmod(fd, own.st_mode & 0700);
+      ::close(fd);
+    }
+  }
   if (!FileReadBytes(file, loaded.bytes)) {
     loaded.fault = std::string("it cannot be read (") + std::strerror(IOLastResult) + ")";
     IOLastResult = 0;
@@ -158,8 +164,7 @@ bool IniKeepDamagedFile(const std::string& file, const TLoaded& loaded) {
   DamagedKeptKey = key;
   std::string copy;
   if (loaded.readable) {
-    copy = file + ".damaged";
-    for (int n = 2; FileExists(copy) && n < 1000; ++n) copy = file + ".damaged-" + StrFromInt(n);
+    copy = FileUnusedName(file + ".damaged");
     if (reported) return true;
     if (!IniWriteTextSafely(copy, loaded.bytes)) {
       IOLastResult = 0;
@@ -253,7 +258,17 @@ void PrintVintages(const char* section, TPrintOptions& options) {
 std::vector<std::pair<std::string, std::string>> LegacyPasswords;
 
 void CheckedPassword(const std::string& key, std::string& hash) {
-  if (Pass->write && !IniPasswordIsHash(hash)) hash = IniPasswordHash(hash);
+  if (Pass->write && !IniPasswordIsHash(hash)) {
+    if (!IniPasswordAcceptable(hash)) {
+      // The file keeps the password it had.
+      LogTrace("Init: " + key + " not changed: no letter or digit");
+      ConfirmError(IniPasswordRefusal);
+      const char* kept = Pass->ini.GetValue(SectionProgram, key.c_str(), nullptr);
+      hash = kept ? kept : "";
+    } else {
+      hash = IniPasswordHash(hash);
+    }
+  }
   std::string stored = IniReadWriteKey(SectionProgram, key, hash);
   if (stored.empty() || IniPasswordIsHash(stored)) {
     hash = stored;
@@ -689,8 +704,6 @@ void IniRewriteLegacyPasswords(const std::string& file) {
   LegacyPasswords.clear();
 }
 
-// Case and everything but letters and digits do not count.
-std::string PasswordKey(const std::string& password) { return StrUpperCase(StrAlphanumericOnly(password)); }
 
 const char* const HashPrefix = "PBKDF2-SHA256";
 constexpr int HashRounds = 100000;
@@ -1002,7 +1015,7 @@ std::string IniPasswordFromStored(const std::string& stored) {
 }
 
 std::string IniPasswordHash(const std::string& password) {
-  const std::string key = PasswordKey(password);
+  const std::string key = IniPasswordKey(password);
   if (key.empty()) return std::string();
   QByteArray salt(SaltBytes, '\0');
   QRandomGenerator::system()->generate(salt.begin(), salt.end());
@@ -1017,7 +1030,7 @@ bool IniPasswordIsHash(const std::string& stored) {
 }
 
 bool IniPasswordMatches(const std::string& hash, const std::string& entered) {
-  const std::string key = PasswordKey(entered);
+  const std::string key = IniPasswordKey(entered);
   if (hash.empty()) return key.empty();
   THashParts parts;
   if (key.empty() || !SplitHash(hash, parts)) return false;
@@ -1040,19 +1053,39 @@ bool IniPasswordMatches(const std::string& hash, const std::string& entered) {
   return lastAnswer;
 }
 
-bool IniIsPasswordKey(const std::string& section, const std::string& key) {
-  if (!StrSameText(section, SectionProgram)) return false;
-  for (const char* name : PasswordKeys) {
-    if (StrSameText(key, name)) return true;
-  }
-  return false;
+std::string IniPasswordKey(const std::string& password) { return StrUpperCase(StrAlphanumericOnly(password)); }
+
+bool IniPasswordAcceptable(const std::string& typed) { return typed.empty() || !IniPasswordKey(typed).empty(); }
+
+bool IniIsPasswordKey(const std::string&, const std::string& key) {
+  return StrFindText(key, "password") != std::string::npos;
 }
 
 std::string IniSettingsTextWithoutPasswords() {
   TIni ini;
   IniLoadFile(IniFileName, ini);
-  for (const char* name : PasswordKeys) ini.SetValue(SectionProgram, name, "");
+  CSimpleIniA::TNamesDepend sections;
+  ini.GetAllSections(sections);
+  for (const auto& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    for (const auto& key : keys) {
+      if (IniIsPasswordKey(section.pItem, key.pItem)) ini.SetValue(section.pItem, key.pItem, "");
+    }
+  }
   return IniText(ini);
+}
+
+std::string IniWritePasswordFreeCopy() {
+  if (TempFolder.empty()) return std::string();
+  UtilForcePrivateFolder(TempFolder);
+  const std::string copy = TempFolder + IniSettingsFileName;
+  if (!IniWriteTextSafely(copy, IniSettingsTextWithoutPasswords())) {
+    LogTrace("Init: no password-free copy of the settings: " + IOErrorText(IOLastResult));
+    IOLastResult = 0;
+    return std::string();
+  }
+  return copy;
 }
 
 // ---- First run

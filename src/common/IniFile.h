@@ -260,11 +260,26 @@ bool IniPasswordIsHash(const std::string& stored);
 // True when the entry is the password behind the hash; an empty hash
 // matches only an empty entry.
 bool IniPasswordMatches(const std::string& hash, const std::string& entered);
+// What of a password counts: its letters and digits, upper-cased.
+std::string IniPasswordKey(const std::string& password);
+// A typed password must hold a letter or a digit: one of signs alone would
+// hash to nothing and silently become no password. An empty entry (no
+// password) is acceptable.
+bool IniPasswordAcceptable(const std::string& typed);
+inline const std::string IniPasswordRefusal =
+    "A password needs at least one letter or digit; signs alone are not taken.\r\n\r\n"
+    "The password was not changed.";
 
-// The text of the settings file with every password key written empty: the
-// only form in which the settings may travel with a bodrel or a backup.
+// The text of the settings file with every key whose name holds
+// "password", in any section, written empty: the only form in which the
+// settings may leave their file (a bodrel's or a backup's "Config"
+// section, a crash report).
 std::string IniSettingsTextWithoutPasswords();
 bool IniIsPasswordKey(const std::string& section, const std::string& key);
+// Writes that text to a private file of its own (the temporary folder,
+// mode 0600) for a report to attach; its name, empty when it could not be
+// written.
+std::string IniWritePasswordFreeCopy();
 
 // Builds the first-run sample bodrel when "Create Sample Bodrel" is "Y" and
 // finishes the first run after installation.

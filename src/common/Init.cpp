@@ -156,7 +156,8 @@ void IniInitialiseVariables() {
   KVLUserId = StrReplacedExact(KVLAccountEmail, "@", "_");
   LogTraceFlush();
 
-  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniFileName + ";" + BodrelFileName;
+  // The settings travel only as a private copy without any password.
+  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniWritePasswordFreeCopy() + ";" + BodrelFileName;
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";

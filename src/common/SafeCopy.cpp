@@ -43,16 +43,22 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
     PosixUnlink(temp);
     if (PathTaken(temp)) ConfirmMsg(0, "Cannot delete " + temp);
   }
-  if (!UtilFileCopy(source, temp, true)) {
+  // The copy keeps the mode of the file it replaces, never wider than its
+  // source's.
+  struct stat old {};
+  const int mode = PosixStat(finalTarget, old) == 0 ? int(old.st_mode & 0777) : -1;
+  bool copied = UtilFileCopy(source, temp, true, mode);
+  // rename replaces the target in one step: there is no moment without it.
+  if (copied && PosixRename(temp, finalTarget) != 0) {
+    IOLastResult = errno;
+    copied = false;
+  }
+  if (!copied) {
+    const int cause = IOLastResult;
     // A cut-short copy must never be taken for a complete one.
     PosixUnlink(temp);
-    return std::string();
-  }
-  struct stat old {};
-  if (PosixStat(finalTarget, old) == 0) ::chmod(PathToSystemBytes(temp).c_str(), old.st_mode & 07777);
-  // rename replaces the target in one step: there is no moment without it.
-  if (PosixRename(temp, finalTarget) != 0) {
-    IOLastResult = errno;
+    IOLastResult = cause;
+    if (showMessages) ConfirmMsg(0, "Cannot copy " + source + " to " + finalTarget + "\r\n\r\n" + IOErrorText(cause));
     return std::string();
   }
   PosixSyncFolder(folder);

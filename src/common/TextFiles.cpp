@@ -97,6 +97,11 @@ bool FileExists(const std::string& fileName) {
   return !fileName.empty() && PosixStat(fileName, st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool FileIsPlain(const std::string& fileName) {
+  struct stat st {};
+  return !fileName.empty() && PosixLstat(fileName, st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string FileNameFolder(const std::string& fileName) {
   size_t slash = fileName.find_last_of('/');
   return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
@@ -224,6 +229,11 @@ void StrReadTextLine(TTextFile& file, std::string& line) {
   }
 }
 
+unsigned FilePermissions(const std::string& fileName) {
+  struct stat st {};
+  return !fileName.empty() && PosixStat(fileName, st) == 0 ? unsigned(st.st_mode & 0777) : 0666u;
+}
+
 int FileGetSize(const std::string& fileName) {
   struct stat st {};
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -240,6 +250,13 @@ void FileDeleteIfExists(const std::string& fileName) {
 
 void FileDeleteIfEmpty(const std::string& fileName) {
   if (FileExists(fileName) && FileGetSize(fileName) == 0) PosixUnlink(fileName);
+}
+
+std::string FileUnusedName(const std::string& name) {
+  std::string candidate = name;
+  struct stat st {};
+  for (int n = 2; PosixLstat(candidate, st) == 0 && n < 1000; ++n) candidate = name + "-" + std::to_string(n);
+  return candidate;
 }
 
 std::vector<std::string> FileListFolder(const std::string& folder) {

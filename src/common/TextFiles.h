@@ -12,6 +12,8 @@
 namespace drovel {
 
 bool FileExists(const std::string& fileName);
+// A regular file under this very name, not a link to one.
+bool FileIsPlain(const std::string& fileName);
 // The folder part with its final "/" (empty when the name has none), the name
 // without its folder, and the extension with its dot (empty when none).
 std::string FileNameFolder(const std::string& fileName);
@@ -61,10 +63,15 @@ class TTextFile {
 // end of the file.
 void StrReadTextLine(TTextFile& file, std::string& line);
 
+// The permission bits of a file; 0666 when it does not exist.
+unsigned FilePermissions(const std::string& fileName);
 // Size in bytes (low 32 bits); -1 when the file does not exist.
 int FileGetSize(const std::string& fileName);
 void FileDeleteIfExists(const std::string& fileName);
 void FileDeleteIfEmpty(const std::string& fileName);
+// The name itself when nothing is there, else the first of "<name>-2",
+// "<name>-3", ... that is free (the last tried after 999).
+std::string FileUnusedName(const std::string& name);
 // The names of the files in a folder, sorted; a name that 1252 cannot hold
 // is passed over (and logged), since the program could not name it again.
 std::vector<std::string> FileListFolder(const std::string& folder);

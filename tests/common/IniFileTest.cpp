@@ -59,6 +59,7 @@ class Settings : public ::testing::Test {
   }
   static void Write() { IniReadWriteIniFile("", IniFileName); }
   static std::string Stored() { return ReadFile(IniFileName); }
+  static std::string TestRootFile(const std::string& name) { return test::TestRoot() + "/" + name; }
   // The file's line that begins with the key and "=", empty when none.
   static std::string LineOf(const std::string& key) {
     for (const std::string& line : FileSplitLines(Stored())) {
@@ -364,6 +365,72 @@ TEST_F(Settings, PasswordsNeverLeaveTheFileNorReachTheRunLog) {
     EXPECT_THAT(line, Not(HasSubstr("PBKDF2")));
     EXPECT_THAT(line, Not(HasSubstr(IniPasswordToStored("Hidden2", ""))));
   }
+}
+
+// Every key whose name holds "password", in any section, is emptied in
+// every copy that leaves the file: the bodrel's "Config" copy and a crash
+// report's private copy.
+TEST_F(Settings, NoCopyOfTheSettingsCarriesAnyPassword) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Hidden1");
+  Write();
+  WriteFile(IniFileName, Stored() +
+                             "\r\n[Mail]\r\nSMTP PASSWORD=Hidden3\r\nServer=mail.example\r\n\r\n"
+                             "[Proxy]\r\nproxy password hash=Hidden4\r\nPasswordless=Hidden5\r\n");
+  const std::string copy = IniSettingsTextWithoutPasswords();
+  for (const char* kept : {"SMTP PASSWORD=\r\n", "proxy password hash=\r\n", "Passwordless=\r\n",
+                           "Server=mail.example\r\n"}) {
+    EXPECT_THAT(copy, HasSubstr(kept));
+  }
+  for (const char* secret : {"Hidden", "PBKDF2"}) EXPECT_THAT(copy, Not(HasSubstr(secret)));
+  EXPECT_TRUE(IniIsPasswordKey("Mail", "SMTP password"));
+  EXPECT_FALSE(IniIsPasswordKey("Mail", "Server"));
+
+  // The crash report's copy: private, and without them too.
+  const std::string report = IniWritePasswordFreeCopy();
+  ASSERT_EQ(report, TempFolder + "Drovel.ini");
+  EXPECT_EQ(ReadFile(report), copy);
+  struct stat st {};
+  ASSERT_EQ(::stat(report.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(TempFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(Settings, TheFileIsMadeReadableByItsOwnerAloneWhenItIsRead) {
+  WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
+  ASSERT_EQ(::chmod(IniFileName.c_str(), 0644), 0);
+  Read();
+  struct stat st {};
+  ASSERT_EQ(::stat(IniFileName.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A link in its place is read, but nothing is changed through it.
+  const std::string target = TestRootFile("elsewhere.ini");
+  WriteFile(target, "[Program]\r\nPage=1\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  ::unlink(IniFileName.c_str());
+  ASSERT_EQ(::symlink(target.c_str(), IniFileName.c_str()), 0);
+  Read();
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A typed password of signs alone hashes to nothing: it is refused, and the
+// password the file had stays.
+TEST_F(Settings, APasswordOfSignsAloneNeverBecomesNoPassword) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Cellar 1");
+  Write();
+  const std::string before = LineOf("Password");
+  GlobalReadOnlyPassword = "!!! ???";
+  Dialogs().Expect("A password needs at least one letter or digit", mrOk);
+  Write();
+  EXPECT_EQ(LineOf("Password"), before);
+  Read();
+  EXPECT_TRUE(IniPasswordMatches(GlobalReadOnlyPassword, "cellar1"));
+  EXPECT_FALSE(IniPasswordAcceptable("-+-"));
+  EXPECT_TRUE(IniPasswordAcceptable(""));
+  EXPECT_TRUE(IniPasswordAcceptable("a!"));
 }
 
 struct DamagedCase {

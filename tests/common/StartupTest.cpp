@@ -161,7 +161,8 @@ TEST_F(StartupSequence, MissingSettingsFileCountsAsFirstRun) {
   EXPECT_FALSE(IniNewVersion) << "the first run shows no news page";
   EXPECT_EQ(UserCountry, "USA");
   EXPECT_TRUE(BodrelFileName.empty());
-  EXPECT_EQ(CrashReportAttachments, Program() + "Log/Drovel 16 Dec 2026.Log;" + Program() + "Config/Drovel.ini;");
+  // The settings go with a crash report only as a private copy.
+  EXPECT_EQ(CrashReportAttachments, Program() + "Log/Drovel 16 Dec 2026.Log;" + Program() + "Temp/Drovel.ini;");
 }
 
 TEST_F(StartupSequence, FirstRunWritesTheSettingsAndTheNextRunReadsThem) {
