@@ -356,10 +356,6 @@ bool InsideFolder(const QString& path, const std::string& folder) {
   return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + "/");
 }
 
-}  // namespace
-
-namespace {
-
 QString MailPart(const std::string& text, const QByteArray& keep = QByteArray()) {
   return QString::fromLatin1(QUrl::toPercentEncoding(ToQString(text), keep));
 }
@@ -417,7 +413,7 @@ void UtilOpenUrl(const std::string& address) {
     url = MailLinkFromData(url);
     allowed = url.isValid();
   }
-  if (!allowed && scheme != "mailto" && (scheme == "file" || (scheme.isEmpty() && text[0] == '/'))) {
+  if (scheme == "file" || (scheme.isEmpty() && text[0] == '/')) {
     // Local pages only from the program's own help and templates, and the
     // private folder where it fills wine pages.
     QString path = scheme.isEmpty() ? PathToSystem(text) : url.toLocalFile();
