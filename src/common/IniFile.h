@@ -238,6 +238,39 @@ std::string IniReadWriteKey(const std::string& section, const std::string& key, 
 // is written to the write path.
 void IniReadWriteIniFile(const std::string& readPath, const std::string& writePath);
 
+// How a key's value stands in the file. Texts are stored trimmed; the
+// Y/N, letter, integer and number texts are texts that the program reads
+// in those forms.
+enum class TIniForm : uint8_t {
+  Fixed,  // the program's own text (name, version), written whatever was read
+  Text,
+  Path,   // a text; "\" in it reads as "/"
+  YesNo,
+  Letters,
+  IntegerText,
+  NumberText,
+  Integer,
+  Number,  // two decimals with "."
+  Colour,  // decimal, 0x00BBGGRR
+  List,    // one comma line
+  PathList,
+  PrintLetters,  // 32 letters Y or N of the print option flags
+  CheckedPassword,
+  ServerPassword,
+};
+
+// One key of the settings file, its value when the file does not hold it
+// (before the rules that a pass applies after reading it) as the file
+// would hold it.
+struct TIniKey {
+  std::string Section;
+  std::string Key;
+  TIniForm Form = TIniForm::Text;
+  std::string Default;
+};
+// Every key of a pass, in its order; keys read twice are listed twice.
+std::vector<TIniKey> IniKeys();
+
 // The default groups.
 void IniInitRegVariables();
 void IniResetDefaults();
@@ -248,6 +281,8 @@ void IniPrinterMarginDefaults();
 void IniPrinterCustomDefaults();
 void IniBackupDefaults();
 void IniSettingsBlockReset();
+// The places, font, footer and logo of the report header.
+void IniReportHeaderDefaults();
 
 // Keeps alike colour settings apart and makes the highlight shades. Running
 // it again changes nothing.

@@ -1,8 +1,5 @@
 #include "common/SafeCopy.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +10,6 @@
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
-#include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -21,12 +17,6 @@
 namespace drovel {
 
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  QFileInfo fa(ToQString(a)), fb(ToQString(b));
-  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-  return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
 
 bool PathTaken(const std::string& path) {
   struct stat st {};
@@ -55,7 +45,7 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
 
   std::string temp = folder + "Prewrite " + name;
   for (size_t p; (p = temp.find("//")) != std::string::npos;) temp.erase(p, 1);
-  if (SameFile(temp, source)) temp = folder + "Pre write " + name;
+  if (FileSameFile(temp, source)) temp = folder + "Pre write " + name;
 
   UtilForceFolder(folder);
   if (!FileExists(source)) {

@@ -1,5 +1,7 @@
 #include "common/TextFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 
 #include "common/DoConfirm.h"
 #include "common/PosixFile.h"
+#include "common/Text1252.h"
 #include "common/Usefull.h"
 
 namespace drovel {
@@ -74,6 +77,12 @@ bool FileReadBytes(const std::string& fileName, std::string& bytes) {
 bool FileExists(const std::string& fileName) {
   struct stat st {};
   return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FileSameFile(const std::string& a, const std::string& b) {
+  const QFileInfo fa(ToQString(a)), fb(ToQString(b));
+  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+  return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 std::string FileNameFolder(const std::string& fileName) {

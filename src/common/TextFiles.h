@@ -10,6 +10,10 @@
 namespace drovel {
 
 bool FileExists(const std::string& fileName);
+// Two names of one file or folder: the same canonical path when both
+// exist, else the same absolute path. Names that differ only in case are
+// two files.
+bool FileSameFile(const std::string& a, const std::string& b);
 // The folder part with its final "/" (empty when the name has none), the name
 // without its folder, and the extension with its dot (empty when none).
 std::string FileNameFolder(const std::string& fileName);
