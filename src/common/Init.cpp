@@ -158,7 +158,7 @@ void IniInitialiseVariables() {
   KVLUserId = StrReplacedExact(KVLAccountEmail, "@", "_");
   LogTraceFlush();
 
-  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniFileName + ";" + BodrelFileName;
+  CrashReportAttachments = LogFileName() + ";" + IniFileName + ";" + BodrelFileName;
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";

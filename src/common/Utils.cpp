@@ -104,14 +104,7 @@ void UtilSetDataFolders() {
     ConfigFolder = DataRootFolder + "Config";
   }
 
-  std::string documents = UtilDocumentsFolder();
-  if (documents.empty()) documents = EnvOrHomeDefault("HOME", "");
-  std::string backupRoot = WithSlash(documents) + "Drovel";
-  UtilForceFolder(backupRoot);
-  DefaultBackupFolder = backupRoot + "/Backups";
-  UtilForceFolder(DefaultBackupFolder);
-  DefaultBackupFolder += "/";
-
+  DefaultBackupFolder = DataRootFolder + "Backups";
   BodrelsFolder = DataRootFolder + "Bodrels";
   HelpFolder = DataRootFolder + "Help";
   ImagesFolder = DataRootFolder + "Images";
@@ -125,13 +118,13 @@ void UtilSetDataFolders() {
   WineriesFolder = BodrelsFolder + "/Wineries";
   DefaultBodrelFolder = BodrelsFolder;
 
-  for (const std::string* f : {&ConfigFolder, &BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                               &ServerFolder, &ProcessedFolder, &TemplatesFolder, &TempFolder,
+  for (const std::string* f : {&ConfigFolder, &BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder,
+                               &LogFolder, &ServerFolder, &ProcessedFolder, &TemplatesFolder, &TempFolder,
                                &WineriesFolder}) {
     UtilForceFolder(*f);
   }
-  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                         &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
+  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder,
+                         &LogFolder, &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
                          &TemplatesFolder, &TempFolder, &WineriesFolder}) {
     *f = WithSlash(*f);
   }

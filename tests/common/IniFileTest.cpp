@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 
@@ -387,6 +388,52 @@ TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
   EXPECT_EQ(LineOf("prompts"), "prompts=NNY" + std::string(98, 'Y')) << "the key keeps its spelling";
   EXPECT_EQ(LineOf("Restore Plus Coded Bodrel"), "Restore Plus Coded Bodrel=N");
   EXPECT_EQ(LineOf("Active Bodrel"), "Active Bodrel=");
+}
+
+TEST_F(Settings, BackupFolderIsKeptUnlessItIsTheBodrelsFolder) {
+  std::string upper = BodrelsFolder;
+  for (char& c : upper) c = CharUpper1252(c);
+  QDir().mkpath(ToQString(upper));  // on this system another folder
+  const std::string link = test::TestRoot() + "/bodrels-link";
+  ASSERT_EQ(::symlink(BodrelsFolder.c_str(), link.c_str()), 0);
+  struct Case {
+    std::string stored, read;
+  } cases[] = {
+      {"", DefaultBackupFolder},
+      {BodrelsFolder, DefaultBackupFolder},
+      {BodrelsFolder.substr(0, BodrelsFolder.size() - 1), DefaultBackupFolder},
+      {BodrelsFolder + "../Bodrels/", DefaultBackupFolder},
+      {link, DefaultBackupFolder},
+      {upper, upper},
+      {"/srv/cellar/backups/", "/srv/cellar/backups/"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(IniFileName, "[Bodrel]\r\nBackup Directory=" + c.stored + "\r\n");
+    Read();
+    EXPECT_EQ(BackupDirectory, c.read) << c.stored;
+  }
+}
+
+TEST_F(Settings, GuideColumnWidthsArePaddedToTenAndStaySo) {
+  struct Case {
+    const char* stored;
+    std::vector<std::string> widths;
+    std::array<int, 10> table;
+  } cases[] = {
+      {"10,0,30", {"10", "0", "30", "40", "40", "40", "40", "40", "40", "40"}, {10, 40, 30, 40, 40, 40, 40, 40, 40, 40}},
+      {"", {"40", "40", "40", "40", "40", "40", "40", "40", "40", "40"}, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40}},
+      {"1,2,3,4,5,6,7,8,9,10,11", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const Case& c : cases) {
+    // Enough grid columns that the catalogue's widths do not stand in.
+    WriteFile(IniFileName, std::string("[Bodrel]\r\nColumns=Vintage,Winery,Label,Variety,Region\r\n") +
+                               "[Reference]\r\nColumn Widths=" + c.stored + "\r\n");
+    Read();
+    EXPECT_EQ(GuideColumnWidths, c.widths) << c.stored;
+    EXPECT_EQ(GuideColumnWidthTable, c.table) << c.stored;
+    Write();
+    EXPECT_EQ(StoredKeys(Stored()).at("Reference/Column Widths"), StrListToCsv(c.widths)) << c.stored;
+  }
 }
 
 TEST_F(Settings, FieldSettingsGoThroughTheCatalogue) {
