@@ -16,6 +16,7 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "common/Text1252.h"
@@ -74,6 +75,7 @@ void Prepare() {
   UtilSetDataFolders();
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   IniDefaultUserFieldCaptions();
   IniFileName = ConfigFolder + "Drovel.ini";
   std::ofstream(IniFileName) << "[Program]\r\nPage=1\r\n\r\n[Bodrel]\r\nBodrel Autosave Minutes=5\r\n";

@@ -10,6 +10,7 @@
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "FuzzSupport.h"
 #include "common/Init.h"
 #include "common/Logger.h"
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   TempFolder = fuzz::Folder();
   // The run log would otherwise land in the working folder.
   LogFolder = fuzz::Folder();
+  IniInitRegVariables();
   // The access check answers yes, so that scrambled lines are read too.
   Upcalls.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
   return 0;

@@ -7,6 +7,7 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "common/Utils.h"
@@ -83,6 +84,7 @@ inline void ProbeSettle() {
   UtilSetDataFolders();
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   IniDefaultUserFieldCaptions();
   IniFileName = ConfigFolder + "Drovel.ini";
 }
