@@ -80,4 +80,13 @@ void DoTagCompactBottleLists(const std::string& file, TBodrel& record) {
 
 void RackTidyBottleLists(const std::string& file, TBodrel& record) { DoTagCompactBottleLists(file, record); }
 
+std::string DoTagFindBottleTag(const TBodrel& record, const std::string& text) {
+  const size_t count = IOBodrelCacheTags(record.Data.Tags).size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string tag = IOBodrelGetField(std::string(), record, fid::TagN, int(i));
+    if (!tag.empty() && StrContainsText(text, tag)) return tag;
+  }
+  return std::string();
+}
+
 }  // namespace drovel

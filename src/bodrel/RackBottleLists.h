@@ -22,5 +22,9 @@ void RackClearTagsAndLocations(const std::string& file, TBodrel& record);
 // moved to the front in their order, the lists cut to the bottle count.
 void DoTagCompactBottleLists(const std::string& file, TBodrel& record);
 void RackTidyBottleLists(const std::string& file, TBodrel& record);
+// The tag of the first bottle whose tag equals or contains the text,
+// ignoring case (an empty text: the first tag); empty when none. Bottles
+// without a tag never answer.
+std::string DoTagFindBottleTag(const TBodrel& record, const std::string& text);
 
 }  // namespace drovel

@@ -24,8 +24,9 @@ namespace drovel {
 
 namespace {
 
-constexpr int WholeFile = 65499;
-constexpr int SourceBodrel = 0, SourceGuide = 1, SourceEstimate = 3;
+constexpr int WholeFile = SearchWholeFile;
+constexpr int SourceBodrel = SearchSourceBodrel, SourceGuide = SearchSourceGuide,
+              SourceEstimate = SearchSourceEstimate;
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
@@ -280,7 +281,7 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
       QFileInfo::exists(ToQString(AlternateBodrel)) && !SameFile(AlternateBodrel, given) &&
       Upcalls.IOBodrelSearch) {
-    if (Upcalls.IOBodrelSearch(AlternateBodrel, found, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
+    if (Upcalls.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
     }
   }
@@ -306,11 +307,11 @@ std::string IOBodrelFindWineNotes(const TBodrel& record) {
   TWineFilter filter = BlankFilter;
   filter.Wine.Names = record.Wine.Names;
   filter.Wine.Vintage = record.Wine.Vintage;
-  if (Upcalls.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
+  if (Upcalls.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
     return found.Data.WinemakerNotes;
   }
   filter.Wine.Vintage = YearByteNone;
-  const int guideIndex = Upcalls.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceGuide);
+  const int guideIndex = Upcalls.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide);
   if (guideIndex > 0 && Upcalls.MainGuideWineNotes) return Upcalls.MainGuideWineNotes(guideIndex);
   return std::string();
 }
@@ -346,12 +347,12 @@ TGuideEstimate IOBodrelGuideEstimate(const TWineFilter& filter, bool keepVintage
   copy.Wine.Value = 0;
   TBodrel result;
   try {
-    Upcalls.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+    Upcalls.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     if (!keepVintage && copy.Wine.Best == YearByteNone) {
       copy.Wine.Vintage = YearByteNone;
       copy.Wine.Merit = 0;
       copy.Wine.Value = 0;
-      Upcalls.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+      Upcalls.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     }
   } catch (const std::exception& e) {
     LogTrace(std::string("IOBodrelGuideEstimate: ") + e.what());
@@ -393,7 +394,7 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
   TBodrel guide;
   bool found = false;
   if (IOBodrelByteToYear(filter.Wine.Vintage) != 0 && Upcalls.IOBodrelSearch) {
-    found = Upcalls.IOBodrelSearch(std::string(), guide, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
+    found = Upcalls.IOBodrelSearch(std::string(), guide, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
   }
   if (found) {
     const TWinedata& g = guide.Wine;

@@ -330,6 +330,7 @@ void IniBuiltInReports() {
   LogTrace("Init InitRules ");
   CallUp(Upcalls.DoRuleCreateDefaultRules);
   LogTrace("Init InitRules Done");
+  CallUp(Upcalls.RuleEnsureHeaderLines);
 }
 
 // ---- The walk over every key, in the order of the file

@@ -12,6 +12,12 @@
 
 namespace drovel {
 
+// The record search: the sources it reads, the count that sets no limit,
+// and the routine that a search with a callback hands every match to.
+constexpr int SearchSourceBodrel = 0, SearchSourceGuide = 1, SearchSourceEstimate = 3, SearchSourceLog = 4;
+constexpr int SearchWholeFile = 65499;
+using TSearchCallback = std::function<void(TBodrel& match)>;
+
 struct TUpcalls {
   // Reference guide.
   std::function<void(const std::string& code)> RefInitData;  // load the guide of a country
@@ -56,11 +62,11 @@ struct TUpcalls {
   std::function<std::string(const std::string& notes)> RefRemoveVarietalNotes;
 
   // The record search (rules). Empty: nothing found, the result blank.
-  std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int count,
-                    int vintagesPerWine, int source)>
+  std::function<int(const std::string& file, TBodrel& result, const TSearchCallback& callback, TWineFilter& filter,
+                    int start, int count, int vintagesPerWine, int source)>
       IOBodrelSearch;
-  std::function<int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int maxMatches,
-                    int vintagesPerWine, int source)>
+  std::function<int(const std::string& file, TBodrel& result, const TSearchCallback& callback, TWineFilter& filter,
+                    int start, int maxMatches, int vintagesPerWine, int source)>
       IOBodrelFindNext;
   // The smallest of the four match counters the estimate search keeps.
   std::function<int()> IOBodrelEstimateMatchCount;
@@ -133,6 +139,8 @@ struct TUpcalls {
   std::function<std::vector<std::string>()> RuleFactoryReportNames;
   std::function<void(std::vector<std::string>& list, const std::string& name)> RuleDeleteDefinition;
   std::function<void()> DoRuleCreateDefaultRules;
+  // Both definition lists begin with their header line.
+  std::function<void()> RuleEnsureHeaderLines;
   // The open bodrel's rack occupancy list (BodrelRacks): emptied, a rack
   // added from its definition line, one record's bottles entered, and the
   // current definition line of every rack (empty slot: the rack lines
