@@ -1,6 +1,7 @@
 #include "rules/RecordFilter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "bodrel/BodrelFields.h"
@@ -50,7 +51,7 @@ std::string UpperField(const std::string& file, const TBodrel& record, int id, i
 
 // An empty or unreadable date counts as today.
 QDate DateOrToday(const std::string& text) {
-  const QDate date = StrToDateMultiLang(text);
+  const QDate date = FilterDateOf(text);
   return date.isValid() ? date : DateToday();
 }
 
@@ -84,8 +85,8 @@ bool LineTest(const TConditionLine& line, int id, const std::string& fieldText) 
   const std::string test = StrUpperCase(line.Test);
   const std::string value = StrUpperCase(line.Value);
   bool result = true;
-  const double fieldNumber = StrToFloatLenient(fieldText);
-  const double valueNumber = StrToFloatLenient(value);
+  const double fieldNumber = FilterNumberOf(fieldText);
+  const double valueNumber = FilterNumberOf(value);
   const bool bothNumbers = fieldNumber != 0 && valueNumber != 0;
   const bool wordTest = test == "CONTAINS" || test == "DOES NOT CONTAIN" || test == "IS BLANK" || test == "IS NOT BLANK";
   if (!bothNumbers || wordTest) {
@@ -194,6 +195,43 @@ bool FixedConditionsPass(const TBodrel& r, const TWineFilter& f) {
 }
 
 }  // namespace
+
+QDate FilterDateOf(const std::string& text) {
+  static const char* const Months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+  const size_t n = text.size();
+  const size_t dayDigits = n >= 2 && IsDigit(text[1]) ? 2 : 1;
+  if ((n == 10 || n == 11) && n == dayDigits + 9 && IsDigit(text[0]) && text[dayDigits] == ' ' &&
+      text[dayDigits + 4] == ' ') {
+    char month[3];
+    for (int k = 0; k < 3; ++k) month[k] = char(text[dayDigits + 1 + size_t(k)] & ~0x20);
+    int year = 0;
+    bool digits = true;
+    for (size_t k = dayDigits + 5; k < n; ++k) {
+      digits = digits && IsDigit(text[k]);
+      year = year * 10 + (text[k] - '0');
+    }
+    for (int m = 0; m < 12 && digits; ++m) {
+      if (month[0] != Months[3 * m] || month[1] != Months[3 * m + 1] || month[2] != Months[3 * m + 2]) continue;
+      const int day = dayDigits == 2 ? (text[0] - '0') * 10 + (text[1] - '0') : text[0] - '0';
+      if (QDate::isValid(year, m + 1, day)) return QDate(year, m + 1, day);
+      break;
+    }
+  }
+  return StrToDateMultiLang(text);
+}
+
+double FilterNumberOf(const std::string& text) {
+  // Digits with at most two decimals read alike in every locale.
+  const size_t n = text.size(), sign = n > 0 && text[0] == '-' ? 1 : 0;
+  const size_t dot = text.find('.');
+  const size_t whole = (dot == std::string::npos ? n : dot) - sign;
+  const size_t decimals = dot == std::string::npos ? 0 : n - dot - 1;
+  bool plain = whole >= 1 && whole <= 9 && (dot == std::string::npos || (decimals >= 1 && decimals <= 2));
+  for (size_t k = sign; plain && k < n; ++k) plain = IsDigit(text[k]) || k == dot;
+  double value = 0;
+  if (plain && std::from_chars(text.data(), text.data() + n, value).ec == std::errc()) return value;
+  return StrToFloatLenient(text);
+}
 
 bool FieldIsDateID(int id) { return std::find(std::begin(DateIDs), std::end(DateIDs), id) != std::end(DateIDs); }
 

@@ -8,12 +8,22 @@
 //
 // Texts are compared in the form the record holds them (the list-file
 // encoding); condition lines compare upper-cased texts.
+#include <QDate>
+
 #include <optional>
 #include <string>
 
 #include "common/DrovelTypes.h"
 
 namespace drovel {
+
+// A date as the filters read it: the stored form "15 Dec 2014" at once,
+// anything else as StrToDateMultiLang reads it.
+QDate FilterDateOf(const std::string& text);
+
+// A number as the filters read it: a plain amount ("12", "-3.50") at once,
+// anything else as StrToFloatLenient reads it.
+double FilterNumberOf(const std::string& text);
 
 // The fields compared as dates, and those compared as numbers even when a
 // text reads as 0.

@@ -1,6 +1,7 @@
 #include "rules/TListFilterClass.h"
 
 #include <algorithm>
+#include <array>
 
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
@@ -28,17 +29,44 @@ bool Occurs(const std::string& value, const std::string& text) {
 }
 
 template <typename T>
-bool Ordered(const std::string& code, const T& a, const T& b, bool otherwise) {
-  if (code == "=" || code == "C") return a == b;
-  if (code == "#" || code == "D") return a != b;
-  if (code == ">") return a > b;
-  if (code == "<") return a < b;
-  if (code == "]") return a >= b;
-  if (code == "[") return a <= b;
-  return otherwise;
+bool Ordered(char code, const T& a, const T& b, bool otherwise) {
+  switch (code) {
+    case '=': case 'C': return a == b;
+    case '#': case 'D': return a != b;
+    case '>': return a > b;
+    case '<': return a < b;
+    case ']': return a >= b;
+    case '[': return a <= b;
+    default: return otherwise;
+  }
 }
 
 std::string Prepared(const std::string& text) { return StrUpperCase(StrEncodeLine(text)); }
+
+// CharUpper1252 as a table.
+const std::array<char, 256> UpperBytes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[size_t(c)] = CharUpper1252(char(c));
+  return table;
+}();
+
+char Upper(char c) { return UpperBytes[static_cast<unsigned char>(c)]; }
+
+// The prepared value occurs in the text once prepared; without copying a
+// text that needs no encoding.
+bool OccursIn(const std::string& value, const std::string& raw) {
+  const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; });
+  if (!plain) return Occurs(value, Prepared(raw));
+  if (value.empty() || value.size() > raw.size()) return false;
+  const char first = value[0];
+  for (size_t at = 0; at + value.size() <= raw.size(); ++at) {
+    if (Upper(raw[at]) != first) continue;
+    size_t k = 1;
+    while (k < value.size() && Upper(raw[at + k]) == value[k]) ++k;
+    if (k == value.size()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -70,6 +98,11 @@ void TListFilter::Clear() {
   for (TStrList* list : {&names_, &values_, &codes_, &kinds_, &joins_}) list->clear();
   fieldIDs_.clear();
   recordFieldIndexes_.clear();
+  codeLetters_.clear();
+  kindLetters_.clear();
+  valueNumbers_.clear();
+  valueDates_.clear();
+  joinsAnd_.clear();
 }
 
 void TListFilter::Insert(int position, const std::string& name, const std::string& value, const std::string& test,
@@ -86,7 +119,13 @@ void TListFilter::Insert(int position, const std::string& name, const std::strin
   fieldIDs_.insert(fieldIDs_.begin() + long(at), id);
   recordFieldIndexes_.insert(recordFieldIndexes_.begin() + long(at), index);
   joins_.insert(joins_.begin() + long(at), join);
-  kinds_.insert(kinds_.begin() + long(at), ConditionKind(prepared, code, id, index));
+  const std::string kind = ConditionKind(prepared, code, id, index);
+  kinds_.insert(kinds_.begin() + long(at), kind);
+  codeLetters_.insert(codeLetters_.begin() + long(at), code[0]);
+  kindLetters_.insert(kindLetters_.begin() + long(at), kind[0]);
+  valueNumbers_.insert(valueNumbers_.begin() + long(at), StrToFloatLenient(prepared));
+  valueDates_.insert(valueDates_.begin() + long(at), FilterDateOf(prepared));
+  joinsAnd_.insert(joinsAnd_.begin() + long(at), StrSameText(join, "And"));
 }
 
 void TListFilter::Add(const std::string& name, const std::string& value, const std::string& test,
@@ -165,42 +204,57 @@ void TListFilter::FromOldFilter(const TWineFilter& filter) {
   }
 }
 
-bool TListFilter::TestText(size_t i, const std::string& text) const {
-  const std::string& code = codes_[i];
-  const std::string& value = values_[i];
-  if (code == "B") return text.empty();
-  if (code == "N") return !text.empty();
-  const std::string& kind = kinds_[i];
-  if (kind == "N") {
-    const double number = StrToFloatLenient(text), wanted = StrToFloatLenient(value);
-    if (code == "~") return FloatWithinRatio(float(number), float(wanted), float(ValueRange));
+bool TListFilter::TestText(size_t i, const std::string& raw) const {
+  const char code = codeLetters_[i];
+  if (code == 'B') return raw.empty();
+  if (code == 'N') return !raw.empty();
+  // Numbers and dates read the same from the text as held; only word
+  // tests need it encoded and upper-cased as the value is.
+  const char kind = kindLetters_[i];
+  if (kind == 'N') {
+    const double number = FilterNumberOf(raw), wanted = valueNumbers_[i];
+    if (code == '~') return FloatWithinRatio(float(number), float(wanted), float(ValueRange));
     return Ordered(code, number, wanted, true);
   }
-  if (code == "C") return Occurs(value, text);
-  if (code == "D") return !Occurs(value, text);
-  if (kind == "D") return Ordered(code, StrToDateMultiLang(text), StrToDateMultiLang(value), true);
-  if (code == "~") return Occurs(value, text);
+  const std::string& value = values_[i];
+  if (code == 'C') return OccursIn(value, raw);
+  if (code == 'D') return !OccursIn(value, raw);
+  if (kind == 'D') return Ordered(code, FilterDateOf(raw), valueDates_[i], true);
+  const std::string text = Prepared(raw);
+  if (code == '~') return Occurs(value, text);
   return Ordered(code, text, value, Occurs(value, text));
 }
 
-std::string TListFilter::FieldText(TListRecord& record, size_t i) {
+bool TListFilter::Test(TListRecord& record, size_t i) {
   const int index = recordFieldIndexes_[i];
-  const std::string raw = record.GetStr(index);
+  // Stored fields are read where they stand; the rest as the record
+  // gives them.
+  const TStrList& fields = record.StringList();
+  const bool stored = index >= 0 && index <= 52 && index != rfi::Region && index != rfi::Country &&
+                      !(index >= rfi::Tags && index <= rfi::RackRows);
+  if (stored) {
+    static const std::string empty;
+    return TestText(i, size_t(index) < fields.size() ? fields[size_t(index)] : empty);
+  }
+  std::string raw = record.GetStr(index);
   if (index == rfi::Tags) record.SetTags(raw);
-  if (index != rfi::Country) return Prepared(raw);
-  std::string code = IniCountryCodeOrBlank(raw);
-  if (code.empty()) code = IniValidCountryCode(raw);
-  return StrUpperCase(code);
+  if (index == rfi::Country) {
+    std::string code = IniCountryCodeOrBlank(raw);
+    if (code.empty()) code = IniValidCountryCode(raw);
+    raw = StrUpperCase(code);
+  }
+  return TestText(i, raw);
 }
 
+// The bottle's text as held; the test of the code prepares it.
 std::string TListFilter::BottleText(TListRecord& record, size_t i, int bottle) {
   switch (recordFieldIndexes_[i]) {
     case rfi::Tags:
-    case rfi::Tag: return Prepared(record.GetBottleTag(bottle));
-    case rfi::RackName: return Prepared(record.GetBottleRackName(bottle));
-    case rfi::RackColumn: return Prepared(record.GetBottleRackCol(bottle));
-    case rfi::RackRow: return Prepared(record.GetBottleRackRow(bottle));
-    default: return Prepared(record.GetBottleStr(recordFieldIndexes_[i], bottle));
+    case rfi::Tag: return record.GetBottleTag(bottle);
+    case rfi::RackName: return record.GetBottleRackName(bottle);
+    case rfi::RackColumn: return record.GetBottleRackCol(bottle);
+    case rfi::RackRow: return record.GetBottleRackRow(bottle);
+    default: return record.GetBottleStr(recordFieldIndexes_[i], bottle);
   }
 }
 
@@ -211,7 +265,7 @@ bool TListFilter::AllPassOnBottle(TListRecord& record, int bottle, size_t end) {
   for (size_t j = 0; j < end; ++j) {
     const std::string text = BottleText(record, j, bottle);
     const bool passed =
-        kinds_[j] == "B" ? IOBodrelTestCondition(codes_[j], values_[j], text) : TestText(j, text);
+        kindLetters_[j] == 'B' ? IOBodrelTestCondition(codes_[j], values_[j], Prepared(text)) : TestText(j, text);
     if (!passed) return false;
   }
   return true;
@@ -232,19 +286,19 @@ bool TListFilter::IsMatch(TListRecord& record) {
   bool result = true;
   for (size_t i = 0; i < end; ++i) {
     bool line = false;
-    if (kinds_[i] == "B") {
+    if (kindLetters_[i] == 'B') {
       const int count = record.GetQtyInt();
       for (int b = bottle_; b < count && !line; ++b) {
-        if (IOBodrelTestCondition(codes_[i], values_[i], BottleText(record, i, b)) &&
+        if (IOBodrelTestCondition(codes_[i], values_[i], Prepared(BottleText(record, i, b))) &&
             AllPassOnBottle(record, b, end)) {
           line = true;
           bottle_ = int16_t(b);
         }
       }
     } else {
-      line = TestText(i, FieldText(record, i));
+      line = Test(record, i);
     }
-    result = StrSameText(joins_[i], "And") ? result && line : result || line;
+    result = joinsAnd_[i] ? result && line : result || line;
   }
   if (end < names_.size() && result) {
     result = IsFoodMatch(record, TStrList(names_.begin() + long(end), names_.end()));

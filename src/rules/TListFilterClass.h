@@ -6,7 +6,10 @@
 // needs no look-ups. The bodrel grid and the selection of matching records
 // build one from a TWineFilter.
 #include <cstdint>
+#include <QDate>
+
 #include <string>
+#include <vector>
 
 #include "bodrel/TListRecordClass.h"
 #include "common/DrovelTypes.h"
@@ -52,14 +55,21 @@ class TListFilter {
   int Bottle() const { return bottle_; }
 
  private:
-  // The test of condition i on a text, by its kind and code.
-  bool TestText(size_t i, const std::string& text) const;
-  std::string FieldText(TListRecord& record, size_t i);
+  // The test of condition i on a field's text as the record holds it, by
+  // the condition's kind and code.
+  bool TestText(size_t i, const std::string& raw) const;
+  // Condition i on the record's field.
+  bool Test(TListRecord& record, size_t i);
   std::string BottleText(TListRecord& record, size_t i, int bottle);
   bool AllPassOnBottle(TListRecord& record, int bottle, size_t end);
 
   TStrList names_, values_, codes_, kinds_, joins_;
   std::vector<int> fieldIDs_, recordFieldIndexes_;
+  // Worked out once: the value as a number and as a date, and the join.
+  std::string codeLetters_, kindLetters_;
+  std::vector<double> valueNumbers_;
+  std::vector<QDate> valueDates_;
+  std::vector<bool> joinsAnd_;
   int16_t bottle_ = 0;
 };
 

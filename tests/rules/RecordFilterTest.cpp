@@ -3,7 +3,11 @@
 // per-bottle test of the search and food matching.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "RulesFixture.h"
+#include "common/Dates.h"
+#include "common/Usefull.h"
 
 namespace drovel::test {
 namespace {
@@ -288,6 +292,20 @@ TEST_F(RecordFilter, BottleTestOfTheSearch) {
   wine.Data.Qty = 3;
   EXPECT_FALSE(IOBodrelBottleMatchesFilter(wine, LinesFilter({"Winery,=,X,And"})));
   EXPECT_TRUE(IOBodrelBottleMatchesFilter(wine, LinesFilter({"Winery,=,HILL,And"})));
+}
+
+TEST_F(RecordFilter, QuickReadersAgreeWithTheFullOnes) {
+  for (const char* locale : {"en_US", "de_DE"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    for (const std::string text : {"12", "-3.50", "007", "1.5", "1.234", "1,234.50", "12.", ".5", "$12.50", "", "-",
+                                   "1234567890", "12.345", "1e3", "abc", "0", "-0.01"}) {
+      EXPECT_EQ(FilterNumberOf(text), StrToFloatLenient(text)) << text << " " << locale;
+    }
+  }
+  for (const std::string text : {"15 Dec 2014", "1 jan 2015", "05 JAN 2009", "31 Feb 2015", "15 Dez 2014",
+                                 "15 Dec 14", "2014-12-15", "", "1 Mar 0000", "29 Feb 2016", "15  Dec 2014"}) {
+    EXPECT_EQ(FilterDateOf(text), StrToDateMultiLang(text)) << text;
+  }
 }
 
 // ---- Food
