@@ -294,6 +294,34 @@ TEST_F(RecordFilter, BottleTestOfTheSearch) {
   EXPECT_TRUE(IOBodrelBottleMatchesFilter(wine, LinesFilter({"Winery,=,HILL,And"})));
 }
 
+// Where the record evaluator, the condition list and the single test
+// routine part ways, each keeps its own answer.
+TEST_F(RecordFilter, ThreeEvaluatorsSideBySide) {
+  TBodrel wine = Wine("Hill", "Reserve", "Shiraz", 3, 20);
+  wine.Data.UserFields[0] = "120";
+  auto list = [&](const std::vector<std::string>& lines) {
+    TListFilter filter;
+    filter.FromOldFilter(LinesFilter(lines));
+    TListRecord record;
+    record.FromOldRecord(wine);
+    return filter.IsMatch(record);
+  };
+  // An empty "Contains".
+  EXPECT_TRUE(Passes(wine, LinesFilter({"Winery,Contains,,And"})));
+  EXPECT_FALSE(list({"Winery,Contains,,And"}));
+  EXPECT_TRUE(IOBodrelTestCondition("Contains", "", "HILL"));
+  // An unknown join: ignored, or taken as "Or".
+  const std::vector<std::string> joined = {"Winery,=,X,And", "Label,=,RESERVE,Maybe"};
+  EXPECT_FALSE(Passes(wine, LinesFilter(joined)));
+  EXPECT_TRUE(list(joined));
+  // A number in "Contains": a text test, a number compared, a test that fails.
+  EXPECT_TRUE(Passes(wine, LinesFilter({"User Field 1,Contains,12,And"})));
+  EXPECT_FALSE(list({"User Field 1,Contains,12,And"}));
+  EXPECT_FALSE(IOBodrelTestCondition("Contains", "12", "120"));
+  EXPECT_FALSE(IOBodrelTestCondition("C", "12", "120"));
+  EXPECT_TRUE(IOBodrelTestCondition("C", "12", "0012"));
+}
+
 TEST_F(RecordFilter, QuickReadersAgreeWithTheFullOnes) {
   for (const char* locale : {"en_US", "de_DE"}) {
     QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
