@@ -1,9 +1,10 @@
 #pragma once
 // What the record search reads of the loaded wine guide: its records,
 // their vintages, its winery, label and variety lists and where a winery
-// or a letter begins. The guide installs a reader when it loads
-// (SearchGuideReader); while there is none, searches of the guide find
-// nothing.
+// or a letter begins. A reader over the guide's own routines is installed
+// in SearchGuideReader by the rules' start-up (the guide sits below the
+// rules and cannot name this class); while there is none, searches of the
+// guide find nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
