@@ -7,6 +7,7 @@
 #include "common/Text1252.h"
 #include "common/Utils.h"
 #include "mainwindow/fMAIN.h"
+#include "racks/RacksInstall.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
 
+  drovel::RacksInstallSlots();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 

@@ -609,12 +609,15 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 218:
       SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(BottleRackStyle(r, bottle), StrDecodeLine(text)));
       break;
+    // No rack may be read in the style it had before.
     case 214:
       StrCsvToList(StrDecodeLine(text), RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 219:
       StrListPutItem(StrDecodeLine(text), bottle, RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 239: d.UserFields[1] = StrEncodeLine(BottleSizeStored(given)); break;

@@ -143,9 +143,36 @@ struct TUpcalls {
   std::function<TStrList()> BodrelRacksDefinitionLines;
   std::function<void()> BodrelRackNamesClear;
   std::function<void()> DoScanTick;
-  // Rebuilds the open bodrel's rack lines from its racks and records.
-  std::function<void(const std::string& file)> RackGenerateRacklist;
+  // Rebuilds the open bodrel's rack lines from its racks and records and
+  // gives them; for another bodrel file, gives that file's rack lines and
+  // leaves the open bodrel's alone.
+  std::function<TStrList(const std::string& file)> RackGenerateRacklist;
   std::function<void()> DoScanProcessServerFiles;
+
+  // ---- Tags and racks, as storage and the pages call them (filled by
+  // RacksInstallSlots). A file name of "" is the open bodrel.
+  // Fills the bodrel-wide tag list that feeds the Bodrel page's tag box.
+  std::function<void(const std::string& file)> DoTagLoadTagList;
+  // True when none of the tags (the list when given, else the one tag) is
+  // used by a record of the bodrel, and, for a bottle of 0 or more, no other
+  // bottle of the record holds the tag; a refusal with a message tail shows
+  // "Tag <tag><tail>".
+  std::function<bool(const std::string& file, const TBodrel& record, int skipBottle, const TStrList* tags,
+                     const std::string& tag, const std::string& message)>
+      DoTagTagsAreFree;
+  // Gives the bottle that holds the old tag (an empty old tag: the first
+  // untagged bottle) the new one once it is free; an empty new tag takes
+  // the tag and the place off. False, with the message shown, when taken.
+  std::function<bool(const std::string& file, TBodrel& record, const std::string& oldTag, const std::string& newTag,
+                     const std::string& message)>
+      DoTagReplaceTag;
+  // The open bodrel's rack definition lines as one comma text; fills
+  // TagRackNames (a default rack when there is none).
+  std::function<std::string()> DoTagLoadRackDefinitions;
+  // The Bodrel page's tag drop-down, filled by the main window; empty when
+  // there is no main form.
+  std::function<void(const std::string& tag)> MainBodrelTagListAdd;
+  std::function<void(const std::string& tag)> MainBodrelTagListRemove;
 
   // Reports, labels and HTML pages.
   std::function<void()> DoHtmlDefaultPaths;
