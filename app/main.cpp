@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
+#include "guide/GuideSlots.h"
 #include "mainwindow/fMAIN.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
   for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
 
+  drovel::GuideInstallSlots();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 

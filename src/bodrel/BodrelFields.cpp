@@ -244,11 +244,15 @@ std::string DrovelIDText(const TBodrel& r) {
   return StrUpperCase(code.substr(0, 2)) + std::to_string(r.Wine.DrovelID);
 }
 
+// An identifier that does not fit the guide's 24 bits links no wine, rather
+// than the wine of its low bits.
+uint32_t WineIDOrNone(int id) { return id > 0 && id <= 0xFFFFFF ? uint32_t(id) : 0; }
+
 uint32_t DrovelIDOf(TBodrel& r, const std::string& text) {
-  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return uint32_t(IntOf(text)) & 0xFFFFFF;
+  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return WineIDOrNone(IntOf(text));
   if (r.Data.CountryCode.empty()) r.Data.CountryCode = UserCountry.substr(0, 3);
   if (r.Data.CountryCode.size() >= 2 && StrSameText(text.substr(0, 2), r.Data.CountryCode.substr(0, 2))) {
-    return uint32_t(IntOf(text.substr(2))) & 0xFFFFFF;
+    return WineIDOrNone(IntOf(text.substr(2)));
   }
   return 0;
 }

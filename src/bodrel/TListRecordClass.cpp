@@ -269,7 +269,9 @@ void TListRecord::ToOldRecord(TBodrel& r) {
   w.Value = float(GetValueFloat());
   w.RefYr = IOBodrelYearTextToByte(GetRefYr());
   w.KvlWineID = GetKvlWineIDInt();
-  w.DrovelID = GetDrovelIDInt() & 0xFFFFFF;
+  // An identifier beyond 24 bits links no wine, rather than that of its low bits.
+  const uint32_t id = GetDrovelIDInt();
+  w.DrovelID = id <= 0xFFFFFF ? id : 0;
   d.Qty = Clamped<int16_t>(GetQtyInt());
   d.QtyPerCase = Clamped<uint16_t>(IntOf(GetQtyPerCase()));
   d.Purchased = Encoded(GetPurchased());

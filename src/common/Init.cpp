@@ -129,7 +129,7 @@ void IniInitialiseVariables() {
   IniReadWriteIniFile(IniFileName, "");
   LogTrace("<Init: Read INI");
 
-  const std::string searchSites = RefFolder + "DrovelSearchWww.csv";
+  const std::string searchSites = IniRefSharedPath("DrovelSearchWww.csv");
   if (FileExists(searchSites)) {
     StrListLoadSingle(searchSites, SearchSiteList);
     LogTrace("Init: Loaded " + searchSites);

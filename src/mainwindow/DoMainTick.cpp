@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "mainwindow/DoMain.h"
 #include "common/IniFile.h"
@@ -21,6 +23,8 @@
 #include "common/Text1252.h"
 #include "common/Upcalls.h"
 #include "common/Utils.h"
+#include "guide/RefChoices.h"
+#include "guide/RefLists.h"
 #include "mainwindow/fMAIN.h"
 
 namespace drovel {
@@ -44,6 +48,45 @@ void LabelAndStatusStep() {
   if (MainForm->MainStatusLineText->currentMessage() != status) MainForm->MainStatusLineText->showMessage(status);
 }
 
+// A box's choices; the text typed in it stays.
+void SetChoices(QComboBox* box, const TStrList& choices) {
+  if (!box) return;
+  QSignalBlocker quiet(box);
+  const QString text = box->currentText();
+  QStringList items;
+  items.reserve(qsizetype(choices.size()));
+  for (const std::string& c : choices) items.push_back(ToQString(c));
+  box->clear();
+  box->addItems(items);
+  box->setEditText(text);
+}
+
+// The guide's names in the Add Wine boxes and the countries in both country
+// boxes.
+void FillGuideChoices() {
+  if (!MainForm) return;
+  const std::string varietyFile = RefVarietyFileName();
+  const TStrList varieties = RefVarietyChoices(varietyFile);
+  LogTrace("> bgndinit:01.1 " + varietyFile);
+  SetChoices(MainForm->sAddWineVariety, varieties);
+  if (IniRunCount == 0) {
+    QString varietyData = ToQString(IniRefSharedPath("Variety.dat"));
+    if (QFile::exists(varietyData)) QFile::remove(varietyData);
+  }
+  if (MainForm->sAddWineCountry->count() == 0) {
+    SetChoices(MainForm->sAddWineCountry, CountryNames);
+    SetChoices(MainForm->sFieldBodrelCountry, CountryNames);
+    QSignalBlocker quiet(MainForm->sAddWineCountry);
+    MainForm->sAddWineCountry->setEditText(ToQString(IniCountryNameOf(UserCountry)));
+  }
+  LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
+  SetChoices(MainForm->sAddWineWinery, RefWineryChoices());
+  LogTrace("> bgndinit:04");
+  const TStrList regions = RefRegionChoices();
+  LogTrace("> bgndinit:05");
+  SetChoices(MainForm->sAddWineRegion, regions);
+}
+
 void StartTask() {
   MainStatusText("Please wait...Loading country database");
   LogTrace("--> MainBgndInit");
@@ -54,7 +97,7 @@ void StartTask() {
   MainShowOpenBodrel();
   LogTrace("******* MainBgndInit Complete ******");
   StartupCloseSplash();
-  std::string countries = RefFolder + "Country.txt";
+  const std::string countries = IniRefSharedPath("Country.txt");
   if (!QFile::exists(ToQString(countries))) {
     LogTrace("Missing " + countries);
     ConfirmOKText("Required data files are missing! \r\n\r\nYou must be logged in as the same user as when you "
@@ -222,15 +265,7 @@ void MainBgndInit(bool showStartPage) {
     MainStatusText("Please wait... Loading database");
     LogTrace("> bgndinit:01a");
     CallUp(Upcalls.MainClearAddWineFields);
-
-    if (IniRunCount == 0) {
-      QString varietyData = ToQString(RefFolder + "Variety.dat");
-      if (QFile::exists(varietyData)) QFile::remove(varietyData);
-    }
-
-    LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
-    LogTrace("> bgndinit:04");
-    LogTrace("> bgndinit:05");
+    FillGuideChoices();
     LogTrace("> bgndinit:07");
     if (MainForm) MainForm->sBodrelBottles->setText("0");
     CallUp(Upcalls.MainAddWineChanged, 0);

@@ -43,7 +43,7 @@ class Settings : public ::testing::Test {
     UtilSetProgramPaths();
     UtilResetDataFolders();
     IniFileName = ConfigFolder + "Drovel.ini";
-    WriteFile(RefFolder + "Country.txt", "Australia,AUS,1.0\r\n\"New Zealand\",NZL,1.10\r\nUnited,USA,1.0\r\n");
+    WriteFile(RefFolder + "COUNTRY.TXT", "Australia,AUS,1.0\r\n\"New Zealand\",NZL,1.10\r\nUnited,USA,1.0\r\n");
   }
   void TearDown() override {
     Upcalls = TUpcalls{};
