@@ -21,15 +21,6 @@ using namespace drovel;
 
 namespace {
 
-// OK to every message and question, an empty entry to every input box.
-class TAnswerAtOnce : public TDialogPresenter {
- public:
-  TDialogAnswer Present(const TDialogRequest& request) override {
-    const int result = (request.Buttons & Btn(mbOK)) ? mrOk : (request.Buttons & Btn(mbYes)) ? mrYes : mrCancel;
-    return TDialogAnswer{result, false, std::string()};
-  }
-};
-
 std::string ReadBack(const std::string& path) {
   std::string bytes;
   FileReadBytes(path, bytes);
@@ -40,7 +31,7 @@ std::string ReadBack(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
-  ConfirmSetPresenter(std::make_shared<TAnswerAtOnce>());
+  ConfirmSetPresenter(std::make_shared<fuzz::TAnswerAtOnce>());
   IniSetDates();
   IniInitFieldNames();
   BodrelsFolder = fuzz::Folder();

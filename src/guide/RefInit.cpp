@@ -64,7 +64,7 @@ void RefCreateContainers() {
   RefWineryData.clear();
   RefWines.assign(1, TGuideRecordBytes{});
   RefRecords = 0;
-  std::fill(RefVintageMap.begin(), RefVintageMap.end(), uint8_t(0));
+  RefVintageMap.assign(4, 0);
   RefVintageCount = 0;
   RefLetterFirst.fill(0);
   RefLetterLast.fill(-1);
@@ -96,7 +96,7 @@ void RefInitData(const std::string& code) {
   RefRegions.RefDataSource(UserCountry, paths.RegnDat, "");
 
   LogTrace("> Ref: RefInitData 3 Wineries");
-  std::fill(RefVintageMap.begin(), RefVintageMap.end(), uint8_t(0));
+  RefVintageMap.assign(4, 0);
   RefVintageCount = 0;
   RefGuideYear = DateToday().year();
   if (FileExists(paths.VintDat)) RefReadVintageMap(paths.VintDat);
@@ -108,12 +108,9 @@ void RefInitData(const std::string& code) {
 
   if (!hasLabels) {
     RefRecords = 1;
-    if (RefWines.size() < 2) RefWines.resize(2);
-    RefWines[0].fill(0);
-    RefWines[1].fill(0);
+    RefWines.assign(2, TGuideRecordBytes{});
     RefVintageCount = 1;
-    const uint8_t header[4] = {0, 0, 9, 0};
-    std::copy(header, header + 4, RefVintageMap.begin());
+    RefVintageMap = {0, 0, 9, 0};
   }
 
   BuildLetterRange();

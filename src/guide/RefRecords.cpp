@@ -1,7 +1,7 @@
 #include "guide/RefRecords.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -51,6 +51,16 @@ TVintageData MovedTo(TVintageData v, int year) {
   return v;
 }
 
+// The file mapped; none when it is not there (also when it went away since
+// it was looked for).
+std::unique_ptr<TMappedFile> MapIfThere(const std::string& path) {
+  try {
+    return std::make_unique<TMappedFile>(path);
+  } catch (const EMappedFileMissing&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 int RefYearOfByte(int8_t yearByte) { return yearByte < -125 ? 0 : yearByte + 2000; }
@@ -58,11 +68,15 @@ int RefYearOfByte(int8_t yearByte) { return yearByte < -125 ? 0 : yearByte + 200
 void RefReadWineRecords(const std::string& path) {
   LogTrace("> Ref: RefInitData ReadWineRecordMap");
   RefRecords = 0;
-  RefWines.assign(RefWinesGrowth, TGuideRecordBytes{});
-  if (TMappedFile::Exists(path)) {
-    TMappedFile file(path);
+  RefWines.assign(1, TGuideRecordBytes{});
+  // The array grows in steps of 20,000 records; room for every record the
+  // file can hold is taken at once, so that growing never copies.
+  size_t length = RefWinesGrowth;
+  if (std::unique_ptr<TMappedFile> mapped = MapIfThere(path)) {
+    const TMappedFile& file = *mapped;
     const uint8_t* p = file.Data;
     const uint8_t* end = p ? p + file.Size : p;
+    RefWines.reserve(size_t(file.Size) / 5 + 1);
     // A record is whole when its five masks and every data byte they name
     // are there; a cut-off last record is not read.
     while (p && end - p >= 5) {
@@ -70,12 +84,11 @@ void RefReadWineRecords(const std::string& path) {
       for (int m = 0; m < 5; ++m) dataBytes += __builtin_popcount(p[m]);
       if (end - p < 5 + dataBytes) break;
       ++RefRecords;
-      if (size_t(RefRecords) >= RefWines.size()) {
-        RefWines.resize(size_t(RefRecords) + RefWinesGrowth, TGuideRecordBytes{});
-        LogTrace("  Set _amWine Length to " + std::to_string(RefWines.size() - 1));
+      if (size_t(RefRecords) >= length) {
+        length = size_t(RefRecords) + RefWinesGrowth;
+        LogTrace("  Set _amWine Length to " + std::to_string(length - 1));
       }
-      TGuideRecordBytes& record = RefWines[size_t(RefRecords)];
-      record.fill(0);
+      TGuideRecordBytes& record = RefWines.emplace_back();
       const uint8_t* data = p + 5;
       for (int i = 0; i < GuidePartSize; ++i) {
         if (p[i / 8] & (1u << (i % 8))) record[size_t(i)] = *data++;
@@ -88,12 +101,14 @@ void RefReadWineRecords(const std::string& path) {
 
 void RefReadVintageMap(const std::string& path) {
   LogTrace("> Ref: RefInitData 4a Vintage Map");
-  TMappedFile file(path);
+  const std::unique_ptr<TMappedFile> file = MapIfThere(path);
   RefVintageCount = 1;
-  if (file.Data && file.Size >= 1) RefGuideYear = int8_t(file.Data[0]) + 2000;
-  if (file.Data && file.Size >= 4 && file.Data[1] == 4) {
-    const size_t units = std::min<size_t>(size_t(file.Size) / 4, size_t(RefVintageMapEntries) + 1);
-    std::memcpy(RefVintageMap.data(), file.Data, 4 * units);
+  const uint8_t* data = file ? file->Data : nullptr;
+  const int32_t size = file ? file->Size : 0;
+  if (data && size >= 1) RefGuideYear = int8_t(data[0]) + 2000;
+  if (data && size >= 4 && data[1] == 4) {
+    const size_t units = std::min<size_t>(size_t(size) / 4, size_t(RefVintageMapEntries) + 1);
+    RefVintageMap.assign(data, data + 4 * units);
     RefVintageCount = int32_t(units);
   }
   LogTrace("< Ref: VintageMap");

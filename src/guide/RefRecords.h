@@ -15,15 +15,16 @@ namespace drovel {
 using TGuideRecordBytes = std::array<uint8_t, GuidePartSize>;
 
 constexpr int RefVintageMapEntries = 250000;
-constexpr size_t RefVintageMapSize = 4 + 4 * size_t(RefVintageMapEntries);
 constexpr int RefWinesGrowth = 20000;
 
 // The guide's wines: valid indexes 1..RefRecords, index 0 all zero.
-inline std::vector<TGuideRecordBytes> RefWines;
+inline std::vector<TGuideRecordBytes> RefWines(1);
 inline int32_t RefRecords = 0;
-// The vintage map: a 4-byte header and at most 250,000 4-byte entries;
-// RefVintageCount counts the 4-byte units held, the header included.
-inline std::vector<uint8_t> RefVintageMap(RefVintageMapSize, 0);
+// The vintage map as loaded: a 4-byte header and at most 250,000 4-byte
+// entries; RefVintageCount counts the 4-byte units held, the header
+// included. Only what a file holds is kept, so that a load touches no more
+// memory than it reads.
+inline std::vector<uint8_t> RefVintageMap(4, 0);
 inline int32_t RefVintageCount = 0;
 
 // The five vintage bytes of a wine record: year, best year, merit, a byte

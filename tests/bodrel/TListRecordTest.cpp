@@ -130,6 +130,16 @@ TEST_F(ListRecord, AlcoholOutsideTheByteReadsAsUnknown) {
   }
 }
 
+TEST_F(ListRecord, AWineGuideIdentifierBeyondItsBitsLinksNoWine) {
+  TListRecord r;
+  TBodrel fixed;
+  for (auto [text, id] : {std::pair{"AU16777215", 16777215u}, {"AU16777216", 0u}, {"16777217", 0u}, {"12", 12u}}) {
+    r.SetDrovelID(text);
+    r.ToOldRecord(fixed);
+    EXPECT_EQ(fixed.Wine.DrovelID, id) << text << ": never the wine of its low 24 bits";
+  }
+}
+
 TEST_F(ListRecord, FieldIndexOfID) {
   const std::pair<int, int> cases[] = {{274, -1}, {-1, -1}, {10, 81}, {4, 3}, {170, 3}, {124, 16}, {215, 66},
                                        {216, 58}, {245, 50}, {273, 49}, {9, 54}, {166, 71}, {164, 53}};

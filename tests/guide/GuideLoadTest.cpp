@@ -118,6 +118,27 @@ TEST_F(GuideLoad, ShippedGuidesKeepTheFormatsLimitsAndMostWinesSuitTheSample) {
     }
     EXPECT_GT(suitable, 2000 * 7 / 10) << options.Code;
     EXPECT_GT(accented, 0) << options.Code;
+
+    // EAN-13 codes of the in-store prefixes 20 to 29, some lines with two,
+    // some with a leading zero.
+    int pairs = 0, zeros = 0;
+    for (size_t n = 1; n < guide.BarcodeLines.size(); ++n) {
+      const std::string& line = guide.BarcodeLines[n];
+      pairs += line.find(',') != std::string::npos;
+      for (std::string code : {line.substr(0, line.find(',')), line.substr(line.find(',') + 1)}) {
+        if (code.size() == 14 && code[0] == '0') {
+          ++zeros;
+          code.erase(0, 1);
+        }
+        ASSERT_EQ(code.size(), 13u) << line;
+        ASSERT_EQ(code[0], '2') << line;
+        int weighted = 0;
+        for (size_t i = 0; i < 13; ++i) weighted += (code[i] - '0') * (i % 2 ? 3 : 1);
+        ASSERT_EQ(weighted % 10, 0) << "check digit of " << code;
+      }
+    }
+    EXPECT_GT(pairs, 0) << options.Code;
+    EXPECT_GT(zeros, 0) << options.Code;
   }
 }
 
