@@ -14,7 +14,7 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/PagesSlots.h"
 #include "common/Utils.h"
 
 using namespace drovel;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The run log would otherwise land in the working folder.
   LogFolder = fuzz::Folder();
   // The access check answers yes, so that scrambled lines are read too.
-  Upcalls.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
+  PagesSlots.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
   return 0;
 }
 

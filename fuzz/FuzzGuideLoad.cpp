@@ -9,7 +9,7 @@
 #include "common/Init.h"
 #include "common/IniFile.h"
 #include "common/Utils.h"
-#include "guide/GuideSlots.h"
+#include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "bodrel/BodrelFields.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/Usefull.h"

@@ -2,9 +2,10 @@
 
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -133,7 +134,7 @@ void IniSetUserRefFilePaths() {
 void IniSelectCountry(const std::string& codeOrName) {
   std::string code = IniCountryCodeOf(codeOrName);
   if (!StrSameText(code, UserCountry) && IndexIgnoringCase(CountryCodes, code) >= 0) {
-    CallUp(Upcalls.RefInitData, code);
+    CallUp(GuideSlots.RefInitData, code);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "guide/RefChoices.h"
 
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Usefull.h"
 #include "guide/RefInit.h"

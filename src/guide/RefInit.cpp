@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Neighbours.h"

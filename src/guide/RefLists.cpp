@@ -3,6 +3,7 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"

@@ -2,6 +2,7 @@
 
 #include "common/Countries.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"

@@ -4,6 +4,10 @@
 #include "RecordFixture.h"
 #include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/GuideSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -256,9 +260,9 @@ TEST_F(ListRecord, CopyFromNormalisesThroughTheLine) {
 TEST_F(ListRecord, RegionFollowsTheRegionFormat) {
   TListRecord r;
   r.SetRegion("FR Bordeaux - Pauillac");
-  Upcalls.RefRegionWithoutCountry = [](const std::string&) { return std::string("Bordeaux - Pauillac"); };
-  Upcalls.RefSubRegion = [](const std::string&) { return std::string("Pauillac"); };
-  Upcalls.RefMainRegion = [](const std::string&) { return std::string("Bordeaux"); };
+  GuideSlots.RefRegionWithoutCountry = [](const std::string&) { return std::string("Bordeaux - Pauillac"); };
+  GuideSlots.RefSubRegion = [](const std::string&) { return std::string("Pauillac"); };
+  GuideSlots.RefMainRegion = [](const std::string&) { return std::string("Bordeaux"); };
   const std::pair<const char*, const char*> cases[] = {
       {"C", "FR Bordeaux - Pauillac"}, {"S", "Pauillac"}, {"R", "Bordeaux"}, {"", "Bordeaux - Pauillac"}};
   for (auto [format, shown] : cases) {

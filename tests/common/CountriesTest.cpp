@@ -6,7 +6,7 @@
 #include "common/Countries.h"
 #include "common/IniFile.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -23,7 +23,7 @@ class Countries : public ::testing::Test {
     UtilResetDataFolders();
     UserCountry = "USA";
   }
-  void TearDown() override { Upcalls = TUpcalls{}; }
+  void TearDown() override { SlotsReset(); }
   static void Load(const std::string& text) {
     WriteFile(RefFolder + "COUNTRY.TXT", text);
     IniLoadCountryTable();
@@ -138,7 +138,7 @@ TEST_F(Countries, OnlyAListedCodeOfLettersAndDigitsReachesAPath) {
 TEST_F(Countries, SelectingACountryLoadsItsGuideOnlyWhenItChanges) {
   LoadStandard();
   std::vector<std::string> loaded;
-  Upcalls.RefInitData = [&](const std::string& code) { loaded.push_back(code); };
+  GuideSlots.RefInitData = [&](const std::string& code) { loaded.push_back(code); };
   UserCountry = "ZAF";
   IniSelectCountry("South Africa");
   IniSelectCountry("zaf");

@@ -9,13 +9,14 @@
 #include "GuideMaker.h"
 #include "TestSupport.h"
 #include "common/Countries.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Neighbours.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 #include "common/Utils.h"
-#include "guide/GuideSlots.h"
+#include "guide/GuideInstall.h"
 #include "guide/RefRecords.h"
 
 namespace drovel::test {
@@ -32,7 +33,7 @@ class GuideTest : public ::testing::Test {
     IniLoadCountryTable();
     IniReadReseller();
   }
-  void TearDown() override { Upcalls = TUpcalls{}; }
+  void TearDown() override { SlotsReset(); }
 
   static void WriteFiles(const guidegen::TFiles& files) {
     for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);

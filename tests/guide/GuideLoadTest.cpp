@@ -10,6 +10,7 @@
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRegions.h"
+#include "common/GuideSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -274,21 +275,21 @@ TEST_F(GuideLoad, EveryWineLiesInTheRangeOfItsWineryLetter) {
 
 TEST_F(GuideLoad, SlotsReachTheLoadedGuide) {
   const TMadeGuide guide = WriteGuide("USA", 50);
-  Upcalls.RefInitData("USA");
+  GuideSlots.RefInitData("USA");
   const uint32_t id = guide.Wines[7].Record.WineID;
   TBodrel r;
-  ASSERT_TRUE(Upcalls.RefWineIDToBodrel(id, 0, r));
+  ASSERT_TRUE(GuideSlots.RefWineIDToBodrel(id, 0, r));
   EXPECT_EQ(r.Wine.Names.Winery, guidegen::StoredForm(guide.Wines[7].Winery));
   for (uint32_t wrong : {0u, id + (1u << 24), 0xFFFFFFFFu}) {
     r.Wine.Names.Winery = "stale";
-    EXPECT_FALSE(Upcalls.RefWineIDToBodrel(wrong, 0, r)) << wrong;
+    EXPECT_FALSE(GuideSlots.RefWineIDToBodrel(wrong, 0, r)) << wrong;
     EXPECT_EQ(r, BlankBodrel) << "never the wine of the identifier's low 24 bits";
   }
   const int winery = guide.Wines[7].WineryIndex;
-  EXPECT_GT(Upcalls.RefWineryHxtIndex(winery), 0);
-  EXPECT_EQ(Upcalls.RefWineryHxtIndex(65535), 0);
-  EXPECT_EQ(Upcalls.RefWineryHxtIndex(-1), 0);
-  EXPECT_EQ(Upcalls.RefRegionWithoutCountry("USA CA San Tello Valley"), "San Tello Valley");
+  EXPECT_GT(GuideSlots.RefWineryHxtIndex(winery), 0);
+  EXPECT_EQ(GuideSlots.RefWineryHxtIndex(65535), 0);
+  EXPECT_EQ(GuideSlots.RefWineryHxtIndex(-1), 0);
+  EXPECT_EQ(GuideSlots.RefRegionWithoutCountry("USA CA San Tello Valley"), "San Tello Valley");
 }
 
 TEST_F(GuideLoad, ConsensusLinesByNumberAndText) {
@@ -296,13 +297,13 @@ TEST_F(GuideLoad, ConsensusLinesByNumberAndText) {
   RefInitData("USA");
   const size_t lines = guide.ConsensusLines.size();
   ASSERT_GT(lines, 2u);
-  EXPECT_EQ(Upcalls.RefConsensusText(1), guide.ConsensusLines[1]);
-  EXPECT_EQ(Upcalls.RefConsensusText(uint32_t(lines)), "");
-  EXPECT_EQ(Upcalls.RefConsensusNumber(guide.ConsensusLines[2]), 2u);
-  EXPECT_EQ(Upcalls.RefConsensusNumber(""), 0u);
-  EXPECT_EQ(Upcalls.RefConsensusNumber("9,9,9,9,9 \xE9"), uint32_t(lines)) << "a new line is added";
-  EXPECT_EQ(Upcalls.RefConsensusText(uint32_t(lines)), "9,9,9,9,9 \xE9");
-  EXPECT_EQ(Upcalls.RefConsensusNumber("9,9,9,9,9 \xE9"), uint32_t(lines));
+  EXPECT_EQ(GuideSlots.RefConsensusText(1), guide.ConsensusLines[1]);
+  EXPECT_EQ(GuideSlots.RefConsensusText(uint32_t(lines)), "");
+  EXPECT_EQ(GuideSlots.RefConsensusNumber(guide.ConsensusLines[2]), 2u);
+  EXPECT_EQ(GuideSlots.RefConsensusNumber(""), 0u);
+  EXPECT_EQ(GuideSlots.RefConsensusNumber("9,9,9,9,9 \xE9"), uint32_t(lines)) << "a new line is added";
+  EXPECT_EQ(GuideSlots.RefConsensusText(uint32_t(lines)), "9,9,9,9,9 \xE9");
+  EXPECT_EQ(GuideSlots.RefConsensusNumber("9,9,9,9,9 \xE9"), uint32_t(lines));
 }
 
 }  // namespace

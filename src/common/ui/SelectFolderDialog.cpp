@@ -1,4 +1,4 @@
-#include "common/SelectFolderDialog.h"
+#include "common/ui/SelectFolderDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "common/ConfirmDialog.h"
+#include "common/ui/ConfirmDialog.h"
 #include "common/Init.h"
 
 namespace drovel {

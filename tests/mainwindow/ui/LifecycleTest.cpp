@@ -9,7 +9,7 @@
 #include "bodrel/BodrelIO.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
@@ -90,6 +90,9 @@ struct SiteCase {
   int selected;
   std::string storedAfter;
 };
+void PrintTo(const SiteCase& c, std::ostream* os) {
+  *os << c.sites.size() << " sites, \"" << c.wwwSearch << "\" stored";
+}
 
 std::string SiteCaseName(size_t index) {
   const char* names[] = {"StoredSite", "LastGoogle", "FirstSite", "NoSites"};
@@ -168,7 +171,7 @@ TEST_F(Lifecycle, CloseGoesOnWhenTheSaveEndsDuringTheMessage) {
 
 TEST_F(Lifecycle, CloseQueryShutsDownInOrder) {
   MainReady = true;
-  Upcalls.DoWebWaitForQueue = [this] {
+  OnlineSlots.DoWebWaitForQueue = [this] {
     EXPECT_TRUE(MainReady) << "the web queue drains before the window stops being ready";
     EXPECT_FALSE(FileExists(IniFileName)) << "settings are written after the queue drained";
     Calls.emplace_back(TickNumber, "WebWaitForQueue");

@@ -6,13 +6,13 @@
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
-#include "common/ListFile.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/LineCodec.h"
 #include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
 #include "common/Utils.h"
 
 namespace drovel {

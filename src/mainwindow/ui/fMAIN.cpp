@@ -1,4 +1,4 @@
-#include "mainwindow/fMAIN.h"
+#include "mainwindow/ui/fMAIN.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/DoMain.h"
+#include "mainwindow/ui/DoMainForm.h"
 #include "common/Text1252.h"
 
 namespace drovel {
@@ -76,7 +77,7 @@ QAction* Item(QMenu* menu, const char* name, const char* caption, const QKeySequ
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-  MainForm = this;
+  MainInstallView(this);
   setObjectName("MainForm");
   resize(1221, 729);
   setAcceptDrops(true);
@@ -129,7 +130,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   DoMainFormDestroy();
-  if (MainForm == this) MainForm = nullptr;
+  if (MainForm == this) MainRemoveView();
 }
 
 void TMainForm::FormCreate() { DoMainFormCreate(); }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "mainwindow/DoMain.h"
-#include "mainwindow/fMAIN.h"
+#include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/fMAIN.h"
 
 namespace drovel::test {
 

@@ -9,7 +9,7 @@
 #include "common/Main.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Utils.h"
 
 using namespace drovel;
@@ -64,7 +64,7 @@ TEST_F(TickScheduler, WebPagesTaskAsksNoPriceRetrievalWithoutAnAccount) {
   KVLAutoEnable = "Y";
   KVLAccountEmail.clear();
   bool retrieved = false;
-  Upcalls.KVLRetrieveKVLValues = [&](int) { retrieved = true; };
+  OnlineSlots.KVLRetrieveKVLValues = [&](int) { retrieved = true; };
   Tick(12);
   EXPECT_EQ(KVLAutoEnable, "E");
   EXPECT_FALSE(retrieved);
@@ -78,7 +78,7 @@ TEST_F(TickScheduler, PriceRetrievalStartsForAnOpenLocalBodrel) {
   KVLAccountEmail = "someone@example.org";
   BodrelFileName = "/tmp/Cellar.bxt";
   int retrievals = 0;
-  Upcalls.KVLRetrieveKVLValues = [&](int) { ++retrievals; };
+  OnlineSlots.KVLRetrieveKVLValues = [&](int) { ++retrievals; };
   Tick(12);
   EXPECT_EQ(retrievals, 1);
 }
@@ -106,6 +106,7 @@ struct DisplayCase {
   int armed;
   int runsOnTick;
 };
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << "armed " << c.armed << ", runs on tick " << c.runsOnTick; }
 
 class DisplayCountdown : public TickScheduler, public ::testing::WithParamInterface<DisplayCase> {};
 
@@ -175,6 +176,7 @@ struct DelayCase {
   int armed;
   int runsOnTick;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "armed " << c.armed << ", runs on tick " << c.runsOnTick; }
 
 class DeferredCall : public TickScheduler, public ::testing::WithParamInterface<DelayCase> {};
 

@@ -1,4 +1,4 @@
-#include "common/ConfirmDialog.h"
+#include "common/ui/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 #include <QStyle>
 
 #include "common/Clock.h"
+#include "common/LineCodec.h"
 #include "common/Text1252.h"
-#include "common/ListFile.h"
 #include "common/Utils.h"
 
 namespace drovel {

@@ -1,6 +1,7 @@
-#include "guide/GuideSlots.h"
+#include "guide/GuideInstall.h"
 
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
@@ -10,7 +11,7 @@ namespace drovel {
 
 void GuideInstallSlots() {
   RefCreateContainers();
-  TUpcalls& u = Upcalls;
+  TGuideSlots& u = GuideSlots;
   u.RefInitData = RefInitData;
   u.RefRegionWithoutCountry = RefRegionWithoutCountry;
   u.RefSubRegion = RefSubRegion;

@@ -12,7 +12,7 @@
 #include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
-#include "guide/GuideSlots.h"
+#include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
 
 using namespace drovel;
