@@ -14,7 +14,7 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/PagesSlots.h"
 #include "common/Utils.h"
 #include "racks/RacksInstall.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The open enters every rack line and record into the rack occupancy.
   RacksInstallSlots();
   // The access check answers yes, so that scrambled lines are read too.
-  Upcalls.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
+  PagesSlots.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
   return 0;
 }
 

@@ -34,7 +34,8 @@ inline void WriteBytes(const std::string& path, const char* data, size_t size) {
   std::fclose(f);
 }
 
-// OK to every message and question, an empty entry to every input box.
+// OK to every message, Yes to a Yes/No question, an empty entry to every
+// input box.
 class TAnswerAtOnce : public TDialogPresenter {
  public:
   TDialogAnswer Present(const TDialogRequest& request) override {
@@ -43,17 +44,24 @@ class TAnswerAtOnce : public TDialogPresenter {
   }
 };
 
-// What the storage targets start with: the application, dialogs answered
-// at once, dates and field names, and every folder (the run log's too) in
-// this process's folder.
-inline void StartStorage(int* argc, char*** argv) {
+// What every target's start shares: the application object, dialogs
+// answered at once, today's dates, and the run log, temporary and reference
+// files in the target's own folder.
+inline void StartQuietly(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
   ConfirmSetPresenter(std::make_shared<TAnswerAtOnce>());
   IniSetDates();
+  LogFolder = Folder();
+  TempFolder = Folder();
+  RefFolder = Folder();
+}
+
+// What the storage targets start with: the above, field names, and the
+// bodrels in this process's folder.
+inline void StartStorage(int* argc, char*** argv) {
+  StartQuietly(argc, argv);
   IniInitFieldNames();
   BodrelsFolder = Folder();
-  TempFolder = Folder();
-  LogFolder = Folder();
 }
 
 // A promise the code under test did not keep.

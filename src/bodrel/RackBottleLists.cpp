@@ -9,6 +9,7 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/RackLabels.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/Usefull.h"

@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // Values that the higher subsystems own and the lower ones read. They live
 // here so that storage, start-up and the window services can see them
@@ -6,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

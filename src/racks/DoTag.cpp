@@ -10,17 +10,19 @@
 #include <utility>
 
 #include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackLabels.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Neighbours.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -203,8 +205,8 @@ bool DoTagSetBottleTag(const std::string& file, TBodrel& record, int bottle, con
     // Checked before the drop-down changes: a refused tag leaves it as it was.
     if (!newTag.empty() && !DoTagTagsAreFree(file, record, -1, nullptr, newTag, message)) return false;
     if (IsCurrentBodrel(file)) {
-      if (!current.empty()) CallUp(Upcalls.MainBodrelTagListRemove, current);
-      if (!newTag.empty()) CallUp(Upcalls.MainBodrelTagListAdd, newTag);
+      if (!current.empty()) CallUp(WindowSlots.MainBodrelTagListRemove, current);
+      if (!newTag.empty()) CallUp(WindowSlots.MainBodrelTagListAdd, newTag);
     }
     if (!newTag.empty()) BodrelTagList.push_back(newTag);
   } else if (!BatchImportRunning) {

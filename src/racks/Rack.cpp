@@ -10,6 +10,7 @@
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Main.h"
 #include "common/Usefull.h"

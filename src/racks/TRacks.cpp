@@ -9,6 +9,7 @@
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
-#include "common/SafeCopy.h"
+#include "bodrel/BodrelFiles.h"
 #include "StorageFixture.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 
 #include "RacksFixture.h"
+#include "bodrel/BodrelFiles.h"
 #include "common/DoConfirm.h"
 #include "common/SafeCopy.h"
 #include "common/TextFiles.h"
+#include "common/RacksSlots.h"
+#include "common/WindowSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -18,8 +21,8 @@ class TagList : public RacksTest {
   void SetUp() override {
     RacksTest::SetUp();
     Home = BodrelsFolder + "Home.bxt";
-    Upcalls.MainBodrelTagListAdd = [this](const std::string& tag) { dropdown.push_back("+" + tag); };
-    Upcalls.MainBodrelTagListRemove = [this](const std::string& tag) { dropdown.push_back("-" + tag); };
+    WindowSlots.MainBodrelTagListAdd = [this](const std::string& tag) { dropdown.push_back("+" + tag); };
+    WindowSlots.MainBodrelTagListRemove = [this](const std::string& tag) { dropdown.push_back("-" + tag); };
   }
   // Records 1..count, record n holding the tag "T<n>".
   void OpenTagged(int count) {
@@ -208,16 +211,16 @@ TEST_F(TagList, ReplacingTags) {
 
 TEST_F(TagList, StorageAndThePagesReachTheTagsThroughTheirSlots) {
   OpenTagged(3);
-  Upcalls.DoTagLoadTagList("");
+  RacksSlots.DoTagLoadTagList("");
   EXPECT_EQ(BodrelTagList.size(), 3u);
   const TStrList tags = {"T3"};
-  EXPECT_FALSE(Upcalls.DoTagTagsAreFree("", BlankBodrel, -1, &tags, "", ""));
+  EXPECT_FALSE(RacksSlots.DoTagTagsAreFree("", BlankBodrel, -1, &tags, "", ""));
   TBodrel r = Wine(9, 1, "");
-  EXPECT_TRUE(Upcalls.DoTagReplaceTag("", r, "", "T9", ""));
+  EXPECT_TRUE(RacksSlots.DoTagReplaceTag("", r, "", "T9", ""));
   EXPECT_EQ(IOBodrelGetField("", r, fid::Tags), "T9");
-  EXPECT_FALSE(Upcalls.DoTagLoadRackDefinitions().empty());
+  EXPECT_FALSE(RacksSlots.DoTagLoadRackDefinitions().empty());
   TagRackNames = {"x"};
-  Upcalls.BodrelRackNamesClear();
+  RacksSlots.BodrelRackNamesClear();
   EXPECT_TRUE(TagRackNames.empty());
 }
 
