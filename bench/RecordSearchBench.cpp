@@ -16,6 +16,7 @@
 #include "bodrel/RackLabels.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "rules/RecordSearch.h"

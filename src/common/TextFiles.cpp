@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "common/DoConfirm.h"
+#include "common/CommonTypes.h"
 #include "common/PosixFile.h"
 #include "common/Usefull.h"
 

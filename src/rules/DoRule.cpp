@@ -1,6 +1,6 @@
 #include "rules/DoRule.h"
 
-#include "common/Upcalls.h"
+#include "common/RulesSlots.h"
 
 namespace drovel {
 
@@ -21,13 +21,13 @@ std::string FactoryReportLine(const std::string& name) {
 }  // namespace
 
 void RulesInstallSlots() {
-  Upcalls.IOBodrelSearch = IOBodrelSearch;
-  Upcalls.IOBodrelFindNext = IOBodrelFindNext;
-  Upcalls.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
-  Upcalls.RuleFactoryReportLine = FactoryReportLine;
-  Upcalls.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
-  Upcalls.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
-  Upcalls.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+  RulesSlots.IOBodrelSearch = IOBodrelSearch;
+  RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
+  RulesSlots.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
+  RulesSlots.RuleFactoryReportLine = FactoryReportLine;
+  RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
+  RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
+  RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
 }
 
 }  // namespace drovel

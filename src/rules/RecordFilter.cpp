@@ -11,6 +11,7 @@
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Usefull.h"
 

@@ -14,6 +14,8 @@
 #include "common/Dates.h"
 #include "common/Clock.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
@@ -22,6 +24,8 @@
 #include "common/Utils.h"
 #include "rules/RecordFilter.h"
 #include "rules/SearchGuide.h"
+#include "common/GuideSlots.h"
+#include "common/PagesSlots.h"
 
 namespace drovel {
 
@@ -61,7 +65,7 @@ bool OpenForSearch(const std::string& file) {
   const std::string passwords = IOBodrelReadHeaderPasswords(full);
   if (passwords == HeaderPasswordError) return false;
   if (!StrCsvGetItem(1, passwords).empty()) {
-    if (!Upcalls.MainCheckBodrelPassword || !Upcalls.MainCheckBodrelPassword(full, false, passwords)) {
+    if (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(full, false, passwords)) {
       LogTrace("Search: the access password of " + full + " was not given");
       return false;
     }
@@ -77,7 +81,7 @@ bool OpenLogForSearch(const std::string& file) {
     const std::string passwords = IOBodrelReadHeaderPasswords(full);
     if (passwords == HeaderPasswordError) return false;
     if (!StrCsvGetItem(1, passwords).empty() &&
-        (!Upcalls.MainCheckBodrelPassword || !Upcalls.MainCheckBodrelPassword(full, false, passwords))) {
+        (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(full, false, passwords))) {
       return false;
     }
   }
@@ -228,7 +232,7 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
 // in the guide's currency. Without an estimate, the record's own value.
 float StepValue(const TPass& p, const TBodrel& record) {
   const bool guide = IsGuideSource(p.source);
-  float value = Upcalls.RefEstimateValue ? Upcalls.RefEstimateValue(record, guide) : record.Wine.Value;
+  float value = GuideSlots.RefEstimateValue ? GuideSlots.RefEstimateValue(record, guide) : record.Wine.Value;
   if (p.source != SearchSourceBodrel) value *= float(ExchangeRate);
   return value;
 }
@@ -355,7 +359,7 @@ int RunPass(TPass& p, int start) {
   TWineFilter& f = p.filter;
   int last = 0;
   if (p.source == SearchSourceBodrel) {
-    if (Upcalls.RefRegionWithoutCountry) f.Wine.Names.Region = Upcalls.RefRegionWithoutCountry(f.Wine.Names.Region);
+    if (GuideSlots.RefRegionWithoutCountry) f.Wine.Names.Region = GuideSlots.RefRegionWithoutCountry(f.Wine.Names.Region);
     if (!OpenForSearch(p.file)) return 0;
     TBodrel work;
     last = IOBodrelRecordCount(p.file, work);

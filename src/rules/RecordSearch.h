@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/DrovelTypes.h"
-#include "common/Upcalls.h"
+#include "common/RulesSlots.h"
 
 namespace drovel {
 

@@ -8,6 +8,8 @@
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Usefull.h"
 #include "rules/RecordFilter.h"

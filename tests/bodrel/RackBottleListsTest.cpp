@@ -3,6 +3,7 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/RackBottleLists.h"
 #include "RecordFixture.h"
+#include "common/FieldNames.h"
 
 namespace drovel::test {
 namespace {

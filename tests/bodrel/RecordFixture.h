@@ -9,12 +9,11 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
-#include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
 #include "bodrel/RackLabels.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 
 namespace drovel::test {
 
@@ -36,7 +35,7 @@ class RecordTest : public ::testing::Test {
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
-    Upcalls = TUpcalls();
+    SlotsReset();
     RackLines.clear();
     RackInvalidateCache();
     CountryNames.clear();

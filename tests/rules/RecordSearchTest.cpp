@@ -8,6 +8,7 @@
 #include "../bodrel/BodrelFixture.h"
 #include "RulesFixture.h"
 #include "common/DoConfirm.h"
+#include "common/PagesSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -383,7 +384,7 @@ TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar)) << "the open bodrel stays open";
 
   std::string asked;
-  Upcalls.MainCheckBodrelPassword = [&](const std::string& file, bool, const std::string& passwords) {
+  PagesSlots.MainCheckBodrelPassword = [&](const std::string& file, bool, const std::string& passwords) {
     asked = file;
     return IniPasswordMatches(StrCsvGetItem(1, passwords), "wrong");
   };
@@ -391,7 +392,7 @@ TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
   EXPECT_EQ(asked, Other);
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
 
-  Upcalls.MainCheckBodrelPassword = [&](const std::string&, bool, const std::string& passwords) {
+  PagesSlots.MainCheckBodrelPassword = [&](const std::string&, bool, const std::string& passwords) {
     return IniPasswordMatches(StrCsvGetItem(1, passwords), "secret");
   };
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 1);
