@@ -1,21 +1,31 @@
 // Program entry: the start-up sequence, then the main window and its loop.
 #include <QApplication>
 
-#include "mainwindow/DoMain.h"
+#include "bodrel/BodrelIO.h"
 #include "common/Init.h"
-#include "common/Logger.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
-#include "mainwindow/fMAIN.h"
+#include "common/ui/CommonUi.h"
+#include "guide/GuideInstall.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/fMAIN.h"
+#include "racks/RacksInstall.h"
+#include "rules/DoRule.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Drovel");
   QApplication::setApplicationDisplayName(drovel::ToQString(drovel::ProgramTitle));
+  drovel::CommonUiInstall();
 
   for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
 
+  drovel::BodrelInstallSlots();
+  drovel::GuideInstallSlots();
+  drovel::RacksInstallSlots();
+  drovel::RulesInstallSlots();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 
@@ -23,11 +33,10 @@ int main(int argc, char** argv) {
   {
     auto* form = new drovel::TMainForm;
     form->setWindowTitle(drovel::ToQString(drovel::ProgramTitle));
-    form->FormCreate();
-    try {
-      rc = QApplication::exec();
-    } catch (...) {
-    }
+    rc = drovel::IniRunMessageLoop([form] {
+      form->FormCreate();
+      return QApplication::exec();
+    });
     delete form;
   }
   drovel::DoMainFinalization();

@@ -5,9 +5,10 @@
 #include <random>
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/DrovelTypes.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 
 namespace drovel::bench {
 

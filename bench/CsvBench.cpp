@@ -3,8 +3,8 @@
 #include <random>
 
 #include "BenchRatios.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
-#include "common/IniFile.h"
 
 namespace drovel {
 namespace {

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "BenchRatios.h"
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
 #include "common/ListFile.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"

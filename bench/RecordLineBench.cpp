@@ -8,13 +8,13 @@
 #include "BenchWines.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
-#include "common/Csv.h"
+#include "common/CommonTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/TListRecordClass.h"
+#include "common/LineCodec.h"
 
 namespace drovel {
 namespace {

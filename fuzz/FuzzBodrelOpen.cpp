@@ -15,21 +15,13 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/PagesSlots.h"
 #include "common/Utils.h"
+#include "racks/RacksInstall.h"
 
 using namespace drovel;
 
 namespace {
-
-// OK to every message and question, an empty entry to every input box.
-class TAnswerAtOnce : public TDialogPresenter {
- public:
-  TDialogAnswer Present(const TDialogRequest& request) override {
-    const int result = (request.Buttons & Btn(mbOK)) ? mrOk : (request.Buttons & Btn(mbYes)) ? mrYes : mrCancel;
-    return TDialogAnswer{result, false, std::string()};
-  }
-};
 
 std::string ReadBack(const std::string& path) {
   std::string bytes;
@@ -40,17 +32,12 @@ std::string ReadBack(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  ConfirmSetPresenter(std::make_shared<TAnswerAtOnce>());
-  IniSetDates();
-  IniInitFieldNames();
-  BodrelsFolder = fuzz::Folder();
-  TempFolder = fuzz::Folder();
-  // The run log would otherwise land in the working folder.
-  LogFolder = fuzz::Folder();
+  fuzz::StartStorage(argc, argv);
+  // The open enters every rack line and record into the rack occupancy.
+  RacksInstallSlots();
   IniInitRegVariables();
   // The access check answers yes, so that scrambled lines are read too.
-  Upcalls.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
+  PagesSlots.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
   return 0;
 }
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "common/DoConfirm.h"
+#include "common/ui/CommonUi.h"
 #include "common/IniFile.h"
-#include "common/Text1252.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  drovel::CommonUiInstall();
   std::string kind = argc > 1 ? argv[1] : "message";
   drovel::PromptStates = std::string(101, 'Y');
   int result = 0;

@@ -3,10 +3,11 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Usefull.h"
 
 namespace drovel {
@@ -32,7 +33,7 @@ void IOBodrelAutosaveTick() {
   MainLockLeave(MainSaveLock);
 
   if (BodrelIsOpen && BodrelSyncCountdown > 0 && --BodrelSyncCountdown <= 1) {
-    if (!IOBodrelIsReadOnly()) CallUp(Upcalls.WebQueueCommand, std::string("SYNC"), OpenBodrelFile, std::string());
+    if (!IOBodrelIsReadOnly()) CallUp(OnlineSlots.WebQueueCommand, std::string("SYNC"), OpenBodrelFile, std::string());
     BodrelSyncCountdown = 60;
   }
 

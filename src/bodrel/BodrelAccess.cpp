@@ -1,8 +1,9 @@
 // Access rights: the read-only tests, the passwords of a file's header and
 // the scrambling of record lines in a bodrel with an access password.
 #include "bodrel/BodrelIO.h"
-#include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"

@@ -2,19 +2,21 @@
 
 #include <QThread>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/BodrelSave.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
-#include "common/SafeCopy.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -62,7 +64,7 @@ bool IOBodrelClose() {
   {
     TBodrelLock lock(BodrelMutex);
     UndoClear();
-    CallUp(Upcalls.KVLStopThread, true);
+    CallUp(OnlineSlots.KVLStopThread, true);
     IOBodrelFlushPendingRecord();
     IOBodrelSave(true);
     if (BodrelIsOpen && BodrelChanged && !IOBodrelIsReadOnly()) {
@@ -78,7 +80,7 @@ bool IOBodrelClose() {
       if (!UtilAppTerminating()) LogTrace("  IO: Closed  \"" + file + "\"");
       BodrelIsOpen = false;
       if (StrStartsText("www.", FileNameOnly(file))) {
-        CallUp(Upcalls.WebQueueCommand, std::string("CLOSE"), file, std::string());
+        CallUp(OnlineSlots.WebQueueCommand, std::string("CLOSE"), file, std::string());
       }
       IOBodrelDeleteLock(file);
     }
@@ -89,7 +91,7 @@ bool IOBodrelClose() {
     WineryDetailsChanged = false;
   }
   // The web thread may need the open bodrel's lock to work off its queue.
-  if (MainStartCountdown == 0) CallUp(Upcalls.DoWebWaitForQueue);
+  if (MainStartCountdown == 0) CallUp(OnlineSlots.DoWebWaitForQueue);
   return true;
 }
 
@@ -102,10 +104,10 @@ bool IOBodrelCloseAtExit() {
     QThread::msleep(10);
   }
   MainStatusText("Closing");
-  CallUp(Upcalls.DoWebWaitForQueue);
+  CallUp(OnlineSlots.DoWebWaitForQueue);
   const bool closed = IOBodrelClose();
   UtilProcessMessages(true);
-  CallUp(Upcalls.DoWebWaitForQueue);
+  CallUp(OnlineSlots.DoWebWaitForQueue);
   return closed;
 }
 
@@ -117,16 +119,11 @@ bool IOBodrelCreateEmptyBodrel(const std::string& file, TBodrel& work) {
   const TStrList records{BodrelLines.empty() ? IOBodrelFieldHeaderLine() : BodrelLines[0]};
   const TStrList none;
   LogTrace("  CreateEmptybodrel => Str8ListsSaveToFile " + file);
-  const bool written = Str8ListsSaveToFile(file, 8,
-                                           {TListOut{BodrelMagic, &records},
-                                            TListOut{BodrelLogSectionName, &none},
-                                            TListOut{WineryDetailsSectionName, &none},
-                                            TListOut{RacksSectionName, &none},
-                                            TListOut{RulesSectionName, &none},
-                                            TListOut{ReportTemplatesSectionName, &none},
-                                            TListOut{BackupsSectionName, &none},
-                                            TListOut{std::string(), &none}},
-                                           std::string(), std::string());
+  // A new file has the empty sections and an empty nameless eighth list in
+  // the place of the settings copy.
+  std::vector<TListOut> lists = BodrelFileLists(BodrelMagic, records, {&none, &none, &none, &none, &none, &none});
+  lists.push_back(TListOut{std::string(), &none});
+  const bool written = Str8ListsSaveToFile(file, 8, lists, std::string(), std::string());
   LogTrace("  CreateEmptybodrel <= Str8ListsSaveToFile " + file);
   if (!written) ErrorReport(315, "Unable to create " + file);
   return written;
@@ -134,17 +131,17 @@ bool IOBodrelCreateEmptyBodrel(const std::string& file, TBodrel& work) {
 
 bool IOBodrelCreateNewBodrel(const std::string& file, TBodrel& work) {
   TBodrelTrace trace;
-  const bool web = CallUpOr(Upcalls.WebIsWebBodrel, false, IOBodrelFileWithExt(file));
+  const bool web = CallUpOr(OnlineSlots.WebIsWebBodrel, false, IOBodrelFileWithExt(file));
   std::string reply = "0";
   bool onServer = false;
   if (web) {
-    reply = CallUpOr(Upcalls.WebImmediateBodrelLock, WebReplyUnreachable, file);
+    reply = CallUpOr(OnlineSlots.WebImmediateBodrelLock, WebReplyUnreachable, file);
     onServer = Status(reply) != "7";
   }
   if (web && onServer && Status(reply) == "0") {
-    CallUp(Upcalls.DoWebShowProgress);
-    std::string download = CallUpOr(Upcalls.WebImmediateDownloadFile, WebReplyUnreachable, file);
-    if (Status(download) == "0") download = CallUpOr(Upcalls.WebImmediateDownloadFile, WebReplyUnreachable, LogLogfileName(file));
+    CallUp(OnlineSlots.DoWebShowProgress);
+    std::string download = CallUpOr(OnlineSlots.WebImmediateDownloadFile, WebReplyUnreachable, file);
+    if (Status(download) == "0") download = CallUpOr(OnlineSlots.WebImmediateDownloadFile, WebReplyUnreachable, LogLogfileName(file));
     if (Status(download) != "0") onServer = false;
   }
   if (web && onServer && Status(reply) != "0") {
@@ -183,7 +180,7 @@ bool IOBodrelCreateNewBodrel(const std::string& file, TBodrel& work) {
   const bool created = IOBodrelCreateEmptyBodrel(file, work);
   LogTrace("  Createbodrel <= CreateEmptybodrel " + file);
   if (created && web && !onServer && (WebLastReplyStatus == "0" || WebLastReplyStatus == "7")) {
-    CallUp(Upcalls.DoWebShowProgress);
+    CallUp(OnlineSlots.DoWebShowProgress);
     LogTrace("  Createbodrel => Save " + file + "  To Web");
     IOBodrelExport(file, true);
     LogTrace("  Createbodrel <= Saved " + file + "  To Web");
@@ -215,7 +212,7 @@ bool BodrelCreateBodrel(const std::string& given) {
   LogTrace(" < BodrelCreateBodrel " + file);
   MainBodrelEditState = 0;
   MainBodrelRecordNo = 0;
-  CallUp(Upcalls.IOBodrelRefreshBodrelGrid);
+  MainRequestDisplay();
   IOBodrelCreateDropdownLists();
   return created;
 }
@@ -244,8 +241,8 @@ void IOBodrelDeleteBodrel(const std::string& file, std::string& refused) {
     return;
   }
   LogCloseLogfile();
-  CallUp(Upcalls.WebDeleteWebStamp, file);
-  CallUp(Upcalls.WebDeleteWebStamp, LogLogfileName(file));
+  CallUp(OnlineSlots.WebDeleteWebStamp, file);
+  CallUp(OnlineSlots.WebDeleteWebStamp, LogLogfileName(file));
   IOBodrelDeleteFiles(file);
 }
 
@@ -264,9 +261,9 @@ void BodrelDeleteAllWines() {
 
 void IOBodrelWaitForWebQueue() {
   // Nothing works off the queue while the web subsystem is missing.
-  if (!Upcalls.WebProcessQueueHead) return;
+  if (!OnlineSlots.WebProcessQueueHead) return;
   for (int round = 0; round < WebQueueRounds && !WebQueueEmpty(); ++round) {
-    Upcalls.WebProcessQueueHead();
+    OnlineSlots.WebProcessQueueHead();
     QThread::msleep(100);
     UtilProcessMessages(true);
   }

@@ -3,6 +3,7 @@
 // removes them.
 #include <exception>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"

@@ -7,16 +7,19 @@
 #include <limits>
 #include <vector>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Main.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RecordHelpers.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 
 namespace drovel {
@@ -244,11 +247,15 @@ std::string DrovelIDText(const TBodrel& r) {
   return StrUpperCase(code.substr(0, 2)) + std::to_string(r.Wine.DrovelID);
 }
 
+// An identifier that does not fit the guide's 24 bits links no wine, rather
+// than the wine of its low bits.
+uint32_t WineIDOrNone(int id) { return id > 0 && id <= 0xFFFFFF ? uint32_t(id) : 0; }
+
 uint32_t DrovelIDOf(TBodrel& r, const std::string& text) {
-  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return uint32_t(IntOf(text)) & 0xFFFFFF;
+  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return WineIDOrNone(IntOf(text));
   if (r.Data.CountryCode.empty()) r.Data.CountryCode = UserCountry.substr(0, 3);
   if (r.Data.CountryCode.size() >= 2 && StrSameText(text.substr(0, 2), r.Data.CountryCode.substr(0, 2))) {
-    return uint32_t(IntOf(text.substr(2))) & 0xFFFFFF;
+    return WineIDOrNone(IntOf(text.substr(2)));
   }
   return 0;
 }
@@ -274,7 +281,7 @@ std::string RawField(const std::string& file, const TBodrel& r, int id, int bott
     return text;
   };
   if (int item = DetailItemOfID(id)) {
-    std::string text = Upcalls.RefWineryDetailItem ? Upcalls.RefWineryDetailItem(r, item) : std::string();
+    std::string text = GuideSlots.RefWineryDetailItem ? GuideSlots.RefWineryDetailItem(r, item) : std::string();
     if (id == 44 || id == 45 || id == 51) text = StrRemoveChar(text, ' ');
     return text;
   }
@@ -310,7 +317,7 @@ std::string RawField(const std::string& file, const TBodrel& r, int id, int bott
     case 241: return NumberOrBlank(w.Calden);
     case 242: return NumberOrBlank(w.Morvik);
     case 208: return NumberOrBlank(w.KvlWineID);
-    case 244: return Upcalls.RefConsensusText ? Upcalls.RefConsensusText(w.ConsensusNumber) : std::string();
+    case 244: return GuideSlots.RefConsensusText ? GuideSlots.RefConsensusText(w.ConsensusNumber) : std::string();
     case 245: return DrovelIDText(r);
     case 225: return std::to_string(w.VintageCount);
     case 8: case 85: case 148: case 180: return std::to_string(d.Qty);
@@ -387,36 +394,36 @@ std::string RawField(const std::string& file, const TBodrel& r, int id, int bott
     case 87: return IOBodrelEstimateYearText(r, 2);
     case 88: return IOBodrelEstimateYearText(r, 4);
     case 52: {
-      std::string notes = SlotText(Upcalls.RefWineryNotes, r);
+      std::string notes = SlotText(GuideSlots.RefWineryNotes, r);
       return notes.empty() ? r.WineryNotes : notes;
     }
     case 72: {
-      std::string notes = SlotText(Upcalls.RefWineryNotes, r);
-      return notes.empty() ? SlotText(Upcalls.RefWineryBlurb, r) : notes;
+      std::string notes = SlotText(GuideSlots.RefWineryNotes, r);
+      return notes.empty() ? SlotText(GuideSlots.RefWineryBlurb, r) : notes;
     }
     case 73: case 74: {
-      std::string notes = w.NotesPosition != 0 ? SlotText(Upcalls.RefWineNotes, r) : r.WineNotes;
+      std::string notes = w.NotesPosition != 0 ? SlotText(GuideSlots.RefWineNotes, r) : r.WineNotes;
       if (id == 74) {
-        if (notes.empty()) notes = SlotText(Upcalls.RefWineryNotes, r);
+        if (notes.empty()) notes = SlotText(GuideSlots.RefWineryNotes, r);
         if (notes.empty()) notes = IOBodrelFindWineNotes(r);
-        if (notes.empty() && w.Names.Variety.empty()) notes = SlotText(Upcalls.RefWineryBlurb, r);
+        if (notes.empty() && w.Names.Variety.empty()) notes = SlotText(GuideSlots.RefWineryBlurb, r);
       }
       return blanked(notes);
     }
-    case 76: return RegionShown(Upcalls.RefWineRegion, r);
+    case 76: return RegionShown(GuideSlots.RefWineRegion, r);
     case 166: return IOBodrelJoinNames({IOBodrelByteToYearText(w.Vintage), w.Names.Winery, w.Names.Label, w.Names.Variety});
     case 240: return IOBodrelJoinNames({w.Names.Winery, w.Names.Label, w.Names.Variety});
     case 257: return IOBodrelWineName(r);
     case 220: return WebAddressWord(IOBodrelGetWineryDetails(file, r));
-    case 221: return WebAddressWord(Upcalls.RefWineryDetailItem ? Upcalls.RefWineryDetailItem(r, 16) : "");
+    case 221: return WebAddressWord(GuideSlots.RefWineryDetailItem ? GuideSlots.RefWineryDetailItem(r, 16) : "");
     case 224: return IOBodrelWineWebAddress(file, r);
     case 239: return BottleSizeText(StrDecodeLine(d.UserFields[1]));
     case 254:
-      return Upcalls.RefFoodGroupsOfVarietal ? Upcalls.RefFoodGroupsOfVarietal(StrDecodeLine(w.Names.Variety))
+      return GuideSlots.RefFoodGroupsOfVarietal ? GuideSlots.RefFoodGroupsOfVarietal(StrDecodeLine(w.Names.Variety))
                                              : std::string();
     case 269: case 270: return IOBodrelFileWithExt(file);
     case 271: return blanked(FirstEntry(w.Names.Variety));
-    case 272: return IniCountryNameOf(d.CountryCode) + " " + RegionShown(Upcalls.RefRegionForDisplay, r);
+    case 272: return IniCountryNameOf(d.CountryCode) + " " + RegionShown(GuideSlots.RefRegionForDisplay, r);
     default: return std::string();
   }
 }
@@ -540,7 +547,7 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
       break;
     case 244:
       if (text.empty()) w.ConsensusNumber = 0;
-      else if (Upcalls.RefConsensusNumber) w.ConsensusNumber = Upcalls.RefConsensusNumber(StrDecodeLine(text)) & 0xFFFFFF;
+      else if (GuideSlots.RefConsensusNumber) w.ConsensusNumber = GuideSlots.RefConsensusNumber(StrDecodeLine(text)) & 0xFFFFFF;
       break;
     case 245: w.DrovelID = DrovelIDOf(r, text); break;
     case 8: case 85: case 161: case 180: d.Qty = Clamped<int16_t>(IntOf(text)); break;
@@ -604,12 +611,15 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 218:
       SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(BottleRackStyle(r, bottle), StrDecodeLine(text)));
       break;
+    // No rack may be read in the style it had before.
     case 214:
       StrCsvToList(StrDecodeLine(text), RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 219:
       StrListPutItem(StrDecodeLine(text), bottle, RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 239: d.UserFields[1] = StrEncodeLine(BottleSizeStored(given)); break;

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
-#include "common/IniFile.h"
 #include "bodrel/RackLabels.h"
 
 namespace drovel {

@@ -4,8 +4,10 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -46,6 +48,17 @@ std::string IOBodrelFullName(const std::string& file) {
   const std::string name = file.empty() ? BodrelFileName : file;
   if (name.empty() || !FileNameFolder(name).empty()) return name;
   return BodrelsFolder + name;
+}
+
+std::vector<TListOut> BodrelFileLists(const std::string& header, const TStrList& records,
+                                      const TBodrelSectionLists& sections) {
+  return {TListOut{header, &records},
+          TListOut{BodrelLogSectionName, sections.Log},
+          TListOut{WineryDetailsSectionName, sections.WineryDetails},
+          TListOut{RacksSectionName, sections.Racks},
+          TListOut{RulesSectionName, sections.Rules},
+          TListOut{ReportTemplatesSectionName, sections.ReportTemplates},
+          TListOut{BackupsSectionName, sections.Backups}};
 }
 
 }  // namespace drovel

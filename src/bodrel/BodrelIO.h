@@ -15,10 +15,11 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
-#include "common/IniFile.h"
-#include "common/SafeCopy.h"
+#include "common/ListFile.h"
 
 namespace drovel {
 
@@ -38,6 +39,19 @@ inline const std::string RulesSectionName = "Rules";
 inline const std::string ReportTemplatesSectionName = "Report Templates";
 inline const std::string BackupsSectionName = "Backups";
 inline const std::string ConfigSectionName = "Config";
+// The lists of a bodrel file in file order, each with its name: the record
+// lines under the header line, then the sections above. The create and
+// the save write through this one order.
+struct TBodrelSectionLists {
+  const TStrList* Log;
+  const TStrList* WineryDetails;
+  const TStrList* Racks;
+  const TStrList* Rules;
+  const TStrList* ReportTemplates;
+  const TStrList* Backups;
+};
+std::vector<TListOut> BodrelFileLists(const std::string& header, const TStrList& records,
+                                      const TBodrelSectionLists& sections);
 // The log section of a saved bodrel: the log has its own file.
 inline const std::string BodrelLogSeeLogfile = "See Logfile";
 
@@ -288,6 +302,9 @@ void IOBodrelSetWineryDetails(const std::string& file, const TBodrel& record, co
 // Writes the winery details when they changed.
 void IOBodrelSaveWineries();
 
+// Fills the slots through which the common services reach storage.
+void BodrelInstallSlots();
+
 }  // namespace drovel
 
 // Saving, closing, record changes, the transaction log and undo.
@@ -296,3 +313,4 @@ void IOBodrelSaveWineries();
 #include "bodrel/RecordChanges.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
+#include "common/FileResult.h"

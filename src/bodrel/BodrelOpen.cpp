@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
@@ -25,7 +29,10 @@
 #include "common/Startup.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -69,7 +76,7 @@ void ClearOpenState() {
   BodrelIsOpen = false;
   BodrelChanged = false;
   BodrelFormatLetter.clear();
-  CallUp(Upcalls.BodrelRacksClear);
+  CallUp(RacksSlots.BodrelRacksClear);
 }
 
 void RefuseFile(std::string& result) {
@@ -231,9 +238,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   if (fillLists) IOBodrelResetDropdownLists();
 
   const std::string racksBefore = StrListToCsv(RackLines);
-  CallUp(Upcalls.BodrelRacksClear);
-  if (Upcalls.BodrelRacksAddLine) {
-    for (const std::string& line : RackLines) Upcalls.BodrelRacksAddLine(line);
+  CallUp(RacksSlots.BodrelRacksClear);
+  if (RacksSlots.BodrelRacksAddLine) {
+    for (const std::string& line : RackLines) RacksSlots.BodrelRacksAddLine(line);
   }
 
   LogTrace("  IO 5.1");
@@ -267,7 +274,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const bool apostrophes = r.Data.Barcode.find('\'') != std::string::npos;
     std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
-    CallUp(Upcalls.RackAddRecordToRackList, std::as_const(r));
+    CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
     const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
     bool changed = RepairRecord(file, r, position, found);
     if (!changed && !longTexts && (!apostrophes || StripBarcodeApostrophes(line))) continue;
@@ -289,10 +296,13 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const std::string name = StrCsvGetItem(1, line);
     return name.empty() || BareLineBreak(name);
   });
-  if (build < BodrelRackFormatBuild && Upcalls.BodrelRacksDefinitionLines) {
-    RackLines = Upcalls.BodrelRacksDefinitionLines();
+  if (build < BodrelRackFormatBuild && RacksSlots.BodrelRacksDefinitionLines) {
+    RackLines = RacksSlots.BodrelRacksDefinitionLines();
   }
-  if (StrListToCsv(RackLines) != racksBefore) IOBodrelSetChanged();
+  if (StrListToCsv(RackLines) != racksBefore) {
+    RackInvalidateCache();
+    IOBodrelSetChanged();
+  }
 
   LogTrace("  IO 5.3 Cleanup logfile");
   // The log of a bodrel that may not be changed stays as it is.
@@ -319,7 +329,7 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
   LogTrace("> IOBodrelOpenTheBodrel " + given);
   RecoverFromPrewrite(file);
 
-  CallUp(Upcalls.UndoClear);
+  UndoClear();
   if (PendingRecord.Number != 0 && !PendingRecord.File.empty()) IOBodrelFlushPendingRecord();
   if (!IOBodrelClose()) {
     // The open bodrel kept changes that could not be saved; it stays open.
@@ -373,7 +383,7 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
       }
 
       TBodrelLock lock(BodrelMutex);
-      CallUp(Upcalls.BodrelRacksClear);
+      CallUp(RacksSlots.BodrelRacksClear);
       std::string header, logName, detailsName, racksName, rulesName, templatesName, backupsName, eighthName;
       TStrList scratch;
       StrListLoad(file,
@@ -426,7 +436,7 @@ std::string AskPassword(const std::string& question, const std::string& hash) {
 std::string ReplyStatus(const std::string& reply) { return StrCsvGetItem(0, reply); }
 
 std::string WebLock(const std::string& file) {
-  return CallUpOr(Upcalls.WebImmediateBodrelLock, WebReplyUnreachable, file);
+  return CallUpOr(OnlineSlots.WebImmediateBodrelLock, WebReplyUnreachable, file);
 }
 
 }  // namespace
@@ -491,13 +501,13 @@ bool BodrelUserOpenBodrel(const std::string& file) {
   MainProgressBarStep(ProgressOwnerUserOpen, 3, true);
   std::string reply = "0";
   std::string notice;
-  const bool web = CallUpOr(Upcalls.WebIsWebBodrel, false, file);
+  const bool web = CallUpOr(OnlineSlots.WebIsWebBodrel, false, file);
   if (passwords == HeaderPasswordError) {
     // The file cannot be read; that was said, and no password can help.
     ok = false;
   } else if (!StrCsvGetItem(1, passwords).empty()) {
-    if (Upcalls.MainCheckBodrelPassword) {
-      ok = Upcalls.MainCheckBodrelPassword(file, false, passwords);
+    if (PagesSlots.MainCheckBodrelPassword) {
+      ok = PagesSlots.MainCheckBodrelPassword(file, false, passwords);
     } else {
       LogTrace("BodrelUserOpenBodrel: the access password cannot be checked: " + file);
       ConfirmError("Cannot open " + file + "\r\n\r\nIts access password cannot be checked.");
@@ -509,25 +519,25 @@ bool BodrelUserOpenBodrel(const std::string& file) {
     LogTrace("> BodrelIO: BodrelOpen \"" + file + "\"");
     if (web) {
       StartupCloseSplash();
-      CallUp(Upcalls.DoWebShowProgress);
+      CallUp(OnlineSlots.DoWebShowProgress);
       reply = WebLock(file);
       if (ReplyStatus(reply) == "15") {
         if (ConfirmOK(0, "You are already logged in via another session.\r\n\r\nDo you want to logout the other session?")) {
-          CallUp(Upcalls.WebImmediateForceLogout);
+          CallUp(OnlineSlots.WebImmediateForceLogout);
           reply = WebLock(file);
         } else {
           ok = false;
-          CallUp(Upcalls.DoWebHideProgress);
+          CallUp(OnlineSlots.DoWebHideProgress);
         }
       }
       if (ok && ReplyStatus(reply) == "7") {
         LogTrace(" WebOpen: Upload non existent web bodrel " + file);
         const std::string full = IOBodrelFullName(file);
         if (FileExists(full)) {
-          const std::string upload = CallUpOr(Upcalls.WebImmediateUploadFile, WebReplyUnreachable, full);
+          const std::string upload = CallUpOr(OnlineSlots.WebImmediateUploadFile, WebReplyUnreachable, full);
           const std::string log = FileNameReplaceExt(full, ".log");
           if (ReplyStatus(upload) == "0" && FileExists(log)) {
-            CallUpOr(Upcalls.WebImmediateUploadFile, WebReplyUnreachable, log);
+            CallUpOr(OnlineSlots.WebImmediateUploadFile, WebReplyUnreachable, log);
           }
         }
         reply = WebLock(file);
@@ -572,7 +582,7 @@ bool BodrelUserOpenBodrel(const std::string& file) {
                "\r\n\r\nYou can still view the bodrel in Read-Only Mode, but cannot make changes until \r\n" + user +
                " has closed the bodrel";
     }
-    if (web) CallUp(Upcalls.DoWebHideProgress);
+    if (web) CallUp(OnlineSlots.DoWebHideProgress);
   }
 
   if (ok) {
@@ -585,7 +595,7 @@ bool BodrelUserOpenBodrel(const std::string& file) {
 
   if (ok) {
     MainBodrelRecordNo = 0;
-    CallUp(Upcalls.BodrelRackNamesClear);
+    CallUp(RacksSlots.BodrelRackNamesClear);
     const std::string tagList = IOBodrelTagListFileName(file);
     if (!tagList.empty()) FileDeleteIfExists(tagList);
     if (opened) {
@@ -606,7 +616,7 @@ bool BodrelUserOpenBodrel(const std::string& file) {
     }
   }
   if (ok) {
-    CallUp(Upcalls.MainClearBodrelGridRowRecord);
+    CallUp(WindowSlots.MainClearBodrelGridRowRecord);
     IOBodrelSortPositionsClear();
     const std::string mode = SortByList.empty() ? std::string() : SortByList.front();
     if (!mode.empty() && mode != "Now") {

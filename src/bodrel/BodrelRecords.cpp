@@ -6,15 +6,16 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/Clock.h"
 #include "common/DoConfirm.h"
-#include "common/FieldNames.h"
-#include "common/ListFile.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "bodrel/RackBottleLists.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -283,7 +284,7 @@ void IOBodrelWriteRecordIfSameWine(const std::string& file, TBodrel& record, int
 void IOBodrelSetModifiedToday(TBodrel& record) { record.Data.Modified = StrFromDate(DateToday()); }
 
 int IOBodrelWineryHxtIndex(const TBodrel& record) {
-  return CallUpOr(Upcalls.RefWineryHxtIndex, 0, int(record.Wine.WineryNumber));
+  return CallUpOr(GuideSlots.RefWineryHxtIndex, 0, int(record.Wine.WineryNumber));
 }
 
 }  // namespace drovel

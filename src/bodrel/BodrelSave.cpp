@@ -7,22 +7,25 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
-#include "common/Init.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
-#include "common/Main.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/RacksSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -161,7 +164,7 @@ bool IOBodrelIsWebBodrelName(const std::string& file) {
 
 void IOBodrelUploadToWeb(const std::string& file) {
   if (WebUserName.empty() || !StrStartsText("www.", FileNameOnly(file))) return;
-  CallUp(Upcalls.WebQueueUpload, file, std::string(), true);
+  CallUp(OnlineSlots.WebQueueUpload, file, std::string(), true);
 }
 
 bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile) {
@@ -205,18 +208,15 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     }
 
     LogTrace("> Generate Racklist");
-    CallUp(Upcalls.RackGenerateRacklist, CurrentBodrel());
+    CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
     LogTraceFlush("< Generate Racklist");
 
-    const bool written = Str8ListsSaveToFile(file, 8,
-                                             {TListOut{header, &records},
-                                              TListOut{BodrelLogSectionName, &BodrelLogSectionLines},
-                                              TListOut{WineryDetailsSectionName, &WineryDetailsLines},
-                                              TListOut{RacksSectionName, &RackLines},
-                                              TListOut{RulesSectionName, &RuleLines},
-                                              TListOut{ReportTemplatesSectionName, &ReportTemplateLines},
-                                              TListOut{BackupsSectionName, &BackupList}},
-                                             ConfigSectionName, ConfigLine());
+    const bool written = Str8ListsSaveToFile(
+        file, 8,
+        BodrelFileLists(header, records,
+                        {&BodrelLogSectionLines, &WineryDetailsLines, &RackLines, &RuleLines, &ReportTemplateLines,
+                         &BackupList}),
+        ConfigSectionName, ConfigLine());
     BodrelLogSectionLines.clear();
     if (!written) {
       const int cause = IOLastResult;

@@ -5,7 +5,6 @@
 // bottles, the racks of a file on disk, and the backups.
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

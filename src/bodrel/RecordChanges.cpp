@@ -5,21 +5,22 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
-#include "common/Main.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "common/Main.h"
 
 namespace drovel {
 
@@ -46,7 +47,7 @@ QDate DateOrToday(const std::string& text) {
 // The wine's details: the bodrel's own, else the guide's.
 std::string WineryDetailsText(const std::string& file, const TBodrel& record, bool clean) {
   std::string details = IOBodrelGetWineryDetails(file, record);
-  if (details.empty() && Upcalls.RefWineryDetailsText) details = Upcalls.RefWineryDetailsText(record, clean);
+  if (details.empty() && GuideSlots.RefWineryDetailsText) details = GuideSlots.RefWineryDetailsText(record, clean);
   return details;
 }
 
@@ -124,9 +125,9 @@ void IOBodrelLogAction(const std::string& file, TBodrel& record, int kind, int s
 }
 
 void IOBodrelLimitNotesSize(const std::string& file, TBodrel& record) {
-  if (Upcalls.RefRemoveVarietalNotes) {
+  if (GuideSlots.RefRemoveVarietalNotes) {
     const std::string notes = IOBodrelGetField(file, record, FieldWinemakerNotes);
-    const std::string kept = Upcalls.RefRemoveVarietalNotes(notes);
+    const std::string kept = GuideSlots.RefRemoveVarietalNotes(notes);
     if (kept != notes) IOBodrelSetField(file, record, FieldWinemakerNotes, kept);
   }
   bool cut = false;
@@ -161,15 +162,15 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
   if (!IOBodrelEnsureOpen(file, work, false)) return -1;
   if (IOBodrelRecordCount(file, work) >= BodrelCapacity) return -1;
 
-  if (record.Wine.DrovelID != 0 && Upcalls.RefWineIDToBodrel) {
+  if (record.Wine.DrovelID != 0 && GuideSlots.RefWineIDToBodrel) {
     TBodrel guide = BlankBodrel;
-    if (!Upcalls.RefWineIDToBodrel(record.Wine.DrovelID, 0, guide)) guide = BlankBodrel;
+    if (!GuideSlots.RefWineIDToBodrel(record.Wine.DrovelID, 0, guide)) guide = BlankBodrel;
     CheckGuideLink(record, guide);
   }
   record.Data.CountryCode = IniValidCountryCode(IOBodrelGetField(file, record, FieldRegion)).substr(0, 3);
   TrimNames(file, record);
   IOBodrelLimitNotesSize(file, record);
-  if (record.Data.Price == 0 && Upcalls.RefEstimateValue) record.Data.Price = Upcalls.RefEstimateValue(record, false);
+  if (record.Data.Price == 0 && GuideSlots.RefEstimateValue) record.Data.Price = GuideSlots.RefEstimateValue(record, false);
   if (record.Wine.Value == 0) record.Wine.Value = record.Data.Price;
   record.Wine.RefYr = IOBodrelYearToByte(DateCurrentYear());
   record.Wine.NotesPosition = 0;
@@ -296,7 +297,7 @@ void IOBodrelDeleteRecord(const std::string& file, const TBodrel& wine, int n, b
   }
   IOBodrelDeleteLastRecord(file, work);
   IOBodrelSetChanged();
-  if (redisplay) CallUp(Upcalls.IOBodrelRefreshBodrelGrid);
+  if (redisplay) MainRequestDisplay();
 }
 
 std::string IOBodrelMergeNotes(const std::string& incoming, const std::string& existing) {

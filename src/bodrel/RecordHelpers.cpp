@@ -6,26 +6,32 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"
 #include "common/Text1252.h"
 #include "bodrel/TListRecordClass.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+#include "common/PagesSlots.h"
+#include "common/RulesSlots.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 
 namespace drovel {
 
 namespace {
 
-constexpr int WholeFile = 65499;
-constexpr int SourceBodrel = 0, SourceGuide = 1, SourceEstimate = 3;
+constexpr int WholeFile = SearchWholeFile;
+constexpr int SourceBodrel = SearchSourceBodrel, SourceGuide = SearchSourceGuide,
+              SourceEstimate = SearchSourceEstimate;
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
@@ -201,14 +207,14 @@ std::string IOBodrelShowBodrelName() {
     if (IOBodrelIsReadOnly()) name += "  [Read Only]";
     if (!BodrelAccessPassword.empty()) name += "  [Protected]";
   }
-  CallUp(Upcalls.MainSetBodrelTabCaption, name.empty() ? std::string("The Bodrel is Closed") : name);
+  CallUp(WindowSlots.MainSetBodrelTabCaption, name.empty() ? std::string("The Bodrel is Closed") : name);
   return name;
 }
 
 void IOBodrelRefreshBodrelCaption() {
   TMainLockScope lock(MainUpdateLock);
   IOBodrelShowBodrelName();
-  CallUp(Upcalls.MainBodrelClearNotesMemos);
+  CallUp(PagesSlots.MainBodrelClearNotesMemos);
 }
 
 TWineFilter IOBodrelCurrentPageFilter() {
@@ -279,8 +285,8 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   const std::string given = file.empty() ? BodrelFileName : file;
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
       QFileInfo::exists(ToQString(AlternateBodrel)) && !SameFile(AlternateBodrel, given) &&
-      Upcalls.IOBodrelSearch) {
-    if (Upcalls.IOBodrelSearch(AlternateBodrel, found, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
+      RulesSlots.IOBodrelSearch) {
+    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
     }
   }
@@ -297,21 +303,21 @@ std::string IOBodrelFindWineNotes(const TBodrel& record) {
 
   TBodrel found;
   if (record.Wine.DrovelID != 0 && StrSameText(record.Data.CountryCode, UserCountry)) {
-    if (Upcalls.RefWineIDToBodrel) {
-      Upcalls.RefWineIDToBodrel(record.Wine.DrovelID, IOBodrelByteToYear(record.Wine.Vintage), found);
+    if (GuideSlots.RefWineIDToBodrel) {
+      GuideSlots.RefWineIDToBodrel(record.Wine.DrovelID, IOBodrelByteToYear(record.Wine.Vintage), found);
     }
     return found.Data.WinemakerNotes;
   }
-  if (!Upcalls.IOBodrelSearch) return std::string();
+  if (!RulesSlots.IOBodrelSearch) return std::string();
   TWineFilter filter = BlankFilter;
   filter.Wine.Names = record.Wine.Names;
   filter.Wine.Vintage = record.Wine.Vintage;
-  if (Upcalls.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
+  if (RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
     return found.Data.WinemakerNotes;
   }
   filter.Wine.Vintage = YearByteNone;
-  const int guideIndex = Upcalls.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceGuide);
-  if (guideIndex > 0 && Upcalls.MainGuideWineNotes) return Upcalls.MainGuideWineNotes(guideIndex);
+  const int guideIndex = RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide);
+  if (guideIndex > 0 && PagesSlots.MainGuideWineNotes) return PagesSlots.MainGuideWineNotes(guideIndex);
   return std::string();
 }
 
@@ -339,19 +345,19 @@ std::string IOBodrelWineWebAddress(const std::string& file, const TBodrel& recor
 
 TGuideEstimate IOBodrelGuideEstimate(const TWineFilter& filter, bool keepVintage) {
   TGuideEstimate estimate;
-  if (!Upcalls.IOBodrelFindNext) return estimate;
+  if (!RulesSlots.IOBodrelFindNext) return estimate;
   TWineFilter copy = filter;
   copy.Wine.Best = YearByteNone;
   copy.Wine.Merit = 0;
   copy.Wine.Value = 0;
   TBodrel result;
   try {
-    Upcalls.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+    RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     if (!keepVintage && copy.Wine.Best == YearByteNone) {
       copy.Wine.Vintage = YearByteNone;
       copy.Wine.Merit = 0;
       copy.Wine.Value = 0;
-      Upcalls.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+      RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     }
   } catch (const std::exception& e) {
     LogTrace(std::string("IOBodrelGuideEstimate: ") + e.what());
@@ -364,7 +370,7 @@ TGuideEstimate IOBodrelGuideEstimate(const TWineFilter& filter, bool keepVintage
   if (estimate.Peak != YearByteNone && IOBodrelByteToYear(filter.Wine.Vintage) != 0) {
     estimate.Peak = IOBodrelYearToByte(2000 + filter.Wine.Vintage + estimate.Peak);
   }
-  estimate.Count = CallUpOr(Upcalls.IOBodrelEstimateMatchCount, 0);
+  estimate.Count = CallUpOr(RulesSlots.IOBodrelEstimateMatchCount, 0);
   return estimate;
 }
 
@@ -387,13 +393,13 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
   TWineFilter filter = IOBodrelMakeUserFieldsFilter(record);
   const TWineFilter estimateFilter = filter;
   auto estimatedValue = [&](const TBodrel& guide) -> std::optional<float> {
-    if (!Upcalls.RefEstimateValue) return std::nullopt;
-    return Upcalls.RefEstimateValue(guide, false);
+    if (!GuideSlots.RefEstimateValue) return std::nullopt;
+    return GuideSlots.RefEstimateValue(guide, false);
   };
   TBodrel guide;
   bool found = false;
-  if (IOBodrelByteToYear(filter.Wine.Vintage) != 0 && Upcalls.IOBodrelSearch) {
-    found = Upcalls.IOBodrelSearch(std::string(), guide, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
+  if (IOBodrelByteToYear(filter.Wine.Vintage) != 0 && RulesSlots.IOBodrelSearch) {
+    found = RulesSlots.IOBodrelSearch(std::string(), guide, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
   }
   if (found) {
     const TWinedata& g = guide.Wine;
@@ -406,7 +412,7 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
     if (auto value = estimatedValue(guide)) record.Wine.Value = *value;
   } else {
     filter.Wine.Vintage = YearByteNone;
-    const bool exact = Upcalls.RefFindExactWine && Upcalls.RefFindExactWine(guide, filter) > 0;
+    const bool exact = GuideSlots.RefFindExactWine && GuideSlots.RefFindExactWine(guide, filter) > 0;
     const TGuideEstimate estimate = IOBodrelEstimateFromVariety(estimateFilter);
     if (exact) {
       record.Wine.Best = estimate.Peak;
@@ -414,7 +420,7 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
       const bool guideVintage = IOBodrelByteToYear(guide.Wine.Vintage) != 0;
       const bool guideBest = IOBodrelByteToYear(guide.Wine.Best) != 0;
       if (value && (!guideVintage || guideBest || *value > 0)) record.Wine.Value = *value;
-    } else if (Upcalls.IOBodrelFindNext) {
+    } else if (RulesSlots.IOBodrelFindNext) {
       record.Wine.Value = estimate.Value;
     }
   }
@@ -424,14 +430,14 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
 }
 
 void IOBodrelRecomputeValues(const std::string& file, TBodrel& work) {
-  if (!Upcalls.RefEstimateValue) return;
+  if (!GuideSlots.RefEstimateValue) return;
   const int count = IOBodrelRecordCount(file, work);
   MainProgressBarInit(ProgressOwnerRecompute, 0, count, "Computing", "Computing Wine Values", true);
   for (int i = 1; i <= count; ++i) {
     MainProcessMessages();
     MainProgressBarStep(ProgressOwnerRecompute, i, true);
     IOBodrelReadRecord(file, work, i);
-    const float value = Upcalls.RefEstimateValue(work, true);
+    const float value = GuideSlots.RefEstimateValue(work, true);
     if (value != float(StrToFloatLenient(IOBodrelGetField(file, work, fid::Value2005)))) {
       IOBodrelSetField(file, work, fid::Value2005, StrFromFloatDot(value, 2));
       IOBodrelWriteRecord(file, work, i, false);
@@ -503,7 +509,7 @@ void BodrelArray(char kind, char basis, const TWineFilter& filter, TYearArray& c
       case 'B': add = f.Bottles; break;
       case 'C': add = StrSameText(f.Country, code) || StrSameText(f.Country, countryName) ? f.Bottles : 0; break;
       case 'R': {
-        const std::string own = Upcalls.RefRegionWithoutCountry ? Upcalls.RefRegionWithoutCountry(f.Region) : f.Region;
+        const std::string own = GuideSlots.RefRegionWithoutCountry ? GuideSlots.RefRegionWithoutCountry(f.Region) : f.Region;
         add = StrSameText(own, region) ? f.Bottles : 0;
         break;
       }

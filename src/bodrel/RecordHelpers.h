@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
-#include "common/IniFile.h"
 
 namespace drovel {
 

@@ -8,15 +8,17 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/RecordHelpers.h"
-#include "common/Upcalls.h"
+#include "common/LineCodec.h"
+#include "common/GuideSlots.h"
 #include "common/Usefull.h"
 
 namespace drovel {
@@ -71,10 +73,10 @@ std::string JoinedBottles(const TStrList& list) { return StrListJoin(';', list, 
 std::string AmountText(double amount) { return amount == 0 ? std::string() : StrFromFloatDot(amount, 2); }
 
 std::string RegionByFormat(const std::string& region) {
-  const std::function<std::string(const std::string&)>* slot = &Upcalls.RefRegionWithoutCountry;
+  const std::function<std::string(const std::string&)>* slot = &GuideSlots.RefRegionWithoutCountry;
   if (RegionFormat == "C") return region;
-  if (RegionFormat == "S") slot = &Upcalls.RefSubRegion;
-  if (RegionFormat == "R") slot = &Upcalls.RefMainRegion;
+  if (RegionFormat == "S") slot = &GuideSlots.RefSubRegion;
+  if (RegionFormat == "R") slot = &GuideSlots.RefMainRegion;
   return *slot ? (*slot)(region) : region;
 }
 
@@ -215,7 +217,7 @@ std::string TListRecord::GetBottleStr(int index, int bottle) {
     case rfi::RackRowColumnList: return RackPositionList(true);
     case rfi::RackRowColumn: return RackPosition(0, true, true);
     case rfi::FoodSuggestions:
-      return Upcalls.RefFoodGroupsOfVarietal ? Upcalls.RefFoodGroupsOfVarietal(GetVariety()) : std::string();
+      return GuideSlots.RefFoodGroupsOfVarietal ? GuideSlots.RefFoodGroupsOfVarietal(GetVariety()) : std::string();
     case rfi::Tag: return GetBottleTag(bottle);
     case rfi::TotalActualCost:
       return IOBodrelFieldMoneyText(float(qty) * float(StrToFloatLenient(GetActualCost())));
@@ -268,7 +270,9 @@ void TListRecord::ToOldRecord(TBodrel& r) {
   w.Value = float(GetValueFloat());
   w.RefYr = IOBodrelYearTextToByte(GetRefYr());
   w.KvlWineID = GetKvlWineIDInt();
-  w.DrovelID = GetDrovelIDInt() & 0xFFFFFF;
+  // An identifier beyond 24 bits links no wine, rather than that of its low bits.
+  const uint32_t id = GetDrovelIDInt();
+  w.DrovelID = id <= 0xFFFFFF ? id : 0;
   d.Qty = Clamped<int16_t>(GetQtyInt());
   d.QtyPerCase = Clamped<uint16_t>(IntOf(GetQtyPerCase()));
   d.Purchased = Encoded(GetPurchased());

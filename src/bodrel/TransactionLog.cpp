@@ -6,18 +6,21 @@
 #include <vector>
 #include <mutex>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/BodrelSave.h"
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
-#include "common/SafeCopy.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/TextFiles.h"
 #include "bodrel/Undo.h"

@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
-#include "common/IniFile.h"
 
 namespace drovel {
 

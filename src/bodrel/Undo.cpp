@@ -4,10 +4,12 @@
 #include "bodrel/RecordChanges.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
+#include "common/IniFile.h"
 #include "common/Main.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TransactionLog.h"
-#include "common/Upcalls.h"
+#include "common/PagesSlots.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 
@@ -18,7 +20,7 @@ void Register(int kind, const std::string& file, int n, const std::string& what)
   TBodrel stored;
   IOBodrelReadRecord(file, stored, n);
   const std::string caption = "Undo \"" + what + IOBodrelWineName(stored) + "\"";
-  CallUp(Upcalls.MainSetUndoButton, true, "Oops..." + caption);
+  CallUp(WindowSlots.MainSetUndoButton, true, "Oops..." + caption);
   UndoStep.Kind = uint8_t(kind);
   UndoStep.RecordNumber = n;
   UndoStep.File = file;
@@ -55,14 +57,14 @@ void UndoLastAction() {
   } else {
     saved.Data.Modified = StrFromDate(DateToday());
     IOBodrelModifyRecord(step.File, saved, step.RecordNumber, BlankBodrel, std::string(), "*", false, true);
-    CallUp(Upcalls.MainWineLogAppend, IOBodrelGetLogText(saved));
+    CallUp(PagesSlots.MainWineLogAppend, IOBodrelGetLogText(saved));
   }
   UndoRestoreLogText(step.File, saved);
   if (!step.TagNext.empty()) TagNext = step.TagNext;
   if (step.RecordNumber == MainBodrelRecordNo) {
     MainClearAllPages();
   } else {
-    CallUp(Upcalls.IOBodrelRefreshBodrelGrid);
+    MainRequestDisplay();
   }
   if (entryPending) LogDropPending();
   UndoClear();
@@ -71,7 +73,7 @@ void UndoLastAction() {
 
 void UndoClear() {
   if (UndoSuspended) return;
-  CallUp(Upcalls.MainSetUndoButton, false, std::string("Can't Undo"));
+  CallUp(WindowSlots.MainSetUndoButton, false, std::string("Can't Undo"));
   UndoStep.Kind = UndoNone;
   LogWritePending();
 }

@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/ListFile.h"
+#include "common/CommonTypes.h"
 #include "common/Usefull.h"
 
 namespace drovel {

@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // CSV text: the one form in which lists live inside single texts (record
 // lines, drop-down items, settings values, log entries). Items are separated
@@ -6,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

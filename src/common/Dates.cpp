@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/Clock.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 

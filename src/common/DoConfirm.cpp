@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/ConfirmDialog.h"
+#include "common/FileResult.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
@@ -172,8 +172,10 @@ constexpr size_t ReminderStateLength = 101;
 std::string InputBoxText;
 std::string PasswordBoxText;
 
+// None until the program installs the desktop's: headless, every dialog
+// gets the answer of one that could not be shown.
 std::shared_ptr<TDialogPresenter>& Presenter() {
-  static std::shared_ptr<TDialogPresenter> presenter = ConfirmQtPresenter();
+  static std::shared_ptr<TDialogPresenter> presenter;
   return presenter;
 }
 

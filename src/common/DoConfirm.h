@@ -99,9 +99,6 @@ void MainHideAllReminders();
 
 void ErrorReport(int errorNumber, const std::string& text);
 
-// The result of the last file operation, 0 when it succeeded; file routines
-// set it, IOResultOK reads and clears it.
-inline thread_local int IOLastResult = 0;
 // True when the last file operation succeeded; otherwise logs and reports
 // the failure (the caller's text, or "Unknown Error <number>").
 bool IOResultOK(int errorNumber, const std::string& text);

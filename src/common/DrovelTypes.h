@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // The wine record types every subsystem passes around: TBodrel (the fixed
 // record of one wine), its parts TWineStrings, TWinedata and TBodrelData,
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

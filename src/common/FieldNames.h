@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // The field-name catalogue: every wine field has a number, the 0-based
 // position of its name in FieldIDNames. Grid and report columns, sort keys,
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

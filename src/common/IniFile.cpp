@@ -35,7 +35,9 @@
 #include "common/Neighbours.h"
 #include "common/PosixFile.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+#include "common/OnlineSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -272,24 +274,25 @@ bool ReportListHolds(const std::string& listText, const std::string& name) {
 }
 
 void IniBuiltInReports() {
-  std::string heading = CallUpOr(Upcalls.RuleFactoryReportLine, std::string(), std::string("[ Heading ]"));
+  std::string heading = CallUpOr(RulesSlots.RuleFactoryReportLine, std::string(), std::string("[ Heading ]"));
   ReportHeadingDefinition = heading;
   if (ReportTemplateLines.empty() && !heading.empty()) ReportTemplateLines.push_back(heading);
   // Taken after the read, so that a definition already held is not added
   // again at every start.
   std::string listText = StrListToCsv(ReportTemplateLines);
-  for (const std::string& name : CallUpOr(Upcalls.RuleFactoryReportNames, TStrList())) {
+  for (const std::string& name : CallUpOr(RulesSlots.RuleFactoryReportNames, TStrList())) {
     if (ReportListHolds(listText, name)) continue;
-    std::string line = CallUpOr(Upcalls.RuleFactoryReportLine, std::string(), name);
+    std::string line = CallUpOr(RulesSlots.RuleFactoryReportLine, std::string(), name);
     if (line.empty()) continue;
     ReportTemplateLines.push_back(line);
     listText = StrListToCsv(ReportTemplateLines);
   }
-  CallUp(Upcalls.RuleDeleteDefinition, ReportTemplateLines, std::string("[ Tags Added ]"));
-  CallUp(Upcalls.RuleDeleteDefinition, ReportTemplateLines, std::string("[ Tags Droveled ]"));
+  CallUp(RulesSlots.RuleDeleteDefinition, ReportTemplateLines, std::string("[ Tags Added ]"));
+  CallUp(RulesSlots.RuleDeleteDefinition, ReportTemplateLines, std::string("[ Tags Droveled ]"));
   LogTrace("Init InitRules ");
-  CallUp(Upcalls.DoRuleCreateDefaultRules);
+  CallUp(RulesSlots.DoRuleCreateDefaultRules);
   LogTrace("Init InitRules Done");
+  CallUp(RulesSlots.RuleEnsureHeaderLines);
 }
 
 // ---- The key table
@@ -1108,7 +1111,7 @@ void IniReadWriteIniFile(const std::string& readPath, const std::string& writePa
 
   IniWalkKeys();
   if (pass.write) pass.ini.Delete(SectionReference, "Sequence");
-  CallUpOr(Upcalls.WebUpdateIsCheckDue, false);
+  CallUpOr(OnlineSlots.WebUpdateIsCheckDue, false);
 
   if (pass.write) {
     if (IniWriteTextSafely(file, IniText(pass.ini))) {
@@ -1305,7 +1308,7 @@ std::string IniSettingsTextWithoutPasswords() {
 
 void IniCreateSampleBodrel() {
   if (CreateSampleBodrel == "Y") {
-    CallUp(Upcalls.IniBuildSampleBodrel);
+    CallUp(GuideSlots.IniBuildSampleBodrel);
     CreateSampleBodrel = No;
     IniNewVersion = false;
     AutosizeAddWineColumns = Yes;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace drovel {
+#include "common/CommonTypes.h"
 
-using TStrList = std::vector<std::string>;
+namespace drovel {
 
 // ---- Section "Program"
 
@@ -184,23 +184,11 @@ inline TStrList CustomSearchFieldNames;                 // "Custom Search Field 
 
 inline std::string BodrelFileName;                      // "Bodrel": the bodrel opened at start
 
-// Print option flags (0 or 1) of bodrel and guide reports; slot 21 holds the
-// number of vintages to print instead of a flag.
-constexpr int PrintVintagesSlot = 21;
-using TPrintOptions = std::array<int, 33>;
+// Print option flags of bodrel reports.
 inline TPrintOptions BodrelPrintOptions{};              // "Print Options", "Print Vintages"
 inline bool BodrelPrintWordWrap = false;                // bodrel flag 26, for the options dialog
 
 // The valuation block: "Calculate" and the value estimation factors.
-struct TValuation {
-  int16_t Method = 0;
-  double Rating = 0;
-  double Inflation = 0;
-  double Young = 0;
-  double Improving = 0;
-  double Mature = 0;
-  double Aged = 0;
-};
 inline TValuation Valuation;
 inline double ValueRange = 0;                           // "Value Range"
 inline std::string AutoBackupBodrel;                    // "Automatically Backup Bodrel"

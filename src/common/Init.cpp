@@ -1,11 +1,7 @@
 #include "common/Init.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLockFile>
-#include <QMessageBox>
-#include <QApplication>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <memory>
@@ -13,6 +9,8 @@
 #include "common/Clock.h"
 #include "common/Countries.h"
 #include "common/Dates.h"
+#include "common/Desktop.h"
+#include "common/DoConfirm.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
@@ -24,7 +22,9 @@
 #include "common/Startup.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+#include "common/Slots.h"
+#include "common/StorageSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -58,8 +58,8 @@ bool IniSingleInstance() {
   std::string text = ProgramTitle + " is already running.";
   if (IniShowAlreadyRunning) {
     IniShowAlreadyRunning(text);
-  } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QMessageBox::information(nullptr, ToQString(ProgramTitle), ToQString(text));
+  } else if (Desktop.PlainMessage) {
+    Desktop.PlainMessage(ProgramTitle, text);
   }
   return false;
 }
@@ -77,10 +77,7 @@ void IniInitialiseVariables() {
   WebUpdatePageAddress = StrReplacedExact(WebUpdatePageAddress, "[year]", "2019");
 
   // Screens of 256 colours move colours in bigger steps.
-  IniPaletteScreen = false;
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    if (QScreen* s = app->primaryScreen()) IniPaletteScreen = s->depth() == 8;
-  }
+  IniPaletteScreen = DesktopScreen().Depth == 8;
   IniColorStep = IniPaletteScreen ? 0x7F0000 : 0x010101;
 
   BodrelAccessPassword.clear();
@@ -105,6 +102,7 @@ void IniInitialiseVariables() {
   LogTrace("Run folder= " + ProgramFolder);
   LogTrace("Program   = " + ProgramExeName);
   LogTrace("Build     = " + ProgramBuild);
+  SlotsLogEmpty();
 
   IniFileName = ConfigFolder + IniSettingsFileName;
   IniFileExists = FileExists(IniFileName);
@@ -129,7 +127,7 @@ void IniInitialiseVariables() {
   IniReadWriteIniFile(IniFileName, "");
   LogTrace("<Init: Read INI");
 
-  const std::string searchSites = RefFolder + "DrovelSearchWww.csv";
+  const std::string searchSites = IniRefSharedPath("DrovelSearchWww.csv");
   if (FileExists(searchSites)) {
     StrListLoadSingle(searchSites, SearchSiteList);
     LogTrace("Init: Loaded " + searchSites);
@@ -151,7 +149,7 @@ void IniInitialiseVariables() {
   }
 
   LogTraceFlush("Init: " + UserCountry);
-  CallUp(Upcalls.RefInitData, UserCountry);
+  CallUp(GuideSlots.RefInitData, UserCountry);
   IniInitFieldNames();
   IniFileExists = FileExists(IniFileName);
   // The price service knows the account by its e-mail without the at sign.
@@ -162,10 +160,10 @@ void IniInitialiseVariables() {
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";
-  CallUp(Upcalls.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
+  CallUp(StorageSlots.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
   std::string bodrelFolder = FileNameFolder(BodrelFileName);
   if (!bodrelFolder.empty() && StrUpperCase(bodrelFolder) != StrUpperCase(BodrelsFolder)) {
-    CallUp(Upcalls.IOBodrelDeleteFiles, bodrelFolder + clipboard);
+    CallUp(StorageSlots.IOBodrelDeleteFiles, bodrelFolder + clipboard);
   }
 
   ScreenPixelsPerMm = UtilScreenPixelsPerInch() / 25.4;
@@ -207,6 +205,29 @@ void IniFinalize() {
   }
   LogTraceFinalFlush();
   InstanceLock.reset();
+}
+
+namespace {
+
+int ReportEscapedException(const std::string& what) {
+  LogTrace("Unhandled exception: " + what);
+  LogTraceFlush("Unhandled exception: the program ends");
+  ConfirmError("The program met an error it could not handle and must close:\r\n\r\n" + what +
+               "\r\n\r\nThe run log " + LogFileName() + " holds the details.");
+  LogTraceFinalFlush();
+  return 1;
+}
+
+}  // namespace
+
+int IniRunMessageLoop(const std::function<int()>& loop) {
+  try {
+    return loop();
+  } catch (const std::exception& e) {
+    return ReportEscapedException(e.what());
+  } catch (...) {
+    return ReportEscapedException("an unknown exception");
+  }
 }
 
 }  // namespace drovel

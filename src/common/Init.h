@@ -1,6 +1,7 @@
 #pragma once
 // Program start: the single running instance, the date globals, the shared
 // lists, the data folders, the settings read and the run-log banner.
+#include <functional>
 #include <string>
 
 namespace drovel {
@@ -53,5 +54,10 @@ bool IniStartup();
 void IniInitialiseVariables();
 void IniWriteIniFile();
 void IniFinalize();
+
+// Runs the program's message loop. An exception that escapes it is written
+// to the run log and reported, and the loop counts as failed: the result is
+// then 1, never the loop's own 0.
+int IniRunMessageLoop(const std::function<int()>& loop);
 
 }  // namespace drovel

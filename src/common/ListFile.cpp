@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "common/DoConfirm.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
 #include "common/SafeCopy.h"
@@ -249,55 +250,6 @@ void ResolveBackReferences(TStrList& list) {
 
 // ---- Writing
 
-inline bool IsEntityByte(unsigned char c) { return c < 32 || c >= 128; }
-
-// The first byte from p on that the stored form encodes: "\", "+", bytes
-// below 32 and from 128 up.
-const unsigned char* SkipUnescaped(const unsigned char* p, const unsigned char* end) {
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' '), backslash = _mm_set1_epi8('\\'), plus = _mm_set1_epi8('+');
-  while (end - p >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Signed: bytes from 128 up compare below the blank too.
-    __m128i hit = _mm_or_si128(_mm_cmplt_epi8(v, space),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, plus)));
-    if (int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
-    p += 16;
-  }
-#endif
-  while (p < end && !IsEntityByte(*p) && *p != '\\' && *p != '+') ++p;
-  return p;
-}
-
-void AppendEntity(std::string& out, unsigned char u) {
-  const char entity[6] = {'&', '#', char('0' + u / 100), char('0' + u / 10 % 10), char('0' + u % 10), ';'};
-  out.append(entity, sizeof entity);
-}
-
-// Appends the text with "\" doubled and the bytes outside 32..127 as
-// entities; with filePlus every "+" as "&#43;" too; with keepBreaks CR, LF
-// and tab as they are.
-void AppendEncoded(std::string& out, const std::string& text, bool filePlus, bool keepBreaks = false) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* end = p + text.size();
-  while (p < end) {
-    const unsigned char* q = SkipUnescaped(p, end);
-    out.append(reinterpret_cast<const char*>(p), size_t(q - p));
-    if (q == end) break;
-    unsigned char c = *q++;
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '+') {
-      out += filePlus ? "&#43;" : "+";
-    } else if (keepBreaks && (c == '\r' || c == '\n' || c == '\t')) {
-      out.push_back(char(c));
-    } else {
-      AppendEntity(out, c);
-    }
-    p = q;
-  }
-}
-
 // A line of the stored form as the file holds it.
 void AppendListLine(std::string& out, const std::string& line) {
   if (line == "EOF") {
@@ -309,11 +261,11 @@ void AppendListLine(std::string& out, const std::string& line) {
   // encoded form has one character ("+" included).
   if (!line.empty()) {
     unsigned char first = static_cast<unsigned char>(line[0]);
-    if (first == '?' || first == '!' || (line.size() == 1 && !IsEntityByte(first) && first != '\\')) {
+    if (first == '?' || first == '!' || (line.size() == 1 && !StrIsEntityByte(first) && first != '\\')) {
       out.push_back('?');
     }
   }
-  AppendEncoded(out, line, true);
+  StrAppendEncoded(out, line, true);
   out += "\r\n";
 }
 
@@ -606,75 +558,6 @@ bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode) {
 void StrBlockReadReset(TByteFile& file) { file.DropBuffer(); }
 
 // ---- Encoding
-
-bool StrNeedsEncoding(const std::string& text) {
-  return text.find('\'') != std::string::npos || text.find('+') != std::string::npos ||
-         SkipUnescaped(reinterpret_cast<const unsigned char*>(text.data()),
-                       reinterpret_cast<const unsigned char*>(text.data()) + text.size()) !=
-             reinterpret_cast<const unsigned char*>(text.data()) + text.size();
-}
-
-void StrEncodeLineInPlace(std::string& text) {
-  if (!StrNeedsEncoding(text)) return;
-  std::string out;
-  out.reserve(text.size() + 16);
-  AppendEncoded(out, text, false);
-  text.swap(out);
-}
-
-std::string StrEncodeLineKeepBreaks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 16);
-  AppendEncoded(out, text, false, true);
-  return out;
-}
-
-std::string StrEncodeLine(const std::string& text) {
-  std::string out = text;
-  StrEncodeLineInPlace(out);
-  return out;
-}
-
-void StrDecodeLineInPlace(std::string& text) {
-  if (text.find('&') != std::string::npos && text != "&") {
-    std::string out;
-    out.reserve(text.size());
-    const size_t n = text.size();
-    size_t i = 0;
-    for (size_t amp; (amp = text.find('&', i)) != std::string::npos;) {
-      out.append(text, i, amp - i);
-      i = amp;
-      if (i + 2 < n && text[i + 1] == '#' && text[i + 2] >= '0' && text[i + 2] <= '9') {
-        size_t j = i + 2;
-        unsigned value = 0;
-        while (j < n && text[j] >= '0' && text[j] <= '9') value = (value * 10 + unsigned(text[j++] - '0')) % 256;
-        out.push_back(char(value));
-        // The character that ended the digits stays, unless it is ";".
-        if (j < n && (text[j] & 0x7F) == ';') ++j;
-        i = j;
-      } else {
-        out.push_back(text[i++]);
-      }
-    }
-    out.append(text, i, std::string::npos);
-    text.swap(out);
-  }
-  if (text.find("\\\\") != std::string::npos) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-      out.push_back(text[i]);
-      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') ++i;
-    }
-    text.swap(out);
-  }
-}
-
-std::string StrDecodeLine(const std::string& text) {
-  std::string out = text;
-  StrDecodeLineInPlace(out);
-  return out;
-}
 
 void StrListEncodeAll(TStrList& list) {
   for (std::string& line : list) {

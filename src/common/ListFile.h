@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
 
 namespace drovel {
 
@@ -100,14 +100,6 @@ bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode);
 // Empties the file's block buffer.
 void StrBlockReadReset(TByteFile& file);
 
-bool StrNeedsEncoding(const std::string& text);
-std::string StrEncodeLine(const std::string& text);
-// As StrEncodeLine, with CR, LF and tab left as they are (the stored form
-// of notes, whose line breaks are kept).
-std::string StrEncodeLineKeepBreaks(const std::string& text);
-void StrEncodeLineInPlace(std::string& text);
-std::string StrDecodeLine(const std::string& text);
-void StrDecodeLineInPlace(std::string& text);
 void StrListEncodeAll(TStrList& list);
 
 // Lines before the first "EOF" line; 0 for a missing file or 120,000 lines

@@ -1,19 +1,19 @@
 #include "common/Main.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QThread>
 
+#include "common/Desktop.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
-#include "common/Init.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/StorageSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -127,7 +127,7 @@ void MainStartAddWineSearch() {
   TMainHook start = [] {
     MainCancelDisplay();
     std::string text = MainControls.AddWineSearchText ? MainControls.AddWineSearchText() : std::string();
-    CallUp(Upcalls.AddWineGridSelectSearch, text);
+    CallUp(PagesSlots.AddWineGridSelectSearch, text);
   };
   if (MainDisplayLock > 0) {
     MainRunAfterDelay(2, start);
@@ -140,7 +140,7 @@ bool MainRequestSearchCount() {
   MainDisplayPending = true;
   TMainHook count = [] {
     MainCancelDisplay();
-    bool gridCounting = Upcalls.AddWineGridIsActive && Upcalls.AddWineGridIsActive();
+    bool gridCounting = PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive();
     if (MainLockNotNested(MainUpdateLock) && !gridCounting) {
       MainSearchCountdown = MainSearchCountdown > 0 ? 7 : 5;
     }
@@ -206,14 +206,14 @@ bool MainBodrelPageHasWine() {
 }
 
 bool MainReadOnlyModeRefused() {
-  if (!CallUpOr(Upcalls.IOBodrelIsGlobalReadOnly, false)) return false;
+  if (!CallUpOr(StorageSlots.IOBodrelIsGlobalReadOnly, false)) return false;
   ConfirmMsgText(std::string("Sorry, Currently operating in Read-Only mode.\r\n\r\n") + ReadOnlyAdvice);
   return true;
 }
 
 bool MainReadOnlyBodrelRefused() {
   if (MainReadOnlyModeRefused()) return true;
-  if (!CallUpOr(Upcalls.IOBodrelIsReadOnly, false)) return false;
+  if (!CallUpOr(StorageSlots.IOBodrelIsReadOnly, false)) return false;
   ConfirmMsgText(std::string("Sorry, This Bodrel is Read-Only.\r\n\r\n") + ReadOnlyAdvice);
   return true;
 }
@@ -226,13 +226,13 @@ bool MainSampleBodrelBusy() {
 
 void MainExitProgram(const std::string& setupFile) {
   MainBusyOn();
-  CallUp(Upcalls.UndoClear);
+  CallUp(StorageSlots.UndoClear);
   MainBusyOff();
   // Every question comes before the close query, which saves and closes the
   // bodrel: an answer that stops the exit must find everything still open.
   if (!MainConfirmLoseAddWineChanges("Exit")) return;
   if (!MainConfirmSaveBodrelChanges("Exit")) return;
-  if (!CallUpOr(Upcalls.WebUpdateAbortDownload, true)) return;
+  if (!CallUpOr(OnlineSlots.WebUpdateAbortDownload, true)) return;
   if (MainControls.CloseQuery && !MainControls.CloseQuery()) return;
   MainReady = false;
   if (!setupFile.empty()) LogTrace("Exit: the downloaded program " + setupFile + " is not started");
@@ -269,7 +269,7 @@ void MainBgndInitAutobackup() {
   MainAutobackupDone = true;
   LogTrace("> Main: bgndinit: Autobackup");
   MainBusyOn();
-  CallUp(Upcalls.IOBodrelBackupToCsv, BodrelFileName, std::string("Local_Copy"), std::string(" of "));
+  CallUp(StorageSlots.IOBodrelBackupToCsv, BodrelFileName, std::string("Local_Copy"), std::string(" of "));
   MainBusyOff();
   LogTrace("< Main: bgndinit: Autobackup");
 }
@@ -300,14 +300,7 @@ int MainScreenCursor(int cursor) {
   int previous = CurrentScreenCursor;
   if (cursor == -1) return previous;
   CurrentScreenCursor = cursor;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (cursor == CursorHourGlass) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    } else if (cursor == CursorHandPoint) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
-    }
-  }
+  if (Desktop.SetCursor) Desktop.SetCursor(cursor);
   return previous;
 }
 

@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // Values that the higher subsystems own and the lower ones read. They live
 // here so that storage, start-up and the window services can see them
@@ -6,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 
@@ -37,5 +37,13 @@ inline std::atomic<bool> KVLThreadRunning{false};
 
 // Set while the Tags and Racks command runs.
 inline bool MainTagsCommandRunning = false;
+
+// Set while the batch import of wines from a file runs: tags are then
+// written without the uniqueness check.
+inline bool BatchImportRunning = false;
+// The open bodrel's rack names as the tags and racks dialog and the options
+// dialog offer them: an empty first entry, the racks the settings name,
+// then every defined rack (filled by DoTagLoadRackDefinitions).
+inline TStrList TagRackNames;
 
 }  // namespace drovel

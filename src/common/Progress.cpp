@@ -4,7 +4,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -145,7 +145,7 @@ void MainShowWineValuesProgress() {
     MainValueProgressText.clear();
     if (MainStatusLine == ReminderText(65)) MainStatusText("");
     ShowValueProgress();
-    CallUp(Upcalls.KVLPrintValueChanges);
+    CallUp(OnlineSlots.KVLPrintValueChanges);
     return;
   }
 
@@ -156,7 +156,7 @@ void MainShowWineValuesProgress() {
     MainValueUpdateStall = 0;
 
     int first = 0, second = 0;
-    if (Upcalls.KVLWorkListCounts) Upcalls.KVLWorkListCounts(first, second);
+    if (OnlineSlots.KVLWorkListCounts) OnlineSlots.KVLWorkListCounts(first, second);
     std::string text = MainValueProgressText;
     if (text.find(".....") != std::string::npos) {
       text.clear();

@@ -7,10 +7,9 @@
 #include <cerrno>
 
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
-#include "common/Logger.h"
 #include "common/PosixFile.h"
 #include "common/Usefull.h"
+#include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 
@@ -21,17 +20,6 @@ namespace {
 bool PathTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string WithoutSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-bool FolderReady(const std::string& folder) {
-  UtilForceFolder(folder);
-  struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -70,61 +58,6 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
   }
   PosixSyncFolder(folder);
   return FileExists(finalTarget) ? finalTarget : std::string();
-}
-
-std::string IOBodrelFileWithExt(const std::string& file) {
-  std::string name = file.empty() ? BodrelFileName : file;
-  // Names from old files may hold the other separator.
-  const size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  name = StrProperCase(name);
-  for (size_t p; (p = StrFindText(name, ".bxt")) != std::string::npos;) name.erase(p, 4);
-  return name.empty() ? name : name + ".bxt";
-}
-
-std::string IOBodrelBaseName(const std::string& file) {
-  std::string name = IOBodrelFileWithExt(file);
-  if (!name.empty()) name.erase(name.size() - 4);
-  return name;
-}
-
-std::string IOBodrelFolder(const std::string& file) {
-  std::string folder = FileNameFolder(file);
-  if (folder.empty()) folder = FileNameFolder(BodrelFileName);
-  if (folder.empty()) folder = BodrelsFolder;
-  return WithoutSlash(folder);
-}
-
-std::string IOBodrelTagListFileName(const std::string& file) {
-  return TempFolder + IOBodrelBaseName(file) + ".Taglist";
-}
-
-std::string IOBodrelBackupFileName(const std::string& file, const std::string& prefix, const std::string& joiner) {
-  std::string folder = BackupDirectory;
-  if (folder.empty()) folder = FileNameFolder(BodrelFileName);
-  if (folder.empty()) folder = DefaultBackupFolder;
-  if (prefix == "Local_Copy") folder = TempFolder;
-  folder = WithoutSlash(folder);
-  const std::string name = folder + "/" + prefix + joiner + IOBodrelBaseName(file) + ".csv";
-  if (folder.empty() || !FolderReady(folder)) {
-    LogTrace("IOBodrelBackupFileName: no folder " + folder);
-    ConfirmMsg(0, "Problem backing up to " + name);
-    return std::string();
-  }
-  return name;
-}
-
-std::string IOBodrelBackupOfFile(const std::string& file) {
-  std::string folder = BackupDirectory.empty() ? DefaultBackupFolder : BackupDirectory;
-  // Without any backup folder the copy stays beside the file.
-  if (folder.empty()) folder = FileNameFolder(file);
-  folder = WithoutSlash(folder);
-  if (folder.empty()) return std::string();
-  UtilForceFolder(folder);
-  const std::string copy = folder + "/Backup of " + IOBodrelBaseName(file);
-  FileDeleteIfExists(copy + ".bxt");
-  if (!FileExists(file)) return std::string();
-  return IOBodrelCopyfile(file, copy, true);
 }
 
 }  // namespace drovel

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "common/DoConfirm.h"
+#include "common/CommonTypes.h"
 #include "common/PosixFile.h"
 #include "common/Text1252.h"
 #include "common/Usefull.h"

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
+#include "common/FileResult.h"
 
 namespace drovel {
 

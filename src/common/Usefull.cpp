@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "common/Clock.h"
-#include "common/ListFile.h"
+#include "common/CommonTypes.h"
+#include "common/LineCodec.h"
 #include "common/Text1252.h"
 
 namespace drovel {

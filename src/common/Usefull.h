@@ -1,3 +1,4 @@
+#include "common/CommonTypes.h"
 #pragma once
 // Text editing and proper-casing, number conversions, and the HTML, URL,
 // hexadecimal and checksum texts. Texts are Windows-1252 bytes; character
@@ -8,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "common/IniFile.h"
 
 namespace drovel {
 

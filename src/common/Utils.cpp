@@ -3,13 +3,9 @@
 #include <malloc.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -28,7 +24,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/PosixFile.h"
-#include "common/SelectFolderDialog.h"
+#include "common/Desktop.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -132,51 +128,38 @@ void UtilSetDataFolders() {
 
 void UtilResetDataFolders() { UtilSetDataFolders(); }
 
-namespace {
-QScreen* PrimaryScreen() {
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                      : nullptr;
-}
-}  // namespace
-
-int UtilScreenHeight() {
-  QScreen* s = PrimaryScreen();
-  return s ? s->geometry().height() : 768;
+TScreenInfo DesktopScreen() {
+  TScreenInfo screen;
+  if (Desktop.Screen && Desktop.Screen(screen)) return screen;
+  return TScreenInfo{};
 }
 
-int UtilScreenWidth() {
-  QScreen* s = PrimaryScreen();
-  return s ? s->geometry().width() : 1024;
-}
-
-int UtilScreenPixelsPerInch() {
-  QScreen* s = PrimaryScreen();
-  return s ? int(s->logicalDotsPerInch() + 0.5) : 96;
-}
+int UtilScreenHeight() { return DesktopScreen().Height; }
+int UtilScreenWidth() { return DesktopScreen().Width; }
+int UtilScreenPixelsPerInch() { return DesktopScreen().PixelsPerInch; }
 
 void UtilTaskbarRect(int& top, int& left, int& width, int& height) {
   // The desktop's panels are the window manager's business here: the area
   // outside the available geometry stands for the taskbar.
   top = left = width = height = 0;
-  QScreen* s = PrimaryScreen();
-  if (!s) return;
-  QRect full = s->geometry();
-  QRect avail = s->availableGeometry();
-  if (avail == full) return;
-  if (avail.left() > full.left()) {
-    width = avail.left() - full.left();
-    height = full.height();
-  } else if (avail.top() > full.top()) {
-    width = full.width();
-    height = avail.top() - full.top();
-  } else if (avail.right() < full.right()) {
-    left = avail.right() + 1;
-    width = full.right() - avail.right();
-    height = full.height();
+  const TScreenInfo s = DesktopScreen();
+  const int availRight = s.AvailLeft + s.AvailWidth - 1, fullRight = s.Width - 1;
+  const int availBottom = s.AvailTop + s.AvailHeight - 1, fullBottom = s.Height - 1;
+  if (s.AvailLeft == 0 && s.AvailTop == 0 && s.AvailWidth == s.Width && s.AvailHeight == s.Height) return;
+  if (s.AvailLeft > 0) {
+    width = s.AvailLeft;
+    height = s.Height;
+  } else if (s.AvailTop > 0) {
+    width = s.Width;
+    height = s.AvailTop;
+  } else if (availRight < fullRight) {
+    left = availRight + 1;
+    width = fullRight - availRight;
+    height = s.Height;
   } else {
-    top = avail.bottom() + 1;
-    width = full.width();
-    height = full.bottom() - avail.bottom();
+    top = availBottom + 1;
+    width = s.Width;
+    height = fullBottom - availBottom;
   }
 }
 
@@ -237,9 +220,7 @@ int UtilPumpCount() { return PumpsDone; }
 
 void UtilFontList(std::vector<std::string>& list) {
   list.clear();
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    for (const QString& family : QFontDatabase::families()) list.push_back(FromQString(family));
-  }
+  if (Desktop.FontFamilies) list = Desktop.FontFamilies();
   UtilProcessMessages(true);
 }
 
@@ -307,7 +288,8 @@ std::string UtilShellFolder(int kind) {
 
 std::string UtilSelectFolder(const std::string& startFolder) {
   std::string start = startFolder.empty() ? EnvOrHomeDefault("HOME", "") : startFolder;
-  return UtilSelectFolderDialog ? UtilSelectFolderDialog(start) : SelectFolderDialogShow(start);
+  if (UtilSelectFolderDialog) return UtilSelectFolderDialog(start);
+  return Desktop.SelectFolder ? Desktop.SelectFolder(start) : std::string();
 }
 
 // ---- Addresses and mail
@@ -343,7 +325,7 @@ void UtilOpenUrl(const std::string& address) {
     ConfirmError("Cannot open " + text);
     return;
   }
-  QDesktopServices::openUrl(url);
+  if (!Desktop.OpenUrl || !Desktop.OpenUrl(url)) LogTrace("UtilOpenUrl: nothing opened " + text);
 }
 
 namespace {
@@ -397,7 +379,8 @@ int UtilSendMail(const std::string& subject, const std::string& body, const std:
     if (!body.empty()) query << "body=" + MailPart(body);
     if (!query.isEmpty()) link += "?" + query.join('&');
     if (!attachment.empty()) LogTrace("SendMail: no mail tool for the attachment " + attachment);
-    result = QDesktopServices::openUrl(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode)) ? 0 : -1;
+    const QUrl url = QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+    result = Desktop.OpenUrl && Desktop.OpenUrl(url) ? 0 : -1;
   }
   if (!senderAddress.empty()) LogTrace("SendMail: Sender= [" + senderName + "] " + senderAddress);
   if (result != 0) ConfirmError("Problem sending mail (" + std::to_string(result) + ").");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/MainView.h"
+
 namespace drovel {
 
 // Module state.
@@ -20,8 +22,10 @@ inline std::vector<std::string> MainCommandLine;
 
 // Lifecycle.
 void DoMainInitialization();
-void DoMainFormCreate();
-void MainRestoreWindowPlacement();
+// The bodrel of the command line or of the settings, opened as the form
+// is created; then the countdowns of the start-up are armed.
+void MainOpenStartBodrel();
+void MainArmStartCountdowns();
 void DoMainFormActivate();
 void MainApplyMode();
 void MainShowStartPage();
@@ -51,14 +55,8 @@ bool MainOpenBodrelDialog();
 void MainOpenBodrelByName(const std::string& file);
 void MainOpenRecentBodrel(const std::string& file);
 void DoMainReopenMenuClick(int entry);
-// The Bodrel tab's caption, and the open bodrel in the status line.
-void MainSetBodrelTabCaption(const std::string& caption);
+// The open bodrel in the status line.
 void MainShowOpenBodrel();
-struct TMainFileDialog {
-  std::string Title;
-  std::string Folder;
-  bool Save = false;  // a name to write, else an existing file
-};
 // The bodrel file chosen in a file dialog; empty when it was cancelled.
 // Tests put their own answer in the hook, which stands for every file
 // dialog of the Bodrel menu, the form's open dialog too.
@@ -77,6 +75,5 @@ void DoMainDeleteBodrelItemClick();
 // Services other modules call.
 void MainReopenListAdd(const std::string& file);
 void MainShowHelpTopic(const std::string& topic);
-void MainSetUndoButton(bool enabled, const std::string& hint);
 
 }  // namespace drovel

@@ -1,9 +1,7 @@
 // The main window's commands on whole bodrel files: open (by the dialog,
 // by name and from the recent list), new, save, save as, close and delete,
 // and what the window shows of the open bodrel.
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QTabWidget>
 
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
@@ -12,13 +10,13 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
-#include "mainwindow/fMAIN.h"
 
 namespace drovel {
 
@@ -33,30 +31,8 @@ bool IsLogOrBackupName(const std::string& file) {
 }
 
 void ShowBodrelPage() {
-  if (!MainForm) return;
-  MainForm->WinePages->setCurrentWidget(MainForm->TabSheetBodrel);
+  CallUp(MainView.ShowPage, 1);
   MainPageNumber = 1;
-}
-
-// The form's open dialog, in the Bodrels folder; the chosen file or empty.
-std::string RunFormOpenDialog(const std::string& folder) {
-  if (!MainForm || !MainForm->OpenDialog) return std::string();
-  QFileDialog* dialog = MainForm->OpenDialog;
-  dialog->setDirectory(ToQString(folder));
-  dialog->selectFile(QString());
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::string();
-  return FromQString(dialog->selectedFiles().front());
-}
-
-const char* const BodrelFilter = "Bodrel (*.bxt)";
-
-std::string QtFileDialog(const TMainFileDialog& dialog) {
-  QFileDialog box(MainForm, ToQString(dialog.Title), ToQString(dialog.Folder), BodrelFilter);
-  box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  box.setDefaultSuffix("bxt");
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
-  return FromQString(box.selectedFiles().front());
 }
 
 // The name with every "www." and ".bxt" taken out, ignoring case.
@@ -74,12 +50,6 @@ void ShowBodrelName() {
 
 }  // namespace
 
-void MainSetBodrelTabCaption(const std::string& caption) {
-  if (!MainForm) return;
-  const int index = MainForm->WinePages->indexOf(MainForm->TabSheetBodrel);
-  if (index >= 0) MainForm->WinePages->setTabText(index, ToQString(caption));
-}
-
 void MainShowOpenBodrel() {
   const std::string name = IOBodrelShowBodrelName();
   MainStatusText(name.empty() ? std::string() : name);
@@ -91,24 +61,24 @@ void MainOpenBodrelByName(const std::string& file) {
     return;
   }
   MainBusyOn();
-  CallUp(Upcalls.UndoClear);
+  UndoClear();
   MainBodrelEditState = 0;
   MainBodrelRecordNo = 0;
   const std::string before = BodrelFileName;
-  CallUp(Upcalls.KVLStopThread, false);
+  CallUp(OnlineSlots.KVLStopThread, false);
   IOBodrelClipboardEnd();
   if (!IOBodrelClose()) {
     MainBusyOff();
     return;
   }
   MainClearAllPages();
-  if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(Upcalls.DoWebWaitForQueue);
+  if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(OnlineSlots.DoWebWaitForQueue);
   BodrelUserOpenBodrel(file);
   MainReopenListAdd(file);
   IOBodrelReadWineries();
   IOBodrelCreateDropdownLists();
   if (AutoBackupBodrel == "Y" && BodrelIsOpen) {
-    CallUp(Upcalls.IOBodrelBackupToCsv, BodrelFileName, std::string("Local_Copy"), std::string(" of "));
+    IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
   }
   ShowBodrelPage();
   MainShowOpenBodrel();
@@ -129,9 +99,8 @@ void DoMainReopenMenuClick(int entry) {
 }
 
 bool MainOpenBodrelDialog() {
-  CallUp(Upcalls.KVLStopThread, false);
-  std::string file = MainFileDialogHook ? MainFileDialogHook({"Open a Bodrel", BodrelsFolder, false})
-                                        : RunFormOpenDialog(BodrelsFolder);
+  CallUp(OnlineSlots.KVLStopThread, false);
+  std::string file = MainFileDialog({"Open a Bodrel", BodrelsFolder, false, true});
   if (file.empty()) return false;
   const std::string name = FileNameOnly(file);
   if (name == ClipboardFileName) {
@@ -173,14 +142,15 @@ void DoMainFileOpen() {
 }
 
 std::string MainFileDialog(const TMainFileDialog& dialog) {
-  return MainFileDialogHook ? MainFileDialogHook(dialog) : QtFileDialog(dialog);
+  if (MainFileDialogHook) return MainFileDialogHook(dialog);
+  return MainView.FileDialog ? MainView.FileDialog(dialog) : std::string();
 }
 
 void DoMainFileNew() {
   if (MainSampleBodrelBusy() || MainReadOnlyModeRefused()) return;
   if (MainLockEnter(MainCommandLock) && MainConfirmLoseAddWineChanges("Create a new bodrel") &&
       MainConfirmSaveBodrelChanges("Create a new bodrel")) {
-    CallUp(Upcalls.KVLStopThread, false);
+    CallUp(OnlineSlots.KVLStopThread, false);
     std::string chosen = MainFileDialog({"Create a New Bodrel", BodrelsFolder, true});
     std::string name = FileNameOnly(chosen);
     for (size_t p; (p = StrFindText(name, "www.")) != std::string::npos;) name.erase(p, 4);
@@ -279,7 +249,7 @@ void DoMainFileSaveAs() {
 void MainCloseBodrel() {
   TBodrelTrace trace;
   MainSaveRecord();
-  CallUp(Upcalls.KVLStopThread, false);
+  CallUp(OnlineSlots.KVLStopThread, false);
   IOBodrelSave(true);
   if (!IOBodrelClose()) return;
   BodrelFileName.clear();
@@ -316,8 +286,8 @@ void DoMainDeleteBodrelItemClick() {
       if (StrFindText(chosen, "www.") != std::string::npos &&
           ConfirmYesNo(0, "Do you also want to also PERMANANTLY remove " + chosen +
                               " from the web?\r\n\r\nYou cannot UNDO this action", true) == mrYes) {
-        CallUp(Upcalls.WebQueueCommand, std::string("DELETE"), chosen, std::string());
-        CallUp(Upcalls.WebQueueCommand, std::string("DELETE"), LogLogfileName(chosen), std::string());
+        CallUp(OnlineSlots.WebQueueCommand, std::string("DELETE"), chosen, std::string());
+        CallUp(OnlineSlots.WebQueueCommand, std::string("DELETE"), LogLogfileName(chosen), std::string());
       }
     }
   }

@@ -1,14 +1,10 @@
 // The tick scheduler: Timer1 (100 ms) counts down the countdowns that the
 // program arms and runs at most one countdown task per tick; Timer1Sec runs
 // the autosave step; Timer0p5Sec animates the web progress.
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTimer>
 
-#include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelClose.h"
+#include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "mainwindow/DoMain.h"
 #include "common/IniFile.h"
@@ -16,12 +12,17 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 #include "common/Progress.h"
 #include "common/Startup.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Utils.h"
-#include "mainwindow/fMAIN.h"
+#include "guide/RefChoices.h"
+#include "guide/RefLists.h"
 
 namespace drovel {
 
@@ -40,8 +41,32 @@ bool CountDown(int& countdown, int firesAt) {
 
 void LabelAndStatusStep() {
   if (MainPageNumber < 0 || MainPageNumber > 6) MainPageNumber = 0;
-  QString status = ToQString(MainStatusLine);
-  if (MainForm->MainStatusLineText->currentMessage() != status) MainForm->MainStatusLineText->showMessage(status);
+  CallUp(MainView.ShowStatusLine, MainStatusLine);
+}
+
+// The guide's names in the Add Wine boxes and the countries in both country
+// boxes.
+void FillGuideChoices() {
+  if (!MainFormExists()) return;
+  const std::string varietyFile = RefVarietyFileName();
+  const TStrList varieties = RefVarietyChoices(varietyFile);
+  LogTrace("> bgndinit:01.1 " + varietyFile);
+  CallUp(MainView.SetChoices, std::string("sAddWineVariety"), varieties);
+  if (IniRunCount == 0) {
+    const QString varietyData = ToQString(IniRefSharedPath("Variety.dat"));
+    if (QFile::exists(varietyData)) QFile::remove(varietyData);
+  }
+  if (CallUpOr(MainView.ChoiceCount, 0, std::string("sAddWineCountry")) == 0) {
+    CallUp(MainView.SetChoices, std::string("sAddWineCountry"), CountryNames);
+    CallUp(MainView.SetChoices, std::string("sFieldBodrelCountry"), CountryNames);
+    CallUp(MainView.SetControlText, std::string("sAddWineCountry"), IniCountryNameOf(UserCountry));
+  }
+  LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
+  CallUp(MainView.SetChoices, std::string("sAddWineWinery"), RefWineryChoices());
+  LogTrace("> bgndinit:04");
+  const TStrList regions = RefRegionChoices();
+  LogTrace("> bgndinit:05");
+  CallUp(MainView.SetChoices, std::string("sAddWineRegion"), regions);
 }
 
 void StartTask() {
@@ -49,12 +74,12 @@ void StartTask() {
   LogTrace("--> MainBgndInit");
   MainBgndInit(true);
   LogTrace("--> WebStartThread");
-  CallUp(Upcalls.WebStartThread);
+  CallUp(OnlineSlots.WebStartThread);
   // Until the grids show the records, the status line names the open bodrel.
   MainShowOpenBodrel();
   LogTrace("******* MainBgndInit Complete ******");
   StartupCloseSplash();
-  std::string countries = RefFolder + "Country.txt";
+  const std::string countries = IniRefSharedPath("Country.txt");
   if (!QFile::exists(ToQString(countries))) {
     LogTrace("Missing " + countries);
     ConfirmOKText("Required data files are missing! \r\n\r\nYou must be logged in as the same user as when you "
@@ -71,16 +96,16 @@ void PageDisplayTask() {
   if (!MainDisplaying) {
     MainDisplaying = true;
     LogTrace("> Timer display");
-    MainPageNumber = MainTabToPage(MainForm->WinePages->currentIndex());
-    if (MainPageNumber == 1) CallUp(Upcalls.MainReadBodrelPage, true);
-    if (MainPageNumber == 2) CallUp(Upcalls.MainReadAddWinePage, true);
-    CallUp(Upcalls.AddWineGridSelectFilterNextTick);
+    MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
+    if (MainPageNumber == 1) CallUp(PagesSlots.MainReadBodrelPage, true);
+    if (MainPageNumber == 2) CallUp(PagesSlots.MainReadAddWinePage, true);
+    CallUp(PagesSlots.AddWineGridSelectFilterNextTick);
     if (MainPageNumber == 0 && MainSearchPageFirstDisplay) {
       MainAddWineAutofitPending = true;
       MainSearchPageFirstDisplay = false;
     }
     LogTrace("< BgndDisplayTask");
-    CallUp(Upcalls.MainAddWinePageState);
+    CallUp(PagesSlots.MainAddWinePageState);
     MainBgndInitAutobackup();
     CursorResetWait();
     LogTrace("< Timer display");
@@ -109,7 +134,7 @@ void BodrelSearchTask() {
 void IdleStep() {
   if (UnattendedMode) return;
   bool waiting = MainStatusLine.find("Please wait") != std::string::npos;
-  if (waiting && MainForm->isActiveWindow() && MainScreenCursor(-1) != CursorHourGlass) {
+  if (waiting && CallUpOr(MainView.IsActive, false) && MainScreenCursor(-1) != CursorHourGlass) {
     CursorBeginWait();
     MainWaitCursorShown = true;
   } else if (!waiting && MainWaitCursorShown) {
@@ -124,16 +149,16 @@ void CountdownTask() {
     if (CountDown(MainStartCountdown, 0)) StartTask();
   } else if (MainDisplayCountdown > 0) {
     PageDisplayTask();
-  } else if (Upcalls.AddWineGridIsActive && Upcalls.AddWineGridIsActive()) {
-    CallUp(Upcalls.AddWineGridTick);
+  } else if (PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive()) {
+    CallUp(PagesSlots.AddWineGridTick);
   } else if (MainSearchCountdown > 0) {
     BodrelSearchTask();
   } else if (MainScanTickCountdown > 0) {
-    if (CountDown(MainScanTickCountdown, 1)) CallUp(Upcalls.DoScanTick);
+    if (CountDown(MainScanTickCountdown, 1)) CallUp(RacksSlots.DoScanTick);
   } else if (MainScanFilesCountdown > 0) {
-    if (CountDown(MainScanFilesCountdown, 1)) CallUp(Upcalls.DoScanProcessServerFiles);
+    if (CountDown(MainScanFilesCountdown, 1)) CallUp(RacksSlots.DoScanProcessServerFiles);
   } else if (MainRuleRefreshCountdown > 0) {
-    if (!BodrelOpening && CountDown(MainRuleRefreshCountdown, 1)) CallUp(Upcalls.DoRuleRefreshDialog, true);
+    if (!BodrelOpening && CountDown(MainRuleRefreshCountdown, 1)) CallUp(RulesSlots.DoRuleRefreshDialog, true);
   } else if (MainRelayoutCountdown > 0) {
     if (CountDown(MainRelayoutCountdown, 1)) {
       MainBgndResize();
@@ -141,7 +166,7 @@ void CountdownTask() {
     }
   } else if (MainContributeCountdown > 0) {
     if (!BodrelOpening && CountDown(MainContributeCountdown, 1)) {
-      CallUp(Upcalls.MainInfoContributeCheck);
+      CallUp(PagesSlots.MainInfoContributeCheck);
       MainCancelDisplay();
     }
   } else if (MainParamCheckCountdown > 0) {
@@ -165,7 +190,7 @@ void WebPagesTask() {
     StartupCloseSplash();
     if (!BodrelFileName.empty() && BodrelFileName.find("www.") == std::string::npos) {
       LogTrace("---> KVLRetrieveKVLValues");
-      CallUp(Upcalls.KVLRetrieveKVLValues, 0);
+      CallUp(OnlineSlots.KVLRetrieveKVLValues, 0);
       LogTrace("<--- KVLRetrieveKVLValues");
     }
   }
@@ -181,9 +206,9 @@ void DoMainTimer1Timer() {
     --MainTraceTicks;
   }
   LogTraceWrite();
-  if (MainForm) MainForm->Timer1->setInterval(100);
+  CallUp(MainView.SetTimerInterval, MainTimer1, 100);
   TraceTick("Tick-0 - after debug write");
-  if (BodrelOpening || !MainForm) return;
+  if (BodrelOpening || !MainFormExists()) return;
 
   TraceTick("Tick-1 ");
   if (MainLockEnter(MainTickLock)) {
@@ -199,9 +224,9 @@ void DoMainTimer1Timer() {
   if (MainStartCountdown == 0 && MainWebPagesCountdown > 0 && CountDown(MainWebPagesCountdown, 0)) WebPagesTask();
 
   if (MainWebPagesCountdown == 0) {
-    if (CountDown(MainUpdateCheckCountdown, 1)) CallUp(Upcalls.WebUpdateStartupCheck);
+    if (CountDown(MainUpdateCheckCountdown, 1)) CallUp(OnlineSlots.WebUpdateStartupCheck);
     if (MainUpdateCheckRepeat > 0) --MainUpdateCheckRepeat;
-    if (!UtilAppTerminating()) CallUp(Upcalls.KVLThreadTick);
+    if (!UtilAppTerminating()) CallUp(OnlineSlots.KVLThreadTick);
   }
 }
 
@@ -221,20 +246,12 @@ void MainBgndInit(bool showStartPage) {
     MainBusyOn();
     MainStatusText("Please wait... Loading database");
     LogTrace("> bgndinit:01a");
-    CallUp(Upcalls.MainClearAddWineFields);
-
-    if (IniRunCount == 0) {
-      QString varietyData = ToQString(RefFolder + "Variety.dat");
-      if (QFile::exists(varietyData)) QFile::remove(varietyData);
-    }
-
-    LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
-    LogTrace("> bgndinit:04");
-    LogTrace("> bgndinit:05");
+    CallUp(PagesSlots.MainClearAddWineFields);
+    FillGuideChoices();
     LogTrace("> bgndinit:07");
-    if (MainForm) MainForm->sBodrelBottles->setText("0");
-    CallUp(Upcalls.MainAddWineChanged, 0);
-    CallUp(Upcalls.MainRefreshOptionFields);
+    CallUp(MainView.SetControlText, std::string("sBodrelBottles"), std::string("0"));
+    CallUp(PagesSlots.MainAddWineChanged, 0);
+    CallUp(PagesSlots.MainRefreshOptionFields);
     LogTrace("> bgndinit:10");
     LogTrace("< Main: bgndinit");
     LogTrace("-----------------");
@@ -244,22 +261,20 @@ void MainBgndInit(bool showStartPage) {
   MainBusyOff();
   MainStatusText("");
   UtilProcessMessages(true);
-  if (MainForm) {
-    MainForm->WinePages->setTabText(3, "Winery Website");
-  }
+  CallUp(MainView.SetTabText, 3, std::string("Winery Website"));
 }
 
 void DoMainTimer1SecTimer() {
   if (MainStartCountdown != 0 || !MainReady || UtilAppTerminating()) return;
-  if (MainForm) MainForm->Timer1Sec->setInterval(1000);
+  CallUp(MainView.SetTimerInterval, MainTimer1Sec, 1000);
   IOBodrelAutosaveTick();
   MainShowWineValuesProgress();
 }
 
 void DoMainTimer0p5SecTimer() {
   if (UtilAppTerminating()) return;
-  CallUp(Upcalls.DoWebAnimateProgress);
-  CallUp(Upcalls.DoWebShowTransferProgress);
+  CallUp(OnlineSlots.DoWebAnimateProgress);
+  CallUp(OnlineSlots.DoWebShowTransferProgress);
 }
 
 }  // namespace drovel

@@ -1,20 +1,14 @@
 #include "mainwindow/MainStandins.h"
 
-#include <QTabWidget>
-
 #include "common/Main.h"
-#include "mainwindow/fMAIN.h"
+#include "common/Slots.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel {
 
-void MainShowAllFeatures() {
-  if (!MainForm) return;
-  for (int i = 0; i <= 4; ++i) MainForm->WinePages->setTabVisible(i, true);
-  MainForm->WinePages->setTabVisible(5, false);
-}
-
-void MainBgndResize() {}
-void MainRefreshControls() {}
+void MainShowAllFeatures() { CallUp(MainView.ShowAllFeatures); }
+void MainBgndResize() { CallUp(MainView.Relayout); }
+void MainRefreshControls() { CallUp(MainView.RefreshControls); }
 
 void MainBgndDisplayIfPending() {
   if (MainDisplayPending && MainDisplayCountdown == 0) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "common/IniFile.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "StorageFixture.h"
 #include "common/TextFiles.h"
+#include "common/OnlineSlots.h"
 
 namespace drovel {
 namespace {
@@ -73,7 +75,7 @@ TEST_F(Autosave, WebErrorsOnePerTickAndTheSynchronisation) {
   Ticks(1);
 
   std::vector<std::string> queued;
-  Upcalls.WebQueueCommand = [&](const std::string& command, const std::string& file, const std::string&) {
+  OnlineSlots.WebQueueCommand = [&](const std::string& command, const std::string& file, const std::string&) {
     queued.push_back(command + " " + file);
   };
   BodrelSyncCountdown = 2;

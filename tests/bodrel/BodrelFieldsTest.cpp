@@ -3,9 +3,13 @@
 #include <set>
 
 #include "bodrel/BodrelFields.h"
-#include "common/ListFile.h"
 #include "RecordFixture.h"
-#include "common/Usefull.h"
+#include "common/CommonTypes.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/GuideSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -17,7 +21,7 @@ const std::string File = "/data/home.bxt";
 // Item k of the record's own winery details, as a guide that has no
 // details of its own would answer.
 void GuideAnswersRecordDetails() {
-  Upcalls.RefWineryDetailItem = [](const TBodrel& r, int item) {
+  GuideSlots.RefWineryDetailItem = [](const TBodrel& r, int item) {
     return StrCsvGetItem(item, StrDecodeLine(r.WineryDetailItems));
   };
 }

@@ -9,6 +9,7 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "OpenState.h"
 #include "RecordFixture.h"

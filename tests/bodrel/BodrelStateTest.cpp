@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "BodrelFixture.h"
+#include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/Init.h"
+#include "common/LineCodec.h"
 #include "common/Neighbours.h"
 
 namespace drovel::test {
@@ -191,6 +192,10 @@ struct TRepairCase {
   bool rewritten;
 };
 
+void PrintTo(const TRepairCase& c, std::ostream* os) {
+  *os << "merit \"" << c.storedMerit << "\", value \"" << c.storedValue << "\"";
+}
+
 class ReadRepairs : public BodrelTest, public ::testing::WithParamInterface<TRepairCase> {};
 
 TEST_P(ReadRepairs, OldMeritsAndImpossibleValues) {
@@ -213,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadRepairs,
                                            TRepairCase{"85", "0.05", 85, 0, 0, true},
                                            TRepairCase{"85", "", 85, 0, 0, false},
                                            TRepairCase{"85", "-3", 85, 0, 0, true},
-                                           TRepairCase{"85", "20000000", 85, 0, 0, true}));
+                                           TRepairCase{"85", "20000000", 85, 0, 0, true}),
+                         [](const auto& info) {
+                           return "Merit_" + CaseName(info.param.storedMerit) + "_Value_" +
+                                  CaseName(info.param.storedValue);
+                         });
 
 // ---- The pending write
 
@@ -297,6 +306,10 @@ struct TIdentityCase {
   bool linksKept;
 };
 
+void PrintTo(const TIdentityCase& c, std::ostream* os) {
+  *os << c.winery << (c.check ? ", checked" : ", unchecked");
+}
+
 class IdentityCheck : public BodrelTest, public ::testing::WithParamInterface<TIdentityCase> {};
 
 TEST_P(IdentityCheck, AnotherWineLosesItsGuideAndPriceLinks) {
@@ -321,7 +334,10 @@ TEST_P(IdentityCheck, AnotherWineLosesItsGuideAndPriceLinks) {
 INSTANTIATE_TEST_SUITE_P(Cases, IdentityCheck,
                          ::testing::Values(TIdentityCase{"WINERY 1", true, true},
                                            TIdentityCase{"Other Winery", true, false},
-                                           TIdentityCase{"Other Winery", false, true}));
+                                           TIdentityCase{"Other Winery", false, true}),
+                         [](const auto& info) {
+                           return CaseName(info.param.winery) + (info.param.check ? "_Checked" : "_Unchecked");
+                         });
 
 TEST_F(BodrelState, IdentityCheckKeepsTheNewRecordWhenTheStoredOneIsRepaired) {
   // Reading the stored record repairs its value and writes it back; the

@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "StorageFixture.h"
+#include "common/IniFile.h"
 #include "common/TextFiles.h"
+#include "common/OnlineSlots.h"
 
 namespace drovel {
 namespace {
@@ -21,7 +23,7 @@ class CloseCreateDelete : public test::StorageTest {
     bodrel = BodrelsFolder + "Home.bxt";
     IniFileName = ConfigFolder + "Drovel.ini";
     WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
-    Upcalls.WebQueueCommand = [this](const std::string& command, const std::string& file, const std::string&) {
+    OnlineSlots.WebQueueCommand = [this](const std::string& command, const std::string& file, const std::string&) {
       queued.push_back(command + " " + file);
     };
   }

@@ -18,6 +18,7 @@
 #include "common/Clock.h"
 #include "SaveProbeData.h"
 #include "TestSupport.h"
+#include "common/ListFile.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

@@ -4,6 +4,7 @@
 #include "bodrel/Maturity.h"
 #include "RecordFixture.h"
 #include "bodrel/TListRecordClass.h"
+#include "common/FieldNames.h"
 
 namespace drovel::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelSave.h"
 #include "bodrel/RecordChanges.h"
 #include "common/IniFile.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "bodrel/BodrelIO.h"
+#include "common/IniFile.h"
 
 namespace drovel::test {
 

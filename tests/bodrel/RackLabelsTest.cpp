@@ -2,6 +2,7 @@
 
 #include "bodrel/RackLabels.h"
 #include "RecordFixture.h"
+#include "common/IniFile.h"
 
 namespace drovel::test {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/Dates.h"
 #include "bodrel/RecordChanges.h"
 #include "bodrel/RecordHelpers.h"
 #include "StorageFixture.h"

@@ -9,13 +9,12 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
-#include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "bodrel/RackLabels.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 
 namespace drovel::test {
 
@@ -38,7 +37,7 @@ class RecordTest : public ::testing::Test {
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
-    Upcalls = TUpcalls();
+    SlotsReset();
     RackLines.clear();
     RackInvalidateCache();
     CountryNames.clear();

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
 #include "common/Neighbours.h"
 #include "RecordFixture.h"
 #include "bodrel/RecordHelpers.h"
-#include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
+#include "common/GuideSlots.h"
+#include "common/RulesSlots.h"
+#include "common/WindowSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -149,7 +154,7 @@ TEST_F(Helpers, Filters) {
 
 TEST_F(Helpers, BodrelNameAndCaption) {
   std::string caption;
-  Upcalls.MainSetBodrelTabCaption = [&](const std::string& text) { caption = text; };
+  WindowSlots.MainSetBodrelTabCaption = [&](const std::string& text) { caption = text; };
   OpenBodrelFile.clear();
   EXPECT_EQ(IOBodrelShowBodrelName(), "");
   EXPECT_EQ(caption, "The Bodrel is Closed");
@@ -265,7 +270,8 @@ TEST_F(Helpers, StorageAndGuideAbsent) {
 
 TEST_F(Helpers, GuideEstimateThroughTheSearch) {
   int searches = 0;
-  Upcalls.IOBodrelFindNext = [&](const std::string&, TBodrel&, TWineFilter& filter, int, int, int, int source) {
+  RulesSlots.IOBodrelFindNext = [&](const std::string&, TBodrel&, const TSearchCallback&, TWineFilter& filter, int, int, int,
+                                 int source) {
     EXPECT_EQ(source, 3);
     ++searches;
     // Nothing for the vintage; a mean peak of six years for any vintage.
@@ -275,7 +281,7 @@ TEST_F(Helpers, GuideEstimateThroughTheSearch) {
     filter.Wine.Value = 24;
     return 0;
   };
-  Upcalls.IOBodrelEstimateMatchCount = [] { return 4; };
+  RulesSlots.IOBodrelEstimateMatchCount = [] { return 4; };
   TWineFilter filter = BlankFilter;
   filter.Wine.Vintage = 10;
   TGuideEstimate estimate = IOBodrelGuideEstimate(filter, false);
@@ -292,7 +298,7 @@ TEST_F(Helpers, WebAddressOfAStaleEntry) {
   TBodrel r = SampleRecord();
   r.Data.Www = "www.old.com,2010";
   RefGuideYear = 2015;
-  Upcalls.RefWineryDetailItem = [](const TBodrel&, int) { return std::string("www.guide.com"); };
+  GuideSlots.RefWineryDetailItem = [](const TBodrel&, int) { return std::string("www.guide.com"); };
   // A stale entry keeps its own address; the record cannot be written back
   // while no bodrel is open.
   EXPECT_EQ(IOBodrelWineWebAddress("", r), "www.old.com");

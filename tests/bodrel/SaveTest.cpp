@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "bodrel/BodrelFiles.h"
 #include "StorageFixture.h"
+#include "common/IniFile.h"
 #include "common/TextFiles.h"
+#include "common/OnlineSlots.h"
 
 namespace drovel {
 namespace {
@@ -128,7 +131,7 @@ TEST_F(Save, AFolderNamedLikeAWebAddressMakesNoWebBodrel) {
   EnteredReadOnlyPassword = "secret";
   WebUserName = "me";
   std::vector<std::string> uploads;
-  Upcalls.WebQueueUpload = [&](const std::string& f, const std::string&, bool) { uploads.push_back(f); };
+  OnlineSlots.WebQueueUpload = [&](const std::string& f, const std::string&, bool) { uploads.push_back(f); };
   BodrelChanged = true;
   ASSERT_TRUE(IOBodrelSave(true));
   EXPECT_EQ(BodrelReadOnlyPassword, hash);

@@ -13,19 +13,19 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "OpenState.h"
 #include "bodrel/RackLabels.h"
 #include "TestSupport.h"
-#include "bodrel/TransactionLog.h"
-#include "bodrel/Undo.h"
-#include "common/Upcalls.h"
+#include "common/Slots.h"
 #include "common/Utils.h"
 
 namespace drovel::test {
@@ -47,7 +47,7 @@ class StorageTest : public ::testing::Test {
   }
   void TearDown() override {
     DateSetClockForTests(std::nullopt);
-    Upcalls = TUpcalls();
+    SlotsReset();
     CountryNames.clear();
     CountryCodes.clear();
   }

@@ -4,6 +4,10 @@
 #include "RecordFixture.h"
 #include "bodrel/TListRecordClass.h"
 #include "TestSupport.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/GuideSlots.h"
 
 namespace drovel::test {
 namespace {
@@ -130,6 +134,16 @@ TEST_F(ListRecord, AlcoholRoundsToTheEvenTenthAndOutsideTheByteReadsAsUnknown) {
   }
 }
 
+TEST_F(ListRecord, AWineGuideIdentifierBeyondItsBitsLinksNoWine) {
+  TListRecord r;
+  TBodrel fixed;
+  for (auto [text, id] : {std::pair{"AU16777215", 16777215u}, {"AU16777216", 0u}, {"16777217", 0u}, {"12", 12u}}) {
+    r.SetDrovelID(text);
+    r.ToOldRecord(fixed);
+    EXPECT_EQ(fixed.Wine.DrovelID, id) << text << ": never the wine of its low 24 bits";
+  }
+}
+
 TEST_F(ListRecord, FieldIndexOfID) {
   const std::pair<int, int> cases[] = {{274, -1}, {-1, -1}, {10, 81}, {4, 3}, {170, 3}, {124, 16}, {215, 66},
                                        {216, 58}, {245, 50}, {273, 49}, {9, 54}, {166, 71}, {164, 53}};
@@ -246,9 +260,9 @@ TEST_F(ListRecord, CopyFromNormalisesThroughTheLine) {
 TEST_F(ListRecord, RegionFollowsTheRegionFormat) {
   TListRecord r;
   r.SetRegion("FR Bordeaux - Pauillac");
-  Upcalls.RefRegionWithoutCountry = [](const std::string&) { return std::string("Bordeaux - Pauillac"); };
-  Upcalls.RefSubRegion = [](const std::string&) { return std::string("Pauillac"); };
-  Upcalls.RefMainRegion = [](const std::string&) { return std::string("Bordeaux"); };
+  GuideSlots.RefRegionWithoutCountry = [](const std::string&) { return std::string("Bordeaux - Pauillac"); };
+  GuideSlots.RefSubRegion = [](const std::string&) { return std::string("Pauillac"); };
+  GuideSlots.RefMainRegion = [](const std::string&) { return std::string("Bordeaux"); };
   const std::pair<const char*, const char*> cases[] = {
       {"C", "FR Bordeaux - Pauillac"}, {"S", "Pauillac"}, {"R", "Bordeaux"}, {"", "Bordeaux - Pauillac"}};
   for (auto [format, shown] : cases) {

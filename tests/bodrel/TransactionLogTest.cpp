@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
-#include "common/Dates.h"
-#include "common/SafeCopy.h"
+#include "bodrel/BodrelFiles.h"
 #include "StorageFixture.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

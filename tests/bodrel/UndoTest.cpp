@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "bodrel/RecordChanges.h"
-#include "bodrel/RecordHelpers.h"
 #include "StorageFixture.h"
+#include "common/CommonTypes.h"
+#include "common/IniFile.h"
+#include "common/PagesSlots.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 namespace {
@@ -13,7 +16,7 @@ class Undo : public test::StorageTest {
     StorageTest::SetUp();
     bodrel = BodrelsFolder + "Home.bxt";
     log = BodrelsFolder + "Home.log";
-    Upcalls.MainSetUndoButton = [this](bool enabled, const std::string& hint) {
+    WindowSlots.MainSetUndoButton = [this](bool enabled, const std::string& hint) {
       buttonEnabled = enabled;
       buttonHint = hint;
     };
@@ -111,7 +114,7 @@ TEST_F(Undo, UndoingSavedDetails) {
   r.Data.UserFields[3] = "Changed";
   IOBodrelModifyRecord("", r, 1, r, "", "*", false);
   std::string appended;
-  Upcalls.MainWineLogAppend = [&](const std::string& text) { appended = text; };
+  PagesSlots.MainWineLogAppend = [&](const std::string& text) { appended = text; };
   UndoLastAction();
   EXPECT_EQ(Stored(1).Data.UserFields[3], "");
   EXPECT_NE(appended.find("Record Modified"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/DoConfirm.h"
+#include "common/FileResult.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"

@@ -12,19 +12,19 @@
 #include <map>
 
 #include "common/Clock.h"
+#include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/Logger.h"
 #include "common/Main.h"
-#include "common/Neighbours.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -48,10 +48,10 @@ class Settings : public ::testing::Test {
     UtilSetProgramPaths();
     UtilResetDataFolders();
     IniFileName = ConfigFolder + "Drovel.ini";
-    WriteFile(RefFolder + "Country.txt", "Australia,AUS,1.0\r\n\"New Zealand\",NZL,1.10\r\nUnited,USA,1.0\r\n");
+    WriteFile(RefFolder + "COUNTRY.TXT", "Australia,AUS,1.0\r\n\"New Zealand\",NZL,1.10\r\nUnited,USA,1.0\r\n");
   }
   void TearDown() override {
-    Upcalls = TUpcalls{};
+    SlotsReset();
     MainControls = TMainControls{};
     DateSetClockForTests(std::nullopt);
   }
@@ -563,6 +563,7 @@ struct DamagedCase {
   std::string bytes;
   const char* why;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedSettings : public Settings, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -621,7 +622,7 @@ TEST_F(Settings, ShippedTemplateIsWrittenFresh) {
 
 TEST_F(Settings, NestedPassDoesNothing) {
   int nested = 0;
-  Upcalls.WebUpdateIsCheckDue = [&] {
+  OnlineSlots.WebUpdateIsCheckDue = [&] {
     ++nested;
     IniReadWriteIniFile("", IniFileName);
     return false;
@@ -652,10 +653,10 @@ TEST_F(Settings, WindowPlacementIsTakenFromTheWindow) {
 TEST_F(Settings, FactoryReportsAreAddedOnceAndDefaultRulesMade) {
   int rules = 0;
   std::vector<std::string> deleted;
-  Upcalls.RuleFactoryReportNames = [] { return std::vector<std::string>{"[ Contents ]", "[ Menu ]"}; };
-  Upcalls.RuleFactoryReportLine = [](const std::string& name) { return "\"" + name + "\",Y"; };
-  Upcalls.RuleDeleteDefinition = [&](std::vector<std::string>&, const std::string& name) { deleted.push_back(name); };
-  Upcalls.DoRuleCreateDefaultRules = [&] { ++rules; };
+  RulesSlots.RuleFactoryReportNames = [] { return std::vector<std::string>{"[ Contents ]", "[ Menu ]"}; };
+  RulesSlots.RuleFactoryReportLine = [](const std::string& name) { return "\"" + name + "\",Y"; };
+  RulesSlots.RuleDeleteDefinition = [&](std::vector<std::string>&, const std::string& name) { deleted.push_back(name); };
+  RulesSlots.DoRuleCreateDefaultRules = [&] { ++rules; };
   WriteFile(IniFileName, "[Program]\r\nCreate Sample Bodrel=N\r\nReport Templates=\"\"\"[ Menu ]\"\",N\"\r\n");
   Read();
   EXPECT_THAT(ReportTemplateLines, ElementsAre("\"[ Menu ]\",N", "\"[ Contents ]\",Y"));

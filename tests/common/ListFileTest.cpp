@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/DoConfirm.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "ListFileOracle.h"
 #include "common/Logger.h"

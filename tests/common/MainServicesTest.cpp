@@ -11,11 +11,11 @@
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
-#include "common/Init.h"
-#include "common/Logger.h"
 #include "common/Main.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
+#include "common/PagesSlots.h"
+#include "common/StorageSlots.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -154,7 +154,7 @@ TEST(MainDisplayRequests, SearchCountWaitsForTheDisplayLockAndTheGrid) {
 
   MainSearchCountdown = 0;
   bool gridActive = true;
-  Upcalls.AddWineGridIsActive = [&gridActive] { return gridActive; };
+  PagesSlots.AddWineGridIsActive = [&gridActive] { return gridActive; };
   MainRequestSearchCount();
   EXPECT_EQ(MainSearchCountdown, 0);
   gridActive = false;
@@ -174,7 +174,7 @@ TEST(MainDisplayRequests, SearchCountWaitsForTheDisplayLockAndTheGrid) {
 
 TEST(MainDisplayRequests, AddWineSearchHandsTheBoxTextOverOrWaits) {
   std::vector<std::string> searches;
-  Upcalls.AddWineGridSelectSearch = [&searches](const std::string& text) { searches.push_back(text); };
+  PagesSlots.AddWineGridSelectSearch = [&searches](const std::string& text) { searches.push_back(text); };
   MainControls.AddWineSearchText = [] { return std::string("shiraz 2015"); };
   MainDisplayCountdown = 3;
   MainStartAddWineSearch();
@@ -299,8 +299,8 @@ TEST(MainPrompts, BodrelPageHasWineOnlyWithNames) {
 
 TEST(MainRefusals, ReadOnlyAndSampleBodrelRefuseWithTheirMessages) {
   bool globalReadOnly = false, bodrelReadOnly = false;
-  Upcalls.IOBodrelIsGlobalReadOnly = [&] { return globalReadOnly; };
-  Upcalls.IOBodrelIsReadOnly = [&] { return bodrelReadOnly; };
+  StorageSlots.IOBodrelIsGlobalReadOnly = [&] { return globalReadOnly; };
+  StorageSlots.IOBodrelIsReadOnly = [&] { return bodrelReadOnly; };
   EXPECT_FALSE(MainReadOnlyBodrelRefused());
   bodrelReadOnly = true;
   Dialogs().Expect("Sorry, This Bodrel is Read-Only.\r\n\r\nTo make modifications please clear", mrOk);
@@ -332,7 +332,7 @@ struct TExitOrder {
       Events.push_back("close query");
       return AllowClose;
     };
-    Upcalls.UndoClear = [this] { Events.push_back("undo cleared"); };
+    StorageSlots.UndoClear = [this] { Events.push_back("undo cleared"); };
   }
 };
 
@@ -374,7 +374,7 @@ TEST(MainExit, ARunningDownloadCanHoldTheExit) {
   TExitOrder exit;
   exit.Install(pages);
   MainReady = true;
-  Upcalls.WebUpdateAbortDownload = [] { return false; };
+  OnlineSlots.WebUpdateAbortDownload = [] { return false; };
   MainExitProgram("");
   EXPECT_EQ(exit.Events, std::vector<std::string>{"undo cleared"});
   EXPECT_FALSE(UtilAppTerminating());
@@ -425,7 +425,7 @@ TEST(MainStartPages, AMissingTemplateGivesEmptyPages) {
 
 TEST(MainAutobackup, MadeOnceWhenSwitchedOn) {
   std::vector<std::string> backups;
-  Upcalls.IOBodrelBackupToCsv = [&backups](const std::string& file, const std::string& prefix,
+  StorageSlots.IOBodrelBackupToCsv = [&backups](const std::string& file, const std::string& prefix,
                                            const std::string& joiner) { backups.push_back(file + "|" + prefix + "|" + joiner); };
   int pagesCleared = 0;
   MainHooks.OnClearAllPages = [&pagesCleared] { ++pagesCleared; };

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "common/DoConfirm.h"
-#include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"
 #include "TestSupport.h"
-#include "common/Upcalls.h"
+#include "common/OnlineSlots.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -169,11 +168,11 @@ TEST_F(ProgressTest, DoneWhileTerminatingChangesNothing) {
 class ValueProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Upcalls.KVLWorkListCounts = [this](int& a, int& b) {
+    OnlineSlots.KVLWorkListCounts = [this](int& a, int& b) {
       a = First;
       b = Second;
     };
-    Upcalls.KVLPrintValueChanges = [this] { ++Prints; };
+    OnlineSlots.KVLPrintValueChanges = [this] { ++Prints; };
   }
   int First = 10;
   int Second = 30;

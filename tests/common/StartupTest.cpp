@@ -14,10 +14,10 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
-#include "common/Main.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
-#include "common/Upcalls.h"
+#include "common/GuideSlots.h"
+#include "common/StorageSlots.h"
 #include "common/Utils.h"
 
 using namespace drovel;
@@ -223,11 +223,11 @@ TEST_F(StartupSequence, SettingsOfAnOlderVersionMoveFromTheRefFolder) {
 
 TEST_F(StartupSequence, ShoppingListOfTheLastRunIsDeletedAndTheGuideLoaded) {
   std::vector<std::string> calls;
-  Upcalls.IOBodrelDeleteFiles = [&](const std::string& file) { calls.push_back("delete " + file); };
-  Upcalls.RefInitData = [&](const std::string& code) { calls.push_back("guide " + code); };
+  StorageSlots.IOBodrelDeleteFiles = [&](const std::string& file) { calls.push_back("delete " + file); };
+  GuideSlots.RefInitData = [&](const std::string& code) { calls.push_back("guide " + code); };
   ASSERT_TRUE(IniStartup());
   EXPECT_THAT(calls, ElementsAre("guide USA", "delete " + Program() + "Bodrels/Wine Clipboard.bxt"));
-  Upcalls = TUpcalls{};
+  SlotsReset();
 }
 
 TEST_F(StartupSequence, RackSymbolsFollowTheInstalledFonts) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/DoConfirm.h"
 #include "TestSupport.h"
+#include "common/CommonTypes.h"
 #include "common/TextFiles.h"
 
 namespace drovel {

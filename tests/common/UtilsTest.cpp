@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QObject>
@@ -12,21 +11,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "common/Desktop.h"
 #include "common/DoConfirm.h"
 #include "common/Logger.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
-
-// Stands for the desktop: takes the addresses the program opens.
-class TUrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> Opened;
- public slots:
-  void Open(const QUrl& url) { Opened.push_back(url); }
-};
 
 namespace drovel {
 namespace {
@@ -42,16 +33,16 @@ class Utils : public ::testing::Test {
   void SetUp() override {
     UtilSetDataFolders();
     LogReset();
-    for (const char* scheme : {"http", "https", "mailto", "file"}) {
-      QDesktopServices::setUrlHandler(scheme, &catcher_, "Open");
-    }
+    // Stands for the desktop: takes the addresses the program opens.
+    Desktop.OpenUrl = [this](const QUrl& url) {
+      opened_.push_back(url);
+      return true;
+    };
   }
-  void TearDown() override {
-    for (const char* scheme : {"http", "https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
-  }
+  void TearDown() override { Desktop.OpenUrl = nullptr; }
   std::vector<std::string> Opened() const {
     std::vector<std::string> out;
-    for (const QUrl& u : catcher_.Opened) out.push_back(u.toString(QUrl::FullyEncoded).toStdString());
+    for (const QUrl& u : opened_) out.push_back(u.toString(QUrl::FullyEncoded).toStdString());
     return out;
   }
   // A stand-in for the desktop's mail tool; it writes its arguments, one a
@@ -64,7 +55,7 @@ class Utils : public ::testing::Test {
     setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
     return TestRoot() + "/mail-args";
   }
-  TUrlCatcher catcher_;
+  std::vector<QUrl> opened_;
 };
 
 TEST_F(Utils, FileCopy) {
@@ -208,4 +199,3 @@ TEST_F(Utils, UserName) {
 }  // namespace
 }  // namespace drovel
 
-#include "UtilsTest.moc"

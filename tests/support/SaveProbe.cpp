@@ -10,6 +10,7 @@
 #include <string>
 
 #include "SaveProbeData.h"
+#include "common/ListFile.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -6,10 +6,11 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/CommonTypes.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/ListFile.h"
+#include "common/LineCodec.h"
 #include "common/Utils.h"
 
 namespace drovel::test {

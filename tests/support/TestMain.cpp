@@ -1,6 +1,15 @@
-// Test entry: a headless application, a private HOME and XDG tree, and the
-// scripted dialog presenter.
+// Test entry: a private HOME and XDG tree, the scripted dialog presenter,
+// and a QCoreApplication for suites of logic or, built with DROVEL_TEST_UI,
+// an offscreen QApplication with the desktop services for suites of forms.
+#ifdef DROVEL_TEST_UI
 #include <QApplication>
+
+#include "common/ui/CommonUi.h"
+using TTestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -9,7 +18,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/Clock.h"
 #include "TestSupport.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
@@ -51,7 +59,10 @@ int main(int argc, char** argv) {
   setenv("XDG_DOCUMENTS_DIR", (path + "/home/Documents").c_str(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-  QApplication app(argc, argv);
+  TTestApplication app(argc, argv);
+#ifdef DROVEL_TEST_UI
+  drovel::CommonUiInstall();
+#endif
   drovel::UtilProgramFolderOverride = path + "/program/";
   // Nothing a test writes by a relative name or through the run log lands
   // in the build tree.

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+
+#include <cctype>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,6 +26,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return QFile::exists(ToQString(path)); }
+
+std::string CaseName(const std::string& text) {
+  std::string name;
+  for (char c : text) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  return name.empty() ? std::string("_") : name;
+}
 
 std::vector<std::string> LoggedTexts() {
   LogTraceFinalFlush();

@@ -54,6 +54,9 @@ class TScriptedDialogs : public TDialogPresenter {
   std::deque<Expected> Script;
 };
 
+// A test case's name made of the text's letters and digits, the rest "_".
+std::string CaseName(const std::string& text);
+
 // The presenter installed for every test.
 TScriptedDialogs& Dialogs();
 

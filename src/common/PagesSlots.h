@@ -1,0 +1,52 @@
+#pragma once
+// The wine pages and record commands as the main window and storage reach
+// them, filled by the pages (PagesInstallSlots).
+#include <string>
+
+#include "common/Slots.h"
+
+namespace drovel {
+
+struct TPagesSlots : TSlotGroup {
+  TPagesSlots() : TSlotGroup("pages") {}
+
+  DROVEL_SLOT(ClearAll, void());
+  DROVEL_SLOT(MainSaveCurrentRecord, void());
+  DROVEL_SLOT(PagesChanged, void());
+  DROVEL_SLOT(ClearAllPages, void());
+  DROVEL_SLOT(MainInfoContributeCheck, void());
+  DROVEL_SLOT(MainReadBodrelPage, void(bool fromTimer));
+  DROVEL_SLOT(MainReadAddWinePage, void(bool fromTimer));
+  DROVEL_SLOT(MainAddWinePageState, void());
+  DROVEL_SLOT(MainClearAddWineFields, void());
+  DROVEL_SLOT(MainAddWineChanged, void(int state));
+  DROVEL_SLOT(MainRefreshOptionFields, void());
+  DROVEL_SLOT(MainDisplayAddWinePageRecord, void());
+  DROVEL_SLOT(MainDisplayBodrelPageRecord, void());
+  DROVEL_SLOT(MainBodrelPageFillDropdowns, void());
+  DROVEL_SLOT(MainBodrelClearNotesMemos, void());
+  DROVEL_SLOT(MainWineLogAppend, void(const std::string& text));
+  DROVEL_SLOT(MainResetCurrentPage, void());
+  DROVEL_SLOT(MainDrovelOneBottle, void());
+  DROVEL_SLOT(MainInfoContribute, void(int mode));
+  DROVEL_SLOT(DoMainSpeedButtonDrovelWwwClick, void());
+  DROVEL_SLOT(MainOpenUrl, void(const std::string& address));
+  // Empty: no notes.
+  DROVEL_SLOT(MainGuideWineNotes, std::string(int guideRecord));
+  // Access to a bodrel with an access password; empty: refused, since
+  // nobody can check the password.
+  DROVEL_SLOT(MainCheckBodrelPassword, bool(const std::string& file, bool flag, const std::string& passwords));
+  // Empty: the current name, unchanged.
+  DROVEL_SLOT(FldSelectPickField,
+              std::string(const std::string& current, const std::string& choices, const std::string& caption));
+  // Empty: the text, unchanged.
+  DROVEL_SLOT(FldSelectEditNotes, std::string(const std::string& text, const std::string& title));
+  // The Add Wine grid's countdown-driven display.
+  DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
+  DROVEL_SLOT(AddWineGridSelectFilterNextTick, void());
+  DROVEL_SLOT(AddWineGridIsActive, bool());
+  DROVEL_SLOT(AddWineGridTick, void());
+};
+inline TPagesSlots PagesSlots;
+
+}  // namespace drovel

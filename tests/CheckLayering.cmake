@@ -1,0 +1,13 @@
+# Fails when a logic file (a .cpp or .h at the top of a subsystem folder)
+# includes a Qt Widgets or Qt Gui header.
+file(GLOB logic ${SRC}/*/*.cpp ${SRC}/*/*.h)
+set(bad "")
+foreach(f IN LISTS logic)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<(QtWidgets|QtGui)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Logic files include widget headers:\n${bad}")
+endif()
