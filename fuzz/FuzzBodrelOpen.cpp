@@ -10,11 +10,14 @@
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"
+#include "racks/RacksInstall.h"
 
 using namespace drovel;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartStorage(argc, argv);
+  // The open enters every rack line and record into the rack occupancy.
+  RacksInstallSlots();
   return 0;
 }
 

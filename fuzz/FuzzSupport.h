@@ -14,6 +14,7 @@
 #include "common/IniFile.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
+#include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 
@@ -50,17 +51,25 @@ inline void WriteBytes(const std::string& path, const char* data, size_t size) {
   std::fclose(f);
 }
 
-// What a storage target needs before its first input: the application, the
-// dialogs answered at once, the dates, the field names, and every folder
-// (the run log's too) in Folder().
-inline void StartStorage(int* argc, char*** argv) {
+// What every target's start shares: the application object, dialogs
+// answered at once, today's dates, and the run log, temporary and reference
+// files in the target's own folder.
+inline void StartQuietly(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
   ConfirmSetPresenter(std::make_shared<TAnswerAtOnce>());
   IniSetDates();
-  IniInitFieldNames();
-  BodrelsFolder = Folder();
-  TempFolder = Folder();
   LogFolder = Folder();
+  TempFolder = Folder();
+  RefFolder = Folder();
+}
+
+// What a storage target needs before its first input: the above, the
+// field names, the settings' defaults and the bodrels in Folder().
+inline void StartStorage(int* argc, char*** argv) {
+  StartQuietly(argc, argv);
+  IniInitFieldNames();
+  IniInitRegVariables();
+  BodrelsFolder = Folder();
 }
 
 // Nothing of the previous input is open.

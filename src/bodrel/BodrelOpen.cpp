@@ -363,7 +363,10 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   if (build < BodrelRackFormatBuild && RacksSlots.BodrelRacksDefinitionLines) {
     RackLines = RacksSlots.BodrelRacksDefinitionLines();
   }
-  if (StrListToCsv(RackLines) != racksBefore) IOBodrelSetChanged();
+  if (StrListToCsv(RackLines) != racksBefore) {
+    RackInvalidateCache();
+    IOBodrelSetChanged();
+  }
 
   LogTrace("  IO 5.3 Cleanup logfile");
   // The log of a bodrel that may not be changed stays as it is.

@@ -110,8 +110,9 @@ std::string IOBodrelHistoryLine(int kind, int stock, const std::string& date, do
     case HistoryModified: part = "Record Modified - Stock is " + std::to_string(stock) + " valued at "; break;
     default: return std::string();
   }
-  return StrFromDate(DateOrToday(date)) + " - " + part + StrTrim(StrFromFloat(value)) + " [Total " +
-         StrTrim(StrFromFloat(double(stock) * value)) + "]\r\n";
+  // The line is stored: "." whatever the locale.
+  return StrFromDate(DateOrToday(date)) + " - " + part + StrFromFloatDot(value, 2) + " [Total " +
+         StrFromFloatDot(double(stock) * value, 2) + "]\r\n";
 }
 
 void IOBodrelLogAction(const std::string& file, TBodrel& record, int kind, int stock, const std::string& date,

@@ -27,8 +27,9 @@ namespace drovel {
 
 namespace {
 
-constexpr int WholeFile = 65499;
-constexpr int SourceBodrel = 0, SourceGuide = 1, SourceEstimate = 3;
+constexpr int WholeFile = SearchWholeFile;
+constexpr int SourceBodrel = SearchSourceBodrel, SourceGuide = SearchSourceGuide,
+              SourceEstimate = SearchSourceEstimate;
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
@@ -278,7 +279,7 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
       FileExists(AlternateBodrel) && !IOBodrelSameFile(AlternateBodrel, given) &&
       RulesSlots.IOBodrelSearch) {
-    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
+    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
     }
   }
@@ -304,11 +305,11 @@ std::string IOBodrelFindWineNotes(const TBodrel& record) {
   TWineFilter filter = BlankFilter;
   filter.Wine.Names = record.Wine.Names;
   filter.Wine.Vintage = record.Wine.Vintage;
-  if (RulesSlots.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
+  if (RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
     return found.Data.WinemakerNotes;
   }
   filter.Wine.Vintage = YearByteNone;
-  const int guideIndex = RulesSlots.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceGuide);
+  const int guideIndex = RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide);
   if (guideIndex > 0 && PagesSlots.MainGuideWineNotes) return PagesSlots.MainGuideWineNotes(guideIndex);
   return std::string();
 }
@@ -344,12 +345,12 @@ TGuideEstimate IOBodrelGuideEstimate(const TWineFilter& filter, bool keepVintage
   copy.Wine.Value = 0;
   TBodrel result;
   try {
-    RulesSlots.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+    RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     if (!keepVintage && copy.Wine.Best == YearByteNone) {
       copy.Wine.Vintage = YearByteNone;
       copy.Wine.Merit = 0;
       copy.Wine.Value = 0;
-      RulesSlots.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+      RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     }
   } catch (const std::exception& e) {
     LogTrace(std::string("IOBodrelGuideEstimate: ") + e.what());
@@ -391,7 +392,7 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
   TBodrel guide;
   bool found = false;
   if (IOBodrelByteToYear(filter.Wine.Vintage) != 0 && RulesSlots.IOBodrelSearch) {
-    found = RulesSlots.IOBodrelSearch(std::string(), guide, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
+    found = RulesSlots.IOBodrelSearch(std::string(), guide, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
   }
   if (found) {
     const TWinedata& g = guide.Wine;

@@ -630,6 +630,9 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
       joined.back() = char(static_cast<unsigned char>(joined.back()) | 0x80);
       joined += next;
     }
+    // The old header ("Year,Month,..."): the new one takes its place.
+    const std::string year = Item(items, 0);
+    if (entries.size() == 1 && (year.empty() || year.find_first_not_of("0123456789") != std::string::npos)) continue;
     entries.push_back(StrEncodeLine(joined));
   }
   if (entries.size() <= 1) return;

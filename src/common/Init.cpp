@@ -127,7 +127,7 @@ void IniInitialiseVariables() {
   IniReadWriteIniFile(IniFileName, "");
   LogTrace("<Init: Read INI");
 
-  const std::string searchSites = RefFolder + "DrovelSearchWww.csv";
+  const std::string searchSites = IniRefSharedPath("DrovelSearchWww.csv");
   if (FileExists(searchSites)) {
     StrListLoadSingle(searchSites, SearchSiteList);
     LogTrace("Init: Loaded " + searchSites);
@@ -157,7 +157,7 @@ void IniInitialiseVariables() {
   LogTraceFlush();
 
   // The settings travel only as a private copy without any password.
-  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniWritePasswordFreeCopy() + ";" + BodrelFileName;
+  CrashReportAttachments = LogFileName() + ";" + IniWritePasswordFreeCopy() + ";" + BodrelFileName;
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";

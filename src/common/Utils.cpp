@@ -127,14 +127,7 @@ void UtilSetDataFolders() {
     ConfigFolder = DataRootFolder + "Config";
   }
 
-  std::string documents = UtilDocumentsFolder();
-  if (documents.empty()) documents = EnvOrHomeDefault("HOME", "");
-  std::string backupRoot = WithSlash(documents) + "Drovel";
-  UtilForceFolder(backupRoot);
-  DefaultBackupFolder = backupRoot + "/Backups";
-  UtilForceFolder(DefaultBackupFolder);
-  DefaultBackupFolder += "/";
-
+  DefaultBackupFolder = DataRootFolder + "Backups";
   BodrelsFolder = DataRootFolder + "Bodrels";
   HelpFolder = DataRootFolder + "Help";
   ImagesFolder = DataRootFolder + "Images";
@@ -150,15 +143,15 @@ void UtilSetDataFolders() {
 
   PagesFolder = DataRootFolder + "Pages";
 
-  for (const std::string* f : {&BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder, &ServerFolder,
-                               &ProcessedFolder, &TemplatesFolder, &WineriesFolder}) {
+  for (const std::string* f : {&BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder, &LogFolder,
+                               &ServerFolder, &ProcessedFolder, &TemplatesFolder, &WineriesFolder}) {
     UtilForceFolder(*f);
   }
   // Settings, temporary copies of bodrels and filled wine pages are the
   // user's alone.
   for (const std::string* f : {&ConfigFolder, &TempFolder, &PagesFolder}) UtilForcePrivateFolder(*f);
-  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                         &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
+  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder,
+                         &LogFolder, &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
                          &TemplatesFolder, &TempFolder, &WineriesFolder, &PagesFolder}) {
     *f = WithSlash(*f);
   }

@@ -19,6 +19,9 @@ struct TWindowSlots : TSlotGroup {
   // The Bodrel grid's row-to-record map, cleared when a bodrel opens.
   DROVEL_SLOT(MainClearBodrelGridRowRecord, void());
   DROVEL_SLOT(MainGridFontSize, void());
+  // The Bodrel page's tag drop-down; empty when there is no main form.
+  DROVEL_SLOT(MainBodrelTagListAdd, void(const std::string& tag));
+  DROVEL_SLOT(MainBodrelTagListRemove, void(const std::string& tag));
 };
 inline TWindowSlots WindowSlots;
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "common/CommonTypes.h"
+
 namespace drovel {
 
 struct TMainFileDialog {
@@ -26,6 +28,9 @@ struct TMainView {
   std::function<void(const std::string& text)> ShowStatusLine;
   // A control's text, by the control's name.
   std::function<void(const std::string& control, const std::string& text)> SetControlText;
+  // A box's choices, by the box's name; the text typed in it stays.
+  std::function<void(const std::string& control, const TStrList& choices)> SetChoices;
+  std::function<int(const std::string& control)> ChoiceCount;
   std::function<void()> RefreshReopenMenu;
   // The interval of a timer (MainTimer1, MainTimer1Sec), in milliseconds.
   std::function<void(int timer, int milliseconds)> SetTimerInterval;

@@ -80,8 +80,9 @@ TEST_F(FileNames, ANameMadeByTheProgramGoesFromNewToDelete) {
   EXPECT_FALSE(listed.contains(ChateauOnDisk + ".lok"));
   const std::vector<std::string> names = FileListFolder(BodrelsFolder);
   EXPECT_NE(std::find(names.begin(), names.end(), Chateau1252 + ".bxt"), names.end());
-  EXPECT_TRUE(listed.contains("Backup 15 Mar 2021 of " + ChateauOnDisk + ".csv"));
-  EXPECT_TRUE(listed.contains("Backup 15 Mar 2021 of Changed " + ChateauOnDisk + ".csv"));
+  const QStringList backups = OnDisk(BackupDirectory.empty() ? DefaultBackupFolder : BackupDirectory);
+  EXPECT_TRUE(backups.contains("Backup 15 Mar 2021 of " + ChateauOnDisk + ".csv")) << backups.join("|").toStdString();
+  EXPECT_TRUE(backups.contains("Backup 15 Mar 2021 of Changed " + ChateauOnDisk + ".csv"));
   // Open the name a file dialog gives back.
   std::string chosen;
   ASSERT_TRUE(PathFromSystem(PathToSystem(BodrelsFolder) + ChateauOnDisk + ".bxt", chosen));

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -125,10 +126,24 @@ void SetControlText(const std::string& control, const std::string& text) {
   if (auto* e = qobject_cast<QLineEdit*>(o)) {
     e->setText(ToQString(text));
   } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+    QSignalBlocker quiet(c);
     c->setEditText(ToQString(text));
   } else if (auto* l = qobject_cast<QLabel*>(o)) {
     l->setText(ToQString(text));
   }
+}
+
+void SetChoices(const std::string& control, const TStrList& choices) {
+  auto* box = MainForm->findChild<QComboBox*>(ToQString(control));
+  if (!box) return;
+  QSignalBlocker quiet(box);
+  const QString text = box->currentText();
+  QStringList items;
+  items.reserve(qsizetype(choices.size()));
+  for (const std::string& c : choices) items.push_back(ToQString(c));
+  box->clear();
+  box->addItems(items);
+  box->setEditText(text);
 }
 
 // Until the layout and command state are built: every page but the hidden
@@ -159,6 +174,13 @@ void MainInstallView(TMainForm* form) {
   };
   MainView.SetControlText = [](const std::string& control, const std::string& text) {
     if (MainForm) SetControlText(control, text);
+  };
+  MainView.SetChoices = [](const std::string& control, const TStrList& choices) {
+    if (MainForm) SetChoices(control, choices);
+  };
+  MainView.ChoiceCount = [](const std::string& control) {
+    auto* box = MainForm ? MainForm->findChild<QComboBox*>(ToQString(control)) : nullptr;
+    return box ? box->count() : 0;
   };
   MainView.RefreshReopenMenu = [] {
     if (MainForm) RefreshReopenMenu();
