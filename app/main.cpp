@@ -6,9 +6,12 @@
 #include "common/Text1252.h"
 #include "common/Utils.h"
 #include "common/ui/CommonUi.h"
+#include "guide/GuideInstall.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/ui/DoMainForm.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "racks/RacksInstall.h"
+#include "rules/DoRule.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
@@ -17,9 +20,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(drovel::ToQString(drovel::ProgramTitle));
   drovel::CommonUiInstall();
 
-  for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
+  drovel::MainCommandLine = drovel::UtilCommandLineFiles(argc, argv);
 
   drovel::BodrelInstallSlots();
+  drovel::GuideInstallSlots();
+  drovel::RacksInstallSlots();
+  drovel::RulesInstallSlots();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 

@@ -1,5 +1,6 @@
-// Saving bodrels of 500, 1,000 and 2,000 records (the capacity), each
-// against writing the same bytes once with fsync; and one take-out (the
+// Saving bodrels of 500, 1,000 and 2,000 records (the capacity), the racks
+// rebuilt from the records as every save does, each against writing the
+// same bytes once with fsync; and one take-out (the
 // record change, its pending log entry and the save) in a full bodrel whose
 // transaction log holds 20,000 entries.
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include "common/LineCodec.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
+#include "racks/RacksInstall.h"
 
 namespace drovel {
 namespace {
@@ -75,6 +77,7 @@ void Prepare() {
   UtilSetDataFolders();
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   IniDefaultUserFieldCaptions();
   IniFileName = ConfigFolder + "Drovel.ini";
   std::ofstream(IniFileName) << "[Program]\r\nPage=1\r\n\r\n[Bodrel]\r\nBodrel Autosave Minutes=5\r\n";
@@ -162,6 +165,7 @@ void TakeOutAndSave(benchmark::State& state) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  drovel::RacksInstallSlots();
   std::vector<std::pair<std::string, std::string>> pairs;
   for (int records : {500, 1000, 2000}) {
     const std::string save = "Save" + std::to_string(records), plain = "PlainWrite" + std::to_string(records);

@@ -247,11 +247,15 @@ std::string DrovelIDText(const TBodrel& r) {
   return StrUpperCase(code.substr(0, 2)) + std::to_string(r.Wine.DrovelID);
 }
 
+// An identifier that does not fit the guide's 24 bits links no wine, rather
+// than the wine of its low bits.
+uint32_t WineIDOrNone(int id) { return id > 0 && id <= 0xFFFFFF ? uint32_t(id) : 0; }
+
 uint32_t DrovelIDOf(TBodrel& r, const std::string& text) {
-  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return uint32_t(IntOf(text)) & 0xFFFFFF;
+  if (text.size() < 3 || (text[0] >= '0' && text[0] <= '9')) return WineIDOrNone(IntOf(text));
   if (r.Data.CountryCode.empty()) r.Data.CountryCode = UserCountry.substr(0, 3);
   if (r.Data.CountryCode.size() >= 2 && StrSameText(text.substr(0, 2), r.Data.CountryCode.substr(0, 2))) {
-    return uint32_t(IntOf(text.substr(2))) & 0xFFFFFF;
+    return WineIDOrNone(IntOf(text.substr(2)));
   }
   return 0;
 }
@@ -449,13 +453,12 @@ std::string LineBreaksAsSlashN(const std::string& text) {
 
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
 
-// Tenths of a percent; outside 0..250 gives 0.
+}  // namespace
+
 uint8_t AlcoholTenths(double percent) {
-  const long tenths = std::lround(percent * 10);
+  const int tenths = RoundHalfEven(percent * 10);
   return tenths < 0 || tenths > 250 ? 0 : uint8_t(tenths);
 }
-
-}  // namespace
 
 std::string IOBodrelGetField(const std::string& file, const TBodrel& record, int id, int bottle) {
   return FieldText(file, record, id, bottle, nullptr);
@@ -525,11 +528,7 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
       break;
     case 176: w.Merit = Clamped<int8_t>(IntOf(text)); break;
     case 103: w.RefRating = Clamped<uint8_t>(IntOf(text)); break;
-    case 53: case 104: {
-      const long tenths = std::lround(std::fabs(StrToFloatLenient(text)) * 10);
-      w.Alcohol = tenths > 250 ? 0 : uint8_t(tenths);
-      break;
-    }
+    case 53: case 104: w.Alcohol = AlcoholTenths(std::fabs(StrToFloatLenient(text))); break;
     case 179: w.Alcohol = AlcoholTenths(StrToFloatLenient(text)); break;
     case 14: case 71: case 175: w.TypeBits = uint8_t(IOBodrelWineTypeBits(text)); break;
     case 3: case 163: case 141: w.Value = FloatOf(StrNumberToDot(text)); break;
@@ -612,12 +611,15 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 218:
       SetBottleEntry(r, 3, bottle, RackNormaliseRowLabel(BottleRackStyle(r, bottle), StrDecodeLine(text)));
       break;
+    // No rack may be read in the style it had before.
     case 214:
       StrCsvToList(StrDecodeLine(text), RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 219:
       StrListPutItem(StrDecodeLine(text), bottle, RackLines);
+      RackInvalidateCache();
       IOBodrelSetChanged();
       break;
     case 239: d.UserFields[1] = StrEncodeLine(BottleSizeStored(given)); break;
@@ -757,7 +759,7 @@ void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) 
 
 void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line) {
   TStrList texts;
-  StrCsvToList(line, texts);
+  StrCsvToListFirst(line, texts, RecordLineFieldCount);
   IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
 }
 

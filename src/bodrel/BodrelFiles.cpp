@@ -1,11 +1,17 @@
 #include "bodrel/BodrelFiles.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
 #include <sys/stat.h>
 
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "common/SafeCopy.h"
+#include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
@@ -22,7 +28,7 @@ std::string WithoutSlash(std::string folder) {
 bool FolderReady(const std::string& folder) {
   UtilForceFolder(folder);
   struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return PosixStat(folder, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -51,7 +57,22 @@ std::string IOBodrelFolder(const std::string& file) {
 }
 
 std::string IOBodrelTagListFileName(const std::string& file) {
-  return TempFolder + IOBodrelBaseName(file) + ".Taglist";
+  const std::string base = IOBodrelBaseName(file);
+  if (base.empty() || TempFolder.empty()) return std::string();
+  // Two bodrels of one name in two folders keep two lists: the name
+  // carries a hash of the bodrel's full path.
+  std::string path = file.empty() ? BodrelFileName : file;
+  if (FileNameFolder(path).empty()) path = BodrelsFolder + path;
+  // The same name before and after the file is made: a file not yet there
+  // is named by its folder's canonical path.
+  const QFileInfo info(ToQString(path));
+  QString full = info.canonicalFilePath();
+  if (full.isEmpty()) {
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    full = (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + "/" + info.fileName();
+  }
+  const QByteArray hash = QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+  return TempFolder + base + "-" + hash.toStdString() + ".Taglist";
 }
 
 std::string IOBodrelBackupFileName(const std::string& file, const std::string& prefix, const std::string& joiner) {

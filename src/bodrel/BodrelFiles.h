@@ -13,7 +13,8 @@ std::string IOBodrelBaseName(const std::string& file);
 // The file's folder, else the current bodrel's, else the Bodrels folder;
 // without the final "/".
 std::string IOBodrelFolder(const std::string& file);
-// The tag-list cache of a bodrel, in the temporary folder.
+// The tag-list cache of a bodrel, in the temporary folder: its base name
+// and a hash of its full path; empty without a name or a temporary folder.
 std::string IOBodrelTagListFileName(const std::string& file);
 // "<backup folder>/<prefix><joiner><base name>.csv": the folder is "Backup
 // Directory", else the current bodrel's, else the default backup folder,

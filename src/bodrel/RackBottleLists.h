@@ -22,5 +22,24 @@ void RackClearTagsAndLocations(const std::string& file, TBodrel& record);
 // moved to the front in their order, the lists cut to the bottle count.
 void DoTagCompactBottleLists(const std::string& file, TBodrel& record);
 void RackTidyBottleLists(const std::string& file, TBodrel& record);
+// The tag of the first bottle whose tag equals or contains the text,
+// ignoring case (an empty text: the first tag); empty when none. Bottles
+// without a tag never answer.
+std::string DoTagFindBottleTag(const TBodrel& record, const std::string& text);
+
+// The non-empty tags of bottles 0..|count|-1.
+void DoTagGetBottleTags(const TBodrel& record, TStrList& list);
+// Bottle i below the count takes item i of the list, quotes removed, or no
+// tag when the list is shorter.
+void DoTagSetBottleTags(TBodrel& record, const TStrList& list);
+// The non-empty tags joined by ", ", double quotes removed.
+std::string DoTagBottleTagsText(const TBodrel& record);
+// Bottles in the order of their tag, rack, column and row (untagged ones
+// last), then compacted.
+void DoTagSortBottles(const std::string& file, TBodrel& record);
+// The tag after the given one: its number (the last characters, at least
+// four digits wide) plus one, zero-padded, after the characters before it;
+// "------" (no tags left) stays.
+std::string RackNextTagNumber(const std::string& tag);
 
 }  // namespace drovel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <map>
 #include <mutex>
 
@@ -47,8 +48,12 @@ void RackClear(TRack& rack) {
 }
 
 void RackReadDefinition(TRack& rack, int n) {
+  RackReadDefinitionLine(rack, n >= 0 && size_t(n) < RackLines.size() ? RackLines[size_t(n)] : std::string());
+}
+
+void RackReadDefinitionLine(TRack& rack, const std::string& line) {
   RackClear(rack);
-  rack.sDefinition = n >= 0 && size_t(n) < RackLines.size() ? RackLines[size_t(n)] : std::string();
+  rack.sDefinition = line;
   TStrList items;
   StrCsvToList(rack.sDefinition, items);
   rack.sRackName = items.size() > 0 ? items[0] : std::string();
@@ -142,7 +147,8 @@ int RackLabelToIndex(const std::string& label) {
     return std::stoi(label);
   }
   const std::string text = StrUpperCase(StrTrim(label));
-  int d = 1, k = 0;
+  // Labels come from files: wide enough that no number of them overflows.
+  long long d = 1, k = 0;
   std::string position = text;
   if (size_t blank = text.find(' '); blank != std::string::npos) {
     d = 2;
@@ -159,19 +165,19 @@ int RackLabelToIndex(const std::string& label) {
     position = text.substr(0, dot);
     const std::string rest = text.substr(dot + 1);
     if (size_t slash = rest.find('/'); slash != std::string::npos) {
-      k = std::max(NumberOf(rest.substr(0, slash)) - 1, 0);
-      d = std::max(NumberOf(rest.substr(slash + 1)), 1);
+      k = std::max<long long>(NumberOf(rest.substr(0, slash)) - 1LL, 0);
+      d = std::max<long long>(NumberOf(rest.substr(slash + 1)), 1);
     }
   }
-  int p = 0;
+  long long p = 0;
   if (!position.empty() && position[0] >= 'A') {
     p = position[0] - 'A' + 1;
     if (position.size() > 1) p = p * 26 + (position[1] - 'A' + 1);
   } else if (!position.empty()) {
     p = NumberOf(position);
   }
-  const int index = d == 1 ? p + k : (p - 1) * d + 1 + k;
-  return index < 0 ? 0 : index;
+  const long long index = d == 1 ? p + k : (p - 1) * d + 1 + k;
+  return index < 0 ? 0 : index > INT_MAX ? INT_MAX : int(index);
 }
 
 std::string RackColumnLabel(const TRack& rack, int index) { return RackLocationLabel(index, rack.bColAlpha, 1); }

@@ -30,6 +30,9 @@ std::string RackDefaultLayout();
 void RackClear(TRack& rack);
 // Line n of the Racks list (RackLines); an empty rack when n is out of range.
 void RackReadDefinition(TRack& rack, int n);
+// The same from a definition line: an empty layout is the default one,
+// missing label styles and depth come from the settings, depth "Y" is 2.
+void RackReadDefinitionLine(TRack& rack, const std::string& line);
 // The rack of that name (ignoring case), else the first rack. Racks found
 // are kept until RackInvalidateCache.
 void RackFindRack(TRack& rack, const std::string& name);

@@ -1,7 +1,5 @@
 #include "bodrel/RecordHelpers.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 #include "bodrel/BodrelFields.h"
@@ -17,7 +15,7 @@
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"
-#include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/GuideSlots.h"
 #include "common/PagesSlots.h"
@@ -29,16 +27,12 @@ namespace drovel {
 
 namespace {
 
-constexpr int WholeFile = 65499;
-constexpr int SourceBodrel = 0, SourceGuide = 1, SourceEstimate = 3;
+constexpr int WholeFile = SearchWholeFile;
+constexpr int SourceBodrel = SearchSourceBodrel, SourceGuide = SearchSourceGuide,
+              SourceEstimate = SearchSourceEstimate;
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const QString ca = QFileInfo(ToQString(a)).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(ToQString(b)).canonicalFilePath();
-}
 
 }  // namespace
 
@@ -283,9 +277,9 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   std::string barcode = found.Data.Barcode;
   const std::string given = file.empty() ? BodrelFileName : file;
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
-      QFileInfo::exists(ToQString(AlternateBodrel)) && !SameFile(AlternateBodrel, given) &&
+      FileExists(AlternateBodrel) && !IOBodrelSameFile(AlternateBodrel, given) &&
       RulesSlots.IOBodrelSearch) {
-    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
+    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
     }
   }
@@ -311,11 +305,11 @@ std::string IOBodrelFindWineNotes(const TBodrel& record) {
   TWineFilter filter = BlankFilter;
   filter.Wine.Names = record.Wine.Names;
   filter.Wine.Vintage = record.Wine.Vintage;
-  if (RulesSlots.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
+  if (RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
     return found.Data.WinemakerNotes;
   }
   filter.Wine.Vintage = YearByteNone;
-  const int guideIndex = RulesSlots.IOBodrelSearch(std::string(), found, filter, 0, WholeFile, WholeFile, SourceGuide);
+  const int guideIndex = RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide);
   if (guideIndex > 0 && PagesSlots.MainGuideWineNotes) return PagesSlots.MainGuideWineNotes(guideIndex);
   return std::string();
 }
@@ -351,12 +345,12 @@ TGuideEstimate IOBodrelGuideEstimate(const TWineFilter& filter, bool keepVintage
   copy.Wine.Value = 0;
   TBodrel result;
   try {
-    RulesSlots.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+    RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     if (!keepVintage && copy.Wine.Best == YearByteNone) {
       copy.Wine.Vintage = YearByteNone;
       copy.Wine.Merit = 0;
       copy.Wine.Value = 0;
-      RulesSlots.IOBodrelFindNext(std::string(), result, copy, 0, 0, WholeFile, SourceEstimate);
+      RulesSlots.IOBodrelFindNext(std::string(), result, nullptr, copy, 0, 0, WholeFile, SourceEstimate);
     }
   } catch (const std::exception& e) {
     LogTrace(std::string("IOBodrelGuideEstimate: ") + e.what());
@@ -398,7 +392,7 @@ void IOBodrelFillEstimates(const std::string& file, TBodrel& record, int8_t year
   TBodrel guide;
   bool found = false;
   if (IOBodrelByteToYear(filter.Wine.Vintage) != 0 && RulesSlots.IOBodrelSearch) {
-    found = RulesSlots.IOBodrelSearch(std::string(), guide, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
+    found = RulesSlots.IOBodrelSearch(std::string(), guide, nullptr, filter, 0, WholeFile, WholeFile, SourceGuide) > 0;
   }
   if (found) {
     const TWinedata& g = guide.Wine;
@@ -466,7 +460,7 @@ void ForEachRecordLine(char basis, Visit&& visit) {
   TStrList items;
   TLineFigures figures;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToList(StrUpperCase(BodrelLines[n]), items);
+    StrCsvToListFirst(StrUpperCase(BodrelLines[n]), items, RecordLineFieldCount);
     auto item = [&](int column) { return size_t(column) < items.size() ? items[size_t(column)] : std::string(); };
     figures.Year = IOBodrelYearTextToByte(item(basis == 'P' ? rfi::Best : rfi::Vintage));
     figures.Bottles = StrToIntClamped(item(rfi::Qty));

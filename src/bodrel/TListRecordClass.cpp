@@ -256,8 +256,7 @@ void TListRecord::ToOldRecord(TBodrel& r) {
   w.GuideVintage = w.Vintage;
   w.Best = GetBestByte();
   // Out of the byte's range the alcohol reads as unknown, as the field does.
-  const long tenths = std::lround(StrToFloatLenient(GetAlcohol()) * 10);
-  w.Alcohol = tenths < 0 || tenths > 250 ? 0 : uint8_t(tenths);
+  w.Alcohol = AlcoholTenths(StrToFloatLenient(GetAlcohol()));
   const int merit = IntOf(Entry(rfi::HiddenMerit));
   w.Merit = Clamped<int8_t>(merit != 0 ? merit : IntOf(GetMerit()));
   // A record read from a line has no hidden rating byte; its Average Rating
@@ -271,7 +270,9 @@ void TListRecord::ToOldRecord(TBodrel& r) {
   w.Value = float(GetValueFloat());
   w.RefYr = IOBodrelYearTextToByte(GetRefYr());
   w.KvlWineID = GetKvlWineIDInt();
-  w.DrovelID = GetDrovelIDInt() & 0xFFFFFF;
+  // An identifier beyond 24 bits links no wine, rather than that of its low bits.
+  const uint32_t id = GetDrovelIDInt();
+  w.DrovelID = id <= 0xFFFFFF ? id : 0;
   d.Qty = Clamped<int16_t>(GetQtyInt());
   d.QtyPerCase = Clamped<uint16_t>(IntOf(GetQtyPerCase()));
   d.Purchased = Encoded(GetPurchased());

@@ -49,20 +49,21 @@ int IndexIgnoringCase(const TStrList& list, const std::string& text) {
   return -1;
 }
 
-// A code from data names files: only its letters and digits may reach a path.
-std::string CodeForPath(const std::string& code) {
-  std::string out;
+// A code from data names files: it reaches a path only when it is made of
+// letters and digits, so that no code leaves the Ref folder.
+bool CodeFitsPath(const std::string& code) {
+  if (code.empty()) return false;
   for (char c : code) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
-  return out;
+  return true;
 }
 
 }  // namespace
 
 void IniLoadCountryTable() {
   IniSetUserRefFilePaths();
-  const std::string& file = RefFilePaths.CountryTxt;
+  const std::string file = RefFilePaths.CountryTxt;
   if (!FileExists(file)) return;
   std::string bytes;
   if (!FileReadBytes(file, bytes)) {
@@ -78,34 +79,46 @@ void IniLoadCountryTable() {
     TStrList fields = CommaTextFields(line);
     if (fields.size() < 2) break;
     std::string rate = fields.size() > 3 ? fields[3] : fields.size() > 2 ? fields[2] : "1.0";
-    if (StrToIntClamped(rate) == 0) rate = "1.0";
+    // A rate below 1 (0.8) is a rate; only one that is not a positive
+    // number stands for "no conversion".
+    if (!(StrToFloatLenient(rate) > 0)) rate = "1.0";
     CountryNames.push_back(fields[0]);
     CountryCodes.push_back(fields[1]);
     CountryRates.push_back(rate);
   }
+  // The user's country has files only now that the table lists it.
+  IniSetRefFilePaths(UserCountry);
 }
 
+bool IniCountryCodeListed(const std::string& code) { return IndexIgnoringCase(CountryCodes, code) >= 0; }
+
+std::string IniRefFilePath(const std::string& code, const std::string& name) {
+  if (!CodeFitsPath(code) || !IniCountryCodeListed(code)) return std::string();
+  return RefFolder + StrUpperCase(code + name);
+}
+
+std::string IniRefSharedPath(const std::string& name) { return RefFolder + StrUpperCase(name); }
+
 void IniSetRefFilePaths(const std::string& code) {
-  const std::string prefix = RefFolder + CodeForPath(code);
   TRefFilePaths& p = RefFilePaths;
-  p.WineRef = prefix + "wine.ref";
-  p.WineHxt = prefix + "wine.hxt";
-  p.VintDat = prefix + "vint.dat";
-  p.LablDat = prefix + "labl.dat";
-  p.TypeDat = prefix + "type.dat";
-  p.Winy1Dat = prefix + "winy1.dat";
-  p.Winy2Dat = prefix + "winy2.dat";
-  p.Winy3Dat = prefix + "winy3.dat";
-  p.Winy4Dat = prefix + "winy4.dat";
-  p.RegnDat = prefix + "regn.dat";
-  p.BarcDat = prefix + "barc.dat";
-  p.ConsDat = prefix + "cons.dat";
-  p.WordDat = prefix + "word.dat";
-  p.CountryTxt = RefFolder + "Country.txt";
-  p.VarietyDat = RefFolder + "Variety.dat";
-  p.VarietyIni = RefFolder + "Variety.ini";
-  p.ResellerTxt = RefFolder + "Reseller.txt";
-  p.SearchWwwCsv = RefFolder + "DrovelSearchWww.csv";
+  p.WineRef = IniRefFilePath(code, "wine.ref");
+  p.WineHxt = IniRefFilePath(code, "wine.hxt");
+  p.VintDat = IniRefFilePath(code, "vint.dat");
+  p.LablDat = IniRefFilePath(code, "labl.dat");
+  p.TypeDat = IniRefFilePath(code, "type.dat");
+  p.Winy1Dat = IniRefFilePath(code, "winy1.dat");
+  p.Winy2Dat = IniRefFilePath(code, "winy2.dat");
+  p.Winy3Dat = IniRefFilePath(code, "winy3.dat");
+  p.Winy4Dat = IniRefFilePath(code, "winy4.dat");
+  p.RegnDat = IniRefFilePath(code, "regn.dat");
+  p.BarcDat = IniRefFilePath(code, "barc.dat");
+  p.ConsDat = IniRefFilePath(code, "cons.dat");
+  p.WordDat = IniRefFilePath(code, "word.dat");
+  p.CountryTxt = IniRefSharedPath("Country.txt");
+  p.VarietyDat = IniRefSharedPath("Variety.dat");
+  p.VarietyIni = IniRefSharedPath("Variety.ini");
+  p.ResellerTxt = IniRefSharedPath("Reseller.txt");
+  p.SearchWwwCsv = IniRefSharedPath("DrovelSearchWww.csv");
 
   ExchangeRate = 1.0;
   int i = IndexIgnoringCase(CountryCodes, code);

@@ -16,8 +16,10 @@ inline TStrList CountryRates;  // exchange rates as text
 // The rate of UserCountry; 1.0 when the code is not listed.
 inline double ExchangeRate = 1.0;
 
-// The files of the loaded country's guide (the code in front of the name,
-// "USAwine.ref") and the shared reference files, all in the Ref folder.
+// The files of the loaded country's guide and the shared reference files,
+// all in the Ref folder, their names upper-cased ("USAWINE.REF",
+// "COUNTRY.TXT"). A code that the country table does not list has no files:
+// its per-country paths are empty.
 struct TRefFilePaths {
   std::string WineRef, WineHxt, VintDat, LablDat, TypeDat;
   std::string Winy1Dat, Winy2Dat, Winy3Dat, Winy4Dat;
@@ -35,6 +37,14 @@ inline std::string ResellerLinkCaption;  // a click opens the address when set
 inline std::string ResellerLinkAddress;
 
 void IniLoadCountryTable();
+// The path of a country's guide file: the Ref folder and the code and name
+// upper-cased ("AUSWINE.REF"); empty unless the code is listed and made of
+// letters and digits only.
+std::string IniRefFilePath(const std::string& code, const std::string& name);
+// The path of a shared reference file ("COUNTRY.TXT").
+std::string IniRefSharedPath(const std::string& name);
+// True when the country table lists the code (ignoring case).
+bool IniCountryCodeListed(const std::string& code);
 void IniSetRefFilePaths(const std::string& code);
 // Makes "USA" the user's country when none is set, then sets its paths.
 void IniSetUserRefFilePaths();

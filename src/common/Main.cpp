@@ -1,7 +1,6 @@
 #include "common/Main.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QThread>
 
 #include "common/Desktop.h"
@@ -10,9 +9,9 @@
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
-#include "common/Text1252.h"
 #include "common/OnlineSlots.h"
 #include "common/StorageSlots.h"
+#include "common/TextFiles.h"
 #include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
@@ -38,19 +37,16 @@ void CallOnUiThread(const TMainHook& hook) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-  QFile f(ToQString(path));
-  if (!f.open(QIODevice::ReadOnly)) return std::string();
-  QByteArray bytes = f.readAll();
-  return std::string(bytes.constData(), size_t(bytes.size()));
+  std::string bytes;
+  FileReadBytes(path, bytes);
+  return bytes;
 }
 
+// The pages are made fresh in the private folder, never through a link.
 void WriteTextFile(const std::string& path, const std::string& text) {
-  QFile f(ToQString(path));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    LogTrace("Cannot write " + path);
-    return;
-  }
-  f.write(text.data(), qint64(text.size()));
+  FileWriteText(path, text);
+  if (IOLastResult != 0) LogTrace("Cannot write " + path + ": " + IOErrorText(IOLastResult));
+  IOLastResult = 0;
 }
 
 const char ReadOnlyAdvice[] = "To make modifications please clear the Read-only password on the Preferences page";

@@ -38,4 +38,12 @@ inline std::atomic<bool> KVLThreadRunning{false};
 // Set while the Tags and Racks command runs.
 inline bool MainTagsCommandRunning = false;
 
+// Set while the batch import of wines from a file runs: tags are then
+// written without the uniqueness check.
+inline bool BatchImportRunning = false;
+// The open bodrel's rack names as the tags and racks dialog and the options
+// dialog offer them: an empty first entry, the racks the settings name,
+// then every defined rack (filled by DoTagLoadRackDefinitions).
+inline TStrList TagRackNames;
+
 }  // namespace drovel

@@ -33,8 +33,9 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(MainOpenUrl, void(const std::string& address));
   // Empty: no notes.
   DROVEL_SLOT(MainGuideWineNotes, std::string(int guideRecord));
-  // Access to a bodrel with an access password; empty: refused, since
-  // nobody can check the password.
+  // Access to a bodrel with an access password; empty: refused. The user's
+  // open asks through storage's IOBodrelCheckBodrelPassword, since only the
+  // entry opens the records' key; this check should call it too.
   DROVEL_SLOT(MainCheckBodrelPassword, bool(const std::string& file, bool flag, const std::string& passwords));
   // Empty: the current name, unchanged.
   DROVEL_SLOT(FldSelectPickField,

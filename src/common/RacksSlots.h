@@ -25,9 +25,30 @@ struct TRacksSlots : TSlotGroup {
   DROVEL_SLOT(BodrelRacksDefinitionLines, TStrList());
   DROVEL_SLOT(BodrelRackNamesClear, void());
   DROVEL_SLOT(DoScanTick, void());
-  // Rebuilds the open bodrel's rack lines from its racks and records.
-  DROVEL_SLOT(RackGenerateRacklist, void(const std::string& file));
+  // Rebuilds the open bodrel's rack lines from its racks and records and
+  // gives them; for another bodrel file, gives that file's rack lines and
+  // leaves the open bodrel's alone.
+  DROVEL_SLOT(RackGenerateRacklist, TStrList(const std::string& file));
   DROVEL_SLOT(DoScanProcessServerFiles, void());
+
+  // Tags and racks as storage and the pages call them. A file name of ""
+  // is the open bodrel.
+  // Fills the bodrel-wide tag list that feeds the Bodrel page's tag box.
+  DROVEL_SLOT(DoTagLoadTagList, void(const std::string& file));
+  // True when none of the tags (the list when given, else the one tag) is
+  // used by a record of the bodrel, and, for a bottle of 0 or more, no other
+  // bottle of the record holds the tag; a refusal with a message tail shows
+  // "Tag <tag><tail>".
+  DROVEL_SLOT(DoTagTagsAreFree, bool(const std::string& file, const TBodrel& record, int skipBottle,
+                                     const TStrList* tags, const std::string& tag, const std::string& message));
+  // Gives the bottle that holds the old tag (an empty old tag: the first
+  // untagged bottle) the new one once it is free; an empty new tag takes
+  // the tag and the place off. False, with the message shown, when taken.
+  DROVEL_SLOT(DoTagReplaceTag, bool(const std::string& file, TBodrel& record, const std::string& oldTag,
+                                    const std::string& newTag, const std::string& message));
+  // The open bodrel's rack definition lines as one comma text; fills
+  // TagRackNames (a default rack when there is none).
+  DROVEL_SLOT(DoTagLoadRackDefinitions, std::string());
 };
 inline TRacksSlots RacksSlots;
 

@@ -2,6 +2,7 @@
 // The record search and the rule and report definitions, filled by the rules
 // (RulesInstallSlots). Empty: nothing found, the result blank; no factory
 // definitions.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,19 @@
 
 namespace drovel {
 
+// The record search: the sources it reads, the count that sets no limit,
+// and the routine that a search with a callback hands every match to.
+constexpr int SearchSourceBodrel = 0, SearchSourceGuide = 1, SearchSourceEstimate = 3, SearchSourceLog = 4;
+constexpr int SearchWholeFile = 65499;
+using TSearchCallback = std::function<void(TBodrel& match)>;
+
 struct TRulesSlots : TSlotGroup {
   TRulesSlots() : TSlotGroup("rules") {}
 
-  DROVEL_SLOT(IOBodrelSearch, int(const std::string& file, TBodrel& result, TWineFilter& filter, int start, int count,
-                                  int vintagesPerWine, int source));
-  DROVEL_SLOT(IOBodrelFindNext, int(const std::string& file, TBodrel& result, TWineFilter& filter, int start,
-                                    int maxMatches, int vintagesPerWine, int source));
+  DROVEL_SLOT(IOBodrelSearch, int(const std::string& file, TBodrel& result, const TSearchCallback& callback,
+                                   TWineFilter& filter, int start, int count, int vintagesPerWine, int source));
+  DROVEL_SLOT(IOBodrelFindNext, int(const std::string& file, TBodrel& result, const TSearchCallback& callback,
+                                     TWineFilter& filter, int start, int maxMatches, int vintagesPerWine, int source));
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));
@@ -27,6 +34,8 @@ struct TRulesSlots : TSlotGroup {
   DROVEL_SLOT(RuleFactoryReportNames, std::vector<std::string>());
   DROVEL_SLOT(RuleDeleteDefinition, void(std::vector<std::string>& list, const std::string& name));
   DROVEL_SLOT(DoRuleCreateDefaultRules, void());
+  // Both definition lists begin with their header line.
+  DROVEL_SLOT(RuleEnsureHeaderLines, void());
 };
 inline TRulesSlots RulesSlots;
 

@@ -23,6 +23,9 @@ struct TWindowSlots : TSlotGroup {
   // box's text, and whether it is counting.
   DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
   DROVEL_SLOT(AddWineGridIsActive, bool());
+  // The Bodrel page's tag drop-down; empty when there is no main form.
+  DROVEL_SLOT(MainBodrelTagListAdd, void(const std::string& tag));
+  DROVEL_SLOT(MainBodrelTagListRemove, void(const std::string& tag));
 };
 inline TWindowSlots WindowSlots;
 

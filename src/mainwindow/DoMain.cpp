@@ -14,7 +14,7 @@
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 #include "common/Progress.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
@@ -115,10 +115,10 @@ void MainOpenStartBodrel() {
   if (MainLockEnter(MainCommandLock)) {
     if (!MainCommandLine.empty() && StrSameText(FileNameExt(MainCommandLine.front()), ".bxt")) {
       // A name given on the command line counts from the folder it was typed in.
-      BodrelFileName = FromQString(QFileInfo(ToQString(MainCommandLine.front())).absoluteFilePath());
+      BodrelFileName = PathFromSystemOrRefuse(QFileInfo(PathToSystem(MainCommandLine.front())).absoluteFilePath());
     }
     std::string folder = FileNameFolder(BodrelFileName);
-    if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
+    if (!BodrelFileName.empty() && (folder.empty() || !QDir(PathToSystem(folder)).exists())) BodrelFileName.clear();
     if (BodrelFileName.empty() && CreateSampleBodrel == "N") ConfirmMsg(87, "");
     if (BodrelUserOpenBodrel(BodrelFileName)) {
       IOBodrelReadWineries();

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "bodrel/BodrelClose.h"
+#include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "mainwindow/DoMain.h"
 #include "common/IniFile.h"
@@ -20,6 +21,8 @@
 #include "common/RacksSlots.h"
 #include "common/RulesSlots.h"
 #include "common/Utils.h"
+#include "guide/RefChoices.h"
+#include "guide/RefLists.h"
 
 namespace drovel {
 
@@ -41,6 +44,31 @@ void LabelAndStatusStep() {
   CallUp(MainView.ShowStatusLine, MainStatusLine);
 }
 
+// The guide's names in the Add Wine boxes and the countries in both country
+// boxes.
+void FillGuideChoices() {
+  if (!MainFormExists()) return;
+  const std::string varietyFile = RefVarietyFileName();
+  const TStrList varieties = RefVarietyChoices(varietyFile);
+  LogTrace("> bgndinit:01.1 " + varietyFile);
+  CallUp(MainView.SetChoices, std::string("sAddWineVariety"), varieties);
+  if (IniRunCount == 0) {
+    const QString varietyData = ToQString(IniRefSharedPath("Variety.dat"));
+    if (QFile::exists(varietyData)) QFile::remove(varietyData);
+  }
+  if (CallUpOr(MainView.ChoiceCount, 0, std::string("sAddWineCountry")) == 0) {
+    CallUp(MainView.SetChoices, std::string("sAddWineCountry"), CountryNames);
+    CallUp(MainView.SetChoices, std::string("sFieldBodrelCountry"), CountryNames);
+    CallUp(MainView.SetControlText, std::string("sAddWineCountry"), IniCountryNameOf(UserCountry));
+  }
+  LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
+  CallUp(MainView.SetChoices, std::string("sAddWineWinery"), RefWineryChoices());
+  LogTrace("> bgndinit:04");
+  const TStrList regions = RefRegionChoices();
+  LogTrace("> bgndinit:05");
+  CallUp(MainView.SetChoices, std::string("sAddWineRegion"), regions);
+}
+
 void StartTask() {
   MainStatusText("Please wait...Loading country database");
   LogTrace("--> MainBgndInit");
@@ -51,7 +79,7 @@ void StartTask() {
   MainShowOpenBodrel();
   LogTrace("******* MainBgndInit Complete ******");
   StartupCloseSplash();
-  std::string countries = RefFolder + "Country.txt";
+  const std::string countries = IniRefSharedPath("Country.txt");
   if (!QFile::exists(ToQString(countries))) {
     LogTrace("Missing " + countries);
     ConfirmOKText("Required data files are missing! \r\n\r\nYou must be logged in as the same user as when you "
@@ -224,15 +252,7 @@ void MainBgndInit(bool showStartPage) {
     MainStatusText("Please wait... Loading database");
     LogTrace("> bgndinit:01a");
     CallUp(PagesSlots.MainClearAddWineFields);
-
-    if (IniRunCount == 0) {
-      QString varietyData = ToQString(RefFolder + "Variety.dat");
-      if (QFile::exists(varietyData)) QFile::remove(varietyData);
-    }
-
-    LogTrace("-- MainClearAddWineFields Add Dropdown Wineries");
-    LogTrace("> bgndinit:04");
-    LogTrace("> bgndinit:05");
+    FillGuideChoices();
     LogTrace("> bgndinit:07");
     CallUp(MainView.SetControlText, std::string("sBodrelBottles"), std::string("0"));
     CallUp(PagesSlots.MainAddWineChanged, 0);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/CommonTypes.h"
+
 namespace drovel {
 
 struct TMainFileDialog {
@@ -73,6 +75,9 @@ struct TMainView {
   std::function<void(const std::string& control, const std::string& text)> SetControlText;
   std::function<std::string(const std::string& control)> ControlText;
   std::function<void(const TMainControlStates& states)> ApplyControls;
+  // A box's choices, by the box's name; the text typed in it stays.
+  std::function<void(const std::string& control, const TStrList& choices)> SetChoices;
+  std::function<int(const std::string& control)> ChoiceCount;
   std::function<void()> RefreshReopenMenu;
   // The interval of a timer (MainTimer1, MainTimer1Sec), in milliseconds.
   std::function<void(int timer, int milliseconds)> SetTimerInterval;

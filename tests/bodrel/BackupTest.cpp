@@ -42,7 +42,10 @@ TEST_F(Backups, FileNames) {
   EXPECT_EQ(IOBodrelFolder("Cellar.bxt"), "/other");
   BodrelFileName.clear();
   EXPECT_EQ(IOBodrelFolder("Cellar.bxt") + "/", BodrelsFolder);
-  EXPECT_EQ(IOBodrelTagListFileName("/data/cellar.bxt"), TempFolder + "Cellar.Taglist");
+  const std::string tagList = IOBodrelTagListFileName("/data/cellar.bxt");
+  EXPECT_EQ(tagList.rfind(TempFolder + "Cellar-", 0), 0u) << tagList;
+  EXPECT_TRUE(tagList.ends_with(".Taglist")) << tagList;
+  EXPECT_NE(IOBodrelTagListFileName("/other/cellar.bxt"), tagList);
 
   // The backup folder with or without its final "/" gives the same names.
   BackupDirectory = backups;

@@ -66,5 +66,22 @@ TEST_F(BottleLists, CountsAndClearing) {
   EXPECT_EQ(RackCountLocatedBottles(r), 2);
 }
 
+TEST_F(BottleLists, FindBottleTagTakesTheFirstTagThatHoldsTheText) {
+  TBodrel r = BlankBodrel;
+  r.Data.Qty = 4;
+  r.Data.Tags = ",ab12,AB123,7";
+  struct Case {
+    std::string text, tag;
+  };
+  for (const Case& c : std::vector<Case>{{"ab12", "ab12"},
+                                         {"B123", "AB123"},
+                                         {"", "ab12"},  // empty: the first bottle that has a tag
+                                         {"7", "7"},
+                                         {"X", ""}}) {
+    EXPECT_EQ(DoTagFindBottleTag(r, c.text), c.tag) << c.text;
+  }
+  EXPECT_EQ(DoTagFindBottleTag(BlankBodrel, ""), "") << "no bottle has a tag";
+}
+
 }  // namespace
 }  // namespace drovel::test

@@ -270,7 +270,8 @@ TEST_F(Helpers, StorageAndGuideAbsent) {
 
 TEST_F(Helpers, GuideEstimateThroughTheSearch) {
   int searches = 0;
-  RulesSlots.IOBodrelFindNext = [&](const std::string&, TBodrel&, TWineFilter& filter, int, int, int, int source) {
+  RulesSlots.IOBodrelFindNext = [&](const std::string&, TBodrel&, const TSearchCallback&, TWineFilter& filter, int, int, int,
+                                 int source) {
     EXPECT_EQ(source, 3);
     ++searches;
     // Nothing for the vintage; a mean peak of six years for any vintage.

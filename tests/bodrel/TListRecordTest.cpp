@@ -124,13 +124,23 @@ TEST_F(ListRecord, LineToListToFixedToLineKeepsTheLine) {
   EXPECT_EQ(again.ToCsv(), list.ToCsv());
 }
 
-TEST_F(ListRecord, AlcoholOutsideTheByteReadsAsUnknown) {
+TEST_F(ListRecord, AlcoholRoundsToTheEvenTenthAndOutsideTheByteReadsAsUnknown) {
   TListRecord r;
   TBodrel fixed;
-  for (auto [text, tenths] : {std::pair{"26.0", 0}, {"25", 250}, {"-3", 0}, {"12.45", 125}, {"", 0}}) {
+  for (auto [text, tenths] : {std::pair{"26.0", 0}, {"25", 250}, {"-3", 0}, {"12.45", 124}, {"12.25", 122}, {"12.35", 124}, {"", 0}}) {
     r.SetAlcohol(text);
     r.ToOldRecord(fixed);
     EXPECT_EQ(fixed.Wine.Alcohol, tenths) << text;
+  }
+}
+
+TEST_F(ListRecord, AWineGuideIdentifierBeyondItsBitsLinksNoWine) {
+  TListRecord r;
+  TBodrel fixed;
+  for (auto [text, id] : {std::pair{"AU16777215", 16777215u}, {"AU16777216", 0u}, {"16777217", 0u}, {"12", 12u}}) {
+    r.SetDrovelID(text);
+    r.ToOldRecord(fixed);
+    EXPECT_EQ(fixed.Wine.DrovelID, id) << text << ": never the wine of its low 24 bits";
   }
 }
 

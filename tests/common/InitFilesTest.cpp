@@ -17,7 +17,7 @@ using test::WriteFile;
 TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
   DateSetClockForTests(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
   const std::string program = UtilProgramFolderOverride;
-  WriteFile(program + "Ref/DrovelSearchWww.csv",
+  WriteFile(program + "Ref/DROVELSEARCHWWW.CSV",
             "Google,\"https://www.google.com/search?q=[words]\"\r\nWine&#43;Search,https://example.com/?q=[words]\r\n");
   WriteFile(program + "Ref/Drovel.ini", "[Program]\r\nCreate Sample Bodrel=N\r\nOld Key=3\r\n[Reference]\r\nRun=3\r\n");
   SearchSiteList.clear();
@@ -27,7 +27,7 @@ TEST(InitFiles, LoadsTheSearchSitesAndMovesOldSettings) {
   EXPECT_EQ(TodayText, "15 Dec 2026");
   ASSERT_EQ(SearchSiteList.size(), 2u);
   EXPECT_EQ(SearchSiteList[1], "Wine&#43;Search,https://example.com/?q=[words]");
-  EXPECT_TRUE(RunLogWrote("Init: Loaded " + program + "Ref/DrovelSearchWww.csv"));
+  EXPECT_TRUE(RunLogWrote("Init: Loaded " + program + "Ref/DROVELSEARCHWWW.CSV"));
 
   EXPECT_EQ(IniRunCount, 3) << "the moved file is the one read";
   EXPECT_FALSE(FirstRun);

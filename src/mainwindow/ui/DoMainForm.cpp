@@ -35,6 +35,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Progress.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
 #include "common/WindowSlots.h"
@@ -114,7 +115,7 @@ TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
     box = &own;
   }
   box->setWindowTitle(ToQString(request.Title));
-  box->setDirectory(ToQString(request.Folder));
+  box->setDirectory(PathToSystem(request.Folder));
   box->selectFile(QString());
   if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return TMainFileChoice();
   return MainFileChoiceOf(box->selectedFiles().front());
@@ -125,7 +126,7 @@ void RefreshReopenMenu() {
     QAction* item = MainForm->ReopenMenu[i];
     if (size_t(i) < RecentBodrels.size()) {
       // A "&" in a path is no access key.
-      QString path = ToQString(RecentBodrels[size_t(i)]).replace("&", "&&");
+      QString path = PathToSystem(RecentBodrels[size_t(i)]).replace("&", "&&");
       item->setText(QString("&%1 ").arg(i) + path);
       item->setVisible(true);
     } else {
@@ -139,6 +140,7 @@ void SetControlText(const std::string& control, const std::string& text) {
   if (auto* e = qobject_cast<QLineEdit*>(o)) {
     e->setText(ToQString(text));
   } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+    QSignalBlocker quiet(c);
     c->setEditText(ToQString(text));
   } else if (auto* l = qobject_cast<QLabel*>(o)) {
     l->setText(ToQString(text));
@@ -320,11 +322,25 @@ int ColorDialog(int colour) {
   return ToStored(dialog->currentColor());
 }
 
+void SetChoices(const std::string& control, const TStrList& choices) {
+  auto* box = MainForm->findChild<QComboBox*>(ToQString(control));
+  if (!box) return;
+  QSignalBlocker quiet(box);
+  const QString text = box->currentText();
+  QStringList items;
+  items.reserve(qsizetype(choices.size()));
+  for (const std::string& c : choices) items.push_back(ToQString(c));
+  box->clear();
+  box->addItems(items);
+  box->setEditText(text);
+}
+
 }  // namespace
 
 TMainFileChoice MainFileChoiceOf(const QString& file) {
-  TMainFileChoice choice(FromQString(file));
-  choice.Unstorable = ToQString(choice.File) != file;
+  TMainFileChoice choice;
+  choice.Unstorable = !PathFromSystem(file, choice.File);
+  if (choice.Unstorable) choice.File = FromQString(file);
   return choice;
 }
 
@@ -377,6 +393,13 @@ void MainInstallView(TMainForm* form) {
   };
   MainView.ApplyControls = [](const TMainControlStates& states) {
     if (MainForm) ApplyControls(states);
+  };
+  MainView.SetChoices = [](const std::string& control, const TStrList& choices) {
+    if (MainForm) SetChoices(control, choices);
+  };
+  MainView.ChoiceCount = [](const std::string& control) {
+    auto* box = MainForm ? MainForm->findChild<QComboBox*>(ToQString(control)) : nullptr;
+    return box ? box->count() : 0;
   };
   MainView.RefreshReopenMenu = [] {
     if (MainForm) RefreshReopenMenu();
@@ -492,7 +515,7 @@ void DoMainFormCreate() {
   if (!f) return;
 
   QPixmap icon;
-  if (icon.load(ToQString(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
+  if (icon.load(PathToSystem(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
   const std::string country = IniCountryNameOf(UserCountry);
   if (!country.empty()) f->ButtonSearchCountry->setText(ToQString("Search " + country));
   if (!CompanyName.empty()) {

@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
@@ -1524,7 +1525,8 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
   std::vector<std::string> files;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+    std::string file;
+    if (url.isLocalFile() && !(file = PathFromSystemOrRefuse(url.toLocalFile())).empty()) files.push_back(file);
   }
   DoMainWMDropFiles(files);
   event->acceptProposedAction();

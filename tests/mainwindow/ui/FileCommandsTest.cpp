@@ -68,7 +68,7 @@ class FileCommands : public test::MainWindowTest {
   void OpenSavedHome() {
     OpenHome();
     DoMainSaveBodrel1Click();
-    WriteFile(LockOf(bodrel), "tester");
+    ASSERT_TRUE(IOBodrelTakeLock(bodrel));
   }
   static std::string LockOf(const std::string& file) { return FileNameFolder(file) + IOBodrelLockFileName(file); }
   std::string TabCaption() const {

@@ -15,7 +15,7 @@ void MainWindowTest::SetUp() {
   IniSetDates();
   UtilSetProgramPaths();
   UtilSetDataFolders();
-  WriteFile(RefFolder + "Country.txt", "Australia,AUS,1.0\r\n\"United States\",USA,1.0\r\n");
+  WriteFile(RefFolder + "COUNTRY.TXT", "Australia,AUS,1.0\r\n\"United States\",USA,1.0\r\n");
   auto record = [this](const std::string& name) { Calls.emplace_back(TickNumber, name); };
   OnlineSlots.WebStartThread = [record] { record("WebStartThread"); };
   PagesSlots.MainInfoContributeCheck = [record] { record("ContributeCheck"); };

@@ -217,11 +217,11 @@ TEST_F(TickScheduler, StatusLineReachesTheStatusBarOnTheNextTick) {
 }
 
 TEST_F(TickScheduler, MissingCountryListEndsTheProgramAfterAMessage) {
-  QFile::remove(QString::fromStdString(RefFolder + "Country.txt"));
+  QFile::remove(QString::fromStdString(RefFolder + "COUNTRY.TXT"));
   Dialogs().Expect("Required data files are missing!", mrOk);
   Tick(4);
   EXPECT_TRUE(UtilAppTerminating());
-  EXPECT_THAT(LoggedTexts(), ::testing::Contains("Missing " + RefFolder + "Country.txt"));
+  EXPECT_THAT(LoggedTexts(), ::testing::Contains("Missing " + RefFolder + "COUNTRY.TXT"));
 }
 
 TEST_F(TickScheduler, OneSecondTickWaitsForTheStartupTask) {

@@ -1,0 +1,265 @@
+#include "racks/DoTag.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelFiles.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RackLabels.h"
+#include "common/Csv.h"
+#include "common/DoConfirm.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/ListFile.h"
+#include "common/Neighbours.h"
+#include "common/SafeCopy.h"
+#include "common/Text1252.h"
+#include "common/WindowSlots.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+
+namespace drovel {
+
+namespace {
+
+// The bodrel the list was built for, as a full name; until a list is built
+// it belongs to no bodrel. A capped drop-down load is no complete list.
+std::string ListPath;
+bool ListBuilt = false;
+bool ListCapped = false;
+
+bool Holds(const TStrList& list, const std::string& tag) {
+  for (const std::string& item : list) {
+    if (StrSameText(item, tag)) return true;
+  }
+  return false;
+}
+
+bool ListBelongsTo(const std::string& file) { return ListBuilt && IOBodrelSameFile(ListPath, IOBodrelFullName(file)); }
+
+void NoteOwner(const std::string& file, bool built, bool capped) {
+  BodrelTagListOwner = file;
+  ListPath = IOBodrelFullName(file);
+  ListBuilt = built;
+  ListCapped = capped;
+}
+
+bool IsCurrentBodrel(const std::string& file) {
+  return file.empty() || IOBodrelSameFile(IOBodrelFullName(file), IOBodrelFullName(std::string()));
+}
+
+// The record count of the bodrel, opened when needed; 0 when another
+// bodrel stays open instead.
+int OpenedRecordCount(const std::string& file) {
+  TBodrel work;
+  const int count = IOBodrelRecordCount(file, work);
+  TBodrelLock lock(BodrelMutex);
+  return BodrelIsOpen && IOBodrelSameFile(IOBodrelFullName(file), OpenBodrelFile) ? count : 0;
+}
+
+// Field 203 of record n as stored; a record still waiting to reach its
+// line counts as written.
+std::string StoredTagsText(int n) {
+  if (PendingRecord.Number == n) return IOBodrelGetField(OpenBodrelFile, std::as_const(PendingRecord.Record), fid::Tags);
+  return IOBodrelGetLineField(n, fid::Tags);
+}
+
+// The temporary folder, only the user's: the cache names the bodrel's tags.
+bool PrivateTempFolder() {
+  if (TempFolder.empty()) return false;
+  const QString folder = QDir::cleanPath(ToQString(TempFolder));
+  const QByteArray path = QFile::encodeName(folder);
+  if (!QFileInfo::exists(folder)) {
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(path.constData(), 0700) != 0 && !QFileInfo::exists(folder)) return false;
+  }
+  return ::chmod(path.constData(), 0700) == 0;
+}
+
+void WriteTagListCache(const std::string& file) {
+  const std::string cache = IOBodrelTagListFileName(file);
+  if (cache.empty() || !PrivateTempFolder()) return;
+  StrListSaveToFile(cache, StrListNoName, BodrelTagList);
+}
+
+std::string StoredLine(const TStrList& items) { return StrEncodeLine(StrListToCsv(items)); }
+
+std::string EmptyLayout(int size) {
+  TStrList rows(size_t(size), std::string(size_t(size), 'o'));
+  return StrListToCsv(rows);
+}
+
+void AddName(const std::string& name) {
+  if (!Holds(TagRackNames, name)) TagRackNames.push_back(name);
+}
+
+}  // namespace
+
+void DoTagAddTagTexts(const std::string& text) {
+  TStrList items;
+  StrCsvToList(text, items);
+  for (const std::string& item : items) {
+    std::string tag = StrProperCase(StrTrim(StrDecodeLine(item)));
+    if (!tag.empty() && !Holds(BodrelTagList, tag)) BodrelTagList.push_back(std::move(tag));
+  }
+}
+
+void DoTagLoadTagList(const std::string& file) {
+  BodrelTagList.clear();
+  const int count = OpenedRecordCount(file);
+  TBodrelLock lock(BodrelMutex);
+  bool capped = false;
+  for (int n = 1; n <= count; ++n) {
+    if (BodrelTagList.size() > TagDropdownLimit) {
+      capped = true;
+      break;
+    }
+    DoTagAddTagTexts(StoredTagsText(n));
+  }
+  NoteOwner(file, true, capped);
+}
+
+void DoTagRebuildTagList(const std::string& file) {
+  BodrelTagList.assign(1, std::string());
+  const int count = OpenedRecordCount(file);
+  {
+    TBodrelLock lock(BodrelMutex);
+    TStrList items;
+    for (int n = 1; n <= count; ++n) {
+      std::string text = StoredTagsText(n);
+      std::replace(text.begin(), text.end(), ',', ';');
+      StrSplitToList(';', StrCsvTrimEnd(text), items);
+      for (std::string& item : items) {
+        if (!item.empty()) BodrelTagList.push_back(std::move(item));
+      }
+    }
+  }
+  WriteTagListCache(file);
+  NoteOwner(file, true, false);
+}
+
+bool DoTagTagsAreFree(const std::string& file, const TBodrel& record, int skipBottle, const TStrList* tags,
+                      const std::string& tag, const std::string& message) {
+  bool rebuilt = false;
+  if (!ListBelongsTo(file) || ListCapped) {
+    DoTagRebuildTagList(file);
+    rebuilt = true;
+  }
+  const TStrList single{tag};
+  const TStrList& candidates = tags ? *tags : single;
+  std::string failing;
+  bool free = true;
+  for (const std::string& candidate : candidates) {
+    if (candidate.empty() || Holds(TagListStart, candidate)) continue;
+    // The list keeps tags that a take-out or a change freed until it is
+    // rebuilt: the stored records have the last word.
+    if (!rebuilt && Holds(BodrelTagList, candidate)) {
+      DoTagRebuildTagList(file);
+      rebuilt = true;
+    }
+    if (Holds(BodrelTagList, candidate)) {
+      failing = candidate;
+      free = false;
+      break;
+    }
+  }
+  if (free && skipBottle >= 0 && !tag.empty()) {
+    for (int i = 0; i < record.Data.Qty; ++i) {
+      if (i != skipBottle && IOBodrelGetField(file, record, fid::TagN, i) == tag) {
+        failing = tag;
+        free = false;
+        break;
+      }
+    }
+  }
+  if (!free && !message.empty()) {
+    ErrorReport(0, "Tag " + std::string(message[0] == '"' ? "\"" : "") + failing + message);
+  }
+  return free;
+}
+
+std::string DoTagDuplicateTagMessage(const std::string& mode) {
+  if (mode == "X") return std::string();
+  const std::string used = "\" is already used in this bodrel as a tag";
+  if (mode == "Y") return used + "\r\n\r\nChange \"Next Tag\" on the Add Wine preference page";
+  return used + "\r\n\r\nPlease enter another tag";
+}
+
+bool DoTagSetBottleTag(const std::string& file, TBodrel& record, int bottle, const std::string& newTag,
+                       const std::string& message) {
+  if (bottle < 0) return false;
+  const std::string current = IOBodrelGetField(file, std::as_const(record), fid::TagN, bottle);
+  if (current == newTag) return true;
+  TStrList items;
+  StrCsvToList(IOBodrelGetField(file, std::as_const(record), fid::Tags), items);
+  const bool held = current.empty() || Holds(items, current);
+  if (held) {
+    // Checked before the drop-down changes: a refused tag leaves it as it was.
+    if (!newTag.empty() && !DoTagTagsAreFree(file, record, -1, nullptr, newTag, message)) return false;
+    if (IsCurrentBodrel(file)) {
+      if (!current.empty()) CallUp(WindowSlots.MainBodrelTagListRemove, current);
+      if (!newTag.empty()) CallUp(WindowSlots.MainBodrelTagListAdd, newTag);
+    }
+    if (!newTag.empty()) BodrelTagList.push_back(newTag);
+  } else if (!BatchImportRunning) {
+    return true;
+  }
+  IOBodrelSetField(file, record, fid::TagN, newTag, bottle);
+  if (newTag.empty()) {
+    for (int id : {fid::RackName, fid::RackColumn, fid::RackRow}) IOBodrelSetField(file, record, id, "", bottle);
+  }
+  return true;
+}
+
+bool DoTagReplaceTag(const std::string& file, TBodrel& record, const std::string& oldTag, const std::string& newTag,
+                     const std::string& message) {
+  if (oldTag == newTag) return true;
+  int bottle = -1;
+  if (oldTag.empty()) {
+    for (int i = 0; i < record.Data.Qty && bottle < 0; ++i) {
+      if (IOBodrelGetField(file, std::as_const(record), fid::TagN, i).empty()) bottle = i;
+    }
+  } else {
+    TStrList items;
+    StrCsvToList(IOBodrelGetField(file, std::as_const(record), fid::Tags), items);
+    for (size_t i = 0; i < items.size() && bottle < 0; ++i) {
+      if (StrSameText(items[i], oldTag)) bottle = int(i);
+    }
+  }
+  if (bottle < 0) return true;
+  return DoTagSetBottleTag(file, record, bottle, newTag, message);
+}
+
+std::string DoTagLoadRackDefinitions() {
+  TBodrelLock lock(BodrelMutex);
+  TagRackNames.assign(1, std::string());
+  for (const std::string* setting : {&RackAllocationName, &RackRightRack, &RackLeftRack}) {
+    AddName(StrDecodeLine(*setting));
+  }
+  if (RackLines.empty()) {
+    RackLines = {StoredLine({std::string(), RackDefaultLayout()})};
+    if (CreateSampleBodrel == "Y") {
+      RackLines.push_back(StoredLine({"Sample Rack", EmptyLayout(18)}));
+      AddName("Sample Rack");
+    }
+    RackInvalidateCache();
+    IOBodrelSetChanged();
+  }
+  for (size_t i = 0; i < RackLines.size(); ++i) {
+    TRack rack;
+    RackReadDefinition(rack, int(i));
+    const std::string name = StrTrim(rack.sRackName);
+    if (!name.empty()) AddName(name);
+  }
+  return StrCsvTrimEnd(StrListToCsv(RackLines));
+}
+
+}  // namespace drovel

@@ -1,0 +1,313 @@
+#include "racks/TRacks.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RackLabels.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/LineCodec.h"
+#include "common/ListFile.h"
+#include "common/TextFiles.h"
+#include "common/Usefull.h"
+
+namespace drovel {
+
+namespace {
+
+int Limited(int n) { return std::clamp(n, 0, RackSizeLimit); }
+
+// Stored layouts hold "&#000;" (and, once decoded, a zero byte) for an
+// empty cell.
+std::string WithEmptyCells(const std::string& layout) {
+  std::string out = StrReplacedExact(layout, "&#000;", "o");
+  std::replace(out.begin(), out.end(), '\0', 'o');
+  return out;
+}
+
+// Old files hold "|_" for a blank inside their lists.
+std::string WithBlanks(std::string text) {
+  if (text.find("|_") != std::string::npos) text = StrReplacedExact(text, "|_", " ");
+  return text;
+}
+
+}  // namespace
+
+char RackTypeLetter(int typeBits) {
+  switch (typeBits) {
+    case TypeRed: return 'r';
+    case TypeWhite: return 'w';
+    case TypeSparkling: return 's';
+    case TypeOther: return 'f';
+    case TypeBlush: return 'b';
+    default: return '?';
+  }
+}
+
+// ---- One rack
+
+void TBodrelRack::Clear() {
+  Rows.clear();
+  ColCount = 0;
+  sRackName.clear();
+  sColAlpha = "N";
+  sRowAlpha = "N";
+  iRowDepth = 1;
+}
+
+void TBodrelRack::ClearAllBottles() {
+  for (std::string& row : Rows) {
+    for (char& cell : row) {
+      if (cell != '_') cell = 'o';
+    }
+  }
+}
+
+void TBodrelRack::SetRowCount(int n) {
+  n = Limited(n);
+  Rows.resize(size_t(n), std::string(size_t(ColCount), 'o'));
+}
+
+void TBodrelRack::SetColCount(int n) {
+  n = Limited(n);
+  for (std::string& row : Rows) row.resize(size_t(n), 'o');
+  ColCount = n;
+}
+
+void TBodrelRack::EnsureRowCount(int n) {
+  if (GetRowCount() < n) SetRowCount(n);
+}
+
+void TBodrelRack::EnsureColCount(int n) {
+  n = Limited(n);
+  if (ColCount >= n) return;
+  // Cutting a longer row would lose its cells.
+  for (std::string& row : Rows) {
+    if (row.size() < size_t(n)) row.resize(size_t(n), 'o');
+  }
+  ColCount = n;
+}
+
+void TBodrelRack::SetRowCol(int r, int c, char ch) {
+  if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) return;
+  EnsureRowCount(r);
+  EnsureColCount(c);
+  std::string& row = Rows[size_t(r) - 1];
+  if (row.size() < size_t(c)) row.resize(size_t(c), 'o');
+  row[size_t(c) - 1] = ch;
+}
+
+char TBodrelRack::GetRowCol(int r, int c) {
+  if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) return '\0';
+  EnsureRowCount(r);
+  EnsureColCount(c);
+  const std::string& row = Rows[size_t(r) - 1];
+  return size_t(c) <= row.size() ? row[size_t(c) - 1] : 'o';
+}
+
+void TBodrelRack::ReadLayout(const std::string& layout) {
+  TStrList rows;
+  StrCsvToList(WithEmptyCells(layout), rows);
+  if (rows.size() > size_t(RackSizeLimit)) rows.resize(size_t(RackSizeLimit));
+  size_t longest = 0;
+  for (std::string& row : rows) {
+    if (row.size() > size_t(RackSizeLimit)) row.resize(size_t(RackSizeLimit));
+    std::replace(row.begin(), row.end(), '\0', 'o');
+    longest = std::max(longest, row.size());
+  }
+  // The first row gives the column count; a row that is shorter lacks
+  // cells, which are empty ones.
+  const size_t width = !rows.empty() && !rows[0].empty() ? rows[0].size() : longest;
+  for (std::string& row : rows) {
+    if (row.size() < width) row.resize(width, 'o');
+  }
+  Rows = std::move(rows);
+  ColCount = int(width);
+}
+
+void TBodrelRack::CSV2Rack(const std::string& line) {
+  Clear();
+  // A zero byte (a decoded "&#000;") would end an item early.
+  std::string text = line;
+  std::replace(text.begin(), text.end(), '\0', 'o');
+  TRack definition;
+  RackReadDefinitionLine(definition, text);
+  sRackName = definition.sRackName;
+  sColAlpha = definition.bColAlpha ? "Y" : "N";
+  sRowAlpha = definition.bRowAlpha ? "Y" : "N";
+  iRowDepth = definition.iRowDepth;
+  ReadLayout(definition.sLayout);
+  // A layout without a single cell (",,") reads as a layout left out.
+  if (ColCount == 0) ReadLayout(RackDefaultLayout());
+}
+
+void TBodrelRack::CSV2RackRowCol(const std::string& layout) {
+  Clear();
+  ReadLayout(layout);
+}
+
+std::string TBodrelRack::Rack2CSV() const {
+  return StrEncodeLine(StrListToCsv({sRackName, StrListToCsv(Rows), sColAlpha, sRowAlpha, std::to_string(iRowDepth)}));
+}
+
+// ---- The list
+
+void TBodrelRackList::Clear() {
+  racks_.clear();
+  rackNames_.clear();
+  byName_.clear();
+  grownCells_ = 0;
+}
+
+void TBodrelRackList::Add(const std::string& name, const TBodrelRack& rack) {
+  const std::string& listed = name.empty() ? rack.sRackName : name;
+  if (GetRackIndex(listed) >= 0) return;
+  byName_.emplace(StrLowerCase(listed), int(racks_.size()));
+  racks_.push_back(std::make_unique<TBodrelRack>(rack));
+  rackNames_.push_back(listed);
+}
+
+void TBodrelRackList::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  racks_.erase(racks_.begin() + index);
+  rackNames_.erase(rackNames_.begin() + index);
+  byName_.clear();
+  for (size_t i = 0; i < rackNames_.size(); ++i) byName_.emplace(StrLowerCase(rackNames_[i]), int(i));
+}
+
+int TBodrelRackList::GetRackIndex(const std::string& name) const {
+  const auto found = byName_.find(StrLowerCase(name));
+  return found == byName_.end() ? -1 : found->second;
+}
+
+TBodrelRack* TBodrelRackList::GetRack(int index) {
+  return index >= 0 && index < Count() ? racks_[size_t(index)].get() : nullptr;
+}
+
+void TBodrelRackList::AddBottles(int typeBits, const TStrList& names, const TStrList& columns, const TStrList& rows) {
+  const char letter = RackTypeLetter(typeBits);
+  const size_t located = std::min(columns.size(), rows.size());
+  // Bottles of a wine mostly share a rack.
+  std::string lastName;
+  int lastIndex = -1;
+  for (size_t i = 0; i < located; ++i) {
+    // Only a bottle with a place makes a rack: padded lists would otherwise
+    // leave a rack without cells, which the next open drops.
+    const int r = RackLabelToIndex(rows[i]), c = RackLabelToIndex(columns[i]);
+    if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) continue;
+    const std::string name = i < names.size() ? StrTrim(names[i]) : std::string();
+    if (lastIndex < 0 || name != lastName) {
+      lastIndex = GetRackIndex(name);
+      lastName = name;
+    }
+    const TBodrelRack* listed = lastIndex >= 0 ? racks_[size_t(lastIndex)].get() : nullptr;
+    const long long rowsNow = listed ? listed->GetRowCount() : 0, columnsNow = listed ? listed->GetColCount() : 0;
+    const long long growth = (r > rowsNow ? (r - rowsNow) * std::max<long long>(c, columnsNow) : 0) +
+                             (c > columnsNow ? rowsNow * (c - columnsNow) : 0);
+    if (grownCells_ + growth > RackBottleGrowthLimit) continue;
+    grownCells_ += growth;
+    if (lastIndex < 0) {
+      TBodrelRack made;
+      made.sRackName = name;
+      Add(name, made);
+      lastIndex = Count() - 1;
+    }
+    TBodrelRack& rack = *racks_[size_t(lastIndex)];
+    // A bottle recorded on an unavailable cell leaves it unavailable: the
+    // next rebuild would otherwise take it for an empty one.
+    if (rack.GetRowCol(r, c) != '_') rack.SetRowCol(r, c, letter);
+  }
+}
+
+void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
+  static const int typeColumn = IOBodrelColumnOfFieldID(fid::WineType2005),
+                   namesColumn = IOBodrelColumnOfFieldID(fid::RackNames),
+                   columnsColumn = IOBodrelColumnOfFieldID(fid::RackCols),
+                   rowsColumn = IOBodrelColumnOfFieldID(fid::RackRows);
+  static const uint64_t others = ~((uint64_t(1) << typeColumn) | (uint64_t(1) << namesColumn) |
+                                   (uint64_t(1) << columnsColumn) | (uint64_t(1) << rowsColumn));
+  TStrList items;
+  StrCsvToListSkipping(recordLine, items, others, size_t(std::max({typeColumn, namesColumn, columnsColumn, rowsColumn})) + 1);
+  if (items.size() <= size_t(rowsColumn)) items.resize(size_t(rowsColumn) + 1);
+  TStrList names, columns, rows;
+  StrCsvToList(WithBlanks(items[size_t(columnsColumn)]), columns);
+  if (columns.empty()) return;
+  StrCsvToList(WithBlanks(items[size_t(rowsColumn)]), rows);
+  StrCsvToList(WithBlanks(items[size_t(namesColumn)]), names);
+  AddBottles(IOBodrelWineTypeBits(items[size_t(typeColumn)]), names, columns, rows);
+}
+
+void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
+  TStrList names, columns, rows;
+  StrCsvToList(IOBodrelGetField(std::string(), record, fid::RackCols), columns);
+  if (columns.empty()) return;
+  StrCsvToList(IOBodrelGetField(std::string(), record, fid::RackRows), rows);
+  StrCsvToList(IOBodrelGetField(std::string(), record, fid::RackNames), names);
+  AddBottles(record.Wine.TypeBits, names, columns, rows);
+}
+
+// ---- The open bodrel's racks
+
+void BodrelRacksClear() {
+  TBodrelLock lock(BodrelMutex);
+  BodrelRacks.Clear();
+}
+
+void BodrelRacksAddLine(const std::string& line) {
+  TBodrelLock lock(BodrelMutex);
+  TBodrelRack rack;
+  rack.CSV2Rack(line);
+  // The letters of a stored layout are those of its last save; the
+  // records say where the bottles are now.
+  rack.ClearAllBottles();
+  BodrelRacks.Add(std::string(), rack);
+}
+
+void RackAddRecordToRackList(const TBodrel& record) {
+  TBodrelLock lock(BodrelMutex);
+  BodrelRacks.AddRecord2Racks(record);
+}
+
+TStrList BodrelRacksDefinitionLines() {
+  TBodrelLock lock(BodrelMutex);
+  TStrList lines;
+  for (int i = 0; i < BodrelRacks.Count(); ++i) lines.push_back(BodrelRacks.GetRack(i)->Rack2CSV());
+  return lines;
+}
+
+TStrList RackGenerateRacklist(const std::string& file) {
+  TBodrelLock lock(BodrelMutex);
+  const std::string target = IOBodrelFullName(file.empty() ? OpenBodrelFile : file);
+  const bool open = BodrelIsOpen && IOBodrelSameFile(target, OpenBodrelFile);
+  if (StrLowerCase(FileNameExt(target)) != BodrelExtension || !FileExists(target)) {
+    return open ? RackLines : TStrList();
+  }
+  if (!open) {
+    TStrList lines;
+    StrCsvToList(IOBodrelReadFileRacks(target), lines);
+    return lines;
+  }
+
+  BodrelRacks.Clear();
+  for (const std::string& line : RackLines) BodrelRacksAddLine(line);
+  const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+  for (int n = 1; n <= count; ++n) {
+    // A record still waiting to reach its line counts as written.
+    if (n == PendingRecord.Number) {
+      BodrelRacks.AddRecord2Racks(PendingRecord.Record);
+    } else {
+      BodrelRacks.AddCSV2Racks(BodrelLines[size_t(n)]);
+    }
+  }
+  TStrList lines = BodrelRacksDefinitionLines();
+  if (lines != RackLines) {
+    RackLines = std::move(lines);
+    RackInvalidateCache();
+  }
+  return RackLines;
+}
+
+}  // namespace drovel

@@ -1,0 +1,122 @@
+#pragma once
+// Rack occupancy: the open bodrel's racks as grids of cell characters in
+// which every located bottle stands as the letter of its wine's type. It is
+// built while a bodrel opens and rebuilt from the records before every save,
+// which then writes the rebuilt racks as the bodrel's rack definition lines.
+// The lists and the Racks lines are guarded by BodrelMutex: the web thread
+// saves too.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/DrovelTypes.h"
+
+namespace drovel {
+
+// The most rows and the most columns of a rack; a place beyond them is
+// never entered.
+constexpr int RackSizeLimit = 1000;
+// The most cells that bottles may add to the racks of a list: a few damaged
+// places must not make racks of millions of cells.
+constexpr long long RackBottleGrowthLimit = 4000000;
+
+// The cell letter of a bottle of a wine of these type bits: "r", "w", "s",
+// "f", "b", and "?" for no type or several.
+char RackTypeLetter(int typeBits);
+
+class TBodrelRack {
+ public:
+  TBodrelRack() { Clear(); }
+
+  // No rows, no columns, no name, numbered columns and rows, depth 1.
+  void Clear();
+  // Every cell but the unavailable ones ("_") empty ("o") again.
+  void ClearAllBottles();
+  // Rows of empty cells appended, or rows cut from the end; counts are kept
+  // within 0..RackSizeLimit.
+  void SetRowCount(int n);
+  int GetRowCount() const { return int(Rows.size()); }
+  // Every row extended with empty cells or cut to n.
+  void SetColCount(int n);
+  int GetColCount() const { return ColCount; }
+  void EnsureRowCount(int n);
+  // Rows shorter than n get empty cells; longer rows stay as they are.
+  void EnsureColCount(int n);
+  // The cell at row r, column c (1-based), the rack grown to hold it; a
+  // place outside 1..RackSizeLimit leaves the rack alone.
+  void SetRowCol(int r, int c, char ch);
+  // The cell's character after the same growth; "o" past the end of a row,
+  // a zero byte for a place outside the rack's limits.
+  char GetRowCol(int r, int c);
+  // Reads a definition line (stored form) as the tags and racks dialog reads
+  // it: an empty layout is the default 12 x 12 one, missing label styles
+  // and depth come from the settings, depth "Y" is 2. "&#000;" is an empty
+  // cell; rows shorter than the first are filled with empty cells.
+  void CSV2Rack(const std::string& line);
+  // Clear, then the layout alone.
+  void CSV2RackRowCol(const std::string& layout);
+  // The definition line in the stored form the Racks list holds: name,
+  // layout, "Y"/"N" for columns and rows, the depth as a number. It reads
+  // back as the same rack.
+  std::string Rack2CSV() const;
+
+  int ColCount = 0;
+  std::string sColAlpha;
+  std::string sRowAlpha;
+  int iRowDepth = 1;
+  std::string sRackName;
+  TStrList Rows;
+
+ private:
+  void ReadLayout(const std::string& layout);
+};
+
+// The racks by name, compared ignoring case; the list owns its racks.
+class TBodrelRackList {
+ public:
+  void Clear();
+  // Stores its own copy of the rack under the name (empty: the rack's own);
+  // a name already listed is left as it is.
+  void Add(const std::string& name, const TBodrelRack& rack);
+  // An index outside the list changes nothing.
+  void Delete(int index);
+  int Count() const { return int(racks_.size()); }
+  // -1 when absent.
+  int GetRackIndex(const std::string& name) const;
+  // The list's own rack; none outside 0..Count()-1.
+  TBodrelRack* GetRack(int index);
+  // Enters the located bottles of a record line (stored form); a rack named
+  // by a located bottle but not listed is made just large enough. A bottle
+  // that would take the racks past RackBottleGrowthLimit is not entered.
+  void AddCSV2Racks(const std::string& recordLine);
+  void AddRecord2Racks(const TBodrel& record);
+
+ private:
+  void AddBottles(int typeBits, const TStrList& names, const TStrList& columns, const TStrList& rows);
+  std::vector<std::unique_ptr<TBodrelRack>> racks_;
+  TStrList rackNames_;
+  long long grownCells_ = 0;
+  std::unordered_map<std::string, int> byName_;  // lower-cased name -> index
+};
+
+// The open bodrel's racks.
+inline TBodrelRackList BodrelRacks;
+
+// What the open asks of the occupancy: emptied, one rack added from its
+// definition line (its bottles taken out again, the records bring them),
+// one record's bottles entered, and the definition line of every rack.
+void BodrelRacksClear();
+void BodrelRacksAddLine(const std::string& line);
+void RackAddRecordToRackList(const TBodrel& record);
+TStrList BodrelRacksDefinitionLines();
+
+// For the open bodrel (file empty, or naming it): the racks rebuilt from
+// the rack lines and every record, the rack lines rewritten from them, and
+// those lines given back. For another bodrel file: that file's rack lines;
+// the open bodrel's stay as they are. Nothing for a name without the ".bxt"
+// extension or a file that does not exist (the open bodrel's lines as they
+// stand).
+TStrList RackGenerateRacklist(const std::string& file);
+
+}  // namespace drovel

@@ -1,0 +1,33 @@
+#include "rules/DoRule.h"
+
+#include "common/RulesSlots.h"
+
+namespace drovel {
+
+namespace {
+
+// The one-line form of a factory definition. Building one may empty the
+// stored tag layouts (the reset of a tag report does); completing the
+// report list at start-up must not.
+std::string FactoryReportLine(const std::string& name) {
+  const std::string printable = TagDefaultFieldsPrintable, adhesive = TagDefaultFieldsAdhesive;
+  TRuleOrReport definition;
+  definition.DefaultReport(name);
+  TagDefaultFieldsPrintable = printable;
+  TagDefaultFieldsAdhesive = adhesive;
+  return definition.ToCsv();
+}
+
+}  // namespace
+
+void RulesInstallSlots() {
+  RulesSlots.IOBodrelSearch = IOBodrelSearch;
+  RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
+  RulesSlots.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
+  RulesSlots.RuleFactoryReportLine = FactoryReportLine;
+  RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
+  RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
+  RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+}
+
+}  // namespace drovel
