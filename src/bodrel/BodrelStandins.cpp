@@ -6,8 +6,6 @@ namespace drovel {
 
 void IOBodrelResetDropdownLists() {}
 void IOBodrelAddToDropdowns(const std::string&, const TBodrel&) {}
-void IOBodrelSortPositionsClear() {}
-void DoSortByApply(const std::string&, const TStrList&) {}
 
 void IOBodrelReadWineries() {}
 void IOBodrelCreateDropdownLists() {}

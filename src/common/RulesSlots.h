@@ -36,6 +36,10 @@ struct TRulesSlots : TSlotGroup {
   DROVEL_SLOT(DoRuleCreateDefaultRules, void());
   // Both definition lists begin with their header line.
   DROVEL_SLOT(RuleEnsureHeaderLines, void());
+  // The number of conditions a filter makes, and whether a record passes
+  // them (the bodrel list's selection).
+  DROVEL_SLOT(ListFilterConditionCount, int(const TWineFilter& filter));
+  DROVEL_SLOT(ListFilterAccepts, bool(const TWineFilter& filter, const TBodrel& record));
 };
 inline TRulesSlots RulesSlots;
 

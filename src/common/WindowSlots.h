@@ -9,6 +9,19 @@
 
 namespace drovel {
 
+// What the dialog "Sort By Multiple Fields" shows and gives back: six rows
+// of a field caption and a direction, the apply mode and the re-sort
+// check box.
+struct TSortByDialogImage {
+  std::string Title;                  // empty: "Sort Bodrel by" and Help shown
+  std::vector<std::string> Choices;   // field names with their captions
+  std::string Fields[6];              // a caption from Choices, or empty
+  bool Descending[6] = {};
+  std::string ApplyMode;              // "Always", "Now", "On startup or opening a bodrel"
+  bool AddToList = true;
+  bool AddToListEnabled = true;
+};
+
 struct TWindowSlots : TSlotGroup {
   TWindowSlots() : TSlotGroup("mainwindow") {}
 
@@ -26,6 +39,11 @@ struct TWindowSlots : TSlotGroup {
   // The Bodrel page's tag drop-down; empty when there is no main form.
   DROVEL_SLOT(MainBodrelTagListAdd, void(const std::string& tag));
   DROVEL_SLOT(MainBodrelTagListRemove, void(const std::string& tag));
+  // Runs the sort dialog on the image; true on OK.
+  DROVEL_SLOT(SortByDialogShow, bool(TSortByDialogImage& image));
+  // Relabels the Re-Sort menu from the re-sort list.
+  DROVEL_SLOT(MainReSortMenuUpdate, void());
+  DROVEL_SLOT(MainShowHelpTopic, void(const std::string& topic));
 };
 inline TWindowSlots WindowSlots;
 

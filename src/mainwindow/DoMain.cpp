@@ -9,6 +9,8 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "mainwindow/GridCommands.h"
+#include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
@@ -42,6 +44,9 @@ void DoMainInitialization() {
   WindowSlots.AddWineGridSelectSearch = [](const std::string& text) { MainAddWineGridDisplay.SelectSearch(text); };
   WindowSlots.AddWineGridIsActive = [] { return MainAddWineGridDisplay.IsActive(); };
   WindowSlots.MainGridFontSize = MainGridFontSize;
+  WindowSlots.MainClearBodrelGridRowRecord = MainClearBodrelGridRowRecord;
+  WindowSlots.MainReSortMenuUpdate = MainReSortMenuUpdate;
+  WindowSlots.MainShowHelpTopic = MainShowHelpTopic;
   MainCloseRequested = false;
   MainModuleClosing = false;
   MainPagesReady = false;

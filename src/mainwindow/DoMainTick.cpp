@@ -11,6 +11,8 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 #include "common/Progress.h"
@@ -95,6 +97,8 @@ void PageDisplayTask() {
   TraceTick("Tick-4 ");
   if (!MainDisplaying) {
     MainDisplaying = true;
+    // This display serves the request; one made from now on cuts it.
+    MainDisplayPending = false;
     LogTrace("> Timer display");
     MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
     if (MainPageNumber == 1) CallUp(PagesSlots.MainReadBodrelPage, true);

@@ -15,6 +15,7 @@
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainCommandState.h"
+#include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 
 namespace drovel {

@@ -18,6 +18,7 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
+#include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/Zoom.h"
 

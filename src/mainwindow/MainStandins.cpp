@@ -40,16 +40,7 @@ std::string Args(const A& first, const More&... more) {
   }
 
 // ---- Grids and their display.
-void MainBgndDisplayIfPending() {
-  if (MainDisplayPending && MainDisplayCountdown == 0) MainDisplayPending = false;
-}
-void BgndBodrelSearch() {}
 void BgndDisplaySearch(const std::string&) {}
-void BgndDisplayTask(int) {}
-int BodrelGridRowRecord(int) { return 0; }
-void GridAutoFitAllColumns(int) {}
-void GridSaveColWidths() {}
-void GridSaveAColWidth(int, int, int) {}
 
 // ---- Window, search page and details panels.
 DROVEL_LATER(DoMainIntellimouse1wheel, ())
@@ -153,7 +144,6 @@ DROVEL_LATER_CHANGING(DoMainRestoreBodrel1Click)
 DROVEL_LATER(DoMainPrintButtonClick, ())
 DROVEL_LATER(DoMainFilePrint, ())
 DROVEL_LATER(DoMainMenuRulesClick, ())
-DROVEL_LATER_CHANGING(DoMainMultipleFieldSortClick)
 DROVEL_LATER(DoMainSpeedButtonGraphClick, ())
 DROVEL_LATER(DoMainSpeedButtonClearMostClick, ())
 DROVEL_LATER(DoMainSpeedButtonClearAllClick, ())
@@ -184,27 +174,6 @@ DROVEL_LATER(DoMainAddedtoBodrelGraph1Click, ())
 DROVEL_LATER(DoMainDroveledfromBodrelGraph1Click, ())
 DROVEL_LATER(DoMainAllWinesAddedorDroveledGraph1Click, ())
 DROVEL_LATER(DoMainBodrelTimelineGraph1Click, ())
-void DoMainReSortClick(int item) {
-  if (MainReadOnlyBodrelRefused()) return;
-  MainStandinReached("DoMainReSortClick", Args(item));
-}
-DROVEL_LATER(DoMainClearReSortBodrelList1Click, ())
-DROVEL_LATER_CHANGING(DoMainWinery1Click)
-DROVEL_LATER_CHANGING(DoMainLabel1Click)
-DROVEL_LATER_CHANGING(DoMainVariety1Click)
-DROVEL_LATER_CHANGING(DoMainRegion1Click)
-DROVEL_LATER_CHANGING(DoMainVintage1Click)
-DROVEL_LATER_CHANGING(DoMainPeakYear1Click)
-DROVEL_LATER_CHANGING(DoMainValueGuide1Click)
-DROVEL_LATER_CHANGING(DoMainWineMerit1Click)
-DROVEL_LATER_CHANGING(DoMainWineType1Click)
-DROVEL_LATER_CHANGING(DoMainBottlePrice1Click)
-DROVEL_LATER_CHANGING(DoMainPurchased1Click)
-DROVEL_LATER_CHANGING(DoMainTotalBottles1Click)
-DROVEL_LATER_CHANGING(DoMainLocation1Click)
-DROVEL_LATER_CHANGING(DoMainBottleSize1Click)
-DROVEL_LATER_CHANGING(DoMainUserField3Click)
-DROVEL_LATER_CHANGING(DoMainTagClick)
 DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
 DROVEL_LATER_CHANGING(DoMainMenuRemoveEntriesWithZeroStockClick)
 DROVEL_LATER_CHANGING(DoMainMenuMoveEntriesWithZeroStockClick)
@@ -225,10 +194,6 @@ DROVEL_LATER(DoMainAddtoWineClipboard1Click, ())
 DROVEL_LATER(DoMainAddtoWineClipboard2Click, ())
 DROVEL_LATER(DoMainClearWineClipboard1Click, ())
 DROVEL_LATER(DoMainViewWineClipboard1Click, ())
-DROVEL_LATER_CHANGING(DoMainMenuBodrelSortClick)
-DROVEL_LATER_CHANGING(DoMainMenuBodrelSortbyClick)
-DROVEL_LATER(DoMainMenuBodrelAutofitcolumnwidthClick, ())
-DROVEL_LATER(DoMainMenuBodrelAutofitallcolumnwidthsClick, ())
 DROVEL_LATER(DoMainMenuBodrelInsertColumnClick, ())
 DROVEL_LATER(DoMainMenuBodrelChangeColumnClick, ())
 DROVEL_LATER(DoMainMenuBodrelDeleteColumnClick, ())
@@ -241,9 +206,6 @@ DROVEL_LATER_CHANGING(DoMainMenuBodrelDrovelClick)
 DROVEL_LATER_CHANGING(DoMainMenuBodrelDeleteRecordClick)
 DROVEL_LATER(DoMainagsRacks1Click, ())
 DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
-DROVEL_LATER(DoMainMainAddwineAutofitThisColumnWidthClick, ())
-DROVEL_LATER(DoMainMainAddwineAutofitAllColumnWidthsClick, ())
-DROVEL_LATER(DoMainMainAddwineDisplayAllWinesClick, ())
 DROVEL_LATER(DoMainUndo1Click, ())
 DROVEL_LATER(DoMainPopupRichEditCutClick, ())
 DROVEL_LATER(DoMainPopupRichEditCopyClick, ())

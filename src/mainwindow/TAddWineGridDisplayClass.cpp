@@ -7,6 +7,8 @@
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 
 namespace drovel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Csv.h"
-#include "mainwindow/MainStandins.h"
+#include "mainwindow/GridDisplay.h"
 
 namespace drovel {
 

@@ -1,6 +1,8 @@
 #include "rules/DoRule.h"
 
 #include "common/RulesSlots.h"
+#include "rules/RecordFilter.h"
+#include "rules/TListFilterClass.h"
 
 namespace drovel {
 
@@ -28,6 +30,14 @@ void RulesInstallSlots() {
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
   RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
   RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+  RulesSlots.ListFilterConditionCount = [](const TWineFilter& filter) {
+    TListFilter conditions;
+    conditions.FromOldFilter(filter);
+    return conditions.Count();
+  };
+  RulesSlots.ListFilterAccepts = [](const TWineFilter& filter, const TBodrel& record) {
+    return IOBodrelRecordMatchesFilter(std::string(), record, filter, false, false, false);
+  };
 }
 
 }  // namespace drovel

@@ -20,7 +20,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,12 +39,15 @@
 #include "common/Utils.h"
 #include "common/WindowSlots.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/WineGrid.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/ui/DoTabSheet.h"
 #include "mainwindow/ui/MainControls.h"
+#include "mainwindow/ui/WineGridView.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "mainwindow/ui/fSortBy.h"
 
 namespace drovel {
 
@@ -281,7 +283,7 @@ void SquareToolButtons() {
 }
 
 int SetGridFont(int page, int pointSize) {
-  QTableWidget* grid = Details(page).Grid;
+  TWineGridView* grid = Details(page).Grid;
   QFont font = grid->font();
   font.setPointSize(pointSize);
   grid->setFont(font);
@@ -450,9 +452,9 @@ void MainInstallView(TMainForm* form) {
   MainView.LayoutDetails = [](int page, int height) {
     if (MainForm) LayoutDetails(page, height);
   };
-  MainView.GridRowCount = [](int page) { return MainForm ? Details(page).Grid->rowCount() : 0; };
+  MainView.GridRowCount = [](int page) { return MainPageGrid(page) ? MainPageGrid(page)->RowCount() : 0; };
   MainView.GridColumnWidth = [](int page, int column) {
-    return MainForm ? Details(page).Grid->columnWidth(column) : 0;
+    return MainPageGrid(page) ? MainPageGrid(page)->ColWidth(column) : 0;
   };
   MainView.SetGridFont = [](int page, int pointSize) { return MainForm ? SetGridFont(page, pointSize) : 0; };
   MainView.ComboQuery = [](const TMainComboQuery& query) { return MainForm ? ComboQuery(query) : std::string(); };
@@ -468,6 +470,7 @@ void MainInstallView(TMainForm* form) {
   ProgressDisplay.ShowValueProgress = MainShowValueProgressControls;
   WindowSlots.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
   WindowSlots.MainSetUndoButton = MainSetUndoButton;
+  WindowSlots.SortByDialogShow = SortByDialogShow;
 }
 
 void MainRemoveView() {
@@ -479,6 +482,7 @@ void MainRemoveView() {
   ProgressDisplay.ShowValueProgress = nullptr;
   WindowSlots.MainSetBodrelTabCaption = nullptr;
   WindowSlots.MainSetUndoButton = nullptr;
+  WindowSlots.SortByDialogShow = nullptr;
 }
 
 void MainRestoreWindowPlacement() {

@@ -22,7 +22,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -33,10 +32,12 @@
 #include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/GridCommands.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/DoMainForm.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/MainGlyphs.h"
+#include "mainwindow/ui/WineGridView.h"
 
 namespace drovel {
 
@@ -131,12 +132,11 @@ QWidget* WithSpin(QWidget* parent, QLineEdit* edit, TSpinButton* spin) {
   return box;
 }
 
-QTableWidget* WineGrid(const QString& name, int columns, const QString& hint) {
-  auto* g = new QTableWidget(1, columns);
+TWineGridView* WineGrid(TWineGrid& logic, const QString& name, int columns, const QString& hint) {
+  logic.SetColCount(columns);
+  auto* g = new TWineGridView(logic);
   g->setObjectName(name);
   g->setToolTip(hint);
-  // Headings come with the grid's columns.
-  g->setHorizontalHeaderLabels(QStringList(columns, QString()));
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
@@ -1037,8 +1037,9 @@ void TMainForm::BuildDetailsPage(int page) {
     d.NotesPages->addTab(tab, n.NotesTabs[t][1]);
   }
 
-  d.Grid = WineGrid(n.Grid, n.GridColumns, n.GridHint);
-  if (!bodrel) d.Grid->horizontalHeader()->setDefaultSectionSize(40);
+  TWineGrid& logic = bodrel ? MainBodrelGrid() : MainAddWineGrid();
+  if (!bodrel) logic.SetDefaultColWidth(40);
+  d.Grid = WineGrid(logic, n.Grid, n.GridColumns, n.GridHint);
   d.Splitter->addWidget(d.Panel);
   d.Splitter->addWidget(d.Grid);
   d.Splitter->setStretchFactor(0, 0);
@@ -1234,19 +1235,24 @@ void TMainForm::WireEvents() {
   WireGrid(StringGridAddWineWines, 2);
 }
 
-void TMainForm::WireGrid(QTableWidget* grid, int page) {
+void TMainForm::WireGrid(TWineGridView* grid, int page) {
   const bool bodrel = page == 1;
   QHeaderView* header = grid->horizontalHeader();
-  connect(grid, &QTableWidget::currentCellChanged, this, [bodrel](int row, int column, int, int) {
-    if (bodrel) {
-      DoMainStringGridBodrelWinesSelectCell(column, row);
-    } else {
-      DoMainStringGridAddWineWinesSelectCell(column, row);
-    }
-  });
-  On(grid->viewport(), QEvent::MouseButtonPress, [bodrel](QEvent* event) {
+  // Rows count as the grid has them: row 0 is the heading row.
+  connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [bodrel](const QModelIndex& current, const QModelIndex&) {
+            if (!current.isValid()) return;
+            if (bodrel) {
+              DoMainStringGridBodrelWinesSelectCell(current.column(), current.row() + 1);
+            } else {
+              DoMainStringGridAddWineWinesSelectCell(current.column(), current.row() + 1);
+            }
+          });
+  On(grid->viewport(), QEvent::MouseButtonPress, [bodrel, grid](QEvent* event) {
     auto* m = static_cast<QMouseEvent*>(event);
     const QPoint at = m->position().toPoint();
+    // The pop-up menus' column commands act on the column pressed last.
+    (bodrel ? BodrelGridColumn : AddWineGridColumn) = grid->columnAt(at.x());
     if (bodrel) {
       DoMainStringGridBodrelWinesMouseDown(ShiftOf(event), at.x(), at.y());
     } else {
@@ -1261,7 +1267,7 @@ void TMainForm::WireGrid(QTableWidget* grid, int page) {
       DoMainStringGridAddWineWinesKeyUp();
     }
   });
-  connect(grid, &QTableWidget::cellDoubleClicked, this, [bodrel](int, int) {
+  connect(grid, &QAbstractItemView::doubleClicked, this, [bodrel](const QModelIndex&) {
     if (bodrel) {
       DoMainxxxStringGridBodrelWinesDblClick();
     } else {
@@ -1271,12 +1277,15 @@ void TMainForm::WireGrid(QTableWidget* grid, int page) {
   if (bodrel) {
     connect(header, &QHeaderView::sectionMoved, this,
             [](int, int from, int to) { DoMainStringGridBodrelWinesColumnMoved(from, to); });
+    // A double click on a heading sorts the bodrel by that column.
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [](int column) { MainBodrelSortByGridColumn(column); });
   } else {
     grid->viewport()->setMouseTracking(true);
     OnEvent(grid->viewport(), QEvent::MouseMove, [] { DoMainStringGridAddWineWinesMouseMove(); });
     On(grid->viewport(), QEvent::ToolTip, [grid](QEvent* event) {
       const int row = grid->rowAt(static_cast<QHelpEvent*>(event)->pos().y());
-      if (row >= 0) DoMainStringGridAddWineWinesGridHint(row);
+      if (row >= 0) DoMainStringGridAddWineWinesGridHint(row + 1);
       return false;
     });
   }

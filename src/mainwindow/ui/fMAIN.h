@@ -22,7 +22,6 @@ class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QTextEdit;
 class QTimer;
 class QToolBar;
@@ -36,6 +35,7 @@ class TDatePicker;
 class TLookupEdit;
 class TMainCombo;
 class TSpinButton;
+class TWineGridView;
 
 // The controls of one details panel (the Bodrel page's or the Add Wine
 // page's); the two pages have the same kinds of field at the same places.
@@ -43,7 +43,7 @@ struct TDetailsControls {
   QSplitter* Splitter = nullptr;
   QFrame* Panel = nullptr;
   QWidget* Fields = nullptr;  // the fields, at their own size, top left
-  QTableWidget* Grid = nullptr;
+  TWineGridView* Grid = nullptr;
   TClickLabel* WineryCaption = nullptr;
   TClickLabel* RegionCaption = nullptr;
   TMainCombo* Winery = nullptr;
@@ -154,7 +154,7 @@ class TMainForm : public QMainWindow {
   TDetailsControls AddWineDetails;
   QFrame* PanelBodrelDetails = nullptr;
   QSplitter* SplitterBodrel = nullptr;
-  QTableWidget* StringGridBodrelWines = nullptr;
+  TWineGridView* StringGridBodrelWines = nullptr;
   QComboBox* sFieldBodrelWinery = nullptr;
   QComboBox* sFieldBodrelCountry = nullptr;
   QComboBox* sBodrelTag = nullptr;
@@ -164,7 +164,7 @@ class TMainForm : public QMainWindow {
   QTextEdit* BodrelWineryDetailsMemo = nullptr;
   QFrame* PanelAddWineDetails = nullptr;
   QSplitter* SplitterAddWine = nullptr;
-  QTableWidget* StringGridAddWineWines = nullptr;
+  TWineGridView* StringGridAddWineWines = nullptr;
   QComboBox* sAddWineWinery = nullptr;
   QComboBox* sAddWineCountry = nullptr;
   QLineEdit* sAddWineBottles = nullptr;
@@ -232,7 +232,7 @@ class TMainForm : public QMainWindow {
   void BuildDialogs();
   void WireEvents();
   void WireDetailsEvents();
-  void WireGrid(QTableWidget* grid, int page);
+  void WireGrid(TWineGridView* grid, int page);
   // Calls the routine when the object receives an event of the type.
   void On(QObject* target, int eventType, std::function<bool(QEvent*)> routine);
   void OnEvent(QObject* target, int eventType, std::function<void()> routine);

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include "mainwindow/ui/WineGridView.h"
 #include <QTextEdit>
 
 #include "bodrel/BodrelIO.h"
@@ -92,7 +92,7 @@ TEST_F(EventTable, EveryCommandWaitingForLaterWorkReachesItsRoutine) {
     EXPECT_EQ(Routines().back(), c.Routine) << c.Control;
     ++checked;
   }
-  EXPECT_GT(checked, 100);
+  EXPECT_GT(checked, 50);  // fewer as later work is built
 }
 
 TEST_F(EventTable, BuiltCommandsReachTheirRoutines) {
@@ -306,7 +306,7 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
        {"DoMainsAddWineTotalExit"}},
       {[](TMainForm& f) { f.StringGridBodrelWines->horizontalHeader()->moveSection(2, 0); },
        {"DoMainStringGridBodrelWinesColumnMoved 2 0"}},
-      {[](TMainForm& f) { emit f.StringGridAddWineWines->cellDoubleClicked(0, 1); }, {}},
+      {[](TMainForm& f) { emit f.StringGridAddWineWines->doubleClicked(f.StringGridAddWineWines->model()->index(0, 1)); }, {}},
       {[](TMainForm& f) { f.SearchWWWButton->click(); }, {"DoMainSearchWWWButtonClick"}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

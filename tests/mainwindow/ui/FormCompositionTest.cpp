@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include "mainwindow/ui/WineGridView.h"
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>

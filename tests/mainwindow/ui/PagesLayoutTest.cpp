@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include "mainwindow/ui/WineGridView.h"
 
 #include "bodrel/BodrelIO.h"
 #include "common/IniFile.h"

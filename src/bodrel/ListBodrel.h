@@ -1,0 +1,80 @@
+#pragma once
+// A list of wine records held in memory as TListRecord objects, for work
+// that needs whole records: filling the Bodrel grid, importing, and the
+// record sets of reports and rules. Entry 0 is reserved; records sit at
+// positions 1..Count()-1. The list is not tied to the open bodrel: it is
+// loaded from record lines and written back by whoever uses it.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bodrel/SortKeys.h"
+#include "bodrel/TListRecordClass.h"
+#include "common/CommonTypes.h"
+#include "common/DrovelTypes.h"
+
+namespace drovel {
+
+class TListBodrel {
+ public:
+  TListBodrel();
+  TListBodrel(const TListBodrel&) = delete;
+  TListBodrel& operator=(const TListBodrel&) = delete;
+
+  void Clear();
+  // Entries including entry 0; 0 when no record is held.
+  int Count() const;
+  // Appends a copy; a number above 0 becomes the copy's Record ID.
+  void Add(const TListRecord& record, int number);
+  // A copy of the record at the position (blank past the end).
+  TListRecord GetRecord(int position);
+  // The stored record itself (the shared blank record past the end).
+  TListRecord& SelectRecord(int position);
+  // Past the end nothing is stored; the list counts as changed anyway.
+  void SetRecord(int position, const TListRecord& record);
+  // First position with the same Winery, Label, Variety, Vintage, User
+  // Field 1 and 2 (case counts); -1 when none.
+  int IndexOf(TListRecord& record);
+  // Rebuilds the list from record lines (line 0 the heading); with
+  // takePending, the pending record write stands for its line.
+  void StringlistToListBodrel(const TStrList& lines, bool takePending);
+  void ToCsvList(TStrList& lines);
+  std::string ToCsv();
+  std::string sHeadingCsv();
+  void ExpandBottleListTo(TListBodrel& target);
+  void CopyTo(TListBodrel& target);
+  // The records the filter's conditions accept, numbered by their position
+  // here.
+  void SelectTo(TListBodrel& target, const TWineFilter& filter);
+  // Sorts by a sort description (item 0 ignored, then name and direction
+  // pairs); the records are renumbered 0, 1, 2... in their new order.
+  void SortBy(const std::string& description);
+  void SortCreateSortedList(TStrList& positions, const std::string& description);
+  // Reading files into a list comes with the import; until then both say
+  // so and leave the list as it is.
+  void LoadFromFile(const std::string& file, bool quiet);
+  void ImportFromFile(const std::string& file, bool quiet);
+  // Writes the pending transaction entry and closes the transaction log.
+  void Commit();
+
+  bool Changed = false;
+  // Grid column -> record field index shown there, -1 for none (filled by
+  // the grid display).
+  std::array<int16_t, 21> ColumnMap{};
+
+  // The sort key of a record field.
+  static TSortKeyPart SortKey(TListRecord& record, int index);
+  // The record field index a sort field name stands for ("Tag" the tag
+  // list; an unknown name the Record ID).
+  static int SortFieldIndex(const std::string& name);
+
+ private:
+  void EnsureSlotZero();
+  std::vector<std::unique_ptr<TListRecord>> records_;
+};
+
+// The record that stands for a position past the end; never changed.
+TListRecord& ListBlankRecord();
+
+}  // namespace drovel

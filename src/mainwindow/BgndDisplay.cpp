@@ -1,0 +1,236 @@
+#include "mainwindow/BgndDisplay.h"
+
+#include "bodrel/BodrelIO.h"
+#include "bodrel/ListBodrel.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/RulesSlots.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "guide/RefInit.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
+
+namespace drovel {
+
+namespace {
+bool OnlyNumberText(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789.,") == std::string::npos;
+}
+
+void ShowRow(int row, const std::string& hit) {
+  if (MainBodrelDisplayWineFromRow) MainBodrelDisplayWineFromRow(row, hit);
+}
+
+TListRecord RecordOfRow(int row) {
+  TListRecord record;
+  const int number = BodrelGridRowRecord(row);
+  if (number > 0) {
+    TStrList items;
+    IOBodrelReadLineFields(number, items, false);
+    record.CsvToList(StrListToCsv(items));
+  }
+  return record;
+}
+}  // namespace
+
+void MainBgndDisplayIfPending() {
+  if (MainDisplayPending) MainDisplayCountdown = 3;
+  MainDisplayPending = false;
+}
+
+int BgndDisplayTask(int page) {
+  if (page < 0) page = MainPageNumber;
+  // Only a sample bodrel still to be built holds the grids back.
+  if (MainStartCountdown > 2 || CreateSampleBodrel == "Y") return 0;
+  int shown = 0;
+  TMainLockScope lock(MainDisplayLock);
+  if (lock.First()) {
+    if (page >= 0 && page <= 2) MainGridDisplayed[page] = true;
+    if (page == 1) {
+      TBodrelLock bodrel(BodrelMutex);
+      LogTrace("BgndDisplayTask Bodrel " + OpenBodrelFile + " " + std::to_string(BodrelLines.size()) + " records");
+      shown = BgndDisplayBodrelGrid();
+      LogTrace("BgndDisplayTask Bodrel " + std::to_string(shown) + " Wines displayed");
+    } else if (page == 2) {
+      LogTrace("====>> BgndDisplayTask Ref");
+      shown = BgndDisplayRefWines(500);
+      LogTrace("====<< BgndDisplayTask Ref");
+    }
+  }
+  if (MainRelayoutPending) {
+    MainRelayoutPending = false;
+    DoMainFormResize();
+  }
+  return shown;
+}
+
+int BgndDisplayBodrelGrid() {
+  const TWineFilter filter = PageFilters[1];
+  TWineGrid& grid = MainBodrelGrid();
+  int shown = 0;
+  if (MainBodrelEditState == 0) {
+    MainBusyOn();
+    MainMultiSelect.Clear();
+    TBodrel work = BlankBodrel;
+    shown = BgndBodrelDisplayWines(std::string(), work, filter, 0, false, BodrelColumnListText(), -1, &grid);
+    const TWineStrings& n = filter.Wine.Names;
+    const bool named = !n.Winery.empty() || !n.Label.empty() || !n.Variety.empty() || !n.Region.empty();
+    const bool byCode = !filter.Data.Barcode.empty() || !filter.Data.SelectedTag.empty() || !filter.Data.Tags.empty();
+    if (shown == 1 && !named && byCode) {
+      LogTrace("Bgnd Bodrel Display: Only 1 wine displayed - by entering a barcode or tag");
+      if (!filter.Data.SelectedTag.empty() || !filter.Data.Tags.empty()) {
+        MainRunAfterDelay(2, BgndShowSingleTagHit);
+      } else {
+        ShowRow(1, std::string());
+      }
+    }
+    MainBusyOff();
+  }
+  if (MainBodrelEditState != 1) {
+    MainWineryShown = false;
+  } else if (!MainWineryShown && BgndStartWineryDisplay) {
+    BgndStartWineryDisplay();
+  }
+  LogTrace("BgndDisplay ColWidths: [7] : " + std::to_string(grid.ColWidth(7)));
+  LogTrace("BgndDisplay _inisBodrelColumnWidthList: [7] : " + StrListGetItem(7, BodrelColumnWidths));
+  BgndAutofitBodrelGrid();
+  GridSetColWidths(&grid);
+  return shown;
+}
+
+void BgndAutofitBodrelGrid() {
+  TWineGrid& grid = MainBodrelGrid();
+  if (AutosizeBodrelColumns == "-") {
+    GridAutoFitAllColumns(&grid);
+    AutosizeBodrelColumns = "N";
+  }
+  if (MainBodrelAutofitPending) {
+    const std::string& a = AutosizeBodrelColumns;
+    if (a == "Y" || a == "Y1" || a == "N1") GridAutoFitAllColumns(&grid);
+    MainBodrelAutofitPending = false;
+    if (AutosizeBodrelColumns == "N1") AutosizeBodrelColumns = "N";
+  }
+}
+
+int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int,
+                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid) {
+  int shown = 0;
+  if (fromGuide) {
+    shown = IOBodrelDisplayWines(file, record, filter, -1, GridTypeGuide, columnList, limit, grid);
+  } else {
+    LogTrace("Bgnd Bodrel Display: Start");
+    TStrList list;
+    StrCsvToList(columnList, list);
+    FieldNormaliseNames(list);
+    const std::string normalised = StrListToCsv(list);
+    IOBodrelMapGridColumns(grid, normalised);
+    IOBodrelGridHeadings(grid, normalised);
+    LogTrace("Bgnd Bodrel Select 1");
+    const int conditions = CallUpOr(RulesSlots.ListFilterConditionCount, 0, filter);
+    TListBodrel all;
+    {
+      TBodrelLock lock(BodrelMutex);
+      all.StringlistToListBodrel(ClipboardMode ? ClipboardLines : BodrelLines, !ClipboardMode);
+    }
+    for (int p = 1; p < all.Count(); ++p) all.SelectRecord(p).SetRecordIDInt(p);
+    if (conditions > 0) {
+      TListBodrel selected;
+      all.SelectTo(selected, filter);
+      shown = ListBodrelDisplayAllWines(selected, grid);
+    } else {
+      shown = ListBodrelDisplayAllWines(all, grid);
+    }
+    LogTrace("Bgnd Bodrel Display: End");
+  }
+  LogTrace("< BgndBodrelDisplayWines");
+  return shown;
+}
+
+int BgndDisplayRefWines(int limit) {
+  if (!RefCheckVintageFile()) return 0;
+  LogTrace("Bgnd Ref Display: Start");
+  MainBusyOn();
+  // Stock data of the page does not restrict guide wines.
+  TWineFilter working = PageFilters[2];
+  working.Data = BlankFilter.Data;
+  TWineGrid& grid = MainAddWineGrid();
+  grid.SetColCount(9);
+  TBodrel work = BlankBodrel;
+  LogTrace("> BgndBodrelDisplayWines");
+  const int shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid);
+  LogTrace("< BgndBodrelDisplayWines");
+  LogTrace("Bgnd Ref Display: Colcount=9");
+  grid.SetColCount(9);
+  const std::string& a = AutosizeAddWineColumns;
+  if (MainAddWineAutofitPending && MainPageNumber == 2 && grid.RowCount() > 2 && (a == "Y" || a == "Y1" || a == "N1")) {
+    GridAutoFitAllColumns(&grid);
+    MainAddWineAutofitPending = false;
+    AutosizeAddWineColumns = StrUpperCase(a.substr(0, 1));
+  }
+  GridSetColWidths(&grid);
+  MainBusyOff();
+  LogTrace("Bgnd Ref Display: End");
+  return shown;
+}
+
+int BgndFindInRecord(const std::string& text, TListRecord& record, std::string& field) {
+  TStrList items;
+  StrCsvToList(record.ToCsv(), items);
+  const bool partial = SelectPartiallyEnteredTags == "Y";
+  int count = 0;
+  field.clear();
+  for (const std::string& item : items) {
+    const bool hit = partial ? StrFindText(item, text) != std::string::npos : StrSameText(item, text);
+    if (!hit) continue;
+    ++count;
+    field = item;
+  }
+  if (count != 1) field.clear();
+  return count;
+}
+
+void BgndShowSingleTagHit() {
+  const TWineFilter& filter = PageFilters[1];
+  const std::string tag = filter.Data.SelectedTag.empty() ? filter.Data.Tags : filter.Data.SelectedTag;
+  TListRecord record = RecordOfRow(1);
+  std::string field;
+  if (!tag.empty() && BgndFindInRecord(tag, record, field) == 1) ShowRow(1, field);
+}
+
+void BgndBodrelSearch() {
+  const std::string text = StrTrim(CallUpOr(MainView.ControlText, std::string(), std::string("sFieldBodrelSearch")));
+  if (text.empty()) return;
+  TWineGrid& grid = MainBodrelGrid();
+  const int hits = BgndSearchForWine ? BgndSearchForWine(text, true, &grid) : 0;
+  MainMultiSelect.Clear();
+  if (grid.RowCount() > 1) MainStatusText(hits > 0 ? std::to_string(hits) + " matching wines" : "No matching wines");
+  if (hits != 1 || !OnlyNumberText(text)) return;
+  TListRecord record = RecordOfRow(1);
+  TStrList items;
+  StrCsvToList(record.ToCsv(), items);
+  std::string field;
+  int matched = 0;
+  for (const std::string& item : items) {
+    if (item == text) {
+      field = item;
+      matched = 1;
+      break;
+    }
+  }
+  if (matched == 0 && grid.RowCount() == 2 && text.size() > 3) matched = BgndFindInRecord(text, record, field);
+  if (matched <= 1 && (SelectPartiallyEnteredTags == "Y" || !field.empty()) && !field.empty()) {
+    const bool ready = MainReady;
+    MainReady = false;
+    ShowRow(1, field);
+    MainReady = ready;
+    MainDisplayCountdown = 0;
+  }
+}
+
+}  // namespace drovel

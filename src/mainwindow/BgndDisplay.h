@@ -1,0 +1,48 @@
+#pragma once
+// The display tasks of the wine grids, run by the tick scheduler a few
+// ticks after a request: the Bodrel grid from the open bodrel by the
+// Bodrel page's filter, the Add Wine grid from the guide, the Bodrel
+// search box, and the autofit settings of both grids.
+#include <functional>
+#include <string>
+
+#include "bodrel/TListRecordClass.h"
+#include "common/DrovelTypes.h"
+#include "mainwindow/WineGrid.h"
+
+namespace drovel {
+
+inline bool MainBodrelAutofitPending = true;
+inline bool MainWineryShown = false;
+inline bool MainWineryDisplayRunning = false;
+inline bool MainRelayoutPending = true;
+// The labels of the guide wines that match the Add Wine filter.
+inline TStrList BgndHitLabels;
+
+// One display of a page's grid (-1 the current page); the wines shown.
+int BgndDisplayTask(int page);
+int BgndDisplayBodrelGrid();
+int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int start,
+                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid);
+int BgndDisplayRefWines(int limit);
+void BgndBodrelSearch();
+void MainBgndDisplayIfPending();
+// The fields of the record (its line's items) that hold the text; with
+// "Select Partially Entered Tags" "Y" a field containing it counts, else
+// only an equal one. The field is the one counted when exactly one did.
+int BgndFindInRecord(const std::string& text, TListRecord& record, std::string& field);
+// Shows the wine of the first Bodrel grid row when its tag is the page
+// filter's (armed as a deferred call).
+void BgndShowSingleTagHit();
+// Autofit of a grid's columns by its setting ("Y", "Y1", "N1", "N", "-").
+void BgndAutofitBodrelGrid();
+
+// Work of later parts that the display tasks call; empty, they do
+// nothing. The wine pages show a grid row's wine (with the field a search
+// matched); the guide's search fills a grid from a search box's text and
+// gives the hits; the winery display shows the shown wine's details.
+inline std::function<void(int row, const std::string& hit)> MainBodrelDisplayWineFromRow;
+inline std::function<int(const std::string& text, bool bodrel, TWineGrid* grid)> BgndSearchForWine;
+inline std::function<void()> BgndStartWineryDisplay;
+
+}  // namespace drovel
