@@ -4,6 +4,7 @@
 //   drovel_grid_preview grid|sort [--shot file.png]
 #include <QApplication>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,11 +100,12 @@ int main(int argc, char** argv) {
     auto* v = new QVBoxLayout(&window);
     auto* view = new TWineGridView(MainBodrelGrid(), &window);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 6);
     v->addWidget(view);
     Fill(MainBodrelGrid());
     auto* status = new QLabel(ToQString(MainStatusLine), &window);
     v->addWidget(status);
-    window.resize(900, 330);
+    window.resize(900, 360);
     shown = &window;
   } else {
     std::fprintf(stderr, "unknown kind %s\n", kind.c_str());

@@ -157,6 +157,7 @@ void MainApplyMode() {
 
 void DoMainFormActivate() {
   MainApplyMode();
+  MainReSortMenuUpdate();
   DoMainFormResize();
   MainReady = true;
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 
 #include "common/Text1252.h"
 
@@ -39,7 +40,12 @@ TWineGridView::TWineGridView(TWineGrid& grid, QWidget* parent) : QTableView(pare
     row = at.isValid() ? at.row() + 1 : -1;
     return at.isValid();
   };
-  grid_.TextWidth = [this](const std::string& text) { return QFontMetrics(font()).horizontalAdvance(ToQString(text)); };
+  // A cell's text needs the style's margins besides its own width.
+  grid_.TextWidth = [this](const std::string& text) {
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return QFontMetrics(font()).horizontalAdvance(ToQString(text)) + margin;
+  };
+  setWordWrap(false);
   connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (!applying_) grid_.ViewColumnResized(column, width);
   });

@@ -67,9 +67,11 @@ TEST_F(GridView, ShowsTheGridsTextsColoursAndWidths) {
   // Autofit measures with the view's own font.
   GridAutoFitColumn(0, &view.Grid());
   const QFontMetrics metrics(view.font());
+  const int margins = view.Grid().TextWidth("");
+  EXPECT_GT(margins, 0);
   const int widest = std::max({metrics.horizontalAdvance("Winery"), metrics.horizontalAdvance("Estate 1"),
                                metrics.horizontalAdvance("Estate 2")});
-  EXPECT_EQ(view.Grid().ColWidth(0), widest + 6);
+  EXPECT_EQ(view.Grid().ColWidth(0), widest + margins + 6);
   EXPECT_EQ(view.horizontalHeader()->sectionSize(0), view.Grid().ColWidth(0));
   // Widths: the grid's hold through refills, and the user's drag reaches it.
   view.Grid().SetColWidth(0, 150);
