@@ -190,8 +190,9 @@ TGridRow DisplayThisRow(TListRecord& record, int32_t rowColor, TWineGrid* grid, 
 
 // ---- Fills
 
-TGridFill::TGridFill(TWineGrid* grid, int32_t rowColor, int type)
+TGridFill::TGridFill(TWineGrid* grid, int32_t rowColor, int type, bool fresh)
     : grid_(grid), rowColor_(rowColor), type_(type), served_(std::chrono::steady_clock::now()) {
+  if (!fresh) return;
   GridRowsShown = 0;
   if (grid_ == &MainBodrelGrid()) BodrelGridRowRecordMap.assign(1, 0);
   if (grid_) grid_->SetRowCount(1);
@@ -212,6 +213,7 @@ void TGridFill::Put(TGridRow row, int record) {
 void TGridFill::Flush() {
   if (rows_.empty()) return;
   if (grid_ == &MainBodrelGrid()) {
+    BodrelGridRowRecordMap.resize(size_t(grid_->RowCount()), 0);
     BodrelGridRowRecordMap.insert(BodrelGridRowRecordMap.end(), records_.begin(), records_.end());
   }
   if (grid_) grid_->AppendRows(std::move(rows_));
@@ -367,10 +369,41 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
     wines = fill.Wines();
   }
   LogTrace("   Wines Displayed");
+  if (type == GridTypeGuide && grid) {
+    MainAddWineGuideRows = std::max(0, grid->RowCount() - 2);
+    if (wines < limit && AlternateBodrelEnabled == "Y") IOBodrelDisplayAlternateWines(filter, limit - wines, grid);
+  }
   if (grid && grid->RowCount() < 2) grid->SetRowCount(2);
   IOBodrelGridSummary(grid, true, -1);
   LogTrace("<- IOBodrelDisplayWines");
   return wines;
+}
+
+void IOBodrelGridAddRowGrouped(TBodrel& record, TWineGrid* grid, int source) {
+  const int type = source == 1 ? GridTypeGuide : GridTypeBodrel;
+  TGridFill fill(grid, type == GridTypeGuide ? ReferenceColor : BodrelColor, type, false);
+  AddBodrelRow(fill, record);
+}
+
+int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid) {
+  const std::string alternate = AlternateBodrel;
+  if (!alternate.empty() && !IOBodrelSameFile(alternate, OpenBodrelFile)) {
+    // Reading another bodrel file into a list comes with the import.
+    LogTrace("> ================= Open vs Copy");
+    LogTrace("< ================= Open vs Copy");
+    return 0;
+  }
+  TListBodrel all, selected;
+  {
+    TBodrelLock lock(BodrelMutex);
+    all.StringlistToListBodrel(BodrelLines, true);
+  }
+  all.SelectTo(selected, filter);
+  TGridFill fill(grid, AlternateBodrelColor, GridTypeGuide, false);
+  for (int p = 1; p < selected.Count() && fill.Wines() < limit && !fill.Cut(); ++p) {
+    fill.AddRecord(selected.SelectRecord(p));
+  }
+  return fill.Wines();
 }
 
 void IOBodrelGridSummary(TWineGrid* grid, bool show, int count) {

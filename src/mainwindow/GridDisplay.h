@@ -43,6 +43,8 @@ inline int DisplayBottles = 0;
 inline float DisplayValue = 0;
 inline int GridCurrentRecord = 0;
 inline int DisplayMatchCount = 0;
+// The guide's rows of the Add Wine grid (its alternate-bodrel rows follow).
+inline int MainAddWineGuideRows = 0;
 // The Bodrel grid's rows -> record numbers (0: a heading row or none).
 inline std::vector<int> BodrelGridRowRecordMap;
 int BodrelGridRowRecord(int row);
@@ -65,7 +67,9 @@ TGridRow DisplayThisRow(TListRecord& record, int32_t rowColor, TWineGrid* grid, 
 // batches; between batches the window is served.
 class TGridFill {
  public:
-  TGridFill(TWineGrid* grid, int32_t rowColor, int type);
+  // A fresh fill starts from the heading row; otherwise rows follow the
+  // grid's last one.
+  TGridFill(TWineGrid* grid, int32_t rowColor, int type, bool fresh = true);
   ~TGridFill();
   // Adds a record's row, with a group heading row first when the group
   // value changes. False once the fill is cut.
@@ -103,6 +107,14 @@ int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid);
 // filter; limit 0 the default, below 0 none. The number of wines shown.
 int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int groupField,
                          int type, const std::string& columnList, int limit, TWineGrid* grid);
+// Appends one record's row after the grid's last row, with a group heading
+// row first when the group field's text changes (source 1 a guide wine, 0
+// a bodrel wine).
+void IOBodrelGridAddRowGrouped(TBodrel& record, TWineGrid* grid, int source);
+// Adds the rows of the alternate bodrel's wines that pass the filter, up
+// to the limit, in "Alternate Bodrel Color", drawn as guide rows; the
+// number added.
+int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid);
 // Drops a trailing blank row and shows the summary line (count -1: the
 // data rows).
 void IOBodrelGridSummary(TWineGrid* grid, bool show, int count);

@@ -489,3 +489,45 @@ TEST_F(GridTest, MenuItemIndexIgnoresAmpersandsAndTakesTheLast) {
 
 }  // namespace
 }  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+TEST_F(GridTest, RowsAddedOneByOneFollowTheLastRowWithTheirGroupHeadings) {
+  OpenInMemory({Wine(1)});
+  TWineGrid& grid = MainBodrelGrid();
+  IOBodrelMapGridColumns(&grid, "Winery,Variety");
+  IOBodrelGridHeadings(&grid, "Winery,Variety");
+  GridGroupField = 6;
+  GridLastGroupText.clear();
+  TBodrel a = Wine(7, "Merlot"), b = Wine(8, "Merlot"), c = Wine(9, "Shiraz");
+  for (TBodrel* r : {&a, &b, &c}) IOBodrelGridAddRowGrouped(*r, &grid, 0);
+  // Row 1 is the blank row the headings leave.
+  EXPECT_EQ(grid.Cell(1, 2), "Merlot");
+  EXPECT_EQ(grid.Cell(0, 3), "Winery 7");
+  EXPECT_EQ(grid.Cell(1, 5), "Shiraz");
+  EXPECT_EQ(BodrelGridRowRecord(3), 7);
+  EXPECT_EQ(BodrelGridRowRecord(5), 0);
+  EXPECT_EQ(BodrelGridRowRecord(6), 9);
+}
+
+TEST_F(GridTest, TheAlternateBodrelAddsItsPassingWinesAsGuideRows) {
+  OpenInMemory({Wine(1), Wine(2), Wine(3)});
+  AlternateBodrel.clear();
+  AlternateBodrelColor = 0x123456;
+  TWineGrid& grid = MainAddWineGrid();
+  IOBodrelMapGridColumns(&grid, "Winery");
+  IOBodrelGridHeadings(&grid, "Winery");
+  RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel& r) { return r.Wine.Names.Winery != "Winery 2"; };
+  EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 1, &grid), 1);
+  EXPECT_EQ(grid.Cell(0, 2), "Winery 1");
+  EXPECT_EQ(grid.CellColor(0, 2), 0x123456);
+  grid.SetRowCount(2);
+  EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 2);
+  EXPECT_EQ(grid.Cell(0, 3), "Winery 3");
+  AlternateBodrel = "/elsewhere/Other.bxt";  // another file: not read yet
+  EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 0);
+}
+
+}  // namespace
+}  // namespace drovel::test
