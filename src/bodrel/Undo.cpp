@@ -63,6 +63,8 @@ void UndoLastAction() {
   if (!step.TagNext.empty()) TagNext = step.TagNext;
   if (step.RecordNumber == MainBodrelRecordNo) {
     MainClearAllPages();
+  } else if (WindowSlots.IOBodrelRefreshBodrelGrid) {
+    CallUp(WindowSlots.IOBodrelRefreshBodrelGrid);
   } else {
     MainRequestDisplay();
   }

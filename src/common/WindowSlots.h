@@ -31,6 +31,8 @@ struct TWindowSlots : TSlotGroup {
   DROVEL_SLOT(MainSetBodrelTabCaption, void(const std::string& caption));
   // The Bodrel grid's row-to-record map, cleared when a bodrel opens.
   DROVEL_SLOT(MainClearBodrelGridRowRecord, void());
+  // Refills the Bodrel grid with the Bodrel page's filter.
+  DROVEL_SLOT(IOBodrelRefreshBodrelGrid, void());
   DROVEL_SLOT(MainGridFontSize, void());
   // The Add Wine grid's countdown-driven search: started with the search
   // box's text, and whether it is counting.

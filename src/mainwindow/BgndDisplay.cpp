@@ -234,3 +234,48 @@ void BgndBodrelSearch() {
 }
 
 }  // namespace drovel
+
+namespace drovel {
+
+void BgndDisplaySearch(const std::string& text) {
+  LogTrace(" BGND pre Search 1");
+  TWineGrid& grid = MainAddWineGrid();
+  IOBodrelMapGridColumns(&grid, AddWineColumnListText());
+  IOBodrelGridHeadings(&grid, AddWineColumnListText());
+  const int hits = BgndSearchForWine ? BgndSearchForWine(text, false, &grid) : 0;
+  DisplayMatchCount = hits;
+  if (MainDisplayPending) return;
+  IOBodrelGridSummary(&grid, true, -1);
+  const int n = GridDataRowCount(&grid);
+  if (n > 0) {
+    MainStatusText(std::string(n >= 50 ? "At Least " : "") + std::to_string(grid.RowCount() - 1) +
+                   " matching wines");
+  }
+  if (n == 1 && OnlyNumberText(text) && MainAddWineLookUpRow) MainAddWineLookUpRow(1);
+}
+
+int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid) {
+  LogTrace("> IOBodrelSearchBodrelAndDisplay");
+  const bool ready = MainReady;
+  MainReady = false;
+  const int hits = BgndSearchForWine ? BgndSearchForWine(text, true, grid) : 0;
+  if (hits == 1 && grid == &MainBodrelGrid() && OnlyNumberText(text)) {
+    TListRecord record = RecordOfRow(1);
+    TStrList items;
+    StrCsvToList(record.ToCsv(), items);
+    std::string hit;
+    for (size_t i = 1; i < items.size() && hit.empty(); ++i) {
+      if (items[i] == text) hit = items[i];
+    }
+    for (size_t i = 1; i < items.size() && hit.empty() && text.size() > 3; ++i) {
+      if (items[i].find(text) != std::string::npos) hit = items[i];
+    }
+    ShowRow(1, hit);
+    MainDisplayCountdown = 0;
+  }
+  MainReady = ready;
+  LogTrace("< IOBodrelSearchBodrelAndDisplay");
+  return hits;
+}
+
+}  // namespace drovel

@@ -26,6 +26,11 @@ int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWine
                            bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid);
 int BgndDisplayRefWines(int limit);
 void BgndBodrelSearch();
+// The Add Wine search box's fill.
+void BgndDisplaySearch(const std::string& text);
+// The Bodrel page's search command: searches the open bodrel into the grid
+// and shows a single hit of a barcode or tag; the number of hits.
+int IOBodrelSearchBodrelAndDisplay(const std::string& text, int flags, TWineGrid* grid);
 void MainBgndDisplayIfPending();
 // The fields of the record (its line's items) that hold the text; with
 // "Select Partially Entered Tags" "Y" a field containing it counts, else
@@ -39,10 +44,13 @@ void BgndAutofitBodrelGrid();
 
 // Work of later parts that the display tasks call; empty, they do
 // nothing. The wine pages show a grid row's wine (with the field a search
-// matched); the guide's search fills a grid from a search box's text and
-// gives the hits; the winery display shows the shown wine's details.
+// matched); the guide's search (of the guide, or with bodrel set of the
+// open bodrel) fills a grid from a search box's text and gives the hits;
+// the winery display shows the shown wine's details.
 inline std::function<void(int row, const std::string& hit)> MainBodrelDisplayWineFromRow;
 inline std::function<int(const std::string& text, bool bodrel, TWineGrid* grid)> BgndSearchForWine;
 inline std::function<void()> BgndStartWineryDisplay;
+// The wine pages look up and show the wine of an Add Wine grid row.
+inline std::function<void(int row)> MainAddWineLookUpRow;
 
 }  // namespace drovel

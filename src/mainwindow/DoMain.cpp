@@ -45,6 +45,7 @@ void DoMainInitialization() {
   WindowSlots.AddWineGridIsActive = [] { return MainAddWineGridDisplay.IsActive(); };
   WindowSlots.MainGridFontSize = MainGridFontSize;
   WindowSlots.MainClearBodrelGridRowRecord = MainClearBodrelGridRowRecord;
+  WindowSlots.IOBodrelRefreshBodrelGrid = IOBodrelRefreshBodrelGrid;
   WindowSlots.MainReSortMenuUpdate = MainReSortMenuUpdate;
   WindowSlots.MainShowHelpTopic = MainShowHelpTopic;
   MainCloseRequested = false;

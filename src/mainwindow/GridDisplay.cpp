@@ -192,7 +192,17 @@ TGridRow DisplayThisRow(TListRecord& record, int32_t rowColor, TWineGrid* grid, 
 
 TGridFill::TGridFill(TWineGrid* grid, int32_t rowColor, int type, bool fresh)
     : grid_(grid), rowColor_(rowColor), type_(type), served_(std::chrono::steady_clock::now()) {
-  if (!fresh) return;
+  if (!fresh) {
+    // Rows follow the last filled row: a spare blank row at the end goes.
+    if (grid_ && grid_->RowCount() >= 2) {
+      const int last = grid_->RowCount() - 1;
+      bool blank = true;
+      for (int c = 0; c < grid_->ColCount() && blank; ++c) blank = grid_->Cell(c, last).empty();
+      if (blank) grid_->SetRowCount(last);
+    }
+    if (grid_ == &MainBodrelGrid()) BodrelGridRowRecordMap.resize(size_t(grid_->RowCount()), 0);
+    return;
+  }
   GridRowsShown = 0;
   if (grid_ == &MainBodrelGrid()) BodrelGridRowRecordMap.assign(1, 0);
   if (grid_) grid_->SetRowCount(1);

@@ -1,5 +1,5 @@
 // Routines of the main window whose work arrives with later parts of the
-// program: the grids' display and widths, the page routines and most menu
+// program: the page routines and most menu
 // commands. Each does nothing yet; a command that would change the bodrel
 // already refuses a read-only one, and its control stays disabled
 // (MainCommands) until the routine is built.
@@ -38,9 +38,6 @@ std::string Args(const A& first, const More&... more) {
     if (MainReadOnlyBodrelRefused()) return; \
     MainStandinReached(#Name);      \
   }
-
-// ---- Grids and their display.
-void BgndDisplaySearch(const std::string&) {}
 
 // ---- Window, search page and details panels.
 DROVEL_LATER(DoMainIntellimouse1wheel, ())

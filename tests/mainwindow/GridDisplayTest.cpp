@@ -502,13 +502,68 @@ TEST_F(GridTest, RowsAddedOneByOneFollowTheLastRowWithTheirGroupHeadings) {
   GridLastGroupText.clear();
   TBodrel a = Wine(7, "Merlot"), b = Wine(8, "Merlot"), c = Wine(9, "Shiraz");
   for (TBodrel* r : {&a, &b, &c}) IOBodrelGridAddRowGrouped(*r, &grid, 0);
-  // Row 1 is the blank row the headings leave.
-  EXPECT_EQ(grid.Cell(1, 2), "Merlot");
-  EXPECT_EQ(grid.Cell(0, 3), "Winery 7");
-  EXPECT_EQ(grid.Cell(1, 5), "Shiraz");
-  EXPECT_EQ(BodrelGridRowRecord(3), 7);
-  EXPECT_EQ(BodrelGridRowRecord(5), 0);
-  EXPECT_EQ(BodrelGridRowRecord(6), 9);
+  // The blank row the headings leave is taken by the first row added.
+  EXPECT_EQ(grid.Cell(1, 1), "Merlot");
+  EXPECT_EQ(grid.Cell(0, 2), "Winery 7");
+  EXPECT_EQ(grid.Cell(1, 4), "Shiraz");
+  EXPECT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(BodrelGridRowRecord(2), 7);
+  EXPECT_EQ(BodrelGridRowRecord(4), 0);
+  EXPECT_EQ(BodrelGridRowRecord(5), 9);
+}
+
+TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
+  TBodrel tagged = Wine(2);
+  tagged.Data.Tags = "1234";
+  tagged.Data.Qty = 1;
+  OpenInMemory({Wine(1), tagged, Wine(3)});
+  TWineGrid& grid = MainBodrelGrid();
+  std::vector<std::string> shown;
+  MainBodrelDisplayWineFromRow = [&](int row, const std::string& hit) {
+    shown.push_back(std::to_string(row) + ":" + hit);
+  };
+  BgndSearchForWine = [&](const std::string&, bool bodrel, TWineGrid* into) {
+    EXPECT_TRUE(bodrel);
+    IOBodrelMapGridColumns(into, "Winery");
+    IOBodrelGridHeadings(into, "Winery");
+    TBodrel hit = BlankBodrel;
+    IOBodrelReadRecord(std::string(), hit, 2);
+    hit.RecordID = 2;
+    IOBodrelGridAddRowGrouped(hit, into, 0);
+    return 1;
+  };
+  MainView.ControlText = [](const std::string&) { return std::string(" 1234 "); };
+  BgndBodrelSearch();
+  EXPECT_EQ(grid.Cell(0, 1), "Winery 2");
+  EXPECT_EQ(shown, (std::vector<std::string>{"1:1234"}));
+  EXPECT_EQ(MainStatusLine, "1 matching wines");
+  shown.clear();
+  EXPECT_EQ(IOBodrelSearchBodrelAndDisplay("1234", 0, &grid), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1:1234"}));
+  // A word is no barcode: nothing is shown.
+  shown.clear();
+  MainView.ControlText = [](const std::string&) { return std::string("Winery"); };
+  BgndBodrelSearch();
+  EXPECT_TRUE(shown.empty());
+  MainView = TMainView{};
+  BgndSearchForWine = nullptr;
+  MainBodrelDisplayWineFromRow = nullptr;
+}
+
+TEST_F(GridTest, FindInRecordCountsWholeOrPartialFields) {
+  TListRecord r;
+  r.SetWinery("Tag 55");
+  r.SetBarcode("5512");
+  r.SetLabel("55");
+  std::string field;
+  SelectPartiallyEnteredTags = "N";
+  EXPECT_EQ(BgndFindInRecord("55", r, field), 1);
+  EXPECT_EQ(field, "55");
+  SelectPartiallyEnteredTags = "Y";
+  EXPECT_EQ(BgndFindInRecord("55", r, field), 3);
+  EXPECT_EQ(field, "");
+  EXPECT_EQ(BgndFindInRecord("551", r, field), 1);
+  EXPECT_EQ(field, "5512");
 }
 
 TEST_F(GridTest, TheAlternateBodrelAddsItsPassingWinesAsGuideRows) {
@@ -520,8 +575,8 @@ TEST_F(GridTest, TheAlternateBodrelAddsItsPassingWinesAsGuideRows) {
   IOBodrelGridHeadings(&grid, "Winery");
   RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel& r) { return r.Wine.Names.Winery != "Winery 2"; };
   EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 1, &grid), 1);
-  EXPECT_EQ(grid.Cell(0, 2), "Winery 1");
-  EXPECT_EQ(grid.CellColor(0, 2), 0x123456);
+  EXPECT_EQ(grid.Cell(0, 1), "Winery 1");
+  EXPECT_EQ(grid.CellColor(0, 1), 0x123456);
   grid.SetRowCount(2);
   EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 2);
   EXPECT_EQ(grid.Cell(0, 3), "Winery 3");
