@@ -132,14 +132,13 @@ void IOBodrelSort(const std::string& letters, const TSortFields& keys) {
   UndoClear();
   IOBodrelFlushPendingRecord();
   bool expected = false;
-  if (BodrelSortRunning.compare_exchange_strong(expected, true)) {
+  if (BodrelSortRunning.compare_exchange_strong(expected, true)) try {
     IOBodrelCheckCorruption();
     TBodrel work = BlankBodrel;
     TStrList order;
     IOBodrelBuildSortOrder(std::string(), work, false, order, letters, keys);
     LogTrace("  ListSort sorted list created");
     SortPositionMap.fill(0);
-    TBodrelLock lock(BodrelMutex);
     const int n = int(order.size());
     MainProgressBarInit(ProgressOwnerSort, 1, std::max(1, 3 * n), "Sorting", "Sorting Records", true);
     bool changed = false;
@@ -149,16 +148,23 @@ void IOBodrelSort(const std::string& letters, const TSortFields& keys) {
       if (r != i) changed = true;
     }
     if (changed && !ClipboardMode) {
+      // The lines move in one step, and the window is not served meanwhile.
+      TBodrelLock lock(BodrelMutex);
       const TStrList copy = BodrelLines;
       for (int i = 1; i <= n; ++i) {
         const int r = StrToIntClamped(order[size_t(i - 1)]);
         if (i < int(BodrelLines.size()) && r > 0 && r < int(copy.size())) {
           BodrelLines[size_t(i)] = Renumbered(copy[size_t(r)], i);
         }
-        MainProgressBarStep(ProgressOwnerSort, n + 2 * i, true);
       }
       IOBodrelSetChanged();
     }
+    MainProgressBarStep(ProgressOwnerSort, 3 * n, true);
+    BodrelSortRunning = false;
+  } catch (...) {
+    // The file order stays as it was.
+    LogTrace("  ListSort failed");
+    SortPositionMap.fill(0);
     BodrelSortRunning = false;
   }
   MainProgressBarDone(ProgressOwnerSort, true);

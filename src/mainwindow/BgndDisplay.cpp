@@ -53,8 +53,13 @@ int BgndDisplayTask(int page) {
   if (lock.First()) {
     if (page >= 0 && page <= 2) MainGridDisplayed[page] = true;
     if (page == 1) {
-      TBodrelLock bodrel(BodrelMutex);
-      LogTrace("BgndDisplayTask Bodrel " + OpenBodrelFile + " " + std::to_string(BodrelLines.size()) + " records");
+      size_t lines = 0;
+      {
+        // Never held while the fill serves the window.
+        TBodrelLock bodrel(BodrelMutex);
+        lines = BodrelLines.size();
+      }
+      LogTrace("BgndDisplayTask Bodrel " + OpenBodrelFile + " " + std::to_string(lines) + " records");
       shown = BgndDisplayBodrelGrid();
       LogTrace("BgndDisplayTask Bodrel " + std::to_string(shown) + " Wines displayed");
     } else if (page == 2) {
