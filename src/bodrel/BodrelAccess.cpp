@@ -1,6 +1,15 @@
 // Access rights: the read-only tests, the passwords of a file's header and
 // the scrambling of record lines in a bodrel with an access password.
 #include "bodrel/BodrelIO.h"
+
+#include <QFileInfo>
+
+#include <set>
+#include <utility>
+
+#include "common/Csv.h"
+#include "common/PagesSlots.h"
+#include "common/Text1252.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
@@ -82,6 +91,33 @@ std::string IOBodrelReadHeaderPasswords(const std::string& file) {
   const TBodrelHeader header = IOBodrelParseHeaderLine(line);
   if (StrUpperCase(header.Magic) != StrUpperCase(BodrelMagic)) return std::string();
   return header.Passwords;
+}
+
+bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords) {
+  const std::string access = StrCsvGetItem(1, passwords);
+  if (access.empty()) return true;
+  // The files and passwords accepted in this run, by canonical path.
+  static std::set<std::pair<std::string, std::string>> accepted;
+  const QString canonical = QFileInfo(ToQString(file)).canonicalFilePath();
+  const std::pair<std::string, std::string> key{FromQString(canonical.isEmpty() ? ToQString(file) : canonical),
+                                                access};
+  if (accepted.count(key)) return true;
+  if (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(file, false, passwords)) {
+    LogTrace("Search: the access password of " + file + " was not given");
+    return false;
+  }
+  accepted.insert(key);
+  return true;
+}
+
+bool IOBodrelOpenForSearch(const std::string& file) {
+  const std::string full = IOBodrelFullName(file);
+  if (BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile)) return true;
+  if (full.empty() || !FileExists(full)) return false;
+  const std::string passwords = IOBodrelReadHeaderPasswords(full);
+  if (passwords == HeaderPasswordError || !IOBodrelSearchAccessGiven(full, passwords)) return false;
+  TBodrel work;
+  return IOBodrelEnsureOpen(full, work, false);
 }
 
 bool IOBodrelReadFirstLine(const std::string& file, std::string& line) {

@@ -250,6 +250,14 @@ bool IOBodrelIsReadOnly();
 // bodrel, "Password Error" when the file cannot be read.
 std::string IOBodrelReadHeaderPasswords(const std::string& file);
 inline const std::string HeaderPasswordError = "Password Error";
+// Whether a search may read the file of these header passwords: always
+// without an access password; otherwise MainCheckBodrelPassword is asked,
+// and an accepted password is not asked again in this run.
+bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords);
+// Makes a bodrel file the open bodrel for a search. A file that is not
+// there is never opened (its open would close the bodrel that is), nor one
+// whose access password is not given; the open bodrel then stays.
+bool IOBodrelOpenForSearch(const std::string& file);
 // The keyed line scrambler: keeps the length, changes only letters, digits
 // and a few signs, and is its own inverse under the same key.
 std::string IOBodrelScrambleText(uint32_t key, const std::string& text);

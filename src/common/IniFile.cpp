@@ -381,6 +381,7 @@ void IniWalkKeys() {
   Integer(SectionReference, "Run", IniRunCount);
   Integer(SectionReference, "MaxWines", MaxWines);
   Integer(SectionReference, "Max Vintages", MaxVintages);
+  Integer(SectionReference, "Varietal Notes Key", VarietalNotesKey);
 
   ActiveBodrel.clear();
   PathText(SectionProgram, "Active Bodrel", ActiveBodrel);

@@ -12,6 +12,8 @@
 #include "common/Neighbours.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "guide/RefClean.h"
+#include "guide/RefDetails.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
 
@@ -105,7 +107,9 @@ void RefInitData(const std::string& code) {
   RefReadWineRecords(paths.WineRef);
 
   LogTrace("> Ref: RefInitData 5 Wine Records");
+  if (!StrSameText(RefWineryData.sCountryLoaded(), UserCountry)) RefDetailsReset();
   RefWineryData.RefDataLoad(UserCountry);
+  RefCleanCacheClear();
 
   if (!hasLabels) {
     RefRecords = 1;

@@ -25,7 +25,6 @@
 #include "rules/RecordFilter.h"
 #include "rules/SearchGuide.h"
 #include "common/GuideSlots.h"
-#include "common/PagesSlots.h"
 
 namespace drovel {
 
@@ -55,35 +54,12 @@ QDate DateOrToday(const std::string& text) {
   return date.isValid() ? date : DateToday();
 }
 
-// A bodrel file other than the open one opens for a search only when its
-// access password is given; a file that is not there is never opened, since
-// the open would close the bodrel that is.
-bool OpenForSearch(const std::string& file) {
-  const std::string full = IOBodrelFullName(file);
-  if (BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile)) return true;
-  if (full.empty() || !FileExists(full)) return false;
-  const std::string passwords = IOBodrelReadHeaderPasswords(full);
-  if (passwords == HeaderPasswordError) return false;
-  if (!StrCsvGetItem(1, passwords).empty()) {
-    if (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(full, false, passwords)) {
-      LogTrace("Search: the access password of " + full + " was not given");
-      return false;
-    }
-  }
-  TBodrel work;
-  return IOBodrelEnsureOpen(full, work, false);
-}
-
 bool OpenLogForSearch(const std::string& file) {
   const std::string full = IOBodrelFullName(file);
   if (full.empty()) return false;
   if (!(BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile))) {
     const std::string passwords = IOBodrelReadHeaderPasswords(full);
-    if (passwords == HeaderPasswordError) return false;
-    if (!StrCsvGetItem(1, passwords).empty() &&
-        (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(full, false, passwords))) {
-      return false;
-    }
+    if (passwords == HeaderPasswordError || !IOBodrelSearchAccessGiven(full, passwords)) return false;
   }
   return LogOpenLogfile(full) && !LogLoadedFileName.empty();
 }
@@ -360,7 +336,7 @@ int RunPass(TPass& p, int start) {
   int last = 0;
   if (p.source == SearchSourceBodrel) {
     if (GuideSlots.RefRegionWithoutCountry) f.Wine.Names.Region = GuideSlots.RefRegionWithoutCountry(f.Wine.Names.Region);
-    if (!OpenForSearch(p.file)) return 0;
+    if (!IOBodrelOpenForSearch(p.file)) return 0;
     TBodrel work;
     last = IOBodrelRecordCount(p.file, work);
   } else if (p.source == SearchSourceLog) {
