@@ -762,7 +762,7 @@ const std::vector<TVarietalNote>& VarietalNotes() {
       {"Cabernet Sauvignon", "Cabernet Franc",
        "Firm and structured, with blackcurrant, mint and cedar; it rewards years in the cellar."},
       {"Cabernet Franc", "", "Lighter than its offspring Cabernet Sauvignon: red berries, leaf and graphite."},
-      {"Merlot", "", "Soft and round, with plum and fruitcake; often blended to soften firmer grapes."},
+      {"Merlot", "Cabernet Franc", "Soft and round, with plum and fruitcake; often blended to soften firmer grapes."},
       {"Pinot Noir", "", "Fine and fragrant: cherry, strawberry and forest floor, best lightly chilled "
                          "in warm weather."},
       {"Grenache", "", "Juicy and warm, with raspberry and spice; a mainstay of southern blends."},
