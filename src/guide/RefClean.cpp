@@ -7,9 +7,9 @@
 #include "common/Countries.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
-#include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "guide/RefCompany.h"
+#include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
@@ -119,25 +119,26 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// The line of a name in a guide list ignoring case; -1 when absent.
-int LineOf(const TStrList& list, const std::string& name) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (StrSameText(list[i], name)) return int(i);
-  }
-  return -1;
-}
+int VarietyLine(const std::string& name) { return RefLineOf(RefVarieties.StringList(), name); }
 
-int VarietyLine(const std::string& name) { return LineOf(RefVarieties.StringList(), name); }
-
-// The guide holds a wine of exactly these names.
+// The guide holds a wine of the winery with this label, of this variety
+// when one is given, and of the record's region when it has one; names
+// compare ignoring case.
 bool GuideHoldsWine(const TBodrel& record, const std::string& w, const std::string& l, const std::string& v) {
-  if (!RulesSlots.IOBodrelSearch) return false;
-  TWineFilter filter = BlankFilter;
-  filter.Wine.Names = {StrDecodeLine(w), StrDecodeLine(l), StrDecodeLine(v),
-                       StrDecodeLine(record.Wine.Names.Region)};
-  TBodrel found;
-  return RulesSlots.IOBodrelSearch(std::string(), found, nullptr, filter, 0, SearchWholeFile, SearchWholeFile,
-                                   SearchSourceGuide) > 0;
+  std::vector<int> candidates;
+  RefWineryRecordList(w, candidates);
+  const std::string label = RefStored(l), variety = RefStored(v);
+  const std::string& region = record.Wine.Names.Region;
+  for (int i : candidates) {
+    TBodrel found;
+    RefRecordToBodrel(i, 0, found);
+    const TWineStrings& g = found.Wine.Names;
+    if (StrSameText(g.Label, label) && (variety.empty() || StrSameText(g.Variety, variety)) &&
+        (region.empty() || StrFindText(g.Region, region) != std::string::npos)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // W7: the guide's spelling of a winery that is not a guide winery; W8: a
@@ -173,7 +174,7 @@ void FindGuideWinery(std::string& w, std::string& l) {
     return;
   }
   if (!l.empty()) return;
-  const int label = LineOf(RefLabels, w);
+  const int label = RefLabelNumber(w);
   if (label <= 0) return;
   int winery = -1;
   for (int i = 1; i <= RefRecords && size_t(i) < RefWines.size(); ++i) {

@@ -36,13 +36,6 @@ int FirstIndex(Test test) {
   return -1;
 }
 
-int LineIgnoringCase(const TStrList& list, const std::string& text) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (StrSameText(list[i], text)) return int(i);
-  }
-  return -1;
-}
-
 // A barcode line holds the barcode as one of its items.
 bool LineHolds(const std::string& line, const std::string& wanted, const std::string& typed) {
   TStrList items;
@@ -98,8 +91,8 @@ int RefFindNameIndex(const std::string& winery, const std::string& label, const 
   const std::string w = RefStored(winery), l = RefStored(label), v = RefStored(variety);
   const int n = w.empty() ? -1 : RefWineryIndex(w);
   if (n <= 0) return 0;
-  const int labelNumber = l.empty() ? 0 : LineIgnoringCase(RefLabels, l);
-  const int varietyNumber = v.empty() ? 0 : LineIgnoringCase(RefVarieties.StringList(), v);
+  const int labelNumber = l.empty() ? 0 : RefLabelNumber(l);
+  const int varietyNumber = v.empty() ? 0 : RefLineOf(RefVarieties.StringList(), v);
   if (labelNumber < 0 || varietyNumber < 0) return 0;
   for (int i = std::max(RefFirstIndexOfLetter(w), 0); i <= LastIndex(); ++i) {
     const TGuideRecordBytes& r = RefWines[size_t(i)];
@@ -150,11 +143,18 @@ int RefIndexOfFuzzy(const TBodrel& record) {
   std::vector<int> candidates;
   RefWineryRecordList(clean.Wine.Names.Winery, candidates);
   const std::string blend = RefBlendOrVariety(clean.Wine.Names.Variety);
+  // The label as typed counts too: cleaning takes the variety's words out
+  // of a label, and a guide label may hold them.
+  const std::string& typed = record.Wine.Names.Label;
   for (int i : candidates) {
     if ((Field32(RefWines[size_t(i)], ConsensusAt) & 0xFFFFFF) == 0) continue;
     TBodrel g;
     RefRecordToBodrel(i, 0, g);
-    if (g.Wine.Names.Label == clean.Wine.Names.Label && RefBlendOrVariety(g.Wine.Names.Variety) == blend) return i;
+    const std::string& label = g.Wine.Names.Label;
+    if ((StrSameText(label, clean.Wine.Names.Label) || StrSameText(label, typed)) &&
+        StrSameText(RefBlendOrVariety(g.Wine.Names.Variety), blend)) {
+      return i;
+    }
   }
   return -1;
 }

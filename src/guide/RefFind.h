@@ -31,7 +31,9 @@ int RefFindExactWine(TBodrel& record, const TWineFilter& filter);
 int RefWineryRecordList(const std::string& winery, std::vector<int>& indexes);
 // "Blend" for a blend, else the variety itself.
 std::string RefBlendOrVariety(const std::string& variety);
-// The wine found by cleaned names (it must have a rating line); -1.
+// The wine of the cleaned winery with a rating line whose label is the
+// cleaned or the typed one and whose variety (or blend) is the cleaned one,
+// all ignoring case; -1.
 int RefIndexOfFuzzy(const TBodrel& record);
 // The guide wine of a bodrel wine by identifier, barcode and names; -1 when
 // none. The record takes the guide's variety, its vintage data (from the

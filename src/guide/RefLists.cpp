@@ -8,6 +8,7 @@
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "guide/RefText.h"
 
 namespace drovel {
 
@@ -31,13 +32,6 @@ bool ReadFirstListLine(const std::string& path, std::string& line) {
   }
   line = StrDecodeLine(line);
   return true;
-}
-
-int IndexIgnoringCase(const TStrList& list, const std::string& text) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (StrSameText(list[i], text)) return int(i);
-  }
-  return -1;
 }
 
 int NumberOfLine(const TStrList& list, int n) {
@@ -229,7 +223,7 @@ void TRefData::clear() {
 
 int RefWineryIndex(const std::string& name) {
   // The empty entry 0 is found by its name too.
-  if (name.empty()) return IndexIgnoringCase(RefWineryData.sWineryName(), name);
+  if (name.empty()) return RefLineOf(RefWineryData.sWineryName(), name);
   return RefWineryData.WineryNumberOf(name);
 }
 

@@ -39,4 +39,11 @@ bool RefHoldsAny(const std::string& text, std::initializer_list<const char*> par
   return false;
 }
 
+int RefLineOf(const TStrList& list, const std::string& text) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (StrSameText(list[i], text)) return int(i);
+  }
+  return -1;
+}
+
 }  // namespace drovel

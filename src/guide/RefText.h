@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/CommonTypes.h"
+
 namespace drovel {
 
 // Runs of blanks made single, until none is left.
@@ -14,5 +16,7 @@ std::string RefSingleBlanks(std::string text);
 std::string RefStored(const std::string& text);
 // True when the text holds any of the parts, ignoring case.
 bool RefHoldsAny(const std::string& text, std::initializer_list<const char*> parts);
+// The first line of the list equal to the text ignoring case; -1 when none.
+int RefLineOf(const TStrList& list, const std::string& text);
 
 }  // namespace drovel

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
@@ -17,6 +19,7 @@
 #include "common/Slots.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "common/Utils.h"
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
@@ -35,7 +38,7 @@ class TPump {
   TPump() { timer_.start(); }
   void Serve() {
     if (timer_.elapsed() < PumpMilliseconds) return;
-    MainProcessMessages();
+    UtilProcessMessages(true);
     timer_.restart();
   }
 
@@ -51,7 +54,7 @@ bool IsYear(const std::string& item) {
 }
 
 // Every word held by the text (at least two words), or the whole query.
-bool Matches(const std::string& text, const std::string& query, const TStrList& words) {
+bool Matches(std::string_view text, const std::string& query, const TStrList& words) {
   if (query.empty() || text.find(query) != std::string::npos) return true;
   if (words.size() < 2) return false;
   return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return text.find(w) != std::string::npos; });
@@ -62,8 +65,6 @@ void AppendHit(std::string& list, int index, int& hits) {
   ++hits;
   if (hits % 10 == 0) list += "\r\n";
 }
-
-std::string LineOf(const TStrList& list, size_t n) { return n > 0 && n < list.size() ? list[n] : std::string(); }
 
 // The upper-cased name fields of record line n.
 std::string NameFieldsText(int n) {
@@ -97,19 +98,72 @@ void SearchQueryWords(const std::string& text, TStrList& words) {
   }
 }
 
-std::string SearchRefWineText(int index) {
-  if (index < 0 || index > RefRecords || size_t(index) >= RefWines.size()) return std::string();
+namespace {
+
+// The stored-form search text of a guide wine into out; false beyond the
+// guide.
+bool WineTextInto(int index, std::string& out) {
+  out.clear();
+  if (index < 0 || index > RefRecords || size_t(index) >= RefWines.size()) return false;
   const TGuideRecordBytes& r = RefWines[size_t(index)];
   auto number = [&](int at) { return size_t(r[size_t(at)]) | size_t(r[size_t(at + 1)]) << 8; };
   const size_t winery = number(0);
   const TStrList& wineries = RefWineryData.sWineryName();
-  std::string text = winery < wineries.size() ? wineries[winery] : std::string();
-  for (const std::string& part :
-       {LineOf(RefLabels, number(2)), LineOf(RefVarieties.StringList(), number(4)),
-        LineOf(RefBarcodes.StringList(), number(28)),
-        LineOf(RefRegions.StringList(), size_t(std::max(RefWineryRegionNumber(int(winery)), 0)))}) {
-    if (!part.empty()) text += " " + part;
+  if (winery < wineries.size()) out = wineries[winery];
+  auto add = [&](const TStrList& list, size_t n) {
+    if (n > 0 && n < list.size() && !list[n].empty()) {
+      out += ' ';
+      out += list[n];
+    }
+  };
+  add(RefLabels, number(2));
+  add(RefVarieties.StringList(), number(4));
+  add(RefBarcodes.StringList(), number(28));
+  add(RefRegions.StringList(), size_t(std::max(RefWineryRegionNumber(int(winery)), 0)));
+  return true;
+}
+
+// The upper-cased, decoded search texts of the loaded guide's wines, one
+// after another, built on the first search of a guide.
+struct TSearchTexts {
+  int Load = -1;
+  int Records = -1;
+  std::string Buffer;
+  std::vector<uint32_t> Starts;  // of wine i at i - 1; the end at the back
+
+  std::string_view Text(int i) const {
+    return std::string_view(Buffer).substr(Starts[size_t(i - 1)], Starts[size_t(i)] - Starts[size_t(i - 1)]);
   }
+};
+TSearchTexts SearchTexts;
+
+const TSearchTexts& LoadedSearchTexts(TPump& pump) {
+  TSearchTexts& t = SearchTexts;
+  if (t.Load == RefLoadCount && t.Records == RefRecords) return t;
+  t = TSearchTexts{};
+  const int last = std::min<int>(RefRecords, int(RefWines.size()) - 1);
+  t.Starts.reserve(size_t(std::max(last, 0)) + 1);
+  std::string text;
+  for (int i = 1; i <= last; ++i) {
+    pump.Serve();
+    t.Starts.push_back(uint32_t(t.Buffer.size()));
+    WineTextInto(i, text);
+    if (text.find('&') != std::string::npos) text = StrDecodeLine(text);
+    for (char& c : text) c = CharUpper1252(c);
+    t.Buffer += text;
+  }
+  t.Starts.push_back(uint32_t(t.Buffer.size()));
+  t.Buffer.shrink_to_fit();
+  t.Load = RefLoadCount;
+  t.Records = RefRecords;
+  return t;
+}
+
+}  // namespace
+
+std::string SearchRefWineText(int index) {
+  std::string text;
+  WineTextInto(index, text);
   return StrDecodeLine(text);
 }
 
@@ -131,9 +185,11 @@ std::string SearchGuideIndexes(const std::string& query, const std::string& coun
     result = std::to_string(byBarcode) + ",";
   } else {
     TPump pump;
-    for (int i = 1; i <= RefRecords && hits < SearchGuideHitLimit && !SearchInterruptRequested; ++i) {
+    const TSearchTexts& texts = LoadedSearchTexts(pump);
+    const int last = int(texts.Starts.size()) - 1;
+    for (int i = 1; i <= last && hits < SearchGuideHitLimit && !SearchInterruptRequested; ++i) {
       pump.Serve();
-      if (Matches(StrUpperCase(SearchRefWineText(i)), q, words)) AppendHit(result, i, hits);
+      if (Matches(texts.Text(i), q, words)) AppendHit(result, i, hits);
     }
   }
   LogTrace("Search Index Done");

@@ -31,6 +31,7 @@ class NameMatch : public GuideTest {
                    {"Quell Hill Estate", "Tallow Block", "Cabernet Sauvignon", {"111111111111,222222222222"}},
                    {"Quell Hill Estate", "Unrated", "Shiraz", {"5012345678900"}, ""},
                    {"Ashdale Wines", "Home Block", "Merlot", {}, "", {}},
+                   {"Pell Estate", "Pell Reserve", "Merlot"},
                });
   }
   // The guide index of a made wine.
@@ -181,6 +182,30 @@ TEST_F(NameMatch, TheSearchFindsTheGuidesSpellingOfAWinery) {
   RefCleanWineName(shared, true);
   EXPECT_EQ(shared.Wine.Names.Winery, "Home Block");
   EXPECT_EQ(shared.Wine.Names.Label, "");
+}
+
+TEST_F(NameMatch, ALabelTheGuideHoldsKeepsTheWinerysWords) {
+  const struct {
+    const char* Variety;
+    bool Search;
+    const char* Label;
+  } cases[] = {
+      {"Merlot", true, "Pell Reserve"},
+      {"", true, "Pell Reserve"},  // no variety: any of the winery's
+      {"Shiraz", true, "Reserve"},  // another wine
+      {"Merlot", false, "Reserve"},
+  };
+  for (const auto& c : cases) {
+    RefCleanCacheClear();
+    TBodrel r = Named("Pell Estate", "Pell Reserve", c.Variety);
+    RefCleanWineName(r, c.Search);
+    EXPECT_EQ(r.Wine.Names.Label, c.Label) << c.Variety << (c.Search ? " searched" : "");
+  }
+  RefCleanCacheClear();
+  TBodrel elsewhere = Named("Pell Estate", "Pell Reserve", "Merlot");
+  elsewhere.Wine.Names.Region = "AUS Other Valley";
+  RefCleanWineName(elsewhere, true);
+  EXPECT_EQ(elsewhere.Wine.Names.Label, "Reserve") << "the guide's wine is of another region";
 }
 
 TEST_F(NameMatch, ASecondCallWithTheResultDoesNoWork) {
