@@ -1,7 +1,7 @@
 #pragma once
 // A private Ref folder with the shared reference files, the country table
 // read and the guide's slots installed; small guides are made by the
-// generator's own writer.
+// generator's own writer (MadeGuides, for fixtures of other suites too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,20 +25,8 @@
 
 namespace drovel::test {
 
-class GuideTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    IniSetDates();
-    UtilSetProgramPaths();
-    UtilResetDataFolders();
-    UserCountry = "USA";
-    GuideInstallSlots();
-    WriteFiles(guidegen::SharedFiles());
-    IniLoadCountryTable();
-    IniReadReseller();
-  }
-  void TearDown() override { SlotsReset(); }
-
+// Small guides written into the Ref folder.
+struct MadeGuides {
   static void WriteFiles(const guidegen::TFiles& files) {
     for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
   }
@@ -122,6 +110,21 @@ class GuideTest : public ::testing::Test {
     RefRecordToBodrel(n, year, record);
     return record;
   }
+};
+
+class GuideTest : public ::testing::Test, public MadeGuides {
+ protected:
+  void SetUp() override {
+    IniSetDates();
+    UtilSetProgramPaths();
+    UtilResetDataFolders();
+    UserCountry = "USA";
+    GuideInstallSlots();
+    WriteFiles(guidegen::SharedFiles());
+    IniLoadCountryTable();
+    IniReadReseller();
+  }
+  void TearDown() override { SlotsReset(); }
 };
 
 }  // namespace drovel::test
