@@ -42,6 +42,10 @@ struct TMainView {
   std::function<void()> ShowAllFeatures;
   std::function<void()> Relayout;
   std::function<void()> RefreshControls;
+
+  // A wine grid, by its name: new headings (no rows), and a row added.
+  std::function<void(const std::string& grid, const TStrList& headings)> GridHeadings;
+  std::function<void(const std::string& grid, const TStrList& cells)> GridAddRow;
 };
 inline TMainView MainView;
 constexpr int MainTimer1 = 0;

@@ -30,6 +30,7 @@
 
 #include "mainwindow/DoMain.h"
 #include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/DoMainSearchBoxes.h"
 #include "common/Text1252.h"
 
 namespace drovel {
@@ -126,6 +127,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Timer0p5Sec->setObjectName("Timer0p5Sec");
   Timer0p5Sec->setInterval(500);
   connect(Timer0p5Sec, &QTimer::timeout, this, [] { DoMainTimer0p5SecTimer(); });
+
+  MainConnectSearchBoxes(this);
 }
 
 TMainForm::~TMainForm() {
