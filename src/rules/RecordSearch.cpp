@@ -1,5 +1,7 @@
 #include "rules/RecordSearch.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -183,6 +185,16 @@ bool FixedTestsPass(const TPass& p, const TBodrel& r) {
   return true;
 }
 
+// The window's events after a use of the record evaluator, at most every
+// few milliseconds: a guide record is read and tested in about a
+// microsecond, and the pass's own fixed points serve the window too.
+void PumpAfterEvaluator() {
+  thread_local QElapsedTimer since;
+  if (since.isValid() && since.elapsed() < 5) return;
+  UtilProcessMessages(false);
+  since.start();
+}
+
 // Reads record i and decides whether it passes; with condition lines the
 // evaluator may select the bottle that passed.
 bool ReadAndTest(TPass& p, int i, TBodrel& record) {
@@ -199,7 +211,7 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
   }
   if (!HasLines(p.filter)) return FixedTestsPass(p, record);
   const bool passed = IOBodrelRecordMatchesFilterInPlace(p.file, record, p.filter, true, false, true);
-  UtilProcessMessages(false);
+  PumpAfterEvaluator();
   return passed;
 }
 
