@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(drovel::ToQString(drovel::ProgramTitle));
   drovel::CommonUiInstall();
 
-  for (int i = 1; i < argc; ++i) drovel::MainCommandLine.push_back(drovel::FromQString(QString::fromLocal8Bit(argv[i])));
+  drovel::MainCommandLine = drovel::UtilCommandLineFiles(argc, argv);
 
   drovel::BodrelInstallSlots();
   drovel::GuideInstallSlots();

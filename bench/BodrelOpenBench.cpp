@@ -12,6 +12,7 @@
 #include "common/Clock.h"
 #include "common/CommonTypes.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
@@ -52,6 +53,7 @@ void MakeFiles() {
   TempFolder = BodrelsFolder;
   LogFolder = BodrelsFolder;
   UtilForceFolder(BodrelsFolder);
+  IniInitRegVariables();
   const TStrList racks = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
   std::mt19937 random(2019);
   // Entries of the last twelve months, so that the open's pruning keeps them all.

@@ -10,6 +10,7 @@
 #include "bodrel/BodrelIO.h"
 #include "common/CommonTypes.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/TListRecordClass.h"
@@ -35,6 +36,7 @@ const TStrList& Lines() {
 void SetUpBodrel() {
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   RackLines = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
   RackInvalidateCache();
   Lines();

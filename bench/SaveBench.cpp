@@ -77,6 +77,7 @@ void Prepare() {
   UtilSetDataFolders();
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   IniDefaultUserFieldCaptions();
   IniFileName = ConfigFolder + "Drovel.ini";
   std::ofstream(IniFileName) << "[Program]\r\nPage=1\r\n\r\n[Bodrel]\r\nBodrel Autosave Minutes=5\r\n";

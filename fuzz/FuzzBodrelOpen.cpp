@@ -1,41 +1,23 @@
 // Arbitrary bytes opened as a bodrel: the format checks, the sections, the
-// consistency pass, scrambled lines, record reads and writes and the
-// corruption check. Every dialog is answered at once. The open never
-// changes the file it reads, and what it keeps is consistent.
-#include <QCoreApplication>
-
+// consistency pass, damaged files, record reads and writes and the
+// corruption check (encrypted lines have FuzzEncryptedBodrel). Every dialog
+// is answered at once. The open never changes the file it reads, and what
+// it keeps is consistent.
 #include <cstdint>
-#include <memory>
 
 #include "bodrel/BodrelIO.h"
-#include "common/DoConfirm.h"
-#include "common/FieldNames.h"
-#include "FuzzSupport.h"
-#include "common/Init.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
-#include "common/PagesSlots.h"
-#include "common/Utils.h"
+#include "FuzzSupport.h"
 #include "racks/RacksInstall.h"
 
 using namespace drovel;
-
-namespace {
-
-std::string ReadBack(const std::string& path) {
-  std::string bytes;
-  FileReadBytes(path, bytes);
-  return bytes;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartStorage(argc, argv);
   // The open enters every rack line and record into the rack occupancy.
   RacksInstallSlots();
-  // The access check answers yes, so that scrambled lines are read too.
-  PagesSlots.MainCheckBodrelPassword = [](const std::string&, bool, const std::string&) { return true; };
   return 0;
 }
 
@@ -44,19 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   fuzz::WriteBytes(file, bytes.data(), bytes.size());
   FileDeleteIfExists(fuzz::Folder() + "input.lok");
+  FileDeleteIfExists(file + ".damaged");
   FileDeleteIfExists(LogFileName());
 
-  // Nothing of the previous input is open.
-  BodrelLines.clear();
-  OpenBodrelFile.clear();
-  BodrelIsOpen = false;
-  PendingRecord = TPendingRecord();
-  BodrelReadOnlyPassword.clear();
-  BodrelAccessPassword.clear();
-  BodrelReadOnlyFlag = false;
+  fuzz::ForgetOpenBodrel();
 
   const bool opened = BodrelUserOpenBodrel(file);
-  if (ReadBack(file) != bytes) fuzz::Broken("the open changed the file");
+  if (fuzz::ReadBack(file) != bytes) fuzz::Broken("the open changed the file");
   if (!opened) {
     if (BodrelIsOpen || !BodrelLines.empty() || !OpenBodrelFile.empty()) fuzz::Broken("a refused open kept state");
     return 0;
@@ -82,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   IOBodrelSetFieldHeader("", work);
   IOBodrelDeleteLastRecord("", work);
-  if (ReadBack(file) != bytes) fuzz::Broken("reading and changing records wrote the file");
+  if (fuzz::ReadBack(file) != bytes) fuzz::Broken("reading and changing records wrote the file");
   return 0;
 }

@@ -1,26 +1,43 @@
 #pragma once
-// What the fuzz targets share: a private folder for the files they write and
-// a way to report a broken promise as a crash.
-#include <QCoreApplication>
-
+// What the fuzz targets share: a private folder for the files they write,
+// dialogs answered at once, and a way to report a broken promise as a
+// crash.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
+
+#include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
 #include "common/Logger.h"
+#include "common/TextFiles.h"
 #include "common/Utils.h"
 
 namespace drovel::fuzz {
 
-// A folder of this process, made on first use, ending with "/".
+// OK, Yes or Cancel to every message and question, an empty entry to every
+// input box.
+class TAnswerAtOnce : public TDialogPresenter {
+ public:
+  TDialogAnswer Present(const TDialogRequest& request) override {
+    const int result = (request.Buttons & Btn(mbOK)) ? mrOk : (request.Buttons & Btn(mbYes)) ? mrYes : mrCancel;
+    return TDialogAnswer{result, false, std::string()};
+  }
+};
+
+// A folder of this process, made on first use, ending with "/"; in memory
+// where the system has a place for it, since the writers flush to disk.
 inline const std::string& Folder() {
   static const std::string folder = [] {
+    char shared[] = "/dev/shm/drovel-fuzz-XXXXXX";
     char pattern[] = "/tmp/drovel-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    const char* made = mkdtemp(shared);
+    if (!made) made = mkdtemp(pattern);
     if (!made) std::abort();
     return std::string(made) + "/";
   }();
@@ -34,16 +51,6 @@ inline void WriteBytes(const std::string& path, const char* data, size_t size) {
   std::fclose(f);
 }
 
-// OK to every message, Yes to a Yes/No question, an empty entry to every
-// input box.
-class TAnswerAtOnce : public TDialogPresenter {
- public:
-  TDialogAnswer Present(const TDialogRequest& request) override {
-    const int result = (request.Buttons & Btn(mbOK)) ? mrOk : (request.Buttons & Btn(mbYes)) ? mrYes : mrCancel;
-    return TDialogAnswer{result, false, std::string()};
-  }
-};
-
 // What every target's start shares: the application object, dialogs
 // answered at once, today's dates, and the run log, temporary and reference
 // files in the target's own folder.
@@ -56,12 +63,32 @@ inline void StartQuietly(int* argc, char*** argv) {
   RefFolder = Folder();
 }
 
-// What the storage targets start with: the above, field names, and the
-// bodrels in this process's folder.
+// What a storage target needs before its first input: the above, the
+// field names, the settings' defaults and the bodrels in Folder().
 inline void StartStorage(int* argc, char*** argv) {
   StartQuietly(argc, argv);
   IniInitFieldNames();
+  IniInitRegVariables();
   BodrelsFolder = Folder();
+}
+
+// Nothing of the previous input is open.
+inline void ForgetOpenBodrel() {
+  BodrelLines.clear();
+  OpenBodrelFile.clear();
+  BodrelIsOpen = false;
+  BodrelChanged = false;
+  PendingRecord = TPendingRecord();
+  BodrelReadOnlyPassword.clear();
+  BodrelAccessPassword.clear();
+  BodrelReadOnlyFlag = false;
+  BodrelDamagedReadOnly = false;
+}
+
+inline std::string ReadBack(const std::string& path) {
+  std::string bytes;
+  FileReadBytes(path, bytes);
+  return bytes;
 }
 
 // A promise the code under test did not keep.

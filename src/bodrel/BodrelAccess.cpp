@@ -1,15 +1,12 @@
-// Access rights: the read-only tests, the passwords of a file's header and
-// the scrambling of record lines in a bodrel with an access password.
+// Access rights: the read-only tests, the passwords of a file's header, the
+// stored form of record lines in a bodrel with an access password, and the
+// entering and setting of the passwords.
+#include "bodrel/BodrelCipher.h"
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
 
-#include <QFileInfo>
-
-#include <set>
-#include <utility>
-
+#include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
-#include "common/PagesSlots.h"
-#include "common/Text1252.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
@@ -74,7 +71,13 @@ bool IOBodrelIsReadOnlyByPassword() {
 
 bool IOBodrelIsReadOnly() {
   TBodrelLock lock(BodrelMutex);
-  return IOBodrelIsGlobalReadOnly() || BodrelReadOnlyFlag || IOBodrelIsReadOnlyByPassword();
+  return IOBodrelIsGlobalReadOnly() || BodrelReadOnlyFlag || BodrelDamagedReadOnly || IOBodrelIsReadOnlyByPassword();
+}
+
+bool IOBodrelRefusesChange(const std::string& what) {
+  if (!IOBodrelIsReadOnly()) return false;
+  LogTrace(what + ": refused, the bodrel is read-only");
+  return true;
 }
 
 // ---- Header passwords
@@ -94,20 +97,12 @@ std::string IOBodrelReadHeaderPasswords(const std::string& file) {
 }
 
 bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords) {
-  const std::string access = StrCsvGetItem(1, passwords);
-  if (access.empty()) return true;
-  // The files and passwords accepted in this run, by canonical path.
-  static std::set<std::pair<std::string, std::string>> accepted;
-  const QString canonical = QFileInfo(ToQString(file)).canonicalFilePath();
-  const std::pair<std::string, std::string> key{FromQString(canonical.isEmpty() ? ToQString(file) : canonical),
-                                                access};
-  if (accepted.count(key)) return true;
-  if (!PagesSlots.MainCheckBodrelPassword || !PagesSlots.MainCheckBodrelPassword(file, false, passwords)) {
-    LogTrace("Search: the access password of " + file + " was not given");
-    return false;
-  }
-  accepted.insert(key);
-  return true;
+  const std::string accessHash = StrCsvGetItem(1, passwords);
+  // A password once given unlocks the file's records and log for the run.
+  if (accessHash.empty() || IOBodrelAccessUnlocked(accessHash)) return true;
+  if (IOBodrelCheckBodrelPassword(file, passwords)) return true;
+  LogTrace("Search: the access password of " + file + " was not given");
+  return false;
 }
 
 bool IOBodrelOpenForSearch(const std::string& file) {
@@ -141,7 +136,7 @@ bool IOBodrelReadFirstLine(const std::string& file, std::string& line) {
   return true;
 }
 
-// ---- Scrambling
+// ---- The stored form of record lines
 
 std::string IOBodrelScrambleText(uint32_t key, const std::string& text) {
   std::string out = text;
@@ -163,16 +158,26 @@ std::string IOBodrelScrambleText(uint32_t key, const std::string& text) {
   return out;
 }
 
+std::string IOBodrelRecordContext(int lineNumber) { return "record " + std::to_string(lineNumber); }
+
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line) {
   return IOBodrelScrambleLine(lineNumber, line, BodrelAccessPassword);
 }
 
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash) {
-  return IOBodrelScrambleText(LineKey(lineNumber, accessHash), StrEncodeLine(line));
+  return IOBodrelEncryptText(accessHash, IOBodrelRecordContext(lineNumber), StrEncodeLine(line));
 }
 
-std::string IOBodrelScrambleStored(int lineNumber, const std::string& text, const std::string& accessHash) {
-  return IOBodrelScrambleText(LineKey(lineNumber, accessHash), text);
+bool IOBodrelUnscrambleStored(int lineNumber, const std::string& stored, const std::string& accessHash,
+                              std::string& text) {
+  if (IOBodrelIsEncryptedText(stored)) {
+    return IOBodrelDecryptText(accessHash, IOBodrelRecordContext(lineNumber), stored, text);
+  }
+  // A line of an earlier build, scrambled with a key from the stored hash:
+  // read only once the password opened the bodrel.
+  if (!IOBodrelAccessUnlocked(accessHash)) return false;
+  text = IOBodrelScrambleText(LineKey(lineNumber, accessHash), stored);
+  return true;
 }
 
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored) {
@@ -180,34 +185,71 @@ std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored) {
 }
 
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash) {
-  return StrDecodeLine(IOBodrelScrambleText(LineKey(lineNumber, accessHash), stored));
+  std::string text;
+  if (!IOBodrelUnscrambleStored(lineNumber, stored, accessHash, text)) return std::string();
+  return StrDecodeLine(text);
 }
 
-// ---- Lock file
+// ---- Entering and setting the passwords
 
-std::string IOBodrelLockFileName(const std::string& file) {
-  std::string name = FileNameOnly(file.empty() ? BodrelFileName : file);
-  if (name.size() >= 4 && StrSameText(name.substr(name.size() - 4), BodrelExtension)) name.resize(name.size() - 4);
-  if (name.size() < 4 || !StrSameText(name.substr(name.size() - 4), ".lok")) name += ".lok";
-  return name;
+bool IOBodrelCheckBodrelPassword(const std::string& file, const std::string& passwords) {
+  const std::string accessHash = StrCsvGetItem(1, passwords);
+  if (accessHash.empty()) return true;
+  const std::string entry = StrAlphanumericOnly(ConfirmPasswordBox(
+      "Password Entry", "Access to " + IOBodrelFileWithExt(file) +
+                            " is protected by a password\r\n\r\nPlease enter the access password for this bodrel",
+      ""));
+  if (!entry.empty() && IOBodrelUnlockAccess(accessHash, entry)) return true;
+  ConfirmMsg(0, "Sorry - the password you entered does not match the current password.");
+  if (!BodrelFileName.empty() && IOBodrelSameFile(IOBodrelFullName(file), IOBodrelFullName(BodrelFileName))) {
+    BodrelFileName.clear();
+  }
+  IOBodrelShowBodrelName();
+  return false;
 }
 
-void IOBodrelDeleteLock(const std::string& file) {
+namespace {
+
+// The hash of a typed password; false, with the refusal said, when it has
+// no letter or digit, or the bodrel may not be changed.
+bool TypedPasswordHash(const std::string& typed, std::string& hash) {
+  if (IOBodrelIsReadOnly()) {
+    ConfirmMsg(0, "Sorry, This Bodrel is Read-Only.");
+    return false;
+  }
+  if (!IniPasswordAcceptable(typed)) {
+    LogTrace("A password without letters or digits was refused");
+    ConfirmMsg(0, IniPasswordRefusal);
+    return false;
+  }
+  hash = IniPasswordHash(typed);
+  return true;
+}
+
+}  // namespace
+
+bool IOBodrelSetAccessPassword(const std::string& typed) {
   TBodrelTrace trace;
-  LogTrace("> Delete Lock");
-  if (IOBodrelIsReadOnlyByPassword()) {
-    LogTrace("  Bodrel was R/O");
-    LogTrace("  _inisRegConfiguration=" + MainModeLetters);
-    return;
-  }
-  const std::string bodrel = IOBodrelFullName(file);
-  const std::string lock = FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel);
-  if (FileExists(lock)) {
-    FileDeleteIfExists(lock);
-    LogTrace("  Lockfile deleted");
-  } else {
-    LogTrace("  No lockfile");
-  }
+  TBodrelLock lock(BodrelMutex);
+  std::string hash;
+  if (!TypedPasswordHash(typed, hash)) return false;
+  // The key is at hand before anything is written with the new hash.
+  if (!IOBodrelUnlockAccess(hash, typed)) return false;
+  BodrelAccessPassword = hash;
+  IOBodrelSetChanged();
+  return true;
+}
+
+bool IOBodrelSetReadOnlyPassword(const std::string& typed) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  std::string hash;
+  if (!TypedPasswordHash(typed, hash)) return false;
+  IOBodrelSetChanged();
+  BodrelReadOnlyPassword = hash;
+  // Who sets it has entered it.
+  EnteredReadOnlyPassword = StrAlphanumericOnly(typed);
+  return true;
 }
 
 }  // namespace drovel

@@ -221,7 +221,7 @@ void IOBodrelDeleteFiles(const std::string& file) {
   FileDeleteIfExists(file);
   const std::string log = LogLogfileName(file);
   if (!log.empty()) FileDeleteIfExists(log);
-  IOBodrelDeleteLock(file);
+  IOBodrelDeleteLock(file, false);
 }
 
 void IOBodrelDeleteBodrel(const std::string& file, std::string& refused) {
@@ -250,6 +250,7 @@ void BodrelDeleteAllWines() {
   TBodrelTrace trace;
   {
     TBodrelLock lock(BodrelMutex);
+    if (IOBodrelRefusesChange("BodrelDeleteAllWines")) return;
     UndoClear();
     PendingRecord.Number = 0;
     BodrelLines.clear();

@@ -453,13 +453,12 @@ std::string LineBreaksAsSlashN(const std::string& text) {
 
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
 
-// Tenths of a percent; outside 0..250 gives 0.
+}  // namespace
+
 uint8_t AlcoholTenths(double percent) {
-  const long tenths = std::lround(percent * 10);
+  const int tenths = RoundHalfEven(percent * 10);
   return tenths < 0 || tenths > 250 ? 0 : uint8_t(tenths);
 }
-
-}  // namespace
 
 std::string IOBodrelGetField(const std::string& file, const TBodrel& record, int id, int bottle) {
   return FieldText(file, record, id, bottle, nullptr);
@@ -529,11 +528,7 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
       break;
     case 176: w.Merit = Clamped<int8_t>(IntOf(text)); break;
     case 103: w.RefRating = Clamped<uint8_t>(IntOf(text)); break;
-    case 53: case 104: {
-      const long tenths = std::lround(std::fabs(StrToFloatLenient(text)) * 10);
-      w.Alcohol = tenths > 250 ? 0 : uint8_t(tenths);
-      break;
-    }
+    case 53: case 104: w.Alcohol = AlcoholTenths(std::fabs(StrToFloatLenient(text))); break;
     case 179: w.Alcohol = AlcoholTenths(StrToFloatLenient(text)); break;
     case 14: case 71: case 175: w.TypeBits = uint8_t(IOBodrelWineTypeBits(text)); break;
     case 3: case 163: case 141: w.Value = FloatOf(StrNumberToDot(text)); break;
@@ -764,7 +759,7 @@ void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) 
 
 void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line) {
   TStrList texts;
-  StrCsvToList(line, texts);
+  StrCsvToListFirst(line, texts, RecordLineFieldCount);
   IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
 }
 

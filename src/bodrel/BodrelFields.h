@@ -49,6 +49,9 @@ std::string IOBodrelNotesFromLine(const std::string& text);
 
 // Two decimals up to "Hide Decimals Above", none above; empty for 0.
 std::string IOBodrelFieldMoneyText(double amount);
+// A percentage of alcohol in tenths, halves to the even neighbour; outside
+// 0..25.0 % it is unknown (0).
+uint8_t AlcoholTenths(double percent);
 // True when the record has no winery, label, variety and vintage.
 bool IOBodrelIsEmptyRecord(const TBodrel& record);
 

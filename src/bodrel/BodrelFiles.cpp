@@ -9,6 +9,7 @@
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
@@ -27,7 +28,7 @@ std::string WithoutSlash(std::string folder) {
 bool FolderReady(const std::string& folder) {
   UtilForceFolder(folder);
   struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return PosixStat(folder, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

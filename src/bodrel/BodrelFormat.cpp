@@ -22,8 +22,8 @@ std::string IOBodrelHeaderLine(const std::string& readOnlyHash, const std::strin
 
 TBodrelHeader IOBodrelParseHeaderLine(const std::string& line) {
   TStrList items;
-  StrCsvToList(line, items);
-  items.resize(std::max<size_t>(items.size(), 5));
+  StrCsvToListFirst(line, items, 5);
+  items.resize(5);
   TBodrelHeader header;
   header.Magic = items[0];
   header.FormatYear = items[1];

@@ -100,6 +100,9 @@ inline bool BodrelOpenGuard = false;
 inline bool BodrelCloseGuard = false;
 // The web service's lock reply forbids changes.
 inline bool BodrelReadOnlyFlag = false;
+// The open bodrel was found damaged and the user did not let it be
+// repaired: it may be read, never changed.
+inline bool BodrelDamagedReadOnly = false;
 
 // The sections kept in memory. The log section's content is never read;
 // the next save replaces it. RuleLines and ReportTemplateLines are the
@@ -231,6 +234,9 @@ std::string IOBodrelFullName(const std::string& file);
 // True for two names of one file: the same text, or the same canonical
 // path.
 bool IOBodrelSameFile(const std::string& a, const std::string& b);
+// A bodrel file whose every section ends as written (a cut-short file or
+// safe-write copy does not).
+bool IOBodrelFileComplete(const std::string& file);
 // The first line of a file, up to its first line end; false (IOLastResult
 // set) when the file cannot be opened or read.
 bool IOBodrelReadFirstLine(const std::string& file, std::string& line);
@@ -244,40 +250,91 @@ void IOBodrelResetRackCaches();
 
 bool IOBodrelIsGlobalReadOnly();
 bool IOBodrelIsReadOnlyByPassword();
+// Global read-only mode, the web lock, a damaged bodrel kept as it is, or
+// a read-only password not entered.
 bool IOBodrelIsReadOnly();
+// Storage's own refusal of a change to a read-only bodrel (the commands
+// refuse with a message first): true, with a run-log line naming what was
+// refused, when the bodrel may not be changed.
+bool IOBodrelRefusesChange(const std::string& what);
 // The joined password hashes from a bodrel file's header line (empty file:
 // the current bodrel); empty for a missing file or a file that is not a
 // bodrel, "Password Error" when the file cannot be read.
 std::string IOBodrelReadHeaderPasswords(const std::string& file);
 inline const std::string HeaderPasswordError = "Password Error";
 // Whether a search may read the file of these header passwords: always
-// without an access password; otherwise MainCheckBodrelPassword is asked,
-// and an accepted password is not asked again in this run.
+// without an access password; otherwise storage asks for it, and a password
+// once given is not asked again in this run.
 bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords);
 // Makes a bodrel file the open bodrel for a search. A file that is not
 // there is never opened (its open would close the bodrel that is), nor one
 // whose access password is not given; the open bodrel then stays.
 bool IOBodrelOpenForSearch(const std::string& file);
-// The keyed line scrambler: keeps the length, changes only letters, digits
-// and a few signs, and is its own inverse under the same key.
+// The keyed character scrambler of earlier builds' record lines and of the
+// guide's notes file: keeps the length, changes only letters, digits and a
+// few signs, and is its own inverse under the same key.
 std::string IOBodrelScrambleText(uint32_t key, const std::string& text);
-// The stored form of record line n of a bodrel with an access password,
-// and back. The key mixes the line number with the access password's
-// stored hash (by default the open bodrel's).
+// What ties an encrypted record line to its place.
+std::string IOBodrelRecordContext(int lineNumber);
+// The stored form of record line n of a bodrel with an access password (by
+// default the open bodrel's): encrypted with the key of that password
+// (BodrelCipher.h); empty when the key is not held.
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line);
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash);
+// A stored line back in the stored line form; false when it cannot be read
+// (no key, a wrong key, a damaged or moved line). A line that an earlier
+// build scrambled is read once the key is held.
+bool IOBodrelUnscrambleStored(int lineNumber, const std::string& stored, const std::string& accessHash,
+                              std::string& text);
+// The record line back, decoded; empty when it cannot be read.
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored);
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash);
-// The scrambling alone, of a line already in the stored line form; both
-// ways, since the scrambler is its own inverse.
-std::string IOBodrelScrambleStored(int lineNumber, const std::string& text, const std::string& accessHash);
+
+// Asks for the access password of a file whose header passwords name one:
+// true when none is needed or the entry is right (its key is then held);
+// a wrong entry is told and empties BodrelFileName when it names the file.
+bool IOBodrelCheckBodrelPassword(const std::string& file, const std::string& passwords);
+// The open bodrel's passwords set as typed (empty: none). A password of
+// signs alone is refused with a message, as is any change of a bodrel that
+// may not be changed. The access password's key is held from then on; who
+// sets the read-only password counts as having entered it.
+bool IOBodrelSetAccessPassword(const std::string& typed);
+bool IOBodrelSetReadOnlyPassword(const std::string& typed);
 
 // ---- Lock file
 
 // The lock file's name without folder (empty file: the current bodrel).
 std::string IOBodrelLockFileName(const std::string& file);
-// Removes the bodrel's lock unless it is read-only by password.
-void IOBodrelDeleteLock(const std::string& file = std::string());
+// Who holds a lock: its text is "<user> on <host> (process <number>)".
+struct TLockHolder {
+  std::string User;
+  std::string Host;
+  long Process = 0;
+};
+std::string IOBodrelLockText(const TLockHolder& holder);
+// False for a text of another form (an earlier build wrote the user alone).
+bool IOBodrelParseLockText(const std::string& text, TLockHolder& holder);
+TLockHolder IOBodrelLockSelf();
+// A lock left behind: from this machine, by this process or one that has
+// ended. Any other lock is someone's, and the user decides.
+bool IOBodrelLockIsLeftover(const TLockHolder& holder);
+enum class TLockRead { None, Held, Strange };
+// A lock's first few hundred bytes, never through a link and never waiting:
+// Held with its text, None when there is none, Strange for what is no plain
+// file (a link, a FIFO, a device, a folder).
+TLockRead IOBodrelReadLock(const std::string& lockFile, std::string& text);
+// Makes the lock file with the text in one step (O_CREAT|O_EXCL, never
+// through a link); false when anything is there already (errno EEXIST) or
+// it cannot be made.
+bool IOBodrelCreateLockFile(const std::string& lockFile, const std::string& text);
+// The open's lock step: a leftover is removed, anyone else's lock is the
+// user's question (false: the open stops); the new lock is made in one step
+// (O_CREAT|O_EXCL), never through what was planted in its place. A lock that
+// cannot be written does not stop the open.
+bool IOBodrelTakeLock(const std::string& bodrel);
+// Removes the bodrel's lock unless it is read-only by password; with
+// onlyOwn (the close), only a lock this process wrote.
+void IOBodrelDeleteLock(const std::string& file = std::string(), bool onlyOwn = true);
 
 // ---- Corruption check
 

@@ -3,11 +3,10 @@
 // lists), the guarded open that every storage routine calls, and the open
 // proper (recovery of a missing file, the format check, the lock file, the
 // sections and the consistency pass that repairs and renumbers records).
-#include <QFileInfo>
-
 #include <algorithm>
 #include <utility>
 
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -25,12 +24,12 @@
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/RecordHelpers.h"
+#include "common/PosixFile.h"
 #include "common/SafeCopy.h"
 #include "common/Startup.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
-#include "common/PagesSlots.h"
 #include "common/RacksSlots.h"
 #include "common/WindowSlots.h"
 #include "common/Usefull.h"
@@ -59,7 +58,17 @@ struct TPassFindings {
   int FirstIncorrect = 0;
   int BlankKept = 0;
   int FirstBlankKept = 0;
+  int Unreadable = 0;  // encrypted lines that do not open
+  int FirstUnreadable = 0;
 };
+
+// How the file ended when it was read.
+struct TLoadFindings {
+  bool RecordsCut = false;   // the records section has no end
+  bool SectionsCut = false;  // a later section has none
+};
+
+constexpr int BodrelSectionsWritten = 8;
 
 void Note(int& count, int& first, int position) {
   if (count++ == 0) first = position;
@@ -76,6 +85,7 @@ void ClearOpenState() {
   BodrelIsOpen = false;
   BodrelChanged = false;
   BodrelFormatLetter.clear();
+  BodrelDamagedReadOnly = false;
   CallUp(RacksSlots.BodrelRacksClear);
 }
 
@@ -87,37 +97,82 @@ void RefuseFile(std::string& result) {
 
 std::string LockPath(const std::string& bodrel) { return FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel); }
 
-// The user's answer to another user's lock; false when the open must stop.
-bool TakeLock(const std::string& bodrel) {
-  const std::string lock = LockPath(bodrel);
-  const std::string user = UtilUserName();
-  std::string holder;
-  if (FileExists(lock) && FileReadBytes(lock, holder) && StrTrim(holder) == user) FileDeleteIfExists(lock);
-  if (FileExists(lock)) {
-    holder = StrTrimRight(holder);
-    const std::string question =
-        bodrel + " is currently opened by " + holder +
-        "\r\nDo you want to open it again?\r\n\r\nCaution:\r\nData in your bodrel may be lost if the\r\n"
-        "bodrel is currently open and you press OK\r\n\r\n"
-        "If you are certain that no one else has this bodrel open, press OK";
-    if (!ConfirmOK(0, question)) return false;
-  }
-  FileWriteText(lock, user);
-  IOLastResult = 0;  // a lock that cannot be written does not stop the open
-  return true;
-}
-
 // A bodrel file that a crash or a failed replacement left missing comes
 // back from the safe-write copy beside it.
 void RecoverFromPrewrite(const std::string& file) {
-  if (file.empty() || FileExists(file)) return;
+  if (file.empty()) return;
+  PathAdoptRawName(file);
+  PathAdoptRawName(LogLogfileName(file));
+  if (FileExists(file)) return;
   const std::string folder = FileNameFolder(file), name = FileNameOnly(file);
   for (const std::string& copy : {folder + "Pre write " + name, folder + "Prewrite " + name}) {
-    if (!FileExists(copy)) continue;
+    // Only a copy the safe write left, never a link planted in its place.
+    if (!FileIsPlain(copy)) continue;
+    // A copy cut short by the crash would lose what it lacks.
+    if (!IOBodrelFileComplete(copy)) {
+      LogTrace("Not recovered " + file + " from the incomplete " + copy);
+      // Said once, though the user's open and the open proper both look.
+      static std::string told;
+      const std::string copyAsFound = copy + " " + std::to_string(FileGetSize(copy));
+      if (told != copyAsFound) {
+        ConfirmMsg(0, file + " is missing. Its safe-write copy " + copy +
+                          " is incomplete and was not used.\r\n\r\nPlease restore your bodrel from a backup.");
+      }
+      told = copyAsFound;
+      continue;
+    }
     LogTrace("Recovered " + file + " from " + copy);
-    IOBodrelCopyfile(copy, file, true);
+    if (!IOBodrelCopyfile(copy, file, true).empty()) {
+      ConfirmMsg(0, file + " was missing. It was restored from its complete safe-write copy " + copy + ".");
+    }
     return;
   }
+}
+
+// Keeps a copy of a damaged bodrel beside it before anything can change
+// it; the copy's name, empty when none could be made.
+std::string KeepDamagedCopy(const std::string& file) {
+  const std::string copy = FileUnusedName(file + ".damaged");
+  struct stat st {};
+  const int mode = PosixStat(file, st) == 0 ? int(st.st_mode & 0777) : -1;
+  if (UtilFileCopy(file, copy, true, mode)) return copy;
+  LogTrace("No copy of the damaged " + file + ": " + IOErrorText(IOLastResult));
+  IOLastResult = 0;
+  return std::string();
+}
+
+// A damaged bodrel opens read-only unless the user lets it be repaired.
+void DecideOnDamage(const std::string& file, const TLoadFindings& load, const TPassFindings& found) {
+  std::string what;
+  if (load.RecordsCut) {
+    what = "it ends early, inside its records";
+  } else if (load.SectionsCut) {
+    what = "its sections stop early";
+  }
+  if (found.Unreadable > 0) {
+    what += std::string(what.empty() ? "" : ", and ") + std::to_string(found.Unreadable) +
+            (found.Unreadable == 1 ? " record" : " records") + " cannot be read";
+  }
+  if (what.empty()) return;
+  LogTrace("Damaged bodrel " + file + ": " + what);
+  const std::string copy = KeepDamagedCopy(file);
+  std::string text = file + " is damaged: " + what + ".\r\n\r\n";
+  if (copy.empty()) {
+    text += "No copy of it could be kept, so it opens read-only and nothing in it is changed.";
+  } else {
+    text += "A copy of it as it was is kept as " + copy + ".";
+  }
+  if (copy.empty() || IOBodrelIsReadOnly()) {
+    ConfirmMsg(0, text);
+  } else if (ConfirmYesNo(0, text + "\r\n\r\nRepair it? Yes opens it for changes: what could be read is kept, and "
+                                    "the next save writes it so. No opens it read-only.",
+                          true) == mrYes) {
+    LogTrace("Damaged bodrel " + file + " repaired");
+    BodrelChanged = true;
+    return;
+  }
+  BodrelDamagedReadOnly = true;
+  BodrelChanged = false;
 }
 
 std::string UpgradeMessage(const std::string& file) {
@@ -228,7 +283,7 @@ bool StripBarcodeApostrophes(std::string& line) {
 bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
 
 void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
-                     bool fillLists) {
+                     bool fillLists, const TLoadFindings& load) {
   MainBusyOn();
   BodrelOpenFailed = false;
   OpenBodrelFile = file;
@@ -254,7 +309,15 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
     if (position != i) line = std::move(BodrelLines[size_t(i)]);
-    if (!accessHash.empty()) line = IOBodrelScrambleStored(i, line, accessHash);
+    if (!accessHash.empty()) {
+      std::string opened;
+      if (!IOBodrelUnscrambleStored(i, line, accessHash, opened)) {
+        // Kept in the damaged copy; the records around it are read.
+        Note(found.Unreadable, found.FirstUnreadable, i);
+        continue;
+      }
+      line = std::move(opened);
+    }
     // Most records need nothing: they are read without their long texts
     // and their lines stay as they are, the barcode's apostrophes taken out
     // in place. A record that changes, or whose log or picture path needs
@@ -290,6 +353,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   }
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
+  DecideOnDamage(file, load, found);
 
   LogTrace("  IO 5.2 Cleanup racks");
   std::erase_if(RackLines, [](const std::string& line) {
@@ -371,8 +435,15 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         BodrelReadOnlyPassword = StrCsvGetItem(0, result);
         BodrelAccessPassword = StrCsvGetItem(1, result);
       }
+      // Without the access password's key nothing of the file is read.
+      if (!IOBodrelAccessUnlocked(BodrelAccessPassword)) {
+        LogTrace("  Access password not entered: " + file);
+        ConfirmMsg(0, "Cannot open " + file + "\r\n\r\nIts access password has not been entered.");
+        LogTrace("< IOBodrelOpenTheBodrel " + given);
+        return result;
+      }
       const bool locks = !IOBodrelIsReadOnlyByPassword();
-      if (locks && !TakeLock(file)) {
+      if (locks && !IOBodrelTakeLock(file)) {
         BodrelFileName.clear();
         LogTrace("< IOBodrelOpenTheBodrel " + given);
         return result;
@@ -386,25 +457,37 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
       CallUp(RacksSlots.BodrelRacksClear);
       std::string header, logName, detailsName, racksName, rulesName, templatesName, backupsName, eighthName;
       TStrList scratch;
+      TListLoadReport report;
+      // Line 0 and the records: no more than a bodrel holds is ever read.
       StrListLoad(file,
-                  {TListIn{&header, &BodrelLines}, TListIn{&logName, &BodrelLogSectionLines},
+                  {TListIn{&header, &BodrelLines, size_t(BodrelCapacity) + 1}, TListIn{&logName, &BodrelLogSectionLines},
                    TListIn{&detailsName, &scratch}, TListIn{&racksName, &RackLines},
                    TListIn{&rulesName, &scratch}, TListIn{&templatesName, &scratch},
                    TListIn{&backupsName, &BackupList}, TListIn{&eighthName, &scratch}},
-                  nullptr, nullptr, false, false, false);
+                  nullptr, nullptr, false, false, false, nullptr, &report);
       const TBodrelHeader parsed = IOBodrelParseHeaderLine(header);
       HeaderOptionsText = parsed.Options;
-      if (parsed.Magic != BodrelMagic) {
+      if (report.Overflow) {
+        LogTrace("  More records than the capacity: " + file);
+        ConfirmMsg(0, file + " holds more wines than a bodrel can hold (" + std::to_string(BodrelCapacity) +
+                          ").\r\n\r\nIt was not opened, and nothing in it was changed.");
+        if (locks) IOBodrelDeleteLock(file);
+        RefuseFile(result);
+      } else if (parsed.Magic != BodrelMagic) {
         ConfirmMsg(ReminderFormatIncorrect, "");
+        if (locks) IOBodrelDeleteLock(file);
         RefuseFile(result);
       } else {
+        TLoadFindings load;
+        load.RecordsCut = report.SectionsEnded < 1;
+        load.SectionsCut = report.SectionsEnded < BodrelSectionsWritten;
         BodrelFormatLetter = "C";
         BodrelIsOpen = true;
         // Line 0 is always there, so that line n is record n.
         if (BodrelLines.empty()) BodrelLines.push_back(StrEncodeLine(IOBodrelFieldHeaderLine()));
         work = BlankBodrel;
         passStarted = true;
-        ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists);
+        ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists, load);
         if (ProgramClosing) {
           ClearOpenState();
           BodrelOpenFailed = true;
@@ -441,12 +524,20 @@ std::string WebLock(const std::string& file) {
 
 }  // namespace
 
+bool IOBodrelFileComplete(const std::string& file) {
+  // A name to read each section's name line into.
+  std::vector<std::string> names(BodrelSectionsWritten, "section");
+  std::vector<TListIn> sections;
+  for (std::string& name : names) sections.push_back(TListIn{&name, nullptr});
+  TListLoadReport report;
+  StrListLoad(file, sections, nullptr, nullptr, false, false, false, nullptr, &report);
+  return report.SectionsEnded >= BodrelSectionsWritten;
+}
+
 bool IOBodrelSameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  if (a.empty() || b.empty()) return false;
-  const QFileInfo fa(ToQString(a)), fb(ToQString(b));
-  const QString ca = fa.canonicalFilePath();
-  return !ca.isEmpty() && ca == fb.canonicalFilePath();
+  // Both must exist: a file not yet there is no open bodrel.
+  return FileExists(a) && FileExists(b) && PathSameFile(a, b);
 }
 
 void IOBodrelResetRackCaches() {
@@ -506,13 +597,8 @@ bool BodrelUserOpenBodrel(const std::string& file) {
     // The file cannot be read; that was said, and no password can help.
     ok = false;
   } else if (!StrCsvGetItem(1, passwords).empty()) {
-    if (PagesSlots.MainCheckBodrelPassword) {
-      ok = PagesSlots.MainCheckBodrelPassword(file, false, passwords);
-    } else {
-      LogTrace("BodrelUserOpenBodrel: the access password cannot be checked: " + file);
-      ConfirmError("Cannot open " + file + "\r\n\r\nIts access password cannot be checked.");
-      ok = false;
-    }
+    // Storage asks itself: the entry derives the key that opens the records.
+    ok = IOBodrelCheckBodrelPassword(file, passwords);
   }
   if (ok) {
     BodrelOpening = true;
@@ -610,7 +696,8 @@ bool BodrelUserOpenBodrel(const std::string& file) {
       }
       const bool readOnly = IOBodrelIsReadOnly();
       if (!readOnly) LogPruneOldEntries(OpenBodrelFile);
-      if (readOnly) ConfirmMsg(ReminderReadOnly, notice);
+      // A damaged bodrel kept as it is was told so already.
+      if (readOnly && !BodrelDamagedReadOnly) ConfirmMsg(ReminderReadOnly, notice);
     } else {
       ok = false;
     }

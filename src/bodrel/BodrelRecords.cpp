@@ -157,7 +157,7 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
   const std::string& line = repaired.empty() ? stored : repaired;
   TStrList texts;
   if (full) {
-    StrCsvToList(line, texts);
+    StrCsvToListFirst(line, texts, RecordLineFieldCount);
     IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
   } else {
     // The long texts are stepped over, not taken out of the line.
@@ -168,7 +168,7 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
       }
       return mask;
     }();
-    StrCsvToListSkipping(line, texts, longTexts);
+    StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount);
     IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
   }
 }
@@ -187,7 +187,7 @@ void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst) {
   TBodrelLock lock(BodrelMutex);
   IOBodrelFlushPendingRecord();
   if (saveFirst) IOBodrelSave(false);
-  StrCsvToList(StrListGetItem(n, BodrelLines), list);
+  StrCsvToListFirst(StrListGetItem(n, BodrelLines), list, RecordLineFieldCount);
 }
 
 // ---- The pending write

@@ -1,11 +1,6 @@
 #include "bodrel/BodrelSave.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelClose.h"
@@ -21,7 +16,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/SafeCopy.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "bodrel/TransactionLog.h"
 #include "common/OnlineSlots.h"
@@ -101,21 +96,6 @@ std::string ConfigLine() {
   return StrEncodeLine(text);
 }
 
-std::string CanonicalOrClean(const std::string& path) {
-  QFileInfo info(ToQString(path));
-  const QString canonical = info.canonicalFilePath();
-  if (!canonical.isEmpty()) return FromQString(canonical);
-  // A file that does not exist yet: its folder may.
-  QFileInfo folder(info.absolutePath());
-  const QString base = folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absolutePath())
-                                                            : folder.canonicalFilePath();
-  return FromQString(base + "/" + info.fileName());
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-  return !a.empty() && !b.empty() && CanonicalOrClean(a) == CanonicalOrClean(b);
-}
-
 // The twin of a backup written at close: "... of Changed <name>".
 std::string ChangedTwin(const std::string& backup) {
   const std::string folder = FileNameFolder(backup);
@@ -133,10 +113,7 @@ std::vector<std::pair<QDate, std::string>> DatedBackups(const std::string& folde
                                                         const std::string& except) {
   std::vector<std::pair<QDate, std::string>> found;
   const std::string tail = " of " + base + ".csv";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (!entry.is_regular_file(error)) continue;
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : FileListFolder(folder)) {
     if (name.size() <= 7 + tail.size() || name.compare(0, 7, "Backup ") != 0 ||
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
       continue;
@@ -175,11 +152,11 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     IOBodrelFlushPendingRecord();
     if (fullLog) {
       LogCloseLogfile();
-      std::string name = "Bodrel Log";
-      const std::string log = logFile.empty() ? LogLogfileName(CurrentBodrel()) : logFile;
-      StrListLoadSingle(log, name, BodrelLogSectionLines);
-      if (!name.empty() && StrCsvGetItem(0, name) != "Bodrel Log") {
-        BodrelLogSectionLines.insert(BodrelLogSectionLines.begin(), name);
+      if (!LogSectionOfBackup(CurrentBodrel(), logFile, BodrelLogSectionLines)) {
+        BodrelLogSectionLines.clear();
+        LogTrace("IOBodrelWriteFile: the log cannot be read for " + file);
+        ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\nThe transaction log cannot be read.");
+        return false;
       }
     } else {
       BodrelLogSectionLines = {BodrelLogSeeLogfile};
@@ -200,10 +177,18 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     TStrList records;
     records.reserve(BodrelLines.size() + 1);
     records.push_back(BodrelLines.empty() ? IOBodrelFieldHeaderLine() : BodrelLines[0]);
-    const bool scramble = !BodrelAccessPassword.empty();
+    const bool sealed = !BodrelAccessPassword.empty();
     for (size_t n = 1; n < BodrelLines.size(); ++n) {
       std::string line = StoredRecordLine(BodrelLines[n]);
-      if (scramble) line = IOBodrelScrambleLine(int(n), line);
+      if (sealed) {
+        line = IOBodrelScrambleLine(int(n), line);
+        // Never in the clear: without the key nothing is written.
+        if (line.empty()) {
+          LogTrace("IOBodrelWriteFile: the access password's key is not held for " + file);
+          ErrorReport(315, "Unable to save " + file + "\r\n\r\nIts access password must be entered again.");
+          return false;
+        }
+      }
       records.push_back(std::move(line));
     }
 
@@ -211,18 +196,24 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
     LogTraceFlush("< Generate Racklist");
 
+    // A copy (a backup, another name) gets no wider a mode than the bodrel.
     const bool written = Str8ListsSaveToFile(
         file, 8,
         BodrelFileLists(header, records,
                         {&BodrelLogSectionLines, &WineryDetailsLines, &RackLines, &RuleLines, &ReportTemplateLines,
                          &BackupList}),
-        ConfigSectionName, ConfigLine());
+        ConfigSectionName, ConfigLine(), FilePermissions(CurrentBodrel()));
     BodrelLogSectionLines.clear();
     if (!written) {
       const int cause = IOLastResult;
-      LogTrace("IOBodrelWriteFile: not written " + file + " (" + std::to_string(cause) + ")");
-      ErrorReport(315, "Unable to save " + file + "\r\n\r\n" + std::string(std::strerror(cause ? cause : EIO)) +
-                           "\r\n\r\nYour changes are kept; the bodrel will be saved again.");
+      IOLastResult = 0;
+      LogTrace("IOBodrelWriteFile: not written " + file + " (" + IOErrorText(cause) + ")");
+      if (fullLog) {
+        ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\n" + IOErrorText(cause));
+      } else {
+        ErrorReport(315, "Unable to save " + file + "\r\n\r\n" + IOErrorText(cause) +
+                             "\r\n\r\nYour changes are kept; the bodrel will be saved again.");
+      }
       return false;
     }
     if (!fullLog) IOBodrelSaveWineries();
@@ -304,7 +295,7 @@ bool IOBodrelSave(bool check) {
 bool IOBodrelSaveAs(const std::string& newFile) {
   TBodrelTrace trace;
   const std::string current = CurrentBodrel();
-  if (SamePath(newFile, current) || SamePath(LogLogfileName(newFile), LogLogfileName(current))) {
+  if (PathSameFile(newFile, current) || PathSameFile(LogLogfileName(newFile), LogLogfileName(current))) {
     ConfirmMsg(0, "Sorry - You cannot overwrite the current bodrel");
     return false;
   }
@@ -337,6 +328,16 @@ bool IOBodrelSaveAs(const std::string& newFile) {
     IOBodrelSaveWineries();
   }
   LogOpenLogfile(newFile);
+  // The open bodrel goes on as the new file, and its lock goes with it.
+  const bool locked = !IOBodrelIsReadOnlyByPassword();
+  if (!current.empty()) IOBodrelDeleteLock(current);
+  OpenBodrelFile = IOBodrelFullName(newFile);
+  if (locked) {
+    // A lock that cannot be written does not undo the save.
+    const std::string lockFile = FileNameFolder(OpenBodrelFile) + IOBodrelLockFileName(OpenBodrelFile);
+    if (!IOBodrelCreateLockFile(lockFile, IOBodrelLockText(IOBodrelLockSelf()))) LogTrace("Lock not written: " + lockFile);
+    IOLastResult = 0;
+  }
   return true;
 }
 
@@ -344,6 +345,7 @@ void IOBodrelRemoveZeroStock() {
   if (RemoveZeroStockBlocked) return;
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
+  if (IOBodrelRefusesChange("IOBodrelRemoveZeroStock")) return;
   const std::string backup = IOBodrelBackupFileName(std::string(), "Backup", " of ");
   if (!backup.empty()) {
     FileDeleteIfExists(backup);
@@ -416,7 +418,8 @@ void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, con
   const std::string name = IOBodrelBackupFileName(file, prefix, joiner);
   if (name.empty()) return;
   FileDeleteIfExists(name);
-  if (!IOBodrelWriteFile(name, true, std::string())) ConfirmMsg(0, "Problem backing up to " + name);
+  // A failure is told by the writer, with its cause.
+  IOBodrelWriteFile(name, true, std::string());
 }
 
 void IOBodrelBackupOnClose() {
@@ -435,25 +438,34 @@ void IOBodrelBackupOnClose() {
     const bool isDated = StrCsvGetItem(0, daily) == "Y";
     const std::string undated = IOBodrelBackupFileName(bodrel, "Backup", " of ");
     const std::string target = isDated ? dated : undated;
-    if (isDated && !target.empty()) {
-      // Only files of the backup folder whose names have the backup form
-      // are ever deleted, and the folder itself tells which ones there are.
-      auto backups = DatedBackups(IOBodrelFolder(target), IOBodrelBaseName(bodrel), target);
-      while (keep > 0 && int(backups.size()) >= keep) {
-        const std::string& oldest = backups.front().second;
-        FileDeleteIfExists(oldest);
-        FileDeleteIfExists(ChangedTwin(oldest));
-        backups.erase(backups.begin());
-      }
-      BackupList.clear();
-      for (const auto& backup : backups) BackupList.push_back(backup.second);
-      BackupList.push_back(target);
-    }
     if (!target.empty()) {
+      // The new backup first: the old ones go only once it exists.
       LogTrace("1. IOBodrelCopyfile " + local + " to " + target);
-      IOBodrelCopyfile(local, target, true);
-      LogTrace("2. del old copy");
-      if (isDated && !undated.empty()) FileDeleteIfExists(undated);
+      if (IOBodrelCopyfile(local, target, false).empty()) {
+        const int cause = IOLastResult;
+        IOLastResult = 0;
+        LogTrace("   not copied: " + IOErrorText(cause));
+        ConfirmMsg(0, "Problem backing up to " + target + "\r\n\r\n" + IOErrorText(cause) +
+                          "\r\n\r\nThe earlier backups were kept.");
+      } else {
+        if (isDated) {
+          // Only files of the backup folder whose names have the backup
+          // form are ever deleted, and the folder itself tells which ones
+          // there are.
+          auto backups = DatedBackups(IOBodrelFolder(target), IOBodrelBaseName(bodrel), target);
+          while (keep > 0 && int(backups.size()) >= keep) {
+            const std::string& oldest = backups.front().second;
+            FileDeleteIfExists(oldest);
+            FileDeleteIfExists(ChangedTwin(oldest));
+            backups.erase(backups.begin());
+          }
+          BackupList.clear();
+          for (const auto& backup : backups) BackupList.push_back(backup.second);
+          BackupList.push_back(target);
+        }
+        LogTrace("2. del old copy");
+        if (isDated && !undated.empty()) FileDeleteIfExists(undated);
+      }
       LogTrace("3. done copyfile");
     }
   }

@@ -23,8 +23,8 @@ bool IOBodrelExport(const std::string& file, bool check);
 // bodrel's) goes into the file: the backup form. False, reported, when the
 // file could not be written.
 bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile);
-// Writes the open bodrel under a new name, which becomes the open bodrel;
-// false when refused or not written.
+// Writes the open bodrel under a new name, which becomes the open bodrel
+// (its lock moves there); false when refused or not written.
 bool IOBodrelSaveAs(const std::string& newFile);
 // Queues the upload of a web bodrel's file when a web account is set.
 void IOBodrelUploadToWeb(const std::string& file);

@@ -110,8 +110,9 @@ std::string IOBodrelHistoryLine(int kind, int stock, const std::string& date, do
     case HistoryModified: part = "Record Modified - Stock is " + std::to_string(stock) + " valued at "; break;
     default: return std::string();
   }
-  return StrFromDate(DateOrToday(date)) + " - " + part + StrTrim(StrFromFloat(value)) + " [Total " +
-         StrTrim(StrFromFloat(double(stock) * value)) + "]\r\n";
+  // The line is stored: "." whatever the locale.
+  return StrFromDate(DateOrToday(date)) + " - " + part + StrFromFloatDot(value, 2) + " [Total " +
+         StrFromFloatDot(double(stock) * value, 2) + "]\r\n";
 }
 
 void IOBodrelLogAction(const std::string& file, TBodrel& record, int kind, int stock, const std::string& date,
@@ -160,6 +161,7 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
     return n;
   }
   if (!IOBodrelEnsureOpen(file, work, false)) return -1;
+  if (IOBodrelRefusesChange("IOBodrelAddRecord")) return -1;
   if (IOBodrelRecordCount(file, work) >= BodrelCapacity) return -1;
 
   if (record.Wine.DrovelID != 0 && GuideSlots.RefWineIDToBodrel) {
@@ -210,6 +212,7 @@ void IOBodrelModifyRecord(const std::string& file, TBodrel& record, int n, const
     return;
   }
   if (!IOBodrelEnsureOpen(file, work, false)) return;
+  if (IOBodrelRefusesChange("IOBodrelModifyRecord")) return;
   IOBodrelLimitNotesSize(file, record);
 
   TBodrel stored;
@@ -284,6 +287,7 @@ void IOBodrelDeleteRecord(const std::string& file, const TBodrel& wine, int n, b
     LogTrace("Blocked attempt to delete " + IOBodrelWineName(stored));
     return;
   }
+  if (IOBodrelRefusesChange("IOBodrelDeleteRecord")) return;
   LogNoteBefore(stored);
   TBodrel gone = stored;
   gone.Data.Qty = 0;
@@ -333,6 +337,9 @@ int IOBodrelAddOrMergeRecord(const std::string& file, TBodrel& record) {
     for (int k = 0; k < 4; ++k) IOBodrelSetField(file, record, FieldTags + k, std::string());
     IOBodrelSetLogText(record, std::string());
     if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, work);
+  }
+  if (!ClipboardMode && IOBodrelEnsureOpen(file, work, false) && IOBodrelRefusesChange("IOBodrelAddOrMergeRecord")) {
+    return -1;
   }
   const std::string key = IOBodrelWineKey(record);
   const int count = IOBodrelRecordCount(file, work);

@@ -1,7 +1,5 @@
 #include "bodrel/RecordHelpers.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 #include "bodrel/BodrelFields.h"
@@ -17,7 +15,7 @@
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/Progress.h"
-#include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/GuideSlots.h"
 #include "common/PagesSlots.h"
@@ -35,11 +33,6 @@ constexpr int SourceBodrel = SearchSourceBodrel, SourceGuide = SearchSourceGuide
 constexpr int ProgressOwnerRecompute = 14;
 
 char FirstUpper(const std::string& text) { return text.empty() ? '\0' : CharUpper1252(text[0]); }
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const QString ca = QFileInfo(ToQString(a)).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(ToQString(b)).canonicalFilePath();
-}
 
 }  // namespace
 
@@ -284,7 +277,7 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   std::string barcode = found.Data.Barcode;
   const std::string given = file.empty() ? BodrelFileName : file;
   if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
-      QFileInfo::exists(ToQString(AlternateBodrel)) && !SameFile(AlternateBodrel, given) &&
+      FileExists(AlternateBodrel) && !IOBodrelSameFile(AlternateBodrel, given) &&
       RulesSlots.IOBodrelSearch) {
     if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
@@ -467,7 +460,7 @@ void ForEachRecordLine(char basis, Visit&& visit) {
   TStrList items;
   TLineFigures figures;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToList(StrUpperCase(BodrelLines[n]), items);
+    StrCsvToListFirst(StrUpperCase(BodrelLines[n]), items, RecordLineFieldCount);
     auto item = [&](int column) { return size_t(column) < items.size() ? items[size_t(column)] : std::string(); };
     figures.Year = IOBodrelYearTextToByte(item(basis == 'P' ? rfi::Best : rfi::Vintage));
     figures.Bottles = StrToIntClamped(item(rfi::Qty));

@@ -256,8 +256,7 @@ void TListRecord::ToOldRecord(TBodrel& r) {
   w.GuideVintage = w.Vintage;
   w.Best = GetBestByte();
   // Out of the byte's range the alcohol reads as unknown, as the field does.
-  const long tenths = std::lround(StrToFloatLenient(GetAlcohol()) * 10);
-  w.Alcohol = tenths < 0 || tenths > 250 ? 0 : uint8_t(tenths);
+  w.Alcohol = AlcoholTenths(StrToFloatLenient(GetAlcohol()));
   const int merit = IntOf(Entry(rfi::HiddenMerit));
   w.Merit = Clamped<int8_t>(merit != 0 ? merit : IntOf(GetMerit()));
   // A record read from a line has no hidden rating byte; its Average Rating

@@ -6,6 +6,7 @@
 #include <vector>
 #include <mutex>
 
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -19,6 +20,7 @@
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TListRecordClass.h"
@@ -115,7 +117,7 @@ std::array<float, 6> StockValues() {
   std::array<float, 6> values{};
   TStrList items;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToList(BodrelLines[n], items);
+    StrCsvToListFirst(BodrelLines[n], items, RecordLineFieldCount);
     int bits = IOBodrelWineTypeBits(Item(items, typeColumn));
     const float stock = float(StrToIntClamped(Item(items, qtyColumn))) * float(StrToFloatLenient(Item(items, valueColumn)));
     if (bits == 0) bits = TypeAny;
@@ -129,6 +131,42 @@ std::array<float, 6> StockValues() {
   return values;
 }
 
+// The bodrel whose log is loaded.
+std::string LoadedBodrel;
+
+const std::string LogContext = "log";
+
+// The access hash whose key seals a bodrel's log: the open bodrel's, else
+// the one in the file's header.
+std::string AccessHashOf(const std::string& bodrelFile) {
+  const std::string full = IOBodrelFullName(bodrelFile);
+  if (full.empty() || IOBodrelSameFile(full, OpenBodrelFile)) return BodrelAccessPassword;
+  if (!FileExists(full)) return std::string();
+  const std::string passwords = IOBodrelReadHeaderPasswords(full);
+  return passwords == HeaderPasswordError ? std::string() : StrCsvGetItem(1, passwords);
+}
+
+// No entry is written for a bodrel that may not be changed.
+bool ReadOnlyTarget(const std::string& bodrelFile) {
+  const std::string full = IOBodrelFullName(bodrelFile);
+  return (full.empty() || full == OpenBodrelFile || IOBodrelSameFile(full, OpenBodrelFile)) &&
+         IOBodrelRefusesChange("Transaction log entry");
+}
+
+// Opens the sealed lines in place; false when one does not open.
+bool OpenLogLines(TStrList& lines, const std::string& accessHash) {
+  std::string text;
+  for (std::string& line : lines) {
+    if (!IOBodrelIsEncryptedText(line)) continue;
+    if (!IOBodrelDecryptText(accessHash, LogContext, line, text) &&
+        !IOBodrelDecryptWithAnyKey(LogContext, line, text)) {
+      return false;
+    }
+    line = std::move(text);
+  }
+  return true;
+}
+
 void LoadWithRetry(const std::string& fileName, TStrList& list) {
   std::string name = LogName;
   try {
@@ -140,6 +178,16 @@ void LoadWithRetry(const std::string& fileName, TStrList& list) {
     name = LogName;
     StrListLoadSingle(fileName, name, list);
   }
+}
+
+// The log's lines opened; false (nothing loaded) when a sealed line does not
+// open: without the access password's key the log reads nothing.
+bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrList& list) {
+  LoadWithRetry(fileName, list);
+  if (OpenLogLines(list, AccessHashOf(bodrelFile))) return true;
+  list.clear();
+  LogTrace("Transaction log not opened: " + fileName);
+  return false;
 }
 
 // The first lines of a log as stored, without loading the whole file; false
@@ -161,6 +209,33 @@ void ResetLoaded() {
   LogLoadedFileName.clear();
   LogReadPosition = -1;
   LogSavedCount = -1;
+}
+
+// The lines as the log of a bodrel with this access hash stores them: the
+// line of column names as it is, every entry sealed. False when the key is
+// not held: an entry is never written in the clear for such a bodrel.
+bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList& stored) {
+  stored = lines;
+  if (accessHash.empty()) return true;
+  for (size_t n = 1; n < stored.size(); ++n) {
+    if (stored[n].empty() || IOBodrelIsEncryptedText(stored[n])) continue;
+    stored[n] = IOBodrelEncryptText(accessHash, LogContext, stored[n]);
+    if (stored[n].empty()) return false;
+  }
+  return true;
+}
+
+// Writes a log's lines, sealed as its bodrel needs; a new log gets no wider
+// a mode than its bodrel.
+bool WriteLog(const std::string& fileName, const std::string& bodrelFile, const std::string& name,
+              const TStrList& lines) {
+  TStrList stored;
+  if (!SealLogLines(lines, AccessHashOf(bodrelFile), stored)) {
+    LogTrace("Transaction log not sealed, not written: " + fileName);
+    IOLastResult = EACCES;
+    return false;
+  }
+  return StrListSaveToFile(fileName, name, stored, FilePermissions(IOBodrelFullName(bodrelFile)));
 }
 
 TStrList WrittenLines(const TStrList& lines) {
@@ -266,6 +341,7 @@ void LogWritePending() {
 void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TBodrel& before, int adjust,
                    const std::string& date) {
   TBodrelLock lock(BodrelMutex);
+  if (ReadOnlyTarget(bodrelFile)) return;
   IOBodrelFlushPendingRecord();
   const int oldQty = before.Data.Qty, newQty = after.Data.Qty;
   const float oldValue = BottleValue(before), newValue = BottleValue(after);
@@ -298,7 +374,7 @@ void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TB
     items[lc::TotalValue] = Number(values[0]);
   } else {
     TStrList last;
-    if (LogLines.size() > 1) StrCsvToList(LogLines.back(), last);
+    if (LogLines.size() > 1) StrCsvToListFirst(LogLines.back(), last, lc::Count);
     for (int c = lc::FirstTypeValue; c <= lc::TotalValue; ++c) {
       items[size_t(c)] = Number(StrToFloatLenient(Item(last, c)));
     }
@@ -327,6 +403,7 @@ void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TB
 
 void LogAppendRawLine(const std::string& bodrelFile, const std::string& line) {
   TBodrelLock lock(BodrelMutex);
+  if (ReadOnlyTarget(bodrelFile)) return;
   if (LogLogfileName(bodrelFile).empty() || !LogOpenLogfile(bodrelFile)) return;
   LogLines.push_back(line);
 }
@@ -335,7 +412,7 @@ void LogParseLine(const std::string& line, TBodrel& record) {
   record = BlankBodrel;
   if (line == "EOF" || line.find(LogName) != std::string::npos) return;
   TStrList items;
-  StrCsvToList(line, items);
+  StrCsvToListFirst(line, items, lc::Count);
   const int year = StrToSmallInt(Item(items, lc::Year));
   int month = StrToSmallInt(Item(items, lc::Month)), day = StrToSmallInt(Item(items, lc::Day));
   QDate date;
@@ -403,19 +480,23 @@ bool LogOpenLogfile(const std::string& bodrelFile) {
   if (fileName.empty() || fileName == LogLoadedFileName) return true;
   LogCloseLogfile();
   LogLines.clear();
+  bool opened = true;
   try {
     if (FileExists(fileName)) {
-      LoadWithRetry(fileName, LogLines);
+      opened = LoadLog(fileName, bodrelFile, LogLines);
     } else {
       // A write that was cut short left its complete copy.
       const std::string copy = FileNameFolder(fileName) + "Prewrite " + FileNameOnly(fileName);
-      if (FileExists(copy)) {
+      if (FileIsPlain(copy)) {
         LogTrace("Recovered " + fileName + " from " + copy);
-        LoadWithRetry(copy, LogLines);
-        if (::rename(copy.c_str(), fileName.c_str()) != 0) IOLastResult = errno;
+        opened = LoadLog(copy, bodrelFile, LogLines);
+        if (opened && PosixRename(copy, fileName) != 0) IOLastResult = errno;
       }
     }
   } catch (...) {
+    opened = false;
+  }
+  if (!opened) {
     LogLines.clear();
     ResetLoaded();
     LogTrace("LogOpenLogfile: cannot read " + fileName);
@@ -424,6 +505,7 @@ bool LogOpenLogfile(const std::string& bodrelFile) {
   }
   if (LogLines.empty()) LogLines.push_back(LogHeaderLine());
   LogLoadedFileName = fileName;
+  LoadedBodrel = bodrelFile.empty() ? BodrelFileName : bodrelFile;
   LogReadPosition = 1;
   LogSavedCount = int(LogLines.size());
   return true;
@@ -435,10 +517,11 @@ bool LogFlushDirtyLogfile() {
   LogDirty = int(LogLines.size()) != LogSavedCount;
   if (!LogDirty) return true;
   IOBodrelBackupOfFile(LogLoadedFileName);
-  if (!StrListSaveToFile(LogLoadedFileName, LogNameWritten, WrittenLines(LogLines))) {
+  if (!WriteLog(LogLoadedFileName, LoadedBodrel, LogNameWritten, WrittenLines(LogLines))) {
     // The lines stay waiting: the next flush tries again.
     LogTrace("Transaction log not written: " + LogLoadedFileName);
-    ConfirmMsg(0, "Cannot write " + LogLoadedFileName);
+    ConfirmMsg(0, "Cannot write " + LogLoadedFileName + "\r\n\r\n" + IOErrorText(IOLastResult));
+    IOLastResult = 0;
     return false;
   }
   LogSavedCount = int(LogLines.size());
@@ -459,7 +542,7 @@ void LogCreateLogfile(const std::string& bodrelFile) {
   const std::string fileName = LogLogfileName(bodrelFile);
   if (fileName.empty()) return;
   FileDeleteIfExists(fileName);
-  StrListSaveToFile(fileName, StrListNoName, {LogName, LogHeaderLine()});
+  WriteLog(fileName, bodrelFile, LogName, {LogHeaderLine()});
 }
 
 void LogDeleteLogfile(const std::string& bodrelFile) {
@@ -479,13 +562,13 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
   TStrList lines;
   // Usually the oldest entry is recent enough: then nothing goes and the
   // log need not be read here at all (the name line, the header, one entry).
-  if (FirstLogLines(fileName, 3, lines)) {
-    StrCsvToList(lines[2], items);
+  if (FirstLogLines(fileName, 3, lines) && OpenLogLines(lines, AccessHashOf(bodrelFile))) {
+    StrCsvToListFirst(lines[2], items, lc::Count);
     const QDate month = MonthOf(items);
     if (month.isValid() && month > limit) return;
   }
   try {
-    LoadWithRetry(fileName, lines);
+    if (!LoadLog(fileName, bodrelFile, lines)) return;
   } catch (...) {
     LogTrace("LogPruneOldEntries: cannot read " + fileName);
     return;
@@ -494,7 +577,7 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
   TStrList kept{lines[0]};
   for (size_t n = 1; n < lines.size(); ++n) {
     if (kept.size() == 1) {
-      StrCsvToList(lines[n], items);
+      StrCsvToListFirst(lines[n], items, lc::Count);
       const QDate month = MonthOf(items);
       if (!month.isValid() || month <= limit) continue;
     }
@@ -502,7 +585,7 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
   }
   if (kept.size() == lines.size()) return;
   IOBodrelBackupOfFile(fileName);
-  StrListSaveToFile(fileName, LogName, kept);
+  WriteLog(fileName, bodrelFile, LogName, kept);
 }
 
 void LogConvertOldFormat(const std::string& bodrelFile) {
@@ -516,7 +599,7 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && StrToIntClamped(text) < 2006;
   };
   auto isOld = [&](const std::string& first, TStrList& items) {
-    StrCsvToList(first, items);
+    StrCsvToListFirst(first, items, lc::Count);
     return Item(items, 0) == LogName ? oldYear(Item(items, 1)) : oldYear(Item(items, 0));
   };
   TStrList items;
@@ -539,7 +622,7 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
     std::string joined = StrDecodeLine(lines[n++]);
     if (joined.empty() || joined == "EOF") continue;
     for (;;) {
-      StrCsvToList(joined, items);
+      StrCsvToListFirst(joined, items, 18);
       if (items.size() > 17 || n >= lines.size()) break;
       const std::string next = StrDecodeLine(lines[n++]);
       if (next.empty() || next == "EOF") break;
@@ -547,11 +630,30 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
       joined.back() = char(static_cast<unsigned char>(joined.back()) | 0x80);
       joined += next;
     }
+    // The old header ("Year,Month,..."): the new one takes its place.
+    const std::string year = Item(items, 0);
+    if (entries.size() == 1 && (year.empty() || year.find_first_not_of("0123456789") != std::string::npos)) continue;
     entries.push_back(StrEncodeLine(joined));
   }
   if (entries.size() <= 1) return;
   IOBodrelBackupOfFile(fileName);
-  StrListSaveToFile(fileName, LogNameWritten, entries);
+  WriteLog(fileName, bodrelFile, LogNameWritten, entries);
+}
+
+bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFile, TStrList& lines) {
+  TBodrelLock lock(BodrelMutex);
+  const std::string fileName = logFile.empty() ? LogLogfileName(bodrelFile) : logFile;
+  std::string name = LogName;
+  TStrList read;
+  try {
+    StrListLoadSingle(fileName, name, read);
+  } catch (...) {
+    return false;
+  }
+  const std::string accessHash = AccessHashOf(bodrelFile);
+  if (!OpenLogLines(read, accessHash) || !SealLogLines(read, accessHash, lines)) return false;
+  if (!name.empty() && StrCsvGetItem(0, name) != LogName) lines.insert(lines.begin(), name);
+  return true;
 }
 
 void LogMonthlyTotals(char mode, char direction, TLogMonthTable& table) {
@@ -565,7 +667,7 @@ void LogMonthlyTotals(char mode, char direction, TLogMonthTable& table) {
   const int thisMonth = today.year() * 12 + today.month() - 1;
   TStrList items;
   for (size_t n = 1; n < LogLines.size(); ++n) {
-    StrCsvToList(LogLines[n], items);
+    StrCsvToListFirst(LogLines[n], items, lc::Count);
     const int monthsBack = thisMonth - (StrToSmallInt(Item(items, lc::Year)) * 12 + StrToSmallInt(Item(items, lc::Month)) - 1);
     if (monthsBack < 0 || monthsBack > 11 || StrToIntClamped(Item(items, lc::Adjust)) != 0) continue;
     auto& row = table[size_t(12 - monthsBack)];

@@ -1,6 +1,8 @@
 #pragma once
 // The transaction log: every change of stock in a bodrel as one or two lines
 // of "<bodrel>.log", a single-list list file beside the bodrel file. The
+// entries of the log of a bodrel with an access password are sealed with its
+// key (BodrelCipher.h) on disk and open in memory. The
 // entry of a change waits as the pending entry until the next change
 // starts, the undo step is cleared or the log closes, so that an undone
 // change leaves no trace.
@@ -77,6 +79,10 @@ void LogReadEntry(const std::string& bodrelFile, TBodrel& record, int n);
 void LogParseLine(const std::string& line, TBodrel& record);
 // The number of entries; entry n (1..count) is line n.
 int LogEntryCount(const std::string& bodrelFile);
+
+// The lines of a bodrel's log as a backup carries them (its section 2),
+// sealed like the log itself; false when the log cannot be read.
+bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFile, TStrList& lines);
 
 // Drops the entries older than "Months of Transactions" (and three months).
 void LogPruneOldEntries(const std::string& bodrelFile);

@@ -79,7 +79,9 @@ void IniLoadCountryTable() {
     TStrList fields = CommaTextFields(line);
     if (fields.size() < 2) break;
     std::string rate = fields.size() > 3 ? fields[3] : fields.size() > 2 ? fields[2] : "1.0";
-    if (StrToIntClamped(rate) == 0) rate = "1.0";
+    // A rate below 1 (0.8) is a rate; only one that is not a positive
+    // number stands for "no conversion".
+    if (!(StrToFloatLenient(rate) > 0)) rate = "1.0";
     CountryNames.push_back(fields[0]);
     CountryCodes.push_back(fields[1]);
     CountryRates.push_back(rate);

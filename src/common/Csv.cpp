@@ -298,15 +298,20 @@ void StrSplitToList(char separator, const std::string& text, TStrList& list) {
 
 void StrCsvToList(const std::string& text, TStrList& list) { StrSplitToList(CsvSeparatorOf(text), text, list); }
 
-void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped) {
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems) {
   list.clear();
+  if (maxItems == 0) return;
   SplitItems(
       CsvSeparatorOf(text), text,
       [&](std::string& item) {
         list.push_back(std::move(item));
-        return true;
+        return list.size() < maxItems;
       },
       [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; });
+}
+
+void StrCsvToListFirst(const std::string& text, TStrList& list, size_t maxItems) {
+  StrCsvToListSkipping(text, list, 0, maxItems);
 }
 
 bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end) {

@@ -20,9 +20,12 @@ std::string StrListToCsv(const TStrList& list);
 std::string StrListJoinLines(const TStrList& list);
 void StrSplitToList(char separator, const std::string& text, TStrList& list);
 void StrCsvToList(const std::string& text, TStrList& list);
-// As StrCsvToList; the items whose index has its bit set in skipped (up to
-// 64) are left empty, without being taken out of the text.
-void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped);
+// As StrCsvToList, but at most the first maxItems items: a line from a file
+// may hold millions of empty items that nobody reads.
+void StrCsvToListFirst(const std::string& text, TStrList& list, size_t maxItems);
+// As StrCsvToListFirst; the items whose index has its bit set in skipped (up
+// to 64) are left empty, without being taken out of the text.
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems);
 // Where item index of the text stands, quotes included; false when the
 // text has fewer items.
 bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end);

@@ -156,6 +156,9 @@ QDate StrToDateMultiLang(const std::string& text) {
       return DateOf(year, month, day);
     }
 
+    // A year that is not a number is no year: "soon" is no date, and
+    // neither is "15 Mar" ("15 Mar 2000" it was once).
+    if (!yearPart.empty() && !AllDigits(yearPart)) return QDate();
     int day = StrToIntClamped(dayPart);
     int month = MonthOfName(monthPart);
     if (month == 0 && !yearPart.empty()) {

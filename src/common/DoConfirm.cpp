@@ -356,7 +356,8 @@ bool IOResultOK(int errorNumber, const std::string& text) {
   IOLastResult = 0;
   if (result == 0) return true;
   LogTraceFlush(" IOResultOK: " + std::to_string(result) + " : " + text);
-  ErrorReport(errorNumber, text);
+  // The message gives the real cause.
+  ErrorReport(errorNumber, text + "\r\n\r\n" + IOErrorText(result));
   return false;
 }
 

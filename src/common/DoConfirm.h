@@ -100,7 +100,7 @@ void MainHideAllReminders();
 void ErrorReport(int errorNumber, const std::string& text);
 
 // True when the last file operation succeeded; otherwise logs and reports
-// the failure (the caller's text, or "Unknown Error <number>").
+// the failure: the caller's text and the system's words for its cause.
 bool IOResultOK(int errorNumber, const std::string& text);
 
 }  // namespace drovel

@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "common/IniFile.h"
-#include "common/Utils.h"
 
 namespace drovel {
 
@@ -17,18 +16,7 @@ void SetFlags(TPrintOptions& options, std::initializer_list<int> set, std::initi
 
 }  // namespace
 
-void PrefReportHeaderDefaults() {
-  ReportLogo = ImagesFolder + "droveled.jpg";
-  ReportHeaderPlaces = {"Custom Text", "Date", "", "Report Name", "", "Bodrel", "Page Number"};
-  ReportHeaderFontName = "Arial";
-  ReportHeaderFontSize = "18";
-  ReportHeaderFontColor = 128;
-  ReportHeaderFontBold.clear();
-  ReportHeaderFontItalic.clear();
-  ReportFooterText =
-      "Disclaimer: Drovel Pty Ltd makes no claim to the accuracy or suitability of the information supplied with "
-      "The Droveled Bodrel.";
-}
+void PrefReportHeaderDefaults() { IniReportHeaderDefaults(); }
 
 void PrefResetBodrelPrintOptions() {
   SetFlags(BodrelPrintOptions, {0, 1, 2, 3, 4, 5, 6, 8, 25}, {7, 13, 14, 15, 16, 17, 18, 23, 24, 26, 27});

@@ -269,16 +269,26 @@ void IniDefaultBodrelColumns() {
   GuideColumnWidths[8] = "80";
 }
 
+TStrList UserFieldDefaultCaptions() {
+  TStrList captions;
+  for (int i = 1; i <= 10; ++i) captions.push_back("User Field " + std::to_string(i));
+  captions.push_back("User Notes 1");
+  captions.push_back("User Notes 2");
+  captions[0] = "Location";
+  captions[1] = "Bottle Size";
+  return captions;
+}
+
+TStrList UserFieldDefaultValues() {
+  TStrList values(UserFieldCaptionCount);
+  values[1] = "750 ml";
+  return values;
+}
+
 void IniDefaultUserFieldCaptions() {
   IniInitFieldNames();
-  UserFieldCaptions.clear();
-  for (int i = 1; i <= 10; ++i) UserFieldCaptions.push_back("User Field " + std::to_string(i));
-  UserFieldCaptions.push_back("User Notes 1");
-  UserFieldCaptions.push_back("User Notes 2");
-  UserFieldCaptions[0] = "Location";
-  UserFieldCaptions[1] = "Bottle Size";
-  UserFieldDefaults.assign(UserFieldCaptionCount, "");
-  UserFieldDefaults[1] = "750 ml";
+  UserFieldCaptions = UserFieldDefaultCaptions();
+  UserFieldDefaults = UserFieldDefaultValues();
   UserFieldCaptionsText = StrListJoinLines(UserFieldCaptions);
 }
 

@@ -96,6 +96,9 @@ void FieldDisplayNames(TStrList& list);
 void IniInitSearchColumns();
 void IniDefaultBodrelColumns();
 void IniDefaultUserFieldCaptions();
+// The captions and default values that IniDefaultUserFieldCaptions sets.
+TStrList UserFieldDefaultCaptions();
+TStrList UserFieldDefaultValues();
 void IniDefaultOptionSlotFields();
 
 }  // namespace drovel

@@ -19,7 +19,10 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "common/Countries.h"
 #include "common/Csv.h"
@@ -31,6 +34,7 @@
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/PosixFile.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/GuideSlots.h"
 #include "common/OnlineSlots.h"
@@ -47,6 +51,9 @@ const char* const SectionBodrel = "Bodrel";
 const char* const SectionReference = "Reference";
 
 const char* const CopyrightNotice = "Copyright (c) Drovel Pty Ltd. All rights reserved.";
+const char* const FooterDisclaimer =
+    "Disclaimer: Drovel Pty Ltd makes no claim to the accuracy or suitability of the information supplied with "
+    "The Droveled Bodrel.";
 // A line of its own in the settings file that the program ships.
 const char* const TemplateMark = "supplied with the droveled bodrel.";
 const char* const ClipboardBodrel = "Wine Clipboard.bxt";
@@ -54,10 +61,6 @@ const char* const ClipboardBodrel = "Wine Clipboard.bxt";
 // overlap warning of the compiler's string code.
 const std::string Yes = "Y";
 const std::string No = "N";
-
-// Keys of section "Program" that hold passwords.
-const char* const PasswordKeys[] = {"Password", "Access Password", "Record Deletion Password",
-                                    "Web Bodrel Account Password", "KVL Password"};
 
 // Section and key names compare without regard to case; keys with blanks,
 // comma lists and keys the program does not know are kept as they stand.
@@ -94,8 +97,18 @@ std::string IniTextFault(const std::string& text) {
 TLoaded IniLoadFile(const std::string& file, TIni& ini) {
   TLoaded loaded;
   struct stat st {};
-  loaded.exists = !file.empty() && ::stat(file.c_str(), &st) == 0;
+  loaded.exists = !file.empty() && PosixStat(file, st) == 0;
   if (!loaded.exists) return loaded;
+  // Readable by its owner only from the first read on, not only from the
+  // next write (which a crash may never reach); never through a link.
+  if ((st.st_mode & 077) != 0) {
+    const int fd = PosixOpen(file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+      struct stat own {};
+      if (::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && own.st_uid == ::geteuid()) ::fchmod(fd, own.st_mode & 0700);
+      ::close(fd);
+    }
+  }
   if (!FileReadBytes(file, loaded.bytes)) {
     loaded.fault = std::string("it cannot be read (") + std::strerror(IOLastResult) + ")";
     IOLastResult = 0;
@@ -122,8 +135,8 @@ bool IniWriteTextSafely(const std::string& file, const std::string& text) {
   const std::string folder = FileNameFolder(file);
   UtilForceFolder(folder);
   const std::string temp = folder + "Prewrite " + FileNameOnly(file);
-  ::unlink(temp.c_str());
-  int fd = PosixOpen(temp, O_WRONLY | O_CREAT | O_TRUNC | O_EXCL, 0600);
+  PosixUnlink(temp);
+  int fd = PosixOpen(temp, O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) {
     IOLastResult = errno;
     return false;
@@ -134,12 +147,12 @@ bool IniWriteTextSafely(const std::string& file, const std::string& text) {
     ok = false;
     error = errno;
   }
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+  if (ok && PosixRename(temp, file) != 0) {
     ok = false;
     error = errno;
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    PosixUnlink(temp);
     IOLastResult = error;
     return false;
   }
@@ -158,8 +171,7 @@ bool IniKeepDamagedFile(const std::string& file, const TLoaded& loaded) {
   DamagedKeptKey = key;
   std::string copy;
   if (loaded.readable) {
-    copy = file + ".damaged";
-    for (int n = 2; FileExists(copy) && n < 1000; ++n) copy = file + ".damaged-" + StrFromInt(n);
+    copy = FileUnusedName(file + ".damaged");
     if (reported) return true;
     if (!IniWriteTextSafely(copy, loaded.bytes)) {
       IOLastResult = 0;
@@ -188,48 +200,11 @@ TIniPass* Pass = nullptr;
 
 // ---- The forms of the values
 
-std::string FloatText(double x) { return StrNumberToDot(StrFromFloatDecimals(x, 2)); }
-
-void Text(const char* section, const std::string& key, std::string& value) {
-  value = IniReadWriteKey(section, key, value);
-}
-
-// Paths of old files use the other separator.
-void PathText(const char* section, const std::string& key, std::string& value) {
-  Text(section, key, value);
-  UtilPathSlashes(value);
-}
-
-void Integer(const char* section, const std::string& key, int& value) {
-  value = StrToIntClamped(IniReadWriteKey(section, key, StrFromInt(value)));
-}
-
-void Number(const char* section, const std::string& key, double& value) {
-  value = StrToFloatLenient(IniReadWriteKey(section, key, FloatText(value)));
-}
-
-void Colour(const char* section, const std::string& key, int& value) {
-  value = StrToIntChecked(IniReadWriteKey(section, key, StrFromInt(value)));
-}
-
 // A comma line that ends in a comma ends in an empty item, which the comma
 // reader passes over.
 void CsvToList(const std::string& text, TStrList& list) {
   StrCsvToList(text, list);
   if (!text.empty() && text.back() == ',') list.emplace_back();
-}
-
-void List(const char* section, const std::string& key, TStrList& list) {
-  CsvToList(IniReadWriteKey(section, key, StrListToCsv(list)), list);
-}
-
-// A comma line reads "/n" as a line break, and a Linux path holds "/n" as
-// often as not: paths are stored with the other separator.
-void PathList(const char* section, const std::string& key, TStrList& list) {
-  TStrList stored = list;
-  for (std::string& path : stored) StrReplaceCharInPlace(path, '/', '\\');
-  CsvToList(IniReadWriteKey(section, key, StrListToCsv(stored)), list);
-  for (std::string& path : list) UtilPathSlashes(path);
 }
 
 std::string PrintLetters(const TPrintOptions& options) {
@@ -238,22 +213,25 @@ std::string PrintLetters(const TPrintOptions& options) {
   return letters;
 }
 
-void PrintOptions(const char* section, TPrintOptions& options) {
-  std::string letters = StrUpperCase(IniReadWriteKey(section, "Print Options", PrintLetters(options)));
-  for (size_t k = 0; k < 32; ++k) options[k] = k < letters.size() && letters[k] == 'Y' ? 1 : 0;
-}
-
-void PrintVintages(const char* section, TPrintOptions& options) {
-  int& count = options[PrintVintagesSlot];
-  if (count == 0) count = 1;
-  Integer(section, "Print Vintages", count);
+void Text(const char* section, const std::string& key, std::string& value) {
+  value = IniReadWriteKey(section, key, value);
 }
 
 // The old stored forms of checked passwords, met in this read pass.
 std::vector<std::pair<std::string, std::string>> LegacyPasswords;
 
 void CheckedPassword(const std::string& key, std::string& hash) {
-  if (Pass->write && !IniPasswordIsHash(hash)) hash = IniPasswordHash(hash);
+  if (Pass->write && !IniPasswordIsHash(hash)) {
+    if (!IniPasswordAcceptable(hash)) {
+      // The file keeps the password it had.
+      LogTrace("Init: " + key + " not changed: no letter or digit");
+      ConfirmError(IniPasswordRefusal);
+      const char* kept = Pass->ini.GetValue(SectionProgram, key.c_str(), nullptr);
+      hash = kept ? kept : "";
+    } else {
+      hash = IniPasswordHash(hash);
+    }
+  }
   std::string stored = IniReadWriteKey(SectionProgram, key, hash);
   if (stored.empty() || IniPasswordIsHash(stored)) {
     hash = stored;
@@ -266,8 +244,6 @@ void CheckedPassword(const std::string& key, std::string& hash) {
 void ServerPassword(const std::string& key, std::string& password) {
   password = IniPasswordFromStored(IniReadWriteKey(SectionProgram, key, IniPasswordToStored(password, "")));
 }
-
-void SetIfEmpty(std::string& value, const std::string& defaultText) { IniSetIfEmpty(value, defaultText); }
 
 // ---- Colours
 
@@ -335,278 +311,166 @@ void IniBuiltInReports() {
   CallUp(RulesSlots.RuleEnsureHeaderLines);
 }
 
-// ---- The walk over every key, in the order of the file
+// ---- The key table
 
-void IniWalkKeys() {
-  const bool write = Pass->write;
-  if (write) {
-    if (IniRunCount < 30000) ++IniRunCount;
-    IniReadWriteKey(SectionProgram, "Name", ProgramTitle);
-  }
-  IniStoredVersion = IniReadWriteKey(SectionProgram, "Version", IniVersionName());
-  IniStoredBuild = IniReadWriteKey(SectionProgram, "Build", ProgramBuild);
-  IniReadWriteKey(SectionProgram, "A Copyright Notice", CopyrightNotice);
-  Integer(SectionProgram, "Page", MainLastPage);
-  PathText(SectionBodrel, "Bodrel", BodrelFileName);
+// A value as the file holds it: a fixed text, or one made when it is needed
+// (the folders are settled at start-up). Neither: no value.
+struct TValue {
+  const char* text = nullptr;
+  std::string (*make)() = nullptr;
+  constexpr TValue() = default;
+  constexpr TValue(const char* t) : text(t) {}
+  constexpr TValue(std::string (*m)()) : make(m) {}
+  bool Given() const { return text != nullptr || make != nullptr; }
+  std::string Get() const { return make ? make() : text ? std::string(text) : std::string(); }
+};
 
-  PrintOptions(SectionBodrel, BodrelPrintOptions);
+enum TRowFlag : uint8_t {
+  WriteOnly = 1,     // written by a write pass, never read
+  Block = 2,         // emptied by IniSettingsBlockReset
+  Reset = 4,         // given its default by IniResetDefaults
+  BadIsDefault = 8,  // a text that is no number reads as the default
+};
+
+// The default groups that set single keys (besides IniInitRegVariables,
+// which gives every key its default).
+enum class TGroup : uint8_t { None, FirstRun, Valuation, Printer, PrinterMargins, PrinterCustom, Backup, ReportHeader };
+
+// Rows of many keys: "Label <n>" and "Label <n> Default" for each
+// user-field caption; "Exchange Rate (<code>)" for each country of the
+// country table, whose rates are the defaults.
+enum class TEach : uint8_t { None, Labels, ExchangeRates };
+
+using TVariable = std::variant<std::monostate, std::string*, int*, int16_t*, double*, TStrList*, TPrintOptions*>;
+struct TRow;
+using TRule = void (*)(const TRow&);
+
+// One row of the pass. Rules run right before and right after the key (in
+// a write pass too, so that they shape what the next row sees). A row
+// without a key holds rules only.
+struct TRow {
+  const char* section = nullptr;
+  const char* key = nullptr;
+  TIniForm form = TIniForm::Text;
+  TVariable variable{};
+  TValue value{};  // the default; for a fixed row, the text written
+  uint8_t flags = 0;
+  TGroup group = TGroup::None;
+  TValue groupValue{};  // none: the default
+  TRule before = nullptr;
+  TRule after = nullptr;
+  TEach each = TEach::None;
+};
+
+std::string ValueText(const TRow& row);
+void SetValue(const TRow& row, const std::string& text);
+const TRow& RowOf(const char* section, const char* key);
+
+void ToDefault(const TRow& row) { SetValue(row, row.value.Get()); }
+void ToDefaultIfEmpty(const TRow& row) {
+  if (ValueText(row).empty()) ToDefault(row);
+}
+void ToDefaultIfEmpty(const char* section, const char* key) { ToDefaultIfEmpty(RowOf(section, key)); }
+
+// ---- The rules of the rows
+
+void CountTheWrite(const TRow&) {
+  if (Pass->write && IniRunCount < 30000) ++IniRunCount;
+}
+
+void BodrelPrintFlags(const TRow&) {
   // Flag 22 keeps zero-stock records; only their removal lifts it.
   BodrelPrintOptions[22] = 1;
   BodrelPrintWordWrap = BodrelPrintOptions[26] != 0;
-  PrintVintages(SectionBodrel, BodrelPrintOptions);
+}
 
-  int method = Valuation.Method;
-  Integer(SectionBodrel, "Calculate", method);
-  Valuation.Method = static_cast<int16_t>(method);
-  Number(SectionBodrel, "Factor Rating", Valuation.Rating);
-  Number(SectionBodrel, "Factor Inflation", Valuation.Inflation);
-  Number(SectionBodrel, "Factor Young", Valuation.Young);
-  Number(SectionBodrel, "Factor Improve", Valuation.Improving);
-  Number(SectionBodrel, "Factor Mature", Valuation.Mature);
-  Number(SectionBodrel, "Factor Aged", Valuation.Aged);
-  Number(SectionBodrel, "Value Range", ValueRange);
-  if (UserFieldDefaults.size() < UserFieldCaptions.size()) UserFieldDefaults.resize(UserFieldCaptions.size());
-  for (size_t i = 0; i < UserFieldCaptions.size(); ++i) {
-    const std::string n = StrFromInt(int(i) + 1);
-    Text(SectionBodrel, "Label " + n, UserFieldCaptions[i]);
-    Text(SectionBodrel, "Label " + n + " Default", UserFieldDefaults[i]);
-    LogTrace("Label " + n + ": " + UserFieldCaptions[i]);
-    LogTrace("Default " + n + ": " + UserFieldDefaults[i]);
-  }
-  UserFieldCaptionsText = StrListJoinLines(UserFieldCaptions);
+void AtLeastOneVintage(const TRow& row) {
+  int& count = *std::get<int*>(row.variable);
+  if (count == 0) count = 1;
+}
 
-  Text(SectionReference, "Country", UserCountry);
-  Number(SectionReference, "Inflation Factor", InflationFactor);
-  Number(SectionReference, "Improve Factor", ImproveFactor);
-  Integer(SectionReference, "Run", IniRunCount);
-  Integer(SectionReference, "MaxWines", MaxWines);
-  Integer(SectionReference, "Max Vintages", MaxVintages);
-  Integer(SectionReference, "Varietal Notes Key", VarietalNotesKey);
-
-  ActiveBodrel.clear();
-  PathText(SectionProgram, "Active Bodrel", ActiveBodrel);
+void ActiveBodrelStandsIn(const TRow&) {
   if (BodrelFileName.empty() || StrSameText(FileNameOnly(BodrelFileName), ClipboardBodrel)) {
     BodrelFileName = ActiveBodrel;
   }
-  PathList(SectionProgram, "Recent Bodrels", RecentBodrels);
-  List(SectionReference, "Column Widths", GuideColumnWidths);
+}
+
+void GuideColumnWidthsToTable(const TRow&) {
   if (GuideColumnWidths.size() < 10) GuideColumnWidths.resize(10, "40");
   for (size_t i = 0; i < GuideColumnWidthTable.size(); ++i) {
     int width = StrToIntClamped(GuideColumnWidths[i]);
     GuideColumnWidthTable[i] = width == 0 ? 40 : width;
   }
+}
 
-  PrintOptions(SectionReference, GuidePrintOptions);
-  PrintVintages(SectionReference, GuidePrintOptions);
-
-  Text(SectionProgram, "Printer", PrinterName);
-  Text(SectionProgram, "Tag Page Orientation", TagPageOrientation);
-  Text(SectionProgram, "Tag Page Size", TagPageSize);
-  Integer(SectionProgram, "Printer Orientation", PrinterOrientation);
-  Text(SectionProgram, "Printer Page Size", PrinterPageSize);
-  Text(SectionProgram, "Printer mm or Inches", PrinterUnits);
-  Text(SectionProgram, "Printer Custom Width(mm)", PrinterCustomWidth);
-  Text(SectionProgram, "Printer Custom Height(mm)", PrinterCustomHeight);
-  Text(SectionProgram, "Printer Custom Top Margin(mm)", PrinterCustomTopMargin);
-  Text(SectionProgram, "Printer Custom Bottom Margin(mm)", PrinterCustomBottomMargin);
-  Text(SectionProgram, "Printer Custom Left Margin(mm)", PrinterCustomLeftMargin);
-  Text(SectionProgram, "Printer Custom Right Margin(mm)", PrinterCustomRightMargin);
-  Text(SectionProgram, "Printer Top Margin(mm)", PrinterTopMargin);
-  Text(SectionProgram, "Printer Bottom Margin(mm)", PrinterBottomMargin);
-  Text(SectionProgram, "Printer Left Margin(mm)", PrinterLeftMargin);
-  Text(SectionProgram, "Printer Right Margin(mm)", PrinterRightMargin);
-  Text(SectionProgram, "Printer Left Indent(mm)", PrinterLeftIndent);
-  Text(SectionProgram, "Printer Right Indent(mm)", PrinterRightIndent);
+void PrinterPageDefaults(const TRow&) {
   if (PrinterCustomWidth.empty()) IniPrinterCustomDefaults();
   if (PrinterLeftIndent.empty()) IniPrinterMarginDefaults();
+}
 
-  if (ReportHeaderFontSize.empty()) PrefReportHeaderDefaults();
-  static const char* const placeKeys[] = {"Report Header Top Centre",    "Report Header Top Right",
-                                          "Report Header Mid Centre",    "Report Header Mid Right",
-                                          "Report Header Bottom Left",   "Report Header Bottom Centre",
-                                          "Report Header Bottom Right"};
-  for (size_t i = 0; i < ReportHeaderPlaces.size(); ++i) Text(SectionProgram, placeKeys[i], ReportHeaderPlaces[i]);
-  Text(SectionProgram, "Report Header Font Name", ReportHeaderFontName);
-  Text(SectionProgram, "Report Header Font Size", ReportHeaderFontSize);
-  std::string color = IniReadWriteKey(SectionProgram, "Report Header Font Color", StrFromInt(ReportHeaderFontColor));
-  ReportHeaderFontColor = StrToIntChecked(color);
-  if (ReportHeaderFontColor == 0 && color != "0") ReportHeaderFontColor = 128;
-  Text(SectionProgram, "Report Header Font Bold", ReportHeaderFontBold);
-  Text(SectionProgram, "Report Header Font Italic", ReportHeaderFontItalic);
-  Text(SectionProgram, "Report Name", LastReportName);
-
+void ReportLogoAndGrouping(const TRow& row) {
   if (ReportLogo == "Drovel") ReportLogo.clear();
-  SetIfEmpty(ReportLogo, ImagesFolder + "droveled.jpg");
-  SetIfEmpty(ReportMenuGroupBy, "Varietal");
-  Text(SectionProgram, "Report Menu Group By", ReportMenuGroupBy);
-  SetIfEmpty(ReportHeaderText, "Drovel");
-  Text(SectionProgram, "Report Header Text", ReportHeaderText);
+  ToDefaultIfEmpty(SectionProgram, "Report Logo");
+  ToDefaultIfEmpty(row);
+}
+
+void FooterLineBreaks(const TRow&) {
   std::string footer = StrReplacedExact(ReportFooterText, "\r\n", "\\n");
   footer = StrReplacedExact(StrReplacedExact(footer, "\r", "\\n"), "\n", "\\n");
   ReportFooterText = StrReplacedExact(footer, "\\n\\n", "\\n");
-  Text(SectionProgram, "Report Footer Text", ReportFooterText);
-  PathText(SectionProgram, "Report Logo", ReportLogo);
+}
 
-  PathText(SectionProgram, "Html Wine Template", HtmlWineTemplate);
-  PathText(SectionProgram, "Html Winelist Header", HtmlWinelistHeader);
-  PathText(SectionProgram, "Html Winelist Body", HtmlWinelistBody);
-  PathText(SectionProgram, "Html Winelist Footer", HtmlWinelistFooter);
-  SetIfEmpty(HtmlWineTemplate, TemplatesFolder + "Sample Wine Template.html");
-  SetIfEmpty(HtmlWinelistHeader, TemplatesFolder + "Sample Winelist Header.txt");
-  SetIfEmpty(HtmlWinelistBody, TemplatesFolder + "Sample Winelist Body.txt");
-  SetIfEmpty(HtmlWinelistFooter, TemplatesFolder + "Sample Winelist Footer.txt");
+void TemplateDefaults(const TRow&) {
+  for (const char* key : {"Html Wine Template", "Html Winelist Header", "Html Winelist Body", "Html Winelist Footer"}) {
+    ToDefaultIfEmpty(SectionProgram, key);
+  }
+}
 
+void SoundDefaults(const TRow& row) {
   if (SoundAddWine.empty()) {
-    SoundAddWine = UtilShellFolder(25) + "ding.wav";
-    SoundDrovelWine = UtilShellFolder(25) + "chimes.wav";
+    ToDefault(row);
+    ToDefault(RowOf(SectionProgram, "Sound Drovel Wine"));
   }
-  PathText(SectionProgram, "Sound Add Wine", SoundAddWine);
-  PathText(SectionProgram, "Sound Drovel Wine", SoundDrovelWine);
+}
 
-  for (size_t i = 0; i < CountryCodes.size() && i < CountryRates.size(); ++i) {
-    Text(SectionProgram, "Exchange Rate (" + CountryCodes[i] + ")", CountryRates[i]);
-  }
+void VintagesAndValuation(const TRow&) {
   if (MaxVintages == 0) {
     MaxVintages = 1;
     if (MaxWines == 0) MaxWines = 2000;
     IniValuationDefaults();
   }
+}
 
-  Text(SectionProgram, "Create Sample Bodrel", CreateSampleBodrel);
-  Text(SectionProgram, "Configuration", MainModeLetters);
-  if (MainModeLetters != "A" && MainModeLetters != "C") MainModeLetters = "A";
-  Text(SectionProgram, "Prompts", PromptStates);
+void PromptsAndTagOffsets(const TRow&) {
   while (PromptStates.size() <= 100) PromptStates.push_back('Y');
-  SetIfEmpty(TagPageTopOffsetPrintable, "0.00");
-  SetIfEmpty(TagPageLeftOffsetPrintable, "24.50");
-  SetIfEmpty(TagPageTopOffsetAdhesive, "5.00");
-  SetIfEmpty(TagPageLeftOffsetAdhesive, "2.00");
-  Text(SectionProgram, "Tag Default Fields Printable", TagDefaultFieldsPrintable);
-  Text(SectionProgram, "Tag Default Fields Adhesive", TagDefaultFieldsAdhesive);
-  LogTrace(">Previous Printed Tag=" + PreviousPrintedTag);
-  Text(SectionProgram, "Previous Printed Tag", PreviousPrintedTag);
-  LogTrace("<Previous Printed Tag=" + PreviousPrintedTag);
-  Text(SectionProgram, "Print Tags By Default", PrintTagsByDefault);
-  SetIfEmpty(PrintTagsByDefault, "Y");
-  Text(SectionProgram, "Tag Page Top Offset Printable", TagPageTopOffsetPrintable);
-  Text(SectionProgram, "Tag Page Left Offset Printable", TagPageLeftOffsetPrintable);
-  Text(SectionProgram, "Tag Page Top Offset Adhesive", TagPageTopOffsetAdhesive);
-  Text(SectionProgram, "Tag Page Left Offset Adhesive", TagPageLeftOffsetAdhesive);
-
-  Text(SectionBodrel, "Automatically Backup Bodrel", AutoBackupBodrel);
-  Text(SectionBodrel, "Automatically Backup Bodrel On Close", AutoBackupBodrelOnClose);
-  Text(SectionBodrel, "Backup New File Daily", BackupNewFileDaily);
-  PathText(SectionBodrel, "Backup Directory", BackupDirectory);
-  {
-    // Backups never go where the bodrels are.
-    auto withSlash = [](std::string folder) {
-      if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-      return folder;
-    };
-    if (BackupDirectory.empty() || StrSameText(withSlash(BackupDirectory), withSlash(BodrelsFolder))) {
-      BackupDirectory = DefaultBackupFolder;
-    }
+  for (const char* key : {"Tag Page Top Offset Printable", "Tag Page Left Offset Printable",
+                          "Tag Page Top Offset Adhesive", "Tag Page Left Offset Adhesive"}) {
+    ToDefaultIfEmpty(SectionProgram, key);
   }
+}
 
-  Colour(SectionProgram, "Bodrel Color", BodrelColor);
-  Colour(SectionProgram, "Alternate Bodrel Color", AlternateBodrelColor);
-  Colour(SectionProgram, "Reference Color", ReferenceColor);
-  Text(SectionProgram, "Rack", RackShown);
-  Text(SectionProgram, "Rack Allocation Name", RackAllocationName);
-  Text(SectionProgram, "Rack Allocation", RackAllocation);
-  Colour(SectionProgram, "Rack Location Color", RackLocationColor);
-  Colour(SectionProgram, "Rack Unavailable Color", RackUnavailableColor);
-  Colour(SectionProgram, "Rack Highlit Color", RackHighlitColor);
-  Text(SectionProgram, "Rack Show Hint", RackShowHint);
-  Text(SectionProgram, "Rack Show Wine Names", RackShowWineNames);
-  RackShowWineNamesNow = Yes;
-  Text(SectionProgram, "Rack Dual View", RackDualView);
-  Text(SectionProgram, "Rack Right Rack", RackRightRack);
-  Text(SectionProgram, "Rack Left Rack", RackLeftRack);
-  PathText(SectionProgram, "Alternate Bodrel", AlternateBodrel);
-  Text(SectionProgram, "Alternate Bodrel Enabled", AlternateBodrelEnabled);
-  Text(SectionProgram, "Copy Barcode To SKU", CopyBarcodeToSKU);
-  Text(SectionProgram, "Auto Clear All Add Wine Fields", AutoClearAddWineFieldsOnEntry);
-  Text(SectionProgram, "Auto Clear All Add Wine Fields After Add", AutoClearAddWineFields);
-  Text(SectionProgram, "Auto Clear All Bodrel Fields", AutoClearBodrelFieldsOnEntry);
-  Text(SectionProgram, "Auto Clear All Bodrel Fields After Drovel", AutoClearBodrelFieldsAfterDrovel);
-  Text(SectionProgram, "Auto Clear All Bodrel Fields After Modify", AutoClearBodrelFieldsAfterModify);
-  Text(SectionProgram, "Autosize Addwine Columns", AutosizeAddWineColumns);
-  Text(SectionProgram, "Autosize AddWine Columns On Startup", AutosizeAddWineColumnsOnStartup);
-  Text(SectionProgram, "Autosize Bodrel Columns", AutosizeBodrelColumns);
-  Text(SectionProgram, "Autosize Bodrel Columns On Startup", AutosizeBodrelColumnsOnStartup);
-  Text(SectionProgram, "Start Page", IniStartPage);
-  Text(SectionProgram, "Drovel Append Note To", DrovelAppendNoteTo);
-  Text(SectionProgram, "Drovel Append Note Text", DrovelAppendNoteText);
-  SetIfEmpty(AutoClearBodrelFieldsAfterModify, "Y");
-  SetIfEmpty(AutosizeAddWineColumns, "Y");
+void BackupsApartFromBodrels(const TRow&) {
+  if (BackupDirectory.empty() || PathSameFile(BackupDirectory, BodrelsFolder)) BackupDirectory = DefaultBackupFolder;
+}
+
+void PageSettingDefaults(const TRow&) {
+  ToDefaultIfEmpty(SectionProgram, "Auto Clear All Bodrel Fields After Modify");
+  ToDefaultIfEmpty(SectionProgram, "Autosize Addwine Columns");
   if (AutosizeAddWineColumns == "N") AutosizeAddWineColumns = "N1";
   if (AutosizeAddWineColumns == "Y") AutosizeAddWineColumns = "Y1";
-  SetIfEmpty(AutosizeBodrelColumns, "Y");
+  ToDefaultIfEmpty(SectionProgram, "Autosize Bodrel Columns");
   if (AutosizeBodrelColumns == "N" && AutosizeBodrelColumnsOnStartup != "N") AutosizeBodrelColumns = "N1";
-  SetIfEmpty(AutosizeBodrelColumnsOnStartup, "Y");
-  SetIfEmpty(IniStartPage, "Search");
-  SetIfEmpty(DrovelAppendNoteTo, StrReplacedExact(FieldNameByID(fid::UserNotes1), "2005", ""));
-  Text(SectionProgram, "Contribute Wine Names", ContributeWineNames);
+  for (const char* key : {"Autosize Bodrel Columns On Startup", "Start Page", "Drovel Append Note To"}) {
+    ToDefaultIfEmpty(SectionProgram, key);
+  }
+}
 
-  CheckedPassword("Password", GlobalReadOnlyPassword);
-  CheckedPassword("Access Password", BodrelAccessPassword);
-  CheckedPassword("Record Deletion Password", RecordDeletionPassword);
-  ServerPassword("Web Bodrel Account Password", WebPassword);
-  Text(SectionProgram, "Web Bodrel Account Name", WebUserName);
-  Text(SectionProgram, "Web Bodrel Account Email", WebUserEmail);
-  WebLastReplyStatus.clear();
-
-  Text(SectionProgram, "Bodrel Hide Zero Stock", BodrelHideZeroStock);
-  SetIfEmpty(BodrelHideZeroStock, "N");
-  Text(SectionProgram, "Bodrel Show Value", BodrelShowValue);
-  Text(SectionProgram, "Select Partially Entered Tags", SelectPartiallyEnteredTags);
-  Text(SectionProgram, "Hide Decimals Above", HideDecimalsAbove);
-  SetIfEmpty(HideDecimalsAbove, "99999");
-  Text(SectionProgram, "Bodrel Autosave Enabled", BodrelAutosaveEnabled);
-  Text(SectionProgram, "Bodrel Autosave Minutes", IOBodrelAutosaveMinutes);
-  SetIfEmpty(IOBodrelAutosaveMinutes, "5");
-  BodrelAutosaveSeconds = StrToIntClamped(IOBodrelAutosaveMinutes) * 60;
-  Text(SectionProgram, "www Search", WwwSearch);
-  if (StrFindText(WwwSearch, "Korvella") != std::string::npos) WwwSearch = "Google";
-  Text(SectionProgram, "Default Bodrel Page", DefaultBodrelPage);
-  Text(SectionProgram, "Default Add Wine Page", DefaultAddWinePage);
+void NotesTabsWithinRange(const TRow&) {
   if (StrToIntClamped(DefaultBodrelPage) > 5) DefaultBodrelPage.clear();
   if (StrToIntClamped(DefaultAddWinePage) > 5) DefaultAddWinePage.clear();
-  IniAdjustColors();
-  IniAdjustColors();
+}
 
-  Text(SectionProgram, "Rack Columns Alpha", RackColumnsAlpha);
-  Text(SectionProgram, "Rack Rows Alpha", RackRowsAlpha);
-  Text(SectionProgram, "Rack Dual Columns", RackDualColumns);
-  Text(SectionProgram, "Rack Dual Rows", RackDualRows);
-  Text(SectionProgram, "Tag Enable", TagEnable);
-  if (TagEnable.empty()) TagEnable = No;
-  Text(SectionProgram, "Tag Next", TagNext);
-  Text(SectionProgram, "Tag Last", TagLast);
-  Text(SectionProgram, "Tag Per Bottle", TagPerBottle);
-  List(SectionProgram, "ReSort By", ReSortList);
-  Text(SectionProgram, "ReSort Add To List", ReSortAddToList);
-  SetIfEmpty(ReSortAddToList, "Y");
-  List(SectionProgram, "Sort By", SortByList);
-  List(SectionProgram, "Report Templates", ReportTemplateLines);
-  List(SectionProgram, "Rule Table", RuleLines);
-  Text(SectionProgram, "Date Checked For Update", WebUpdateLastCheck);
-  Text(SectionProgram, "Date Checked For Contribute", ContributeLastCheck);
-  Text(SectionProgram, "Update State", WebUpdateState);
-  if (WebUpdateState == "This is the latest version" || WebUpdateState == "Installing New Version") {
-    WebUpdateState.clear();
-  }
-  IniBuiltInReports();
-  Text(SectionProgram, "Restore Plus Coded Bodrel", RestorePlusCodedBodrel);
-  RestorePlusCodedBodrel = No;
-
-  List(SectionBodrel, "Columns", BodrelGridColumns);
-  FieldNormaliseNames(BodrelGridColumns);
-  List(SectionProgram, "Show Fields", OptionSlotFieldNames);
-  IniDefaultOptionSlotFields();
-  List(SectionBodrel, "Column Widths", BodrelColumnWidths);
-  List(SectionReference, "Column Widths", GuideColumnWidths);
+void GridColumnDefaults(const TRow&) {
   IniInitSearchColumns();
   auto names = [](const TStrList& list) {
     return std::count_if(list.begin(), list.end(), [](const std::string& name) { return !name.empty(); });
@@ -614,9 +478,11 @@ void IniWalkKeys() {
   if (names(BodrelGridColumns) < 5 || names(SearchGridColumns) < 5) IniDefaultBodrelColumns();
   if (BodrelGridColumns.size() < 20) BodrelGridColumns.resize(20);
   if (SearchGridColumns.size() < 20) SearchGridColumns.resize(20);
+}
 
-  TMainWindowPlacement placement{IniFormState,          IniFormTop,          IniFormLeft, IniFormWidth,
-                                 IniFormHeight,         IniBodrelDetailsHeight, IniWineDetailsHeight};
+void WindowPlacement(const TRow&) {
+  TMainWindowPlacement placement{IniFormState,  IniFormTop,           IniFormLeft,         IniFormWidth,
+                                 IniFormHeight, IniBodrelDetailsHeight, IniWineDetailsHeight};
   if (MainControls.WindowPlacement && MainControls.WindowPlacement(placement)) {
     LogTrace("Init Main Top,left,width,height=" + StrFromInt(placement.Top) + "," + StrFromInt(placement.Left) +
              "," + StrFromInt(placement.Width) + "," + StrFromInt(placement.Height));
@@ -630,50 +496,484 @@ void IniWalkKeys() {
   IniFormHeight = placement.Height;
   IniBodrelDetailsHeight = placement.BodrelDetailsHeight;
   IniWineDetailsHeight = placement.WineDetailsHeight;
-  Integer(SectionProgram, "Form State", IniFormState);
-  Integer(SectionProgram, "Form Top", IniFormTop);
-  Integer(SectionProgram, "Form Left", IniFormLeft);
-  Integer(SectionProgram, "Form Width", IniFormWidth);
-  Integer(SectionProgram, "Form Height", IniFormHeight);
-  Integer(SectionProgram, "ScanForm Top", ScanFormTop);
-  Integer(SectionProgram, "ScanForm Left", ScanFormLeft);
-  Text(SectionProgram, "Graph TopLeftHeightWidth", GraphTopLeftHeightWidth);
-  Integer(SectionProgram, "Bodrel Details Height", IniBodrelDetailsHeight);
-  Integer(SectionProgram, "Wine Details Height", IniWineDetailsHeight);
-  // The notes tab is not remembered from one run to the next.
-  IniBodrelNotesPageIndex = 0;
-  Integer(SectionBodrel, "Notes Page Index", IniBodrelNotesPageIndex);
-  IniReferenceNotesPageIndex = 0;
-  Integer(SectionReference, "Notes Page Index", IniReferenceNotesPageIndex);
-  Integer(SectionProgram, "Rack Wizard State", RackWizardState);
-  Integer(SectionProgram, "Rack Wizard Top", RackWizardTop);
-  Integer(SectionProgram, "Rack Wizard Left", RackWizardLeft);
-  Integer(SectionProgram, "Rack Wizard Width", RackWizardWidth);
-  Integer(SectionProgram, "Rack Wizard Height", RackWizardHeight);
-  Text(SectionBodrel, "Region Format", RegionFormat);
-  Text(SectionProgram, "Speed Barcode", SpeedBarcode);
-  PathText(SectionProgram, "Multi Bodrels", MultiBodrels);
-  Text(SectionProgram, "Multi Bodrel Enabled", MultiBodrelEnabled);
-  Integer(SectionBodrel, "Months of Transactions", MonthsOfTransactions);
+}
 
-  Text(SectionProgram, "KVL Account Email", KVLAccountEmail);
-  ServerPassword("KVL Password", KVLPassword);
-  Text(SectionProgram, "KVL Rating or Merit", RatingOrMerit);
-  SetIfEmpty(RatingOrMerit, "Merit");
-  Text(SectionProgram, "KVL Auto Enable", KVLAutoEnable);
+// The notes tab is not remembered from one run to the next.
+void FirstNotesTab(const TRow& row) { *std::get<int*>(row.variable) = 0; }
+
+void PriceServiceLogin(const TRow&) {
   if (KVLAutoEnable == "Y") KVLAutoEnable = "E";
   KVLUserId.clear();
   KVLValuesFlag.clear();
-  Text(SectionProgram, "KVL Images", KVLImages);
-  Text(SectionProgram, "Custom Search URL", CustomSearchURL);
-  Text(SectionProgram, "Custom Search Name", CustomSearchName);
-  if (write) CustomInstallFolderSetting = CustomInstallFolder ? "Y" : "N";
-  Text(SectionProgram, "Custom Install Folder", CustomInstallFolderSetting);
-  List(SectionProgram, "Custom Search Field Names", CustomSearchFieldNames);
-  if (CustomSearchFieldNames.empty()) CustomSearchFieldNames = {"Vintage", "Winery", "Label", "Variety", ""};
-
-  if (write) Pass->ini.Delete(SectionReference, "Sequence");
 }
+
+const char* const P = SectionProgram;
+const char* const B = SectionBodrel;
+const char* const R = SectionReference;
+using F = TIniForm;
+
+// The settings in the order of a pass; flag and text settings that the
+// program holds as texts are texts.
+const TRow Rows[] = {
+    {.section = P, .key = "Name", .form = F::Fixed, .value = +[] { return ProgramTitle; }, .flags = WriteOnly,
+     .before = CountTheWrite},
+    {.section = P, .key = "Version", .form = F::Fixed, .variable = &IniStoredVersion, .value = IniVersionName},
+    {.section = P, .key = "Build", .form = F::Fixed, .variable = &IniStoredBuild, .value = +[] { return ProgramBuild; }},
+    {.section = P, .key = "A Copyright Notice", .form = F::Fixed, .value = CopyrightNotice},
+    {.section = P, .key = "Page", .form = F::Integer, .variable = &MainLastPage, .value = "0", .flags = Block,
+     .group = TGroup::FirstRun, .groupValue = "1"},
+    {.section = B, .key = "Bodrel", .form = F::Path, .variable = &BodrelFileName, .flags = Block,
+     .group = TGroup::FirstRun},
+    {.section = B, .key = "Print Options", .form = F::PrintLetters, .variable = &BodrelPrintOptions,
+     .value = "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", .flags = Block, .after = BodrelPrintFlags},
+    {.section = B, .key = "Print Vintages", .form = F::Integer, .variable = &BodrelPrintOptions[PrintVintagesSlot],
+     .value = "1", .before = AtLeastOneVintage},
+    {.section = B, .key = "Calculate", .form = F::Integer, .variable = &Valuation.Method, .value = "0", .flags = Block,
+     .group = TGroup::Valuation, .groupValue = "1"},
+    {.section = B, .key = "Factor Rating", .form = F::Number, .variable = &Valuation.Rating, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "0.07"},
+    {.section = B, .key = "Factor Inflation", .form = F::Number, .variable = &Valuation.Inflation, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "0.03"},
+    {.section = B, .key = "Factor Young", .form = F::Number, .variable = &Valuation.Young, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "0.01"},
+    {.section = B, .key = "Factor Improve", .form = F::Number, .variable = &Valuation.Improving, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "0.01"},
+    {.section = B, .key = "Factor Mature", .form = F::Number, .variable = &Valuation.Mature, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "-0.05"},
+    {.section = B, .key = "Factor Aged", .form = F::Number, .variable = &Valuation.Aged, .value = "0.00",
+     .flags = Block, .group = TGroup::Valuation, .groupValue = "-0.07"},
+    {.section = B, .key = "Value Range", .form = F::Number, .variable = &ValueRange, .value = "0.00",
+     .group = TGroup::FirstRun, .groupValue = "0.20"},
+    {.section = B, .key = "Label <n>", .each = TEach::Labels},
+    {.section = R, .key = "Country", .variable = &UserCountry, .value = "USA", .flags = Block,
+     .group = TGroup::FirstRun, .groupValue = ""},
+    {.section = R, .key = "Inflation Factor", .form = F::Number, .variable = &InflationFactor, .value = "0.00"},
+    {.section = R, .key = "Improve Factor", .form = F::Number, .variable = &ImproveFactor, .value = "0.00"},
+    {.section = R, .key = "Run", .form = F::Integer, .variable = &IniRunCount, .value = "0", .flags = Block},
+    {.section = R, .key = "MaxWines", .form = F::Integer, .variable = &MaxWines, .value = "0", .flags = Block,
+     .group = TGroup::FirstRun, .groupValue = "500"},
+    {.section = R, .key = "Max Vintages", .form = F::Integer, .variable = &MaxVintages, .value = "0", .flags = Block,
+     .group = TGroup::FirstRun, .groupValue = "1"},
+    {.section = R, .key = "Varietal Notes Key", .form = F::Integer, .variable = &VarietalNotesKey, .value = "20190722"},
+    {.section = P, .key = "Active Bodrel", .form = F::Path, .variable = &ActiveBodrel,
+     .before = +[](const TRow&) { ActiveBodrel.clear(); }, .after = ActiveBodrelStandsIn},
+    {.section = P, .key = "Recent Bodrels", .form = F::PathList, .variable = &RecentBodrels, .flags = Reset},
+    {.section = R, .key = "Column Widths", .form = F::List, .variable = &GuideColumnWidths,
+     .after = GuideColumnWidthsToTable},
+    {.section = R, .key = "Print Options", .form = F::PrintLetters, .variable = &GuidePrintOptions,
+     .value = "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", .flags = Block},
+    {.section = R, .key = "Print Vintages", .form = F::Integer, .variable = &GuidePrintOptions[PrintVintagesSlot],
+     .value = "1", .before = AtLeastOneVintage},
+    {.section = P, .key = "Printer", .variable = &PrinterName, .group = TGroup::Printer},
+    {.section = P, .key = "Tag Page Orientation", .variable = &TagPageOrientation},
+    {.section = P, .key = "Tag Page Size", .variable = &TagPageSize},
+    {.section = P, .key = "Printer Orientation", .form = F::Integer, .variable = &PrinterOrientation, .value = "0",
+     .group = TGroup::Printer, .groupValue = "-1"},
+    {.section = P, .key = "Printer Page Size", .variable = &PrinterPageSize, .group = TGroup::Printer,
+     .groupValue = "A4"},
+    {.section = P, .key = "Printer mm or Inches", .variable = &PrinterUnits},
+    {.section = P, .key = "Printer Custom Width(mm)", .form = F::NumberText, .variable = &PrinterCustomWidth,
+     .value = "150", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Custom Height(mm)", .form = F::NumberText, .variable = &PrinterCustomHeight,
+     .value = "250", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Custom Top Margin(mm)", .form = F::NumberText, .variable = &PrinterCustomTopMargin,
+     .value = "10.0", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Custom Bottom Margin(mm)", .form = F::NumberText,
+     .variable = &PrinterCustomBottomMargin, .value = "10.0", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Custom Left Margin(mm)", .form = F::NumberText,
+     .variable = &PrinterCustomLeftMargin, .value = "20.0", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Custom Right Margin(mm)", .form = F::NumberText,
+     .variable = &PrinterCustomRightMargin, .value = "10.0", .group = TGroup::PrinterCustom},
+    {.section = P, .key = "Printer Top Margin(mm)", .form = F::NumberText, .variable = &PrinterTopMargin,
+     .value = "10.0", .group = TGroup::PrinterMargins},
+    {.section = P, .key = "Printer Bottom Margin(mm)", .form = F::NumberText, .variable = &PrinterBottomMargin,
+     .value = "10.0", .group = TGroup::PrinterMargins},
+    {.section = P, .key = "Printer Left Margin(mm)", .form = F::NumberText, .variable = &PrinterLeftMargin,
+     .value = "10.0", .group = TGroup::PrinterMargins},
+    {.section = P, .key = "Printer Right Margin(mm)", .form = F::NumberText, .variable = &PrinterRightMargin,
+     .value = "10.0", .group = TGroup::PrinterMargins},
+    {.section = P, .key = "Printer Left Indent(mm)", .form = F::NumberText, .variable = &PrinterLeftIndent,
+     .value = "0.1", .group = TGroup::PrinterMargins},
+    {.section = P, .key = "Printer Right Indent(mm)", .form = F::NumberText, .variable = &PrinterRightIndent,
+     .value = "0.1", .group = TGroup::PrinterMargins, .after = PrinterPageDefaults},
+    {.section = P, .key = "Report Header Top Centre", .variable = &ReportHeaderPlaces[0], .value = "Custom Text",
+     .group = TGroup::ReportHeader, .before = +[](const TRow&) {
+       if (ReportHeaderFontSize.empty()) IniReportHeaderDefaults();
+     }},
+    {.section = P, .key = "Report Header Top Right", .variable = &ReportHeaderPlaces[1], .value = "Date",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Mid Centre", .variable = &ReportHeaderPlaces[2], .value = "",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Mid Right", .variable = &ReportHeaderPlaces[3], .value = "Report Name",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Bottom Left", .variable = &ReportHeaderPlaces[4], .value = "",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Bottom Centre", .variable = &ReportHeaderPlaces[5], .value = "Bodrel",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Bottom Right", .variable = &ReportHeaderPlaces[6], .value = "Page Number",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Font Name", .variable = &ReportHeaderFontName, .value = "Arial",
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Font Size", .form = F::IntegerText, .variable = &ReportHeaderFontSize,
+     .value = "18", .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Font Color", .form = F::Colour, .variable = &ReportHeaderFontColor,
+     .value = "128", .flags = BadIsDefault, .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Font Bold", .form = F::YesNo, .variable = &ReportHeaderFontBold,
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Header Font Italic", .form = F::YesNo, .variable = &ReportHeaderFontItalic,
+     .group = TGroup::ReportHeader},
+    {.section = P, .key = "Report Name", .variable = &LastReportName},
+    {.section = P, .key = "Report Menu Group By", .variable = &ReportMenuGroupBy, .value = "Varietal",
+     .before = ReportLogoAndGrouping},
+    {.section = P, .key = "Report Header Text", .variable = &ReportHeaderText, .value = "Drovel",
+     .before = ToDefaultIfEmpty},
+    {.section = P, .key = "Report Footer Text", .variable = &ReportFooterText, .value = FooterDisclaimer,
+     .group = TGroup::ReportHeader, .before = FooterLineBreaks},
+    {.section = P, .key = "Report Logo", .form = F::Path, .variable = &ReportLogo,
+     .value = +[] { return ImagesFolder + "droveled.jpg"; }, .group = TGroup::ReportHeader},
+    {.section = P, .key = "Html Wine Template", .form = F::Path, .variable = &HtmlWineTemplate,
+     .value = +[] { return TemplatesFolder + "Sample Wine Template.html"; }},
+    {.section = P, .key = "Html Winelist Header", .form = F::Path, .variable = &HtmlWinelistHeader,
+     .value = +[] { return TemplatesFolder + "Sample Winelist Header.txt"; }},
+    {.section = P, .key = "Html Winelist Body", .form = F::Path, .variable = &HtmlWinelistBody,
+     .value = +[] { return TemplatesFolder + "Sample Winelist Body.txt"; }},
+    {.section = P, .key = "Html Winelist Footer", .form = F::Path, .variable = &HtmlWinelistFooter,
+     .value = +[] { return TemplatesFolder + "Sample Winelist Footer.txt"; }, .after = TemplateDefaults},
+    {.section = P, .key = "Sound Add Wine", .form = F::Path, .variable = &SoundAddWine,
+     .value = +[] { return UtilShellFolder(25) + "ding.wav"; }, .group = TGroup::FirstRun, .before = SoundDefaults},
+    {.section = P, .key = "Sound Drovel Wine", .form = F::Path, .variable = &SoundDrovelWine,
+     .value = +[] { return UtilShellFolder(25) + "chimes.wav"; }, .group = TGroup::FirstRun},
+    {.section = P, .key = "Exchange Rate (<code>)", .form = F::NumberText, .each = TEach::ExchangeRates},
+    {.after = VintagesAndValuation},
+    {.section = P, .key = "Create Sample Bodrel", .form = F::YesNo, .variable = &CreateSampleBodrel, .value = "Y"},
+    {.section = P, .key = "Configuration", .form = F::Letters, .variable = &MainModeLetters, .value = "A",
+     .flags = Reset, .after = +[](const TRow& row) {
+       if (MainModeLetters != "A" && MainModeLetters != "C") ToDefault(row);
+     }},
+    {.section = P, .key = "Prompts", .form = F::Letters, .variable = &PromptStates, .after = PromptsAndTagOffsets},
+    {.section = P, .key = "Tag Default Fields Printable", .variable = &TagDefaultFieldsPrintable},
+    {.section = P, .key = "Tag Default Fields Adhesive", .variable = &TagDefaultFieldsAdhesive},
+    {.section = P, .key = "Previous Printed Tag", .variable = &PreviousPrintedTag,
+     .before = +[](const TRow&) { LogTrace(">Previous Printed Tag=" + PreviousPrintedTag); },
+     .after = +[](const TRow&) { LogTrace("<Previous Printed Tag=" + PreviousPrintedTag); }},
+    {.section = P, .key = "Print Tags By Default", .form = F::YesNo, .variable = &PrintTagsByDefault, .value = "Y",
+     .after = ToDefaultIfEmpty},
+    {.section = P, .key = "Tag Page Top Offset Printable", .form = F::NumberText,
+     .variable = &TagPageTopOffsetPrintable, .value = "0.00"},
+    {.section = P, .key = "Tag Page Left Offset Printable", .form = F::NumberText,
+     .variable = &TagPageLeftOffsetPrintable, .value = "24.50"},
+    {.section = P, .key = "Tag Page Top Offset Adhesive", .form = F::NumberText,
+     .variable = &TagPageTopOffsetAdhesive, .value = "5.00"},
+    {.section = P, .key = "Tag Page Left Offset Adhesive", .form = F::NumberText,
+     .variable = &TagPageLeftOffsetAdhesive, .value = "2.00"},
+    {.section = B, .key = "Automatically Backup Bodrel", .form = F::YesNo, .variable = &AutoBackupBodrel,
+     .value = "Y", .group = TGroup::Backup},
+    {.section = B, .key = "Automatically Backup Bodrel On Close", .form = F::YesNo,
+     .variable = &AutoBackupBodrelOnClose, .value = "Y", .group = TGroup::Backup},
+    {.section = B, .key = "Backup New File Daily", .variable = &BackupNewFileDaily, .group = TGroup::Backup,
+     .groupValue = "Y,5"},
+    {.section = B, .key = "Backup Directory", .form = F::Path, .variable = &BackupDirectory,
+     .value = +[] { return DefaultBackupFolder; }, .group = TGroup::Backup, .groupValue = "",
+     .after = BackupsApartFromBodrels},
+    {.section = P, .key = "Bodrel Color", .form = F::Colour, .variable = &BodrelColor, .value = "16777215",
+     .flags = Reset},
+    {.section = P, .key = "Alternate Bodrel Color", .form = F::Colour, .variable = &AlternateBodrelColor,
+     .value = "8454143", .flags = Reset},
+    {.section = P, .key = "Reference Color", .form = F::Colour, .variable = &ReferenceColor, .value = "16777215",
+     .flags = Reset},
+    {.section = P, .key = "Rack", .variable = &RackShown},
+    {.section = P, .key = "Rack Allocation Name", .variable = &RackAllocationName, .flags = Reset},
+    {.section = P, .key = "Rack Allocation", .form = F::Letters, .variable = &RackAllocation, .value = "NL",
+     .flags = Reset},
+    {.section = P, .key = "Rack Location Color", .form = F::Colour, .variable = &RackLocationColor,
+     .value = "10526880", .flags = Reset},
+    {.section = P, .key = "Rack Unavailable Color", .form = F::Colour, .variable = &RackUnavailableColor,
+     .value = "15780518", .flags = Reset},
+    {.section = P, .key = "Rack Highlit Color", .form = F::Colour, .variable = &RackHighlitColor, .value = "61440",
+     .flags = Reset},
+    {.section = P, .key = "Rack Show Hint", .form = F::YesNo, .variable = &RackShowHint},
+    {.section = P, .key = "Rack Show Wine Names", .form = F::YesNo, .variable = &RackShowWineNames,
+     .after = +[](const TRow&) { RackShowWineNamesNow = Yes; }},
+    {.section = P, .key = "Rack Dual View", .form = F::YesNo, .variable = &RackDualView},
+    {.section = P, .key = "Rack Right Rack", .variable = &RackRightRack},
+    {.section = P, .key = "Rack Left Rack", .variable = &RackLeftRack},
+    {.section = P, .key = "Alternate Bodrel", .form = F::Path, .variable = &AlternateBodrel, .flags = Reset},
+    {.section = P, .key = "Alternate Bodrel Enabled", .form = F::YesNo, .variable = &AlternateBodrelEnabled,
+     .flags = Reset},
+    {.section = P, .key = "Copy Barcode To SKU", .form = F::YesNo, .variable = &CopyBarcodeToSKU, .flags = Reset},
+    {.section = P, .key = "Auto Clear All Add Wine Fields", .form = F::YesNo,
+     .variable = &AutoClearAddWineFieldsOnEntry},
+    {.section = P, .key = "Auto Clear All Add Wine Fields After Add", .form = F::YesNo,
+     .variable = &AutoClearAddWineFields, .value = "Y", .flags = Reset},
+    {.section = P, .key = "Auto Clear All Bodrel Fields", .form = F::YesNo, .variable = &AutoClearBodrelFieldsOnEntry},
+    {.section = P, .key = "Auto Clear All Bodrel Fields After Drovel", .form = F::YesNo,
+     .variable = &AutoClearBodrelFieldsAfterDrovel},
+    {.section = P, .key = "Auto Clear All Bodrel Fields After Modify", .form = F::YesNo,
+     .variable = &AutoClearBodrelFieldsAfterModify, .value = "Y"},
+    {.section = P, .key = "Autosize Addwine Columns", .form = F::Letters, .variable = &AutosizeAddWineColumns,
+     .value = "Y"},
+    {.section = P, .key = "Autosize AddWine Columns On Startup", .form = F::YesNo,
+     .variable = &AutosizeAddWineColumnsOnStartup},
+    {.section = P, .key = "Autosize Bodrel Columns", .form = F::Letters, .variable = &AutosizeBodrelColumns,
+     .value = "Y"},
+    {.section = P, .key = "Autosize Bodrel Columns On Startup", .form = F::YesNo,
+     .variable = &AutosizeBodrelColumnsOnStartup, .value = "Y"},
+    {.section = P, .key = "Start Page", .variable = &IniStartPage, .value = "Search"},
+    {.section = P, .key = "Drovel Append Note To", .variable = &DrovelAppendNoteTo,
+     .value = +[] { return StrReplacedExact(FieldNameByID(fid::UserNotes1), "2005", ""); }},
+    {.section = P, .key = "Drovel Append Note Text", .variable = &DrovelAppendNoteText, .after = PageSettingDefaults},
+    {.section = P, .key = "Contribute Wine Names", .form = F::YesNo, .variable = &ContributeWineNames},
+    {.section = P, .key = "Password", .form = F::CheckedPassword, .variable = &GlobalReadOnlyPassword},
+    {.section = P, .key = "Access Password", .form = F::CheckedPassword, .variable = &BodrelAccessPassword},
+    {.section = P, .key = "Record Deletion Password", .form = F::CheckedPassword, .variable = &RecordDeletionPassword},
+    {.section = P, .key = "Web Bodrel Account Password", .form = F::ServerPassword, .variable = &WebPassword},
+    {.section = P, .key = "Web Bodrel Account Name", .variable = &WebUserName},
+    {.section = P, .key = "Web Bodrel Account Email", .variable = &WebUserEmail,
+     .after = +[](const TRow&) { WebLastReplyStatus.clear(); }},
+    {.section = P, .key = "Bodrel Hide Zero Stock", .form = F::YesNo, .variable = &BodrelHideZeroStock, .value = "N",
+     .after = ToDefaultIfEmpty},
+    {.section = P, .key = "Bodrel Show Value", .form = F::YesNo, .variable = &BodrelShowValue},
+    {.section = P, .key = "Select Partially Entered Tags", .form = F::YesNo, .variable = &SelectPartiallyEnteredTags},
+    {.section = P, .key = "Hide Decimals Above", .form = F::IntegerText, .variable = &HideDecimalsAbove,
+     .value = "99999", .after = ToDefaultIfEmpty},
+    {.section = P, .key = "Bodrel Autosave Enabled", .form = F::YesNo, .variable = &BodrelAutosaveEnabled},
+    {.section = P, .key = "Bodrel Autosave Minutes", .form = F::IntegerText, .variable = &IOBodrelAutosaveMinutes,
+     .value = "5", .after = +[](const TRow& row) {
+       ToDefaultIfEmpty(row);
+       BodrelAutosaveSeconds = StrToIntClamped(IOBodrelAutosaveMinutes) * 60;
+     }},
+    {.section = P, .key = "www Search", .variable = &WwwSearch, .after = +[](const TRow&) {
+       if (StrFindText(WwwSearch, "Korvella") != std::string::npos) WwwSearch = "Google";
+     }},
+    {.section = P, .key = "Default Bodrel Page", .form = F::IntegerText, .variable = &DefaultBodrelPage},
+    {.section = P, .key = "Default Add Wine Page", .form = F::IntegerText, .variable = &DefaultAddWinePage,
+     .after = NotesTabsWithinRange},
+    {.after = +[](const TRow&) {
+       IniAdjustColors();
+       IniAdjustColors();
+     }},
+    {.section = P, .key = "Rack Columns Alpha", .form = F::YesNo, .variable = &RackColumnsAlpha},
+    {.section = P, .key = "Rack Rows Alpha", .form = F::YesNo, .variable = &RackRowsAlpha},
+    {.section = P, .key = "Rack Dual Columns", .form = F::YesNo, .variable = &RackDualColumns},
+    {.section = P, .key = "Rack Dual Rows", .form = F::YesNo, .variable = &RackDualRows},
+    {.section = P, .key = "Tag Enable", .form = F::YesNo, .variable = &TagEnable, .value = "Y", .flags = Reset,
+     .after = +[](const TRow&) {
+       if (TagEnable.empty()) TagEnable = No;
+     }},
+    {.section = P, .key = "Tag Next", .form = F::IntegerText, .variable = &TagNext, .value = "1000001",
+     .flags = Reset},
+    {.section = P, .key = "Tag Last", .form = F::IntegerText, .variable = &TagLast, .flags = Reset},
+    {.section = P, .key = "Tag Per Bottle", .form = F::YesNo, .variable = &TagPerBottle, .value = "Y",
+     .flags = Reset},
+    {.section = P, .key = "ReSort By", .form = F::List, .variable = &ReSortList, .flags = Reset},
+    {.section = P, .key = "ReSort Add To List", .form = F::YesNo, .variable = &ReSortAddToList, .value = "Y",
+     .after = ToDefaultIfEmpty},
+    {.section = P, .key = "Sort By", .form = F::List, .variable = &SortByList, .flags = Reset},
+    {.section = P, .key = "Report Templates", .form = F::List, .variable = &ReportTemplateLines, .flags = Reset},
+    {.section = P, .key = "Rule Table", .form = F::List, .variable = &RuleLines, .flags = Reset},
+    {.section = P, .key = "Date Checked For Update", .variable = &WebUpdateLastCheck},
+    {.section = P, .key = "Date Checked For Contribute", .variable = &ContributeLastCheck},
+    {.section = P, .key = "Update State", .variable = &WebUpdateState, .after = +[](const TRow&) {
+       if (WebUpdateState == "This is the latest version" || WebUpdateState == "Installing New Version") {
+         WebUpdateState.clear();
+       }
+     }},
+    {.after = +[](const TRow&) { IniBuiltInReports(); }},
+    {.section = P, .key = "Restore Plus Coded Bodrel", .form = F::YesNo, .variable = &RestorePlusCodedBodrel,
+     .after = +[](const TRow&) { RestorePlusCodedBodrel = No; }},
+    {.section = B, .key = "Columns", .form = F::List, .variable = &BodrelGridColumns,
+     .after = +[](const TRow&) { FieldNormaliseNames(BodrelGridColumns); }},
+    {.section = P, .key = "Show Fields", .form = F::List, .variable = &OptionSlotFieldNames,
+     .after = +[](const TRow&) { IniDefaultOptionSlotFields(); }},
+    {.section = B, .key = "Column Widths", .form = F::List, .variable = &BodrelColumnWidths},
+    {.section = R, .key = "Column Widths", .form = F::List, .variable = &GuideColumnWidths,
+     .after = GuideColumnWidthsToTable},
+    {.after = GridColumnDefaults},
+    {.section = P, .key = "Form State", .form = F::Integer, .variable = &IniFormState, .value = "0",
+     .before = WindowPlacement},
+    {.section = P, .key = "Form Top", .form = F::Integer, .variable = &IniFormTop, .value = "0"},
+    {.section = P, .key = "Form Left", .form = F::Integer, .variable = &IniFormLeft, .value = "0"},
+    {.section = P, .key = "Form Width", .form = F::Integer, .variable = &IniFormWidth, .value = "0"},
+    {.section = P, .key = "Form Height", .form = F::Integer, .variable = &IniFormHeight, .value = "0"},
+    {.section = P, .key = "ScanForm Top", .form = F::Integer, .variable = &ScanFormTop, .value = "0"},
+    {.section = P, .key = "ScanForm Left", .form = F::Integer, .variable = &ScanFormLeft, .value = "0"},
+    {.section = P, .key = "Graph TopLeftHeightWidth", .variable = &GraphTopLeftHeightWidth},
+    {.section = P, .key = "Bodrel Details Height", .form = F::Integer, .variable = &IniBodrelDetailsHeight,
+     .value = "258"},
+    {.section = P, .key = "Wine Details Height", .form = F::Integer, .variable = &IniWineDetailsHeight,
+     .value = "258"},
+    {.section = B, .key = "Notes Page Index", .form = F::Integer, .variable = &IniBodrelNotesPageIndex, .value = "0",
+     .before = FirstNotesTab},
+    {.section = R, .key = "Notes Page Index", .form = F::Integer, .variable = &IniReferenceNotesPageIndex,
+     .value = "0", .before = FirstNotesTab},
+    {.section = P, .key = "Rack Wizard State", .form = F::Integer, .variable = &RackWizardState, .value = "0"},
+    {.section = P, .key = "Rack Wizard Top", .form = F::Integer, .variable = &RackWizardTop, .value = "0"},
+    {.section = P, .key = "Rack Wizard Left", .form = F::Integer, .variable = &RackWizardLeft, .value = "0"},
+    {.section = P, .key = "Rack Wizard Width", .form = F::Integer, .variable = &RackWizardWidth, .value = "0"},
+    {.section = P, .key = "Rack Wizard Height", .form = F::Integer, .variable = &RackWizardHeight, .value = "0"},
+    {.section = B, .key = "Region Format", .form = F::Letters, .variable = &RegionFormat},
+    {.section = P, .key = "Speed Barcode", .form = F::YesNo, .variable = &SpeedBarcode},
+    {.section = P, .key = "Multi Bodrels", .form = F::Path, .variable = &MultiBodrels},
+    {.section = P, .key = "Multi Bodrel Enabled", .form = F::YesNo, .variable = &MultiBodrelEnabled},
+    {.section = B, .key = "Months of Transactions", .form = F::Integer, .variable = &MonthsOfTransactions,
+     .value = "12"},
+    {.section = P, .key = "KVL Account Email", .variable = &KVLAccountEmail},
+    {.section = P, .key = "KVL Password", .form = F::ServerPassword, .variable = &KVLPassword},
+    {.section = P, .key = "KVL Rating or Merit", .variable = &RatingOrMerit, .value = "Merit",
+     .after = ToDefaultIfEmpty},
+    {.section = P, .key = "KVL Auto Enable", .form = F::Letters, .variable = &KVLAutoEnable,
+     .after = PriceServiceLogin},
+    {.section = P, .key = "KVL Images", .form = F::YesNo, .variable = &KVLImages, .value = "Y"},
+    {.section = P, .key = "Custom Search URL", .variable = &CustomSearchURL},
+    {.section = P, .key = "Custom Search Name", .variable = &CustomSearchName},
+    {.section = P, .key = "Custom Install Folder", .form = F::YesNo, .variable = &CustomInstallFolderSetting,
+     .before = +[](const TRow&) {
+       if (Pass->write) CustomInstallFolderSetting = CustomInstallFolder ? Yes : No;
+     }},
+    {.section = P, .key = "Custom Search Field Names", .form = F::List, .variable = &CustomSearchFieldNames,
+     .value = "Vintage,Winery,Label,Variety,", .after = ToDefaultIfEmpty},
+};
+
+const TRow& RowOf(const char* section, const char* key) {
+  for (const TRow& row : Rows) {
+    if (row.key && std::strcmp(row.section, section) == 0 && std::strcmp(row.key, key) == 0) return row;
+  }
+  throw std::logic_error(std::string("no settings row ") + section + "/" + key);
+}
+
+// ---- Values of the rows as the file holds them
+
+std::string ValueText(const TRow& row) {
+  return std::visit(
+      [&row](auto variable) -> std::string {
+        using T = std::remove_pointer_t<decltype(variable)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return std::string();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return *variable;
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int16_t>) {
+          return StrFromInt(*variable);
+        } else if constexpr (std::is_same_v<T, double>) {
+          return StrFromFloatDot(*variable, 2);
+        } else if constexpr (std::is_same_v<T, TStrList>) {
+          if (row.form != TIniForm::PathList) return StrListToCsv(*variable);
+          // A comma line reads "/n" as a line break, and a Linux path holds
+          // "/n" as often as not: paths are stored with the other separator.
+          TStrList stored = *variable;
+          for (std::string& path : stored) StrReplaceCharInPlace(path, '/', '\\');
+          return StrListToCsv(stored);
+        } else {
+          return PrintLetters(*variable);
+        }
+      },
+      row.variable);
+}
+
+void SetValue(const TRow& row, const std::string& text) {
+  std::visit(
+      [&row, &text](auto variable) {
+        using T = std::remove_pointer_t<decltype(variable)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          // a row without a variable keeps nothing
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          *variable = text;
+          // Paths of old files use the other separator.
+          if (row.form == TIniForm::Path) UtilPathSlashes(*variable);
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (row.form != TIniForm::Colour) {
+            *variable = StrToIntClamped(text);
+          } else {
+            *variable = StrToIntChecked(text);
+            if ((row.flags & BadIsDefault) && *variable == 0 && text != "0") *variable = StrToIntChecked(row.value.Get());
+          }
+        } else if constexpr (std::is_same_v<T, int16_t>) {
+          *variable = static_cast<int16_t>(StrToIntClamped(text));
+        } else if constexpr (std::is_same_v<T, double>) {
+          *variable = StrToFloatLenient(text);
+        } else if constexpr (std::is_same_v<T, TStrList>) {
+          CsvToList(text, *variable);
+          if (row.form == TIniForm::PathList) {
+            for (std::string& path : *variable) UtilPathSlashes(path);
+          }
+        } else {
+          // Slot 21 holds the vintage count of its own key: a letter would
+          // cut any count to 0 or 1.
+          const std::string letters = StrUpperCase(text);
+          for (size_t k = 0; k < 32; ++k) {
+            if (k != PrintVintagesSlot) (*variable)[k] = k < letters.size() && letters[k] == 'Y' ? 1 : 0;
+          }
+        }
+      },
+      row.variable);
+}
+
+void Empty(const TRow& row) {
+  std::visit(
+      [](auto variable) {
+        using T = std::remove_pointer_t<decltype(variable)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          // a row without a variable keeps nothing
+        } else if constexpr (std::is_same_v<T, TPrintOptions>) {
+          variable->fill(0);
+        } else {
+          *variable = T{};
+        }
+      },
+      row.variable);
+}
+
+void ApplyGroup(TGroup group) {
+  for (const TRow& row : Rows) {
+    if (row.group == group) SetValue(row, (row.groupValue.Given() ? row.groupValue : row.value).Get());
+  }
+}
+
+// ---- The pass over the rows
+
+void ReadWriteLabels() {
+  if (UserFieldDefaults.size() < UserFieldCaptions.size()) UserFieldDefaults.resize(UserFieldCaptions.size());
+  for (size_t i = 0; i < UserFieldCaptions.size(); ++i) {
+    const std::string n = StrFromInt(int(i) + 1);
+    Text(SectionBodrel, "Label " + n, UserFieldCaptions[i]);
+    Text(SectionBodrel, "Label " + n + " Default", UserFieldDefaults[i]);
+    LogTrace("Label " + n + ": " + UserFieldCaptions[i]);
+    LogTrace("Default " + n + ": " + UserFieldDefaults[i]);
+  }
+  UserFieldCaptionsText = StrListJoinLines(UserFieldCaptions);
+}
+
+void ReadWriteExchangeRates() {
+  for (size_t i = 0; i < CountryCodes.size() && i < CountryRates.size(); ++i) {
+    Text(SectionProgram, "Exchange Rate (" + CountryCodes[i] + ")", CountryRates[i]);
+  }
+}
+
+void ReadWriteRow(const TRow& row) {
+  if (row.each == TEach::Labels) return ReadWriteLabels();
+  if (row.each == TEach::ExchangeRates) return ReadWriteExchangeRates();
+  if (!row.key || ((row.flags & WriteOnly) && !Pass->write)) return;
+  switch (row.form) {
+    case TIniForm::Fixed: {
+      const std::string text = IniReadWriteKey(row.section, row.key, row.value.Get());
+      if (auto* variable = std::get_if<std::string*>(&row.variable)) **variable = text;
+      return;
+    }
+    case TIniForm::CheckedPassword: return CheckedPassword(row.key, *std::get<std::string*>(row.variable));
+    case TIniForm::ServerPassword: return ServerPassword(row.key, *std::get<std::string*>(row.variable));
+    default: SetValue(row, IniReadWriteKey(row.section, row.key, ValueText(row)));
+  }
+}
+
+void IniWalkKeys() {
+  for (const TRow& row : Rows) {
+    if (row.before) row.before(row);
+    ReadWriteRow(row);
+    if (row.after) row.after(row);
+  }
+}
+
+// The country table's rates as read, the defaults of their keys.
+TStrList CountryTableRates;
 
 // Writes the hashes of passwords that were read in their old form over it.
 void IniRewriteLegacyPasswords(const std::string& file) {
@@ -691,8 +991,6 @@ void IniRewriteLegacyPasswords(const std::string& file) {
   LegacyPasswords.clear();
 }
 
-// Case and everything but letters and digits do not count.
-std::string PasswordKey(const std::string& password) { return StrUpperCase(StrAlphanumericOnly(password)); }
 
 const char* const HashPrefix = "PBKDF2-SHA256";
 constexpr int HashRounds = 100000;
@@ -801,6 +1099,7 @@ void IniReadWriteIniFile(const std::string& readPath, const std::string& writePa
   bool freshTemplate = false;
   if (!pass.write) {
     IniLoadCountryTable();
+    CountryTableRates = CountryRates;
     file = readPath;
     IniSetUserRefFilePaths();
     IniDefaultUserFieldCaptions();
@@ -826,6 +1125,7 @@ void IniReadWriteIniFile(const std::string& readPath, const std::string& writePa
   LegacyPasswords.clear();
 
   IniWalkKeys();
+  if (pass.write) pass.ini.Delete(SectionReference, "Sequence");
   CallUpOr(OnlineSlots.WebUpdateIsCheckDue, false);
 
   if (pass.write) {
@@ -842,116 +1142,78 @@ void IniReadWriteIniFile(const std::string& readPath, const std::string& writePa
 // ---- Default groups
 
 void IniSettingsBlockReset() {
-  BodrelFileName.clear();
-  MainLastPage = 0;
-  BodrelPrintOptions.fill(0);
-  GuidePrintOptions.fill(0);
+  for (const TRow& row : Rows) {
+    if (row.flags & Block) Empty(row);
+  }
   GuideColumnWidthTable.fill(0);
-  Valuation = TValuation{};
-  MaxWines = 0;
-  MaxVintages = 0;
-  UserCountry.clear();
-  IniRunCount = 0;
 }
 
 void IniInitRegVariables() {
+  for (const TRow& row : Rows) {
+    if (row.key && row.form != TIniForm::Fixed && row.each == TEach::None) ToDefault(row);
+  }
   IniSettingsBlockReset();
-  CreateSampleBodrel = Yes;
-  AutoBackupBodrel = Yes;
-  AutoBackupBodrelOnClose = Yes;
   IniResetDefaults();
 }
 
 void IniResetDefaults() {
-  BodrelColor = 0xFFFFFF;
-  AlternateBodrelColor = 0x80FFFF;
-  ReferenceColor = 0xFFFFFF;
-  RackLocationColor = 0xA0A0A0;
-  RackUnavailableColor = 0xF0CAA6;
-  RackHighlitColor = 0x00F000;
+  for (const TRow& row : Rows) {
+    if (row.flags & Reset) ToDefault(row);
+  }
   IniAdjustColors();
-  TagNext = "1000001";
-  TagLast.clear();
-  TagPerBottle = Yes;
-  TagEnable = Yes;
-  RackAllocation = "NL";
-  RackAllocationName.clear();
-  MainModeLetters = std::string("A");
-  AlternateBodrel.clear();
-  AlternateBodrelEnabled.clear();
-  AutoClearAddWineFields = Yes;
-  CopyBarcodeToSKU.clear();
-  RuleLines.clear();
-  ReportTemplateLines.clear();
-  ReSortList.clear();
-  SortByList.clear();
-  RecentBodrels.clear();
 }
 
 void IniProgramDefaults() {
   IniSettingsBlockReset();
   GuideColumnWidthTable = {48, 32, 32, 40, 120, 120, 120, 120, 40, 40};
   IniValuationDefaults();
-  ValueRange = 0.2;
-  MaxWines = 500;
-  MainLastPage = 1;
-  UserCountry.clear();
+  ApplyGroup(TGroup::FirstRun);
   IniDefaultBodrelColumns();
   PrefResetOptionDefaults();
   IniBackupDefaults();
-  IniValuationDefaults();
   IniPrinterDefaults();
-  MaxVintages = 1;
-  BodrelFileName.clear();
   BodrelPrintOptions[22] = 1;
-  SoundDrovelWine = UtilShellFolder(25) + "chimes.wav";
-  SoundAddWine = UtilShellFolder(25) + "ding.wav";
   IniDefaultUserFieldCaptions();
 }
 
-void IniValuationDefaults() {
-  Valuation.Method = 1;
-  Valuation.Rating = 0.07;
-  Valuation.Inflation = 0.03;
-  Valuation.Young = 0.01;
-  Valuation.Improving = 0.01;
-  Valuation.Mature = -0.05;
-  Valuation.Aged = -0.07;
-}
+void IniValuationDefaults() { ApplyGroup(TGroup::Valuation); }
 
 void IniPrinterDefaults() {
-  PrinterName.clear();
-  PrinterOrientation = -1;
-  PrinterPageSize = "A4";
+  ApplyGroup(TGroup::Printer);
   IniPrinterMarginDefaults();
 }
 
-void IniPrinterMarginDefaults() {
-  PrinterTopMargin = "10.0";
-  PrinterBottomMargin = "10.0";
-  PrinterLeftMargin = "10.0";
-  PrinterRightMargin = "10.0";
-  PrinterLeftIndent = "0.1";
-  PrinterRightIndent = "0.1";
-}
+void IniPrinterMarginDefaults() { ApplyGroup(TGroup::PrinterMargins); }
 
-void IniPrinterCustomDefaults() {
-  PrinterCustomWidth = "150";
-  PrinterCustomHeight = "250";
-  PrinterCustomTopMargin = "10.0";
-  PrinterCustomBottomMargin = "10.0";
-  PrinterCustomLeftMargin = "20.0";
-  PrinterCustomRightMargin = "10.0";
-}
+void IniPrinterCustomDefaults() { ApplyGroup(TGroup::PrinterCustom); }
 
 void IniBackupDefaults() {
   IniDefaultUserFieldCaptions();
-  AutoBackupBodrel = Yes;
-  AutoBackupBodrelOnClose = Yes;
-  BackupNewFileDaily = "Y,5";
-  BackupDirectory.clear();
+  ApplyGroup(TGroup::Backup);
 }
 
+void IniReportHeaderDefaults() { ApplyGroup(TGroup::ReportHeader); }
+
+std::vector<TIniKey> IniKeys() {
+  std::vector<TIniKey> keys;
+  for (const TRow& row : Rows) {
+    if (row.each == TEach::Labels) {
+      const TStrList captions = UserFieldDefaultCaptions(), values = UserFieldDefaultValues();
+      for (size_t i = 0; i < captions.size(); ++i) {
+        const std::string n = StrFromInt(int(i) + 1);
+        keys.push_back({row.section, "Label " + n, TIniForm::Text, captions[i]});
+        keys.push_back({row.section, "Label " + n + " Default", TIniForm::Text, values[i]});
+      }
+    } else if (row.each == TEach::ExchangeRates) {
+      for (size_t i = 0; i < CountryCodes.size() && i < CountryTableRates.size(); ++i) {
+        keys.push_back({row.section, "Exchange Rate (" + CountryCodes[i] + ")", row.form, CountryTableRates[i]});
+      }
+    } else if (row.key) {
+      keys.push_back({row.section, row.key, row.form, row.value.Get()});
+    }
+  }
+  return keys;
+}
 void IniSetIfEmpty(std::string& variable, const std::string& defaultText) {
   if (variable.empty()) variable = defaultText;
 }
@@ -1004,7 +1266,7 @@ std::string IniPasswordFromStored(const std::string& stored) {
 }
 
 std::string IniPasswordHash(const std::string& password) {
-  const std::string key = PasswordKey(password);
+  const std::string key = IniPasswordKey(password);
   if (key.empty()) return std::string();
   QByteArray salt(SaltBytes, '\0');
   QRandomGenerator::system()->generate(salt.begin(), salt.end());
@@ -1019,7 +1281,7 @@ bool IniPasswordIsHash(const std::string& stored) {
 }
 
 bool IniPasswordMatches(const std::string& hash, const std::string& entered) {
-  const std::string key = PasswordKey(entered);
+  const std::string key = IniPasswordKey(entered);
   if (hash.empty()) return key.empty();
   THashParts parts;
   if (key.empty() || !SplitHash(hash, parts)) return false;
@@ -1042,19 +1304,39 @@ bool IniPasswordMatches(const std::string& hash, const std::string& entered) {
   return lastAnswer;
 }
 
-bool IniIsPasswordKey(const std::string& section, const std::string& key) {
-  if (!StrSameText(section, SectionProgram)) return false;
-  for (const char* name : PasswordKeys) {
-    if (StrSameText(key, name)) return true;
-  }
-  return false;
+std::string IniPasswordKey(const std::string& password) { return StrUpperCase(StrAlphanumericOnly(password)); }
+
+bool IniPasswordAcceptable(const std::string& typed) { return typed.empty() || !IniPasswordKey(typed).empty(); }
+
+bool IniIsPasswordKey(const std::string&, const std::string& key) {
+  return StrFindText(key, "password") != std::string::npos;
 }
 
 std::string IniSettingsTextWithoutPasswords() {
   TIni ini;
   IniLoadFile(IniFileName, ini);
-  for (const char* name : PasswordKeys) ini.SetValue(SectionProgram, name, "");
+  CSimpleIniA::TNamesDepend sections;
+  ini.GetAllSections(sections);
+  for (const auto& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    for (const auto& key : keys) {
+      if (IniIsPasswordKey(section.pItem, key.pItem)) ini.SetValue(section.pItem, key.pItem, "");
+    }
+  }
   return IniText(ini);
+}
+
+std::string IniWritePasswordFreeCopy() {
+  if (TempFolder.empty()) return std::string();
+  UtilForcePrivateFolder(TempFolder);
+  const std::string copy = TempFolder + IniSettingsFileName;
+  if (!IniWriteTextSafely(copy, IniSettingsTextWithoutPasswords())) {
+    LogTrace("Init: no password-free copy of the settings: " + IOErrorText(IOLastResult));
+    IOLastResult = 0;
+    return std::string();
+  }
+  return copy;
 }
 
 // ---- First run

@@ -2,6 +2,9 @@
 // The settings: one global per key of "Drovel.ini", read at start-up and
 // written when the program closes. Flags are the texts "Y" and "N" (an empty
 // text counts as not set); lists are string lists kept as one comma line.
+// Every key's section, spelling, form and default stand in the key table
+// of IniFile.cpp; a setting holds its default once IniInitRegVariables has
+// run, which the start-up does before it reads the file.
 // Lists that the field-name catalogue fills (the grid columns, column widths,
 // option slots and user-field captions) are declared in FieldNames.h.
 #include <array>
@@ -45,7 +48,7 @@ inline std::string PrinterRightIndent;                  // "Printer Right Indent
 inline std::array<std::string, 7> ReportHeaderPlaces;
 inline std::string ReportHeaderFontName;                // "Report Header Font Name"
 inline std::string ReportHeaderFontSize;                // "Report Header Font Size"
-inline int ReportHeaderFontColor = 128;                 // "Report Header Font Color"
+inline int ReportHeaderFontColor;                       // "Report Header Font Color"
 inline std::string ReportHeaderFontBold;                // "Report Header Font Bold"
 inline std::string ReportHeaderFontItalic;              // "Report Header Font Italic"
 inline std::string LastReportName;                      // "Report Name"
@@ -60,8 +63,8 @@ inline std::string HtmlWinelistFooter;                  // "Html Winelist Footer
 inline std::string SoundAddWine;                        // "Sound Add Wine"; "-" no sound
 inline std::string SoundDrovelWine;                     // "Sound Drovel Wine"; "-" no sound
 
-inline std::string CreateSampleBodrel = "Y";            // "Create Sample Bodrel"
-inline std::string MainModeLetters = "A";               // "Configuration": "A" or "C"
+inline std::string CreateSampleBodrel;                  // "Create Sample Bodrel"
+inline std::string MainModeLetters;                     // "Configuration": "A" or "C"
 inline std::string PromptStates;                        // "Prompts": letter n, state of reminder n
 inline std::string TagDefaultFieldsPrintable;           // "Tag Default Fields Printable"
 inline std::string TagDefaultFieldsAdhesive;            // "Tag Default Fields Adhesive"
@@ -73,15 +76,15 @@ inline std::string TagPageTopOffsetAdhesive;            // "Tag Page Top Offset 
 inline std::string TagPageLeftOffsetAdhesive;           // "Tag Page Left Offset Adhesive"
 
 // Colours are platform colour values, 0x00BBGGRR.
-inline int BodrelColor = 0xFFFFFF;                      // "Bodrel Color"
-inline int AlternateBodrelColor = 0x80FFFF;             // "Alternate Bodrel Color"
-inline int ReferenceColor = 0xFFFFFF;                   // "Reference Color"
+inline int BodrelColor;                                 // "Bodrel Color"
+inline int AlternateBodrelColor;                        // "Alternate Bodrel Color"
+inline int ReferenceColor;                              // "Reference Color"
 inline std::string RackShown;                           // "Rack": the rack last shown
 inline std::string RackAllocationName;                  // "Rack Allocation Name"
-inline std::string RackAllocation = "NL";               // "Rack Allocation"
-inline int RackLocationColor = 0xA0A0A0;                // "Rack Location Color"
-inline int RackUnavailableColor = 0xF0CAA6;             // "Rack Unavailable Color"
-inline int RackHighlitColor = 0x00F000;                 // "Rack Highlit Color", as chosen
+inline std::string RackAllocation;                      // "Rack Allocation"
+inline int RackLocationColor;                           // "Rack Location Color"
+inline int RackUnavailableColor;                        // "Rack Unavailable Color"
+inline int RackHighlitColor;                            // "Rack Highlit Color", as chosen
 // The highlight as the racks draw it and its two lighter shades, made from
 // "Rack Highlit Color" by IniAdjustColors.
 inline std::array<int, 3> RackHighlitColors{};
@@ -95,7 +98,7 @@ inline std::string AlternateBodrel;                     // "Alternate Bodrel"
 inline std::string AlternateBodrelEnabled;              // "Alternate Bodrel Enabled"
 inline std::string CopyBarcodeToSKU;                    // "Copy Barcode To SKU"
 inline std::string AutoClearAddWineFieldsOnEntry;       // "Auto Clear All Add Wine Fields"
-inline std::string AutoClearAddWineFields = "Y";        // "Auto Clear All Add Wine Fields After Add"
+inline std::string AutoClearAddWineFields;              // "Auto Clear All Add Wine Fields After Add"
 inline std::string AutoClearBodrelFieldsOnEntry;        // "Auto Clear All Bodrel Fields"
 inline std::string AutoClearBodrelFieldsAfterDrovel;    // "Auto Clear All Bodrel Fields After Drovel"
 inline std::string AutoClearBodrelFieldsAfterModify;    // "Auto Clear All Bodrel Fields After Modify"
@@ -103,7 +106,7 @@ inline std::string AutosizeAddWineColumns;              // "Autosize Addwine Col
 inline std::string AutosizeAddWineColumnsOnStartup;     // "Autosize AddWine Columns On Startup"
 inline std::string AutosizeBodrelColumns;               // "Autosize Bodrel Columns"
 inline std::string AutosizeBodrelColumnsOnStartup;      // "Autosize Bodrel Columns On Startup"
-inline std::string IniStartPage = "Search";             // "Start Page"
+inline std::string IniStartPage;                        // "Start Page"
 inline std::string DrovelAppendNoteTo;                  // "Drovel Append Note To"
 inline std::string DrovelAppendNoteText;                // "Drovel Append Note Text"
 inline std::string ContributeWineNames;                 // "Contribute Wine Names"
@@ -118,13 +121,13 @@ inline std::string WebPassword;                         // "Web Bodrel Account P
 inline std::string WebUserName;                         // "Web Bodrel Account Name"
 inline std::string WebUserEmail;                        // "Web Bodrel Account Email"
 
-inline std::string BodrelHideZeroStock = "N";           // "Bodrel Hide Zero Stock"
+inline std::string BodrelHideZeroStock;                 // "Bodrel Hide Zero Stock"
 inline std::string BodrelShowValue;                     // "Bodrel Show Value"
 inline std::string SelectPartiallyEnteredTags;          // "Select Partially Entered Tags"
-inline std::string HideDecimalsAbove = "99999";         // "Hide Decimals Above"
+inline std::string HideDecimalsAbove;                   // "Hide Decimals Above"
 inline std::string BodrelAutosaveEnabled;               // "Bodrel Autosave Enabled"
-inline std::string IOBodrelAutosaveMinutes = "5";       // "Bodrel Autosave Minutes"
-inline int BodrelAutosaveSeconds = 300;                 // the minutes times 60
+inline std::string IOBodrelAutosaveMinutes;             // "Bodrel Autosave Minutes"
+inline int BodrelAutosaveSeconds;                       // the minutes times 60
 inline std::string WwwSearch;                           // "www Search"
 inline std::string DefaultBodrelPage;                   // "Default Bodrel Page": notes tab after a pick
 inline std::string DefaultAddWinePage;                  // "Default Add Wine Page"
@@ -132,12 +135,12 @@ inline std::string RackColumnsAlpha;                    // "Rack Columns Alpha"
 inline std::string RackRowsAlpha;                       // "Rack Rows Alpha"
 inline std::string RackDualColumns;                     // "Rack Dual Columns"
 inline std::string RackDualRows;                        // "Rack Dual Rows"
-inline std::string TagEnable = "Y";                     // "Tag Enable"
-inline std::string TagNext = "1000001";                 // "Tag Next"
+inline std::string TagEnable;                           // "Tag Enable"
+inline std::string TagNext;                             // "Tag Next"
 inline std::string TagLast;                             // "Tag Last"
-inline std::string TagPerBottle = "Y";                  // "Tag Per Bottle"
+inline std::string TagPerBottle;                        // "Tag Per Bottle"
 inline TStrList ReSortList;                             // "ReSort By"
-inline std::string ReSortAddToList = "Y";               // "ReSort Add To List"
+inline std::string ReSortAddToList;                     // "ReSort Add To List"
 inline TStrList SortByList;                             // "Sort By"
 inline TStrList ReportTemplateLines;                    // "Report Templates"
 inline TStrList RuleLines;                              // "Rule Table"
@@ -146,7 +149,7 @@ inline std::string ReportHeadingDefinition;
 inline std::string WebUpdateLastCheck;                  // "Date Checked For Update"
 inline std::string ContributeLastCheck;                 // "Date Checked For Contribute"
 inline std::string WebUpdateState;                      // "Update State"
-inline std::string RestorePlusCodedBodrel = "N";        // "Restore Plus Coded Bodrel"
+inline std::string RestorePlusCodedBodrel;              // "Restore Plus Coded Bodrel"
 
 // Main window placement; State 1 is maximised.
 inline int IniFormState = 0;                            // "Form State"
@@ -157,8 +160,8 @@ inline int IniFormHeight = 0;                           // "Form Height"
 inline int ScanFormTop = 0;                             // "ScanForm Top"
 inline int ScanFormLeft = 0;                            // "ScanForm Left"
 inline std::string GraphTopLeftHeightWidth;             // "Graph TopLeftHeightWidth"
-inline int IniBodrelDetailsHeight = 258;                // "Bodrel Details Height"
-inline int IniWineDetailsHeight = 258;                  // "Wine Details Height"
+inline int IniBodrelDetailsHeight;                      // "Bodrel Details Height"
+inline int IniWineDetailsHeight;                        // "Wine Details Height"
 inline int RackWizardState = 0;                         // "Rack Wizard State"
 inline int RackWizardTop = 0;                           // "Rack Wizard Top"
 inline int RackWizardLeft = 0;                          // "Rack Wizard Left"
@@ -169,9 +172,9 @@ inline std::string MultiBodrels;                        // "Multi Bodrels"
 inline std::string MultiBodrelEnabled;                  // "Multi Bodrel Enabled"
 inline std::string KVLAccountEmail;                     // "KVL Account Email"
 inline std::string KVLPassword;                         // "KVL Password", held as typed
-inline std::string RatingOrMerit = "Merit";             // "KVL Rating or Merit"
+inline std::string RatingOrMerit;                       // "KVL Rating or Merit"
 inline std::string KVLAutoEnable;                       // "KVL Auto Enable": "E" estimates values
-inline std::string KVLImages = "Y";                     // "KVL Images"
+inline std::string KVLImages;                           // "KVL Images"
 inline std::string CustomSearchURL;                     // "Custom Search URL"
 inline std::string CustomSearchName;                    // "Custom Search Name"
 inline std::string CustomInstallFolderSetting;          // "Custom Install Folder"
@@ -188,17 +191,17 @@ inline bool BodrelPrintWordWrap = false;                // bodrel flag 26, for t
 // The valuation block: "Calculate" and the value estimation factors.
 inline TValuation Valuation;
 inline double ValueRange = 0;                           // "Value Range"
-inline std::string AutoBackupBodrel = "Y";              // "Automatically Backup Bodrel"
-inline std::string AutoBackupBodrelOnClose = "Y";       // "Automatically Backup Bodrel On Close"
+inline std::string AutoBackupBodrel;                    // "Automatically Backup Bodrel"
+inline std::string AutoBackupBodrelOnClose;             // "Automatically Backup Bodrel On Close"
 inline std::string BackupNewFileDaily;                  // "Backup New File Daily": "Y,5"
 inline std::string BackupDirectory;                     // "Backup Directory"
 inline int IniBodrelNotesPageIndex = 0;                 // "Notes Page Index"
 inline std::string RegionFormat;                        // "Region Format": "C", "S", "R" or empty
-inline int MonthsOfTransactions = 12;                   // "Months of Transactions"
+inline int MonthsOfTransactions;                        // "Months of Transactions"
 
 // ---- Section "Reference"
 
-inline std::string UserCountry = "USA";                 // "Country": code of the user's country
+inline std::string UserCountry;                         // "Country": code of the user's country
 inline double InflationFactor = 0;                      // "Inflation Factor"
 inline double ImproveFactor = 0;                        // "Improve Factor"
 inline int IniRunCount = 0;                             // "Run": settings writes so far, up to 30000
@@ -231,6 +234,39 @@ std::string IniReadWriteKey(const std::string& section, const std::string& key, 
 // is written to the write path.
 void IniReadWriteIniFile(const std::string& readPath, const std::string& writePath);
 
+// How a key's value stands in the file. Texts are stored trimmed; the
+// Y/N, letter, integer and number texts are texts that the program reads
+// in those forms.
+enum class TIniForm : uint8_t {
+  Fixed,  // the program's own text (name, version), written whatever was read
+  Text,
+  Path,   // a text; "\" in it reads as "/"
+  YesNo,
+  Letters,
+  IntegerText,
+  NumberText,
+  Integer,
+  Number,  // two decimals with "."
+  Colour,  // decimal, 0x00BBGGRR
+  List,    // one comma line
+  PathList,
+  PrintLetters,  // 32 letters Y or N of the print option flags
+  CheckedPassword,
+  ServerPassword,
+};
+
+// One key of the settings file, its value when the file does not hold it
+// (before the rules that a pass applies after reading it) as the file
+// would hold it.
+struct TIniKey {
+  std::string Section;
+  std::string Key;
+  TIniForm Form = TIniForm::Text;
+  std::string Default;
+};
+// Every key of a pass, in its order; keys read twice are listed twice.
+std::vector<TIniKey> IniKeys();
+
 // The default groups.
 void IniInitRegVariables();
 void IniResetDefaults();
@@ -241,6 +277,8 @@ void IniPrinterMarginDefaults();
 void IniPrinterCustomDefaults();
 void IniBackupDefaults();
 void IniSettingsBlockReset();
+// The places, font, footer and logo of the report header.
+void IniReportHeaderDefaults();
 
 // Keeps alike colour settings apart and makes the highlight shades. Running
 // it again changes nothing.
@@ -265,11 +303,26 @@ bool IniPasswordIsHash(const std::string& stored);
 // True when the entry is the password behind the hash; an empty hash
 // matches only an empty entry.
 bool IniPasswordMatches(const std::string& hash, const std::string& entered);
+// What of a password counts: its letters and digits, upper-cased.
+std::string IniPasswordKey(const std::string& password);
+// A typed password must hold a letter or a digit: one of signs alone would
+// hash to nothing and silently become no password. An empty entry (no
+// password) is acceptable.
+bool IniPasswordAcceptable(const std::string& typed);
+inline const std::string IniPasswordRefusal =
+    "A password needs at least one letter or digit; signs alone are not taken.\r\n\r\n"
+    "The password was not changed.";
 
-// The text of the settings file with every password key written empty: the
-// only form in which the settings may travel with a bodrel or a backup.
+// The text of the settings file with every key whose name holds
+// "password", in any section, written empty: the only form in which the
+// settings may leave their file (a bodrel's or a backup's "Config"
+// section, a crash report).
 std::string IniSettingsTextWithoutPasswords();
 bool IniIsPasswordKey(const std::string& section, const std::string& key);
+// Writes that text to a private file of its own (the temporary folder,
+// mode 0600) for a report to attach; its name, empty when it could not be
+// written.
+std::string IniWritePasswordFreeCopy();
 
 // Builds the first-run sample bodrel when "Create Sample Bodrel" is "Y" and
 // finishes the first run after installation.

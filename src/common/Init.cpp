@@ -34,10 +34,10 @@ namespace {
 
 std::unique_ptr<QLockFile> InstanceLock;
 
-std::string RuntimeFolder() {
+QString RuntimeFolder() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
-  return FromQString(dir);
+  return dir;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::string IniVersionName() { return "Vovizud 2019"; }
 
 bool IniAcquireSingleInstance() {
   if (InstanceLock) return true;
-  auto lock = std::make_unique<QLockFile>(ToQString(RuntimeFolder() + "/" + IniInstanceLockName + ".lock"));
+  auto lock = std::make_unique<QLockFile>(RuntimeFolder() + "/" + ToQString(IniInstanceLockName) + ".lock");
   lock->setStaleLockTime(0);
   if (!lock->tryLock(0)) return false;
   InstanceLock = std::move(lock);
@@ -156,7 +156,8 @@ void IniInitialiseVariables() {
   KVLUserId = StrReplacedExact(KVLAccountEmail, "@", "_");
   LogTraceFlush();
 
-  CrashReportAttachments = LogFolder + "Drovel " + TodayText + ".Log;" + IniFileName + ";" + BodrelFileName;
+  // The settings travel only as a private copy without any password.
+  CrashReportAttachments = LogFileName() + ";" + IniWritePasswordFreeCopy() + ";" + BodrelFileName;
 
   // The shopping list lives for one run only.
   const std::string clipboard = "Wine Clipboard.bxt";

@@ -31,7 +31,7 @@ bool TByteFile::Open(const std::string& path) {
   Close();
   readError_ = 0;
   DropBuffer();
-  fd_ = PosixOpen(path, O_RDONLY);
+  fd_ = PosixOpenRegular(path);
   if (fd_ < 0) {
     IOLastResult = errno;
     return false;
@@ -311,13 +311,18 @@ constexpr size_t WriteBlock = 32751;
 // lines name the target.
 class TPrewrite {
  public:
-  TPrewrite(const std::string& path, const std::string& target) : target_(target) {
+  // exact: the mode is the target's own, kept whatever the umask.
+  TPrewrite(const std::string& path, const std::string& target, mode_t mode, bool exact) : target_(target) {
     if (path.empty()) {
       LogTrace("Write Assign not OK - " + target);
       ok_ = false;
       return;
     }
-    fd_ = PosixOpen(path, O_WRONLY | O_CREAT | O_TRUNC);
+    fd_ = PosixCreateFresh(path, mode);
+    if (fd_ >= 0 && exact && ::fchmod(fd_, mode) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
     if (fd_ < 0) {
       IOLastResult = errno;
       LogTrace("Write Rewrite not OK - " + target);
@@ -337,7 +342,7 @@ class TPrewrite {
   }
   bool Finish() {
     Flush(true);
-    if (fd_ >= 0 && ::close(fd_) != 0) {
+    if (fd_ >= 0 && ::close(fd_) != 0 && ok_) {
       IOLastResult = errno;
       LogTrace("Write Closefile not OK - " + target_);
       ok_ = false;
@@ -371,7 +376,7 @@ class TPrewrite {
 };
 
 bool RemoveIfPresent(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (PosixUnlink(path) == 0 || errno == ENOENT) return true;
   IOLastResult = errno;
   return false;
 }
@@ -379,14 +384,17 @@ bool RemoveIfPresent(const std::string& path) {
 }  // namespace
 
 bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
-                         const std::string& textName, const std::string& text) {
+                         const std::string& textName, const std::string& text, unsigned modeLimit) {
   LogTrace("Write " + fileName);
   const std::string name = FileNameOnly(fileName);
   const std::string temp = TempFolder.empty() ? FileNameFolder(fileName) : TempFolder;
   const std::string prewrite = name.empty() ? std::string() : temp + "Prewrite " + name;
   const std::string previous = temp + "Previous " + name;
+  struct stat old {};
+  const bool existed = PosixStat(fileName, old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = (existed ? old.st_mode & 0777 : 0666) & modeLimit;
 
-  TPrewrite file(prewrite, fileName);
+  TPrewrite file(prewrite, fileName, mode, existed);
   std::string& out = file.Out();
   auto plainLine = [&](const std::string& line) {
     out += line;
@@ -410,7 +418,9 @@ bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::
     plainLine("EOF");
   }
   if (!file.Finish()) {
+    const int cause = IOLastResult;
     if (!prewrite.empty()) RemoveIfPresent(prewrite);
+    IOLastResult = cause;
     return false;
   }
 
@@ -419,30 +429,38 @@ bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::
   if (FileExists(fileName)) {
     // The old content stays reachable under "Previous" until the new one is
     // in place; a second name for the same file is enough for that.
-    if (::link(fileName.c_str(), previous.c_str()) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
+    if (PosixLink(fileName, previous) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
+      const int cause = IOLastResult;
       LogTrace("Write Rename to Previous not OK - " + fileName);
       RemoveIfPresent(prewrite);
+      IOLastResult = cause;
       return false;
     }
   }
+  int cause = 0;
   if (IOBodrelCopyfile(prewrite, fileName, false).empty()) {
+    cause = IOLastResult != 0 ? IOLastResult : EIO;
     LogTrace("Write Write Prewrite not OK - " + fileName);
     ok = false;
   }
   bool cleaned = RemoveIfPresent(previous);
   cleaned = RemoveIfPresent(prewrite) && cleaned;
+  if (!ok) IOLastResult = cause;
   if (!cleaned) LogTrace("Write Rename Prewrite not OK - " + fileName);
   return ok;
 }
 
-bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list) {
-  return Str8ListsSaveToFile(fileName, 1, {TListOut{name, &list}}, std::string(), std::string());
+bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list,
+                       unsigned modeLimit) {
+  return Str8ListsSaveToFile(fileName, 1, {TListOut{name, &list}}, std::string(), std::string(), modeLimit);
 }
 
 // ---- Reading
 
 void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists, std::string* textName,
-                 std::string* text, bool entityMode, bool returnName1, bool skipEmpty, std::string* name1Read) {
+                 std::string* text, bool entityMode, bool returnName1, bool skipEmpty, std::string* name1Read,
+                 TListLoadReport* report) {
+  if (report) *report = TListLoadReport();
   const size_t slotCount = std::min<size_t>(lists.size(), 8);
   for (size_t k = 0; k < slotCount; ++k) {
     if (lists[k].List) lists[k].List->clear();
@@ -461,7 +479,7 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   if (!file.Open(fileName)) {
     addEmptyLines();
     LogTrace("StrListLoad: Cannot Open " + fileName);
-    ErrorReport(IOLastResult, "Cannot Open " + fileName);
+    ErrorReport(IOLastResult, "Cannot Open " + fileName + "\r\n\r\n" + IOErrorText(IOLastResult));
     return;
   }
 
@@ -479,24 +497,39 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   // Reads one section into list (may be null) and, unless it has no name
   // line, its name. The free text keeps its empty lines and has no back
   // references (its lines may begin with any byte).
-  auto readSection = [&](std::string* name, TStrList* list, bool isList) {
+  TListLoadReport found;
+  // Reads one section into list (may be null) and, unless it has no name
+  // line, its name; true when it ended with its "EOF". The free text keeps
+  // its empty lines and has no back references (its lines may begin with any
+  // byte).
+  auto readSection = [&](std::string* name, TStrList* list, bool isList, size_t limit) {
     if (name && *name != StrListNoName) {
       if (!readLine()) {
         name->clear();
-        return;
+        return false;
       }
       if (line == "EOF") {
         // A section written with an empty name has no name line.
         name->clear();
-        return;
+        return true;
       }
       *name = line;
     }
-    while (readLine() && line != "EOF") {
+    bool ended = false;
+    while (readLine()) {
+      if (line == "EOF") {
+        ended = true;
+        break;
+      }
       if (isList && skipEmpty && line.empty()) continue;
+      if (list && limit != 0 && list->size() >= limit) {
+        found.Overflow = true;
+        break;
+      }
       if (list) list->push_back(line);
     }
     if (list && isList) ResolveBackReferences(*list);
+    return ended;
   };
 
   auto reportReadError = [&] {
@@ -507,14 +540,14 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   };
 
   try {
-    for (size_t k = 0; k < slotCount; ++k) {
+    for (size_t k = 0; k < slotCount && !found.Overflow; ++k) {
       const TListIn& slot = lists[k];
       if (!slot.List && !(slot.Name && !slot.Name->empty())) continue;
-      readSection(slot.Name, slot.List, true);
+      if (readSection(slot.Name, slot.List, true, slot.Limit)) ++found.SectionsEnded;
     }
-    if (text || (textName && !textName->empty())) {
+    if ((text || (textName && !textName->empty())) && !found.Overflow) {
       TStrList textLines;
-      readSection(textName, text ? &textLines : nullptr, false);
+      if (readSection(textName, text ? &textLines : nullptr, false, 0)) ++found.SectionsEnded;
       if (text) {
         for (const std::string& l : textLines) {
           *text += l;
@@ -529,6 +562,7 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   if (returnName1 && name1Read) {
     *name1Read = (slotCount > 0 && lists[0].Name) ? *lists[0].Name : StrListNoName;
   }
+  if (report) *report = found;
   reportReadError();
 }
 

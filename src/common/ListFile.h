@@ -74,6 +74,16 @@ struct TListOut {
 struct TListIn {
   std::string* Name = nullptr;
   TStrList* List = nullptr;
+  // The most lines the list takes (0: no limit); a longer section stops
+  // the reading (TListLoadReport::Overflow).
+  size_t Limit = 0;
+};
+
+// How a read ended: a file cut short ends fewer sections with "EOF" than
+// were written.
+struct TListLoadReport {
+  int SectionsEnded = 0;  // sections (the free text too) read up to their "EOF"
+  bool Overflow = false;  // a list went past its limit; the reading stopped
 };
 
 // Reads up to eight sections and the free text (its lines each followed by
@@ -82,18 +92,22 @@ struct TListIn {
 // (StrListNoName when it has none).
 void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists, std::string* textName,
                  std::string* text, bool entityMode, bool returnName1, bool skipEmpty,
-                 std::string* name1Read = nullptr);
+                 std::string* name1Read = nullptr, TListLoadReport* report = nullptr);
 // One section. A missing file clears list and name and answers true; else
 // false only when the name section 1 ended with is empty.
 bool StrListLoadSingle(const std::string& fileName, std::string& name, TStrList& list);
 bool StrListLoadSingle(const std::string& fileName, TStrList& list);
 
 // Writes the sections in slot order (at most eight) and the free text,
-// safely; true when the file was replaced. listCount is 8 for the bodrel
-// writers (every named list then ends with "EOF") and 1 otherwise.
+// safely; true when the file was replaced, else false with IOLastResult
+// set. listCount is 8 for the bodrel writers (every named list then ends
+// with "EOF") and 1 otherwise. A file that exists keeps its mode; a new one
+// gets the usual mode; either is narrowed to modeLimit (the mode of the file
+// that a copy is made of).
 bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
-                         const std::string& textName, const std::string& text);
-bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list);
+                         const std::string& textName, const std::string& text, unsigned modeLimit = 0666);
+bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list,
+                       unsigned modeLimit = 0666);
 
 // One line through the file's block buffer; false when no byte was left.
 bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode);

@@ -10,6 +10,7 @@
 
 #include "common/Init.h"
 #include "common/Main.h"
+#include "common/PosixFile.h"
 #include "common/Utils.h"
 
 namespace drovel {
@@ -41,12 +42,15 @@ bool WriteBatch(bool ignoreCountdown) {
     RunLogLines.erase(RunLogLines.begin(), RunLogLines.begin() + long(n));
   }
   // A failed open or write loses this batch; the program goes on.
-  if (std::FILE* f = std::fopen(LogFileName().c_str(), "ab")) {
+  const int fd = PosixOpen(LogFileName(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
+  if (fd >= 0) {
+    std::string text;
     for (const std::string& line : batch) {
-      std::fwrite(line.data(), 1, line.size(), f);
-      std::fwrite("\r\n", 1, 2, f);
+      text += line;
+      text += "\r\n";
     }
-    std::fclose(f);
+    PosixWriteAll(fd, text.data(), text.size());
+    ::close(fd);
   }
   std::lock_guard<std::mutex> lock(RunLogMutex);
   RunLogWriting = false;

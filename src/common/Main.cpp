@@ -1,7 +1,6 @@
 #include "common/Main.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QThread>
 
 #include "common/Desktop.h"
@@ -10,10 +9,10 @@
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
-#include "common/Text1252.h"
 #include "common/OnlineSlots.h"
-#include "common/PagesSlots.h"
 #include "common/StorageSlots.h"
+#include "common/TextFiles.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -38,19 +37,16 @@ void CallOnUiThread(const TMainHook& hook) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-  QFile f(ToQString(path));
-  if (!f.open(QIODevice::ReadOnly)) return std::string();
-  QByteArray bytes = f.readAll();
-  return std::string(bytes.constData(), size_t(bytes.size()));
+  std::string bytes;
+  FileReadBytes(path, bytes);
+  return bytes;
 }
 
+// The pages are made fresh in the private folder, never through a link.
 void WriteTextFile(const std::string& path, const std::string& text) {
-  QFile f(ToQString(path));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    LogTrace("Cannot write " + path);
-    return;
-  }
-  f.write(text.data(), qint64(text.size()));
+  FileWriteText(path, text);
+  if (IOLastResult != 0) LogTrace("Cannot write " + path + ": " + IOErrorText(IOLastResult));
+  IOLastResult = 0;
 }
 
 const char ReadOnlyAdvice[] = "To make modifications please clear the Read-only password on the Preferences page";
@@ -127,7 +123,7 @@ void MainStartAddWineSearch() {
   TMainHook start = [] {
     MainCancelDisplay();
     std::string text = MainControls.AddWineSearchText ? MainControls.AddWineSearchText() : std::string();
-    CallUp(PagesSlots.AddWineGridSelectSearch, text);
+    CallUp(WindowSlots.AddWineGridSelectSearch, text);
   };
   if (MainDisplayLock > 0) {
     MainRunAfterDelay(2, start);
@@ -140,7 +136,7 @@ bool MainRequestSearchCount() {
   MainDisplayPending = true;
   TMainHook count = [] {
     MainCancelDisplay();
-    bool gridCounting = PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive();
+    const bool gridCounting = CallUpOr(WindowSlots.AddWineGridIsActive, false);
     if (MainLockNotNested(MainUpdateLock) && !gridCounting) {
       MainSearchCountdown = MainSearchCountdown > 0 ? 7 : 5;
     }

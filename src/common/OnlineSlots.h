@@ -36,6 +36,16 @@ struct TOnlineSlots : TSlotGroup {
   DROVEL_SLOT(WebUpdateStartupCheck, void());
   DROVEL_SLOT(DoWebAnimateProgress, void());
   DROVEL_SLOT(DoWebShowTransferProgress, void());
+  // The web login prompt of the file commands: "CANCEL", "www." for a web
+  // bodrel, empty for a local one; empty slot: a local bodrel.
+  DROVEL_SLOT(DoWebOpenLogin, std::string(bool ask));
+  DROVEL_SLOT(DoWebOpenShowDialog, void());
+  // A web bodrel name tested and normalised; empty when refused (and for
+  // an empty slot: no web bodrels).
+  DROVEL_SLOT(DoWebOpenCheckWebBodrelName, std::string(const std::string& name));
+  // Opens a web bodrel: its local copy, or first fetched from the server;
+  // empty slot: the local copy only.
+  DROVEL_SLOT(BodrelUserOpenWebBodrel, bool(const std::string& file));
 };
 inline TOnlineSlots OnlineSlots;
 

@@ -33,19 +33,15 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(MainOpenUrl, void(const std::string& address));
   // Empty: no notes.
   DROVEL_SLOT(MainGuideWineNotes, std::string(int guideRecord));
-  // Access to a bodrel with an access password; empty: refused, since
-  // nobody can check the password.
+  // Access to a bodrel with an access password; empty: refused. The user's
+  // open asks through storage's IOBodrelCheckBodrelPassword, since only the
+  // entry opens the records' key; this check should call it too.
   DROVEL_SLOT(MainCheckBodrelPassword, bool(const std::string& file, bool flag, const std::string& passwords));
   // Empty: the current name, unchanged.
   DROVEL_SLOT(FldSelectPickField,
               std::string(const std::string& current, const std::string& choices, const std::string& caption));
   // Empty: the text, unchanged.
   DROVEL_SLOT(FldSelectEditNotes, std::string(const std::string& text, const std::string& title));
-  // The Add Wine grid's countdown-driven display.
-  DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
-  DROVEL_SLOT(AddWineGridSelectFilterNextTick, void());
-  DROVEL_SLOT(AddWineGridIsActive, bool());
-  DROVEL_SLOT(AddWineGridTick, void());
 };
 inline TPagesSlots PagesSlots;
 

@@ -1,20 +1,67 @@
 #pragma once
-// The two system calls the file modules share, retried when a signal
-// interrupts them. On failure errno tells why.
+// The system calls the file modules share. Each takes a path as the program
+// holds it (1252 text) and names it to the system through PathToSystem;
+// each is retried when a signal interrupts it. On failure errno tells why.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
+
+#include "common/SystemPath.h"
 
 namespace drovel {
 
 inline int PosixOpen(const std::string& path, int flags, mode_t mode = 0666) {
+  const std::string name = PathToSystemBytes(path);
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// Opens a regular file for reading: a FIFO or a device is never waited on
+// or read (errno EINVAL).
+inline int PosixOpenRegular(const std::string& path, int extraFlags = 0) {
+  int fd = PosixOpen(path, O_RDONLY | O_NONBLOCK | extraFlags);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Creates the file fresh: what was there (a file, a planted link) is
+// removed first and never written through. mode is narrowed by the umask.
+inline int PosixCreateFresh(const std::string& path, mode_t mode = 0666) {
+  ::unlink(PathToSystemBytes(path).c_str());
+  return PosixOpen(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+}
+
+inline int PosixStat(const std::string& path, struct stat& st) {
+  return ::stat(PathToSystemBytes(path).c_str(), &st);
+}
+
+inline int PosixLstat(const std::string& path, struct stat& st) {
+  return ::lstat(PathToSystemBytes(path).c_str(), &st);
+}
+
+inline int PosixUnlink(const std::string& path) { return ::unlink(PathToSystemBytes(path).c_str()); }
+
+inline int PosixRename(const std::string& from, const std::string& to) {
+  return ::rename(PathToSystemBytes(from).c_str(), PathToSystemBytes(to).c_str());
+}
+
+inline int PosixLink(const std::string& from, const std::string& to) {
+  return ::link(PathToSystemBytes(from).c_str(), PathToSystemBytes(to).c_str());
 }
 
 inline bool PosixWriteAll(int fd, const char* data, size_t size) {

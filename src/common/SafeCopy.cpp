@@ -1,8 +1,5 @@
 #include "common/SafeCopy.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +8,7 @@
 
 #include "common/DoConfirm.h"
 #include "common/PosixFile.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 
@@ -19,15 +16,9 @@ namespace drovel {
 
 namespace {
 
-bool SameFile(const std::string& a, const std::string& b) {
-  QFileInfo fa(ToQString(a)), fb(ToQString(b));
-  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-  return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 bool PathTaken(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  return PosixLstat(path, st) == 0;
 }
 
 }  // namespace
@@ -41,7 +32,7 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
 
   std::string temp = folder + "Prewrite " + name;
   for (size_t p; (p = temp.find("//")) != std::string::npos;) temp.erase(p, 1);
-  if (SameFile(temp, source)) temp = folder + "Pre write " + name;
+  if (PathSameFile(temp, source)) temp = folder + "Pre write " + name;
 
   UtilForceFolder(folder);
   if (!FileExists(source)) {
@@ -49,19 +40,25 @@ std::string IOBodrelCopyfile(const std::string& source, const std::string& targe
     return std::string();
   }
   if (PathTaken(temp)) {
-    ::unlink(temp.c_str());
+    PosixUnlink(temp);
     if (PathTaken(temp)) ConfirmMsg(0, "Cannot delete " + temp);
   }
-  if (!UtilFileCopy(source, temp, true)) {
-    // A cut-short copy must never be taken for a complete one.
-    ::unlink(temp.c_str());
-    return std::string();
-  }
+  // The copy keeps the mode of the file it replaces, never wider than its
+  // source's.
   struct stat old {};
-  if (::stat(finalTarget.c_str(), &old) == 0) ::chmod(temp.c_str(), old.st_mode & 07777);
+  const int mode = PosixStat(finalTarget, old) == 0 ? int(old.st_mode & 0777) : -1;
+  bool copied = UtilFileCopy(source, temp, true, mode);
   // rename replaces the target in one step: there is no moment without it.
-  if (::rename(temp.c_str(), finalTarget.c_str()) != 0) {
+  if (copied && PosixRename(temp, finalTarget) != 0) {
     IOLastResult = errno;
+    copied = false;
+  }
+  if (!copied) {
+    const int cause = IOLastResult;
+    // A cut-short copy must never be taken for a complete one.
+    PosixUnlink(temp);
+    IOLastResult = cause;
+    if (showMessages) ConfirmMsg(0, "Cannot copy " + source + " to " + finalTarget + "\r\n\r\n" + IOErrorText(cause));
     return std::string();
   }
   PosixSyncFolder(folder);

@@ -8,9 +8,11 @@
 
 namespace drovel {
 
-// The target's name when the copy is in place, else empty. A target without
-// a folder goes to the default backup folder (a ".csv" name) or the Bodrels
-// folder. With showMessages a missing source is reported.
+// The target's name when the copy is in place, else empty (IOLastResult
+// set). A target without a folder goes to the default backup folder (a
+// ".csv" name) or the Bodrels folder. The copy keeps the mode of the file it
+// replaces, never wider than the source's. With showMessages a missing
+// source and a failed copy (with its cause) are reported.
 std::string IOBodrelCopyfile(const std::string& source, const std::string& target, bool showMessages);
 
 }  // namespace drovel

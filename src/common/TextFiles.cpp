@@ -1,5 +1,6 @@
 #include "common/TextFiles.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <fcntl.h>
@@ -10,7 +11,10 @@
 #include <cerrno>
 
 #include "common/CommonTypes.h"
+#include "common/Logger.h"
 #include "common/PosixFile.h"
+#include "common/SystemPath.h"
+#include "common/Text1252.h"
 #include "common/Usefull.h"
 
 namespace drovel {
@@ -20,19 +24,36 @@ namespace {
 // On failure the reason is left in error when it is given.
 bool ReadWhole(const std::string& fileName, std::string& bytes, int* error = nullptr) {
   bytes.clear();
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) {
+  const int fd = PosixOpenRegular(fileName);
+  if (fd < 0) {
     if (error) *error = errno;
     return false;
   }
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  if (failed && error) *error = errno != 0 ? errno : EIO;
-  std::fclose(f);
+  bool failed = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      if (error) *error = errno;
+    }
+    if (n <= 0) break;
+    bytes.append(buf, size_t(n));
+  }
+  ::close(fd);
   if (failed) bytes.clear();
   return !failed;
+}
+
+// A regular file opened for reading as a stream; null (errno set) when it
+// cannot be.
+std::FILE* OpenStream(const std::string& fileName) {
+  const int fd = PosixOpenRegular(fileName);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 }  // namespace
@@ -73,7 +94,12 @@ bool FileReadBytes(const std::string& fileName, std::string& bytes) {
 
 bool FileExists(const std::string& fileName) {
   struct stat st {};
-  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !fileName.empty() && PosixStat(fileName, st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FileIsPlain(const std::string& fileName) {
+  struct stat st {};
+  return !fileName.empty() && PosixLstat(fileName, st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string FileNameFolder(const std::string& fileName) {
@@ -109,7 +135,7 @@ std::string FileReadTextSkipLines(const std::string& fileName, int n) {
 }
 
 std::string FileReadFirstLine(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  std::FILE* f = OpenStream(fileName);
   if (!f) return std::string();
   std::string line;
   int c;
@@ -119,7 +145,7 @@ std::string FileReadFirstLine(const std::string& fileName) {
 }
 
 void FileWriteText(const std::string& fileName, const std::string& text) {
-  int fd = PosixOpen(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = PosixCreateFresh(fileName);
   if (fd < 0) {
     IOLastResult = errno;
     return;
@@ -135,7 +161,7 @@ TTextFile::~TTextFile() { Close(); }
 bool TTextFile::Open(const std::string& fileName) {
   Close();
   static std::atomic<unsigned long long> opened{0};
-  file_ = std::fopen(fileName.c_str(), "rb");
+  file_ = OpenStream(fileName);
   if (!file_) IOLastResult = errno;
   openNumber_ = ++opened;
   return file_ != nullptr;
@@ -203,10 +229,15 @@ void StrReadTextLine(TTextFile& file, std::string& line) {
   }
 }
 
+unsigned FilePermissions(const std::string& fileName) {
+  struct stat st {};
+  return !fileName.empty() && PosixStat(fileName, st) == 0 ? unsigned(st.st_mode & 0777) : 0666u;
+}
+
 int FileGetSize(const std::string& fileName) {
   struct stat st {};
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (::stat(fileName.c_str(), &st) == 0) return static_cast<int>(static_cast<uint32_t>(st.st_size));
+    if (PosixStat(fileName, st) == 0) return static_cast<int>(static_cast<uint32_t>(st.st_size));
     if (errno == ENOENT || errno == ENOTDIR || attempt == 1) break;
     QThread::msleep(100);
   }
@@ -214,11 +245,32 @@ int FileGetSize(const std::string& fileName) {
 }
 
 void FileDeleteIfExists(const std::string& fileName) {
-  if (!fileName.empty() && FileExists(fileName)) ::unlink(fileName.c_str());
+  if (!fileName.empty() && FileExists(fileName)) PosixUnlink(fileName);
 }
 
 void FileDeleteIfEmpty(const std::string& fileName) {
-  if (FileExists(fileName) && FileGetSize(fileName) == 0) ::unlink(fileName.c_str());
+  if (FileExists(fileName) && FileGetSize(fileName) == 0) PosixUnlink(fileName);
+}
+
+std::string FileUnusedName(const std::string& name) {
+  std::string candidate = name;
+  struct stat st {};
+  for (int n = 2; PosixLstat(candidate, st) == 0 && n < 1000; ++n) candidate = name + "-" + std::to_string(n);
+  return candidate;
+}
+
+std::vector<std::string> FileListFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  const QDir dir(PathToSystem(folder.empty() ? std::string(".") : folder));
+  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    std::string name;
+    if (PathFromSystem(entry, name)) {
+      names.push_back(std::move(name));
+    } else {
+      LogTrace("FileListFolder: passed over " + FromQString(entry) + " in " + folder);
+    }
+  }
+  return names;
 }
 
 std::string FileNameWithDefaultFolder(const std::string& fileName, const std::string& folder) {

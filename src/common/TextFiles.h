@@ -4,6 +4,7 @@
 // here raises.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/CommonTypes.h"
 #include "common/FileResult.h"
@@ -11,6 +12,8 @@
 namespace drovel {
 
 bool FileExists(const std::string& fileName);
+// A regular file under this very name, not a link to one.
+bool FileIsPlain(const std::string& fileName);
 // The folder part with its final "/" (empty when the name has none), the name
 // without its folder, and the extension with its dot (empty when none).
 std::string FileNameFolder(const std::string& fileName);
@@ -28,7 +31,8 @@ TStrList FileReadLinesToList(const std::string& fileName);
 std::string FileReadAllText(const std::string& fileName);
 std::string FileReadTextSkipLines(const std::string& fileName, int n);
 std::string FileReadFirstLine(const std::string& fileName);
-// Creates or overwrites the file with exactly the text; a failure is left in
+// Creates the file fresh (what was there goes first, a link is never
+// written through) with exactly the text; a failure is left in
 // IOLastResult.
 void FileWriteText(const std::string& fileName, const std::string& text);
 
@@ -59,10 +63,18 @@ class TTextFile {
 // end of the file.
 void StrReadTextLine(TTextFile& file, std::string& line);
 
+// The permission bits of a file; 0666 when it does not exist.
+unsigned FilePermissions(const std::string& fileName);
 // Size in bytes (low 32 bits); -1 when the file does not exist.
 int FileGetSize(const std::string& fileName);
 void FileDeleteIfExists(const std::string& fileName);
 void FileDeleteIfEmpty(const std::string& fileName);
+// The name itself when nothing is there, else the first of "<name>-2",
+// "<name>-3", ... that is free (the last tried after 999).
+std::string FileUnusedName(const std::string& name);
+// The names of the files in a folder, sorted; a name that 1252 cannot hold
+// is passed over (and logged), since the program could not name it again.
+std::vector<std::string> FileListFolder(const std::string& folder);
 std::string FileNameWithDefaultFolder(const std::string& fileName, const std::string& folder);
 // The extension's text replaced in the name part, ignoring case.
 std::string FileNameReplaceExt(const std::string& fileName, const std::string& extension);

@@ -681,14 +681,21 @@ std::string StrYearFourDigits(const std::string& text) {
   return text;
 }
 
-namespace {
 int RoundHalfEven(double x) {
-  double r = std::nearbyint(x);  // the default rounding mode sends halves to the even neighbour
+  if (std::isnan(x)) return 0;
+  const double lower = std::floor(x);
+  double r;
+  // A half written in decimals ("12.35" read as tenths) lies a hair off .5
+  // in binary, on either side.
+  if (std::fabs(x - lower - 0.5) < 1e-9) {
+    r = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+  } else {
+    r = std::nearbyint(x);  // the default rounding mode sends halves to the even neighbour
+  }
   if (r > INT_MAX) return INT_MAX;
   if (r < INT_MIN) return INT_MIN;
   return int(r);
 }
-}  // namespace
 
 int MeritToPoints(int merit, int base) {
   if (merit == 0) return 0;

@@ -80,6 +80,9 @@ int IntMax(int a, int b);
 double FloatMin(double a, double b);
 double FloatMax(double a, double b);
 int IntDivSafe(int a, int b);
+// To the nearest integer, halves to the even neighbour (also a half that a
+// decimal text gave as a hair above or below it); clamped to int.
+int RoundHalfEven(double x);
 std::string WineTypeLetter(int typeBits);
 float FloatPower(float base, float exponent);
 bool FloatWithinRatio(float value, float reference, float fraction);

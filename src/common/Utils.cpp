@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -25,6 +27,7 @@
 #include "common/Main.h"
 #include "common/PosixFile.h"
 #include "common/Desktop.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -42,11 +45,20 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
+// A folder named by the system; empty (and logged) when 1252 cannot hold
+// its name, so that nothing is ever made under a name with "?" in it.
+std::string HeldFolder(const QString& name) {
+  std::string folder;
+  if (!PathFromSystem(name, folder)) LogTrace("Folder not usable, its name cannot be held: " + FromQString(name));
+  return folder;
+}
+
 std::string EnvOrHomeDefault(const char* var, const char* homeRelative) {
   const char* v = std::getenv(var);
-  if (v && *v) return v;
+  if (v && *v) return HeldFolder(QFile::decodeName(v));
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : QDir::homePath().toStdString()) + "/" + homeRelative;
+  const std::string root = HeldFolder(home && *home ? QFile::decodeName(home) : QDir::homePath());
+  return root.empty() ? root : root + "/" + homeRelative;
 }
 
 bool IsInstalledLocation(const std::string& folder) {
@@ -68,22 +80,37 @@ void UtilSetProgramPaths() {
   }
   QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                              : QDir::currentPath();
-  ProgramFolder = WithSlash(FromQString(QDir::cleanPath(dir)));
+  ProgramFolder = WithSlash(HeldFolder(QDir::cleanPath(dir)));
   QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-  ProgramExeName = FromQString(QFileInfo(exe).fileName());
+  ProgramExeName = HeldFolder(QFileInfo(exe).fileName());
 }
 
 void UtilForceFolder(const std::string& path) {
   if (path.empty()) return;
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
-  QDir().mkpath(ToQString(p));
+  QDir().mkpath(PathToSystem(p));
+}
+
+void UtilForcePrivateFolder(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  if (p.empty()) return;
+  UtilForceFolder(FileNameFolder(p));
+  if (::mkdir(PathToSystemBytes(p).c_str(), 0700) == 0) return;
+  // A folder made before: narrowed when it is a real folder of this user,
+  // never through a link.
+  const int fd = PosixOpen(p, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0700);
+  ::close(fd);
 }
 
 std::string UtilDocumentsFolder() {
   QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (docs.isEmpty()) return std::string();
-  return FromQString(QDir::cleanPath(docs));
+  return HeldFolder(QDir::cleanPath(docs));
 }
 
 void UtilSetDataFolders() {
@@ -100,14 +127,7 @@ void UtilSetDataFolders() {
     ConfigFolder = DataRootFolder + "Config";
   }
 
-  std::string documents = UtilDocumentsFolder();
-  if (documents.empty()) documents = EnvOrHomeDefault("HOME", "");
-  std::string backupRoot = WithSlash(documents) + "Drovel";
-  UtilForceFolder(backupRoot);
-  DefaultBackupFolder = backupRoot + "/Backups";
-  UtilForceFolder(DefaultBackupFolder);
-  DefaultBackupFolder += "/";
-
+  DefaultBackupFolder = DataRootFolder + "Backups";
   BodrelsFolder = DataRootFolder + "Bodrels";
   HelpFolder = DataRootFolder + "Help";
   ImagesFolder = DataRootFolder + "Images";
@@ -121,14 +141,18 @@ void UtilSetDataFolders() {
   WineriesFolder = BodrelsFolder + "/Wineries";
   DefaultBodrelFolder = BodrelsFolder;
 
-  for (const std::string* f : {&ConfigFolder, &BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                               &ServerFolder, &ProcessedFolder, &TemplatesFolder, &TempFolder,
-                               &WineriesFolder}) {
+  PagesFolder = DataRootFolder + "Pages";
+
+  for (const std::string* f : {&BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder, &LogFolder,
+                               &ServerFolder, &ProcessedFolder, &TemplatesFolder, &WineriesFolder}) {
     UtilForceFolder(*f);
   }
-  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                         &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
-                         &TemplatesFolder, &TempFolder, &WineriesFolder}) {
+  // Settings, temporary copies of bodrels and filled wine pages are the
+  // user's alone.
+  for (const std::string* f : {&ConfigFolder, &TempFolder, &PagesFolder}) UtilForcePrivateFolder(*f);
+  for (std::string* f : {&ConfigFolder, &BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder,
+                         &LogFolder, &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
+                         &TemplatesFolder, &TempFolder, &WineriesFolder, &PagesFolder}) {
     *f = WithSlash(*f);
   }
 }
@@ -187,6 +211,12 @@ std::string UtilUserName() {
     return result->pw_name;
   }
   return "Unknown";
+}
+
+std::string UtilHostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "Unknown";
+  return name;
 }
 
 void UtilPriorityLow() { setpriority(PRIO_PROCESS, 0, 5); }
@@ -263,9 +293,18 @@ void UtilPathSlashes(std::string& path) {
   }
 }
 
+std::vector<std::string> UtilCommandLineFiles(int argc, const char* const* argv) {
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = PathFromSystemOrRefuse(QFile::decodeName(argv[i]));
+    if (!name.empty()) files.push_back(name);
+  }
+  return files;
+}
+
 std::string UtilShellFolder(int kind) {
   auto location = [](QStandardPaths::StandardLocation l) {
-    return FromQString(QStandardPaths::writableLocation(l));
+    return HeldFolder(QStandardPaths::writableLocation(l));
   };
   const std::string home = EnvOrHomeDefault("HOME", "");
   std::string folder;
@@ -280,7 +319,7 @@ std::string UtilShellFolder(int kind) {
     case 6: folder = location(QStandardPaths::FontsLocation); break;
     case 10: folder = location(QStandardPaths::GenericCacheLocation); break;
     case 15: folder = WithSlash(home) + "Templates"; break;
-    case 19: folder = FromQString(QDir::tempPath()); break;
+    case 19: folder = HeldFolder(QDir::tempPath()); break;
     case 21: folder = "/usr"; break;
     case 22: folder = "/usr/share"; break;
     case 23: folder = "/etc"; break;
@@ -305,9 +344,50 @@ namespace {
 
 bool InsideFolder(const QString& path, const std::string& folder) {
   if (folder.empty()) return false;
-  QString root = QFileInfo(ToQString(folder)).canonicalFilePath();
+  QString root = QFileInfo(PathToSystem(folder)).canonicalFilePath();
   QString file = QFileInfo(path).canonicalFilePath();
   return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + "/");
+}
+
+QString MailPart(const std::string& text, const QByteArray& keep = QByteArray()) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(ToQString(text), keep));
+}
+
+// A recipient that begins with "-" would be taken for an option by the mail
+// tool.
+bool RecipientsAcceptable(const std::string& recipients) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = recipients.find(',', start);
+    if (StrTrim(recipients.substr(start, comma - start)).rfind('-', 0) == 0) return false;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+// The one form a mail link leaves the program in: address, subject and
+// body, nothing else.
+QUrl MailLink(const std::string& recipients, const std::string& subject, const std::string& body) {
+  QString link = "mailto:" + MailPart(recipients, "@,");
+  QStringList query;
+  if (!subject.empty()) query << "subject=" + MailPart(subject);
+  if (!body.empty()) query << "body=" + MailPart(body);
+  if (!query.isEmpty()) link += "?" + query.join('&');
+  return QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+}
+
+// A mail link from data rebuilt from its address, subject and body; other
+// parameters ("attach=" names a local file) are dropped. Invalid when a
+// recipient is refused.
+QUrl MailLinkFromData(const QUrl& url) {
+  const std::string recipients = FromQString(url.path(QUrl::FullyDecoded));
+  if (!RecipientsAcceptable(recipients)) return QUrl();
+  std::string subject, body;
+  for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    if (key.compare("subject", Qt::CaseInsensitive) == 0 && subject.empty()) subject = FromQString(value);
+    if (key.compare("body", Qt::CaseInsensitive) == 0 && body.empty()) body = FromQString(value);
+  }
+  return MailLink(recipients, subject, body);
 }
 
 }  // namespace
@@ -320,11 +400,17 @@ void UtilOpenUrl(const std::string& address) {
   if (StrStartsText("www.", text)) text = "http://" + text;
   QUrl url(ToQString(text), QUrl::TolerantMode);
   const QString scheme = url.scheme().toLower();
-  bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto";
-  if (!allowed && (scheme == "file" || (scheme.isEmpty() && text[0] == '/'))) {
-    // Local pages only from the program's own help and templates.
-    QString path = scheme.isEmpty() ? ToQString(text) : url.toLocalFile();
-    allowed = InsideFolder(path, HelpFolder) || InsideFolder(path, TemplatesFolder);
+  // A web address needs a host.
+  bool allowed = (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+  if (scheme == "mailto") {
+    url = MailLinkFromData(url);
+    allowed = url.isValid();
+  }
+  if (scheme == "file" || (scheme.isEmpty() && text[0] == '/')) {
+    // Local pages only from the program's own help and templates, and the
+    // private folder where it fills wine pages.
+    QString path = scheme.isEmpty() ? PathToSystem(text) : url.toLocalFile();
+    allowed = InsideFolder(path, HelpFolder) || InsideFolder(path, TemplatesFolder) || InsideFolder(path, PagesFolder);
     if (allowed) url = QUrl::fromLocalFile(path);
   }
   if (!allowed || !url.isValid()) {
@@ -334,14 +420,6 @@ void UtilOpenUrl(const std::string& address) {
   }
   if (!Desktop.OpenUrl || !Desktop.OpenUrl(url)) LogTrace("UtilOpenUrl: nothing opened " + text);
 }
-
-namespace {
-
-QString MailPart(const std::string& text, const QByteArray& keep = QByteArray()) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(ToQString(text), keep));
-}
-
-}  // namespace
 
 std::string UtilDefaultMailClient() {
   const std::string home = EnvOrHomeDefault("HOME", "");
@@ -368,6 +446,11 @@ int UtilSendMail(const std::string& subject, const std::string& body, const std:
                  const std::string& recipientAddress) {
   LogTraceFlush("SendMail: RecipientName= [" + recipientName + "] RecipientEMail= [" + recipientAddress +
                 "] Client= [" + UtilDefaultMailClient() + "]");
+  if (!RecipientsAcceptable(recipientAddress)) {
+    LogTrace("SendMail: refused the recipient " + recipientAddress);
+    ConfirmError("Cannot send mail to " + recipientAddress);
+    return -1;
+  }
   int result = -1;
   QString mailer = attachment.empty() ? QString() : QStandardPaths::findExecutable("xdg-email");
   if (!mailer.isEmpty()) {
@@ -376,17 +459,12 @@ int UtilSendMail(const std::string& subject, const std::string& body, const std:
     QStringList args;
     if (!subject.empty()) args << "--subject" << ToQString(subject);
     if (!body.empty()) args << "--body" << ToQString(body);
-    args << "--attach" << ToQString(attachment);
+    args << "--attach" << PathToSystem(attachment);
     if (!recipientAddress.empty()) args << ToQString(recipientAddress);
     result = QProcess::startDetached(mailer, args) ? 0 : -1;
   } else {
-    QString link = "mailto:" + MailPart(recipientAddress, "@");
-    QStringList query;
-    if (!subject.empty()) query << "subject=" + MailPart(subject);
-    if (!body.empty()) query << "body=" + MailPart(body);
-    if (!query.isEmpty()) link += "?" + query.join('&');
     if (!attachment.empty()) LogTrace("SendMail: no mail tool for the attachment " + attachment);
-    const QUrl url = QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+    const QUrl url = MailLink(recipientAddress, subject, body);
     result = Desktop.OpenUrl && Desktop.OpenUrl(url) ? 0 : -1;
   }
   if (!senderAddress.empty()) LogTrace("SendMail: Sender= [" + senderName + "] " + senderAddress);
@@ -426,19 +504,32 @@ void UtilSendEmailTo(const std::string& text, const std::string& subject, const 
 
 namespace {
 
-int OpenForCopy(const std::string& destination) { return PosixOpen(destination, O_WRONLY | O_CREAT | O_TRUNC); }
+// The copy is created fresh, with no wider a mode than its source.
+int OpenForCopy(const std::string& destination, mode_t mode, int exactMode) {
+  const int out = PosixCreateFresh(destination, mode);
+  if (out >= 0 && exactMode >= 0 && ::fchmod(out, mode_t(exactMode) & mode) != 0) {
+    const int error = errno;
+    ::close(out);
+    errno = error;
+    return -1;
+  }
+  return out;
+}
+
+bool Failed() {
+  IOLastResult = errno != 0 ? errno : EIO;
+  return false;
+}
 
 bool FinishCopy(int out, bool ok, bool syncToDisk) {
-  if (ok && syncToDisk && ::fsync(out) != 0) ok = false;
-  if (::close(out) != 0) ok = false;
+  if (ok && syncToDisk && ::fsync(out) != 0) ok = Failed();
+  if (::close(out) != 0 && ok) ok = Failed();
   return ok;
 }
 
 // The whole length in one go: in the kernel where the file system can, else
 // through a large buffer.
-bool CopyStream(int in, const std::string& destination, bool syncToDisk) {
-  int out = OpenForCopy(destination);
-  if (out < 0) return false;
+bool CopyStream(int in, int out, bool syncToDisk) {
   bool ok = true;
   bool kernel = true;
   for (;;) {
@@ -449,7 +540,7 @@ bool CopyStream(int in, const std::string& destination, bool syncToDisk) {
     if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
       kernel = false;
     } else {
-      ok = false;
+      ok = Failed();
     }
     break;
   }
@@ -458,10 +549,10 @@ bool CopyStream(int in, const std::string& destination, bool syncToDisk) {
     for (;;) {
       ssize_t n = ::read(in, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
+      if (n < 0) ok = Failed();
       if (n <= 0) break;
       if (!PosixWriteAll(out, buffer.data(), size_t(n))) {
-        ok = false;
+        ok = Failed();
         break;
       }
     }
@@ -470,10 +561,7 @@ bool CopyStream(int in, const std::string& destination, bool syncToDisk) {
 }
 
 // Blocks of 2,048 bytes until a block reads nothing.
-bool CopyBlocks(int in, const std::string& destination, bool syncToDisk) {
-  if (::lseek(in, 0, SEEK_SET) != 0) return false;
-  int out = OpenForCopy(destination);
-  if (out < 0) return false;
+bool CopyBlocks(int in, int out, bool syncToDisk) {
   char block[2048];
   bool ok = false;
   for (;;) {
@@ -483,34 +571,43 @@ bool CopyBlocks(int in, const std::string& destination, bool syncToDisk) {
       ok = true;
       break;
     }
-    if (n < 0 || !PosixWriteAll(out, block, size_t(n))) break;
+    if (n < 0 || !PosixWriteAll(out, block, size_t(n))) {
+      Failed();
+      break;
+    }
   }
   return FinishCopy(out, ok, syncToDisk);
 }
 
 }  // namespace
 
-bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk) {
+bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk, int exactMode) {
   if (!FileExists(source)) {
     LogTrace("UtilFileCopy " + source + " does not exist");
+    IOLastResult = ENOENT;
     return false;
   }
   struct stat from {}, to {};
-  if (::stat(source.c_str(), &from) == 0 && ::stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+  if (PosixStat(source, from) == 0 && PosixStat(destination, to) == 0 && from.st_dev == to.st_dev &&
       from.st_ino == to.st_ino) {
     return true;  // the same file: truncating it would lose it
   }
-  int in = PosixOpen(source, O_RDONLY);
-  if (in < 0) {
-    LogTrace("UtilFileCopy via Stream from " + source + " to " + destination + " failed");
-    LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed");
+  const int in = PosixOpenRegular(source);
+  const mode_t mode = from.st_mode & 0777;
+  int out = in < 0 ? -1 : OpenForCopy(destination, mode, exactMode);
+  if (out < 0) {
+    Failed();
+    if (in >= 0) ::close(in);
+    LogTrace("UtilFileCopy from " + source + " to " + destination + " failed: " + IOErrorText(IOLastResult));
     return false;
   }
-  bool ok = CopyStream(in, destination, syncToDisk);
+  bool ok = CopyStream(in, out, syncToDisk);
   if (!ok) {
     LogTrace("UtilFileCopy via Stream from " + source + " to " + destination + " failed");
-    ok = CopyBlocks(in, destination, syncToDisk);
-    if (!ok) LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed");
+    out = ::lseek(in, 0, SEEK_SET) == 0 ? OpenForCopy(destination, mode, exactMode) : -1;
+    ok = out >= 0 ? CopyBlocks(in, out, syncToDisk) : Failed();
+    if (!ok) LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed: " +
+                      IOErrorText(IOLastResult));
   }
   ::close(in);
   return ok;

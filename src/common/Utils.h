@@ -23,6 +23,8 @@ inline std::string ResourcesFolder;
 inline std::string ServerFolder;
 inline std::string TemplatesFolder;
 inline std::string TempFolder;
+// Private (0700): the wine pages the program fills from templates.
+inline std::string PagesFolder;
 inline std::string ProcessedFolder;
 inline std::string WineriesFolder;
 inline std::string DefaultBodrelFolder;
@@ -39,6 +41,13 @@ void UtilSetDataFolders();
 void UtilResetDataFolders();
 std::string UtilDocumentsFolder();
 void UtilForceFolder(const std::string& path);
+// A folder of the program's own (Temp, Config, pages): made with mode 0700,
+// and an existing one of this user narrowed to it.
+void UtilForcePrivateFolder(const std::string& path);
+
+// The file names given on the command line, as the program holds them; a
+// name that 1252 cannot hold is refused with a message and left out.
+std::vector<std::string> UtilCommandLineFiles(int argc, const char* const* argv);
 
 // Turns every backslash into "/": paths from old files use the other
 // separator.
@@ -57,6 +66,8 @@ int UtilScreenPixelsPerInch();
 void UtilTaskbarRect(int& top, int& left, int& width, int& height);
 std::string SysWindowsVersionText();
 std::string UtilUserName();
+// This machine's name; "Unknown" when it cannot be read.
+std::string UtilHostName();
 void UtilPriorityLow();
 void UtilPriorityNormal();
 // Freed memory stays with the process for the next bodrel or guide that is
@@ -86,9 +97,13 @@ void UtilSendEmailTo(const std::string& text, const std::string& subject, const 
                      const std::string& attachment);
 // The desktop's mail program, for the mail trace.
 std::string UtilDefaultMailClient();
-// Copies a file over the destination; with syncToDisk the copy is on disk
-// when this returns.
-bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk = false);
+// Copies a file to the destination, which is made fresh (what was there
+// goes, a link is never written through) with no wider a mode than the
+// source's; exactMode (when not -1) is the mode it gets, narrowed to the
+// source's. With syncToDisk the copy is on disk when this returns. False,
+// with IOLastResult set, on failure.
+bool UtilFileCopy(const std::string& source, const std::string& destination, bool syncToDisk = false,
+                  int exactMode = -1);
 
 void UtilFontList(std::vector<std::string>& list);
 

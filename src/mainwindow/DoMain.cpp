@@ -3,20 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "mainwindow/MainCommandState.h"
+#include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 #include "common/Progress.h"
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
+#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -35,6 +37,11 @@ void MainBusyOffHook() {
 }
 
 void DoMainInitialization() {
+  MainMultiSelect = TMultiSelect();
+  MainAddWineGridDisplay.Clear();
+  WindowSlots.AddWineGridSelectSearch = [](const std::string& text) { MainAddWineGridDisplay.SelectSearch(text); };
+  WindowSlots.AddWineGridIsActive = [] { return MainAddWineGridDisplay.IsActive(); };
+  WindowSlots.MainGridFontSize = MainGridFontSize;
   MainCloseRequested = false;
   MainModuleClosing = false;
   MainPagesReady = false;
@@ -70,10 +77,18 @@ void DoMainInitialization() {
   MainTickLock = 0;
   MainCommandLock = 0;
   MainSaveLock = 0;
+  MainResizeLock = 0;
   MainLastSearchMatchKey = "NoMatch";
 }
 
 void MainStartPageNumber() {
+  // Once the window stands, the page number is the page shown: an
+  // activation must not turn the command state to the start page's while
+  // another page shows.
+  if (MainPagesReady && MainFormExists()) {
+    MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
+    return;
+  }
   if (IniStartPage == "Search") {
     MainPageNumber = 0;
   } else if (IniStartPage == "Add Wine") {
@@ -88,7 +103,7 @@ void MainShowStartPage() {
                    : IniStartPage == "Add Wine" ? 2
                    : IniStartPage == "Bodrel"   ? 1
                                                 : -1;
-  if (page >= 0) CallUp(MainView.ShowPage, page);
+  if (page >= 0) CallUp(MainView.ActivateTab, MainPageToTab(page));
   MainStartPageNumber();
 }
 
@@ -100,10 +115,10 @@ void MainOpenStartBodrel() {
   if (MainLockEnter(MainCommandLock)) {
     if (!MainCommandLine.empty() && StrSameText(FileNameExt(MainCommandLine.front()), ".bxt")) {
       // A name given on the command line counts from the folder it was typed in.
-      BodrelFileName = FromQString(QFileInfo(ToQString(MainCommandLine.front())).absoluteFilePath());
+      BodrelFileName = PathFromSystemOrRefuse(QFileInfo(PathToSystem(MainCommandLine.front())).absoluteFilePath());
     }
     std::string folder = FileNameFolder(BodrelFileName);
-    if (!BodrelFileName.empty() && (folder.empty() || !QDir(ToQString(folder)).exists())) BodrelFileName.clear();
+    if (!BodrelFileName.empty() && (folder.empty() || !QDir(PathToSystem(folder)).exists())) BodrelFileName.clear();
     if (BodrelFileName.empty() && CreateSampleBodrel == "N") ConfirmMsg(87, "");
     if (BodrelUserOpenBodrel(BodrelFileName)) {
       IOBodrelReadWineries();
@@ -201,6 +216,10 @@ void DoMainFinalization() {
   UtilProcessMessages(true);
   MainRunAfterDelay(0, nullptr);
   MainReady = false;
+  MainAddWineGridDisplay.Destroy();
+  MainMultiSelect.Destroy();
+  MainBodrelRecord = BlankBodrel;
+  MainAddWineRecord = BlankBodrel;
 }
 
 void DoMainFileExit() { MainExitProgram(""); }
@@ -214,14 +233,6 @@ void MainReopenListAdd(const std::string& file) {
     if (RecentBodrels.size() > 9) RecentBodrels.resize(9);
   }
   CallUp(MainView.RefreshReopenMenu);
-}
-
-void MainShowHelpTopic(const std::string& topic) {
-  std::string path = HelpFolder + topic + ".htm";
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  UtilOpenUrl(path);
 }
 
 }  // namespace drovel

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/DrovelTypes.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/TAddWineGridDisplayClass.h"
+#include "mainwindow/TMultiSelectClass.h"
 
 namespace drovel {
 
@@ -19,6 +22,25 @@ inline bool MainAddWineAutofitPending = false;
 inline std::string MainLastSearchMatchKey;
 // Command-line arguments after the program name.
 inline std::vector<std::string> MainCommandLine;
+
+// The selected row of the Bodrel grid (1 the first wine).
+inline int BodrelGridRow = 0;
+// The selected Bodrel grid rows and the Add Wine search countdown.
+inline TMultiSelect MainMultiSelect;
+inline TAddWineGridDisplay MainAddWineGridDisplay;
+// The record shown on the Bodrel page and the one on the Add Wine page.
+inline TBodrel MainBodrelRecord = BlankBodrel;
+inline TBodrel MainAddWineRecord = BlankBodrel;
+// The winery web and e-mail addresses of the wine shown on a page (by page
+// number), as the winery display finds them.
+inline std::string MainPageWineryWeb[3];
+inline std::string MainPageWineryEmail[3];
+// Whether a page's grid has been filled since the start (by page number).
+inline bool MainGridDisplayed[3] = {false, false, false};
+// Per-page display options by field number: row 0 the Bodrel page, row 1
+// the Add Wine page ("_smallF" is field 25).
+inline bool PageDisplayOptions[2][36] = {};
+constexpr int DisplayOptionSmallFonts = 25;
 
 // Lifecycle.
 void DoMainInitialization();
@@ -47,6 +69,26 @@ void MainBgndInit(bool showStartPage);
 void DoMainTimer1SecTimer();
 void DoMainTimer0p5SecTimer();
 
+// Pages and layout. Page numbers: 0 Search, 1 Bodrel, 2 Add Wine,
+// 3 Winery Website, 4 Web Search, 5 Writer; a page's tab has its number.
+inline int MainResizeLock = 0;
+int MainTabToPage(int tabIndex);
+int MainPageToTab(int page);
+// Shows a top-level page (by its tab) and runs the page change; with cancel
+// the display countdown is cleared once more. Returns the page shown.
+int MainShowPage(int tab, bool cancel);
+void MainShowPageIndex(int tab);
+// The relayout after a resize, run by the scheduler.
+void MainBgndResize();
+// A details panel's height: at least the page's value box, at most its
+// last field.
+int MainDetailsPanelHeight(int height, const TMainDetailsGeometry& geometry);
+// The stored height of a details panel as a start may use it: at least down
+// to option place 8, at most down to option place 10.
+int MainStoredDetailsHeight(int stored, const TMainDetailsGeometry& geometry);
+// Switches the loaded guide to the record's country.
+void MainSetCountryOfRecord(const TBodrel& record);
+
 // File commands.
 void DoMainFileOpen();
 // The open dialog; true when the chosen web bodrel needs a login first.
@@ -60,8 +102,8 @@ void MainShowOpenBodrel();
 // The bodrel file chosen in a file dialog; empty when it was cancelled.
 // Tests put their own answer in the hook, which stands for every file
 // dialog of the Bodrel menu, the form's open dialog too.
-inline std::function<std::string(const TMainFileDialog& dialog)> MainFileDialogHook;
-std::string MainFileDialog(const TMainFileDialog& dialog);
+inline std::function<TMainFileChoice(const TMainFileDialog& dialog)> MainFileDialogHook;
+TMainFileChoice MainFileDialog(const TMainFileDialog& dialog);
 void DoMainFileNew();
 void DoMainSaveBodrel1Click();
 void DoMainFileSaveAs();
@@ -72,8 +114,29 @@ void DoMainCloseBodrel1Click();
 void MainCloseBodrel();
 void DoMainDeleteBodrelItemClick();
 
+// The file dialog's choice when its name may be used: a name a bodrel file
+// can keep, not blank, "." or "..", and short enough for the file system;
+// otherwise says why and answers false.
+bool MainChosenNameAcceptable(const TMainFileChoice& choice);
+// Shows the web bodrel dialog (take the command lock or not); "CANCEL" when
+// refused.
+std::string MainOpenWebBodrelDialog(bool takeLock);
+// Opens a web bodrel by name.
+void MainUserOpenWebBodrel(const std::string& file);
+
 // Services other modules call.
 void MainReopenListAdd(const std::string& file);
+// Opens a page of the help folder ("Getting Started\\Getting Started");
+// says so when the page is missing.
 void MainShowHelpTopic(const std::string& topic);
+// The modal choice dialog; the chosen item, or empty when cancelled.
+std::string MainComboQuery(const std::string& caption, const std::string& prompt,
+                           const std::vector<std::string>& items);
+inline std::function<std::string(const TMainComboQuery& query)> MainComboQueryHook;
+// The preferences colour dialog (0xBBGGRR); the given colour when cancelled.
+int MainPrefColorDialog(int colour);
+inline std::function<int(int colour)> MainPrefColorDialogHook;
+// The grids' fonts from their pages' "Small Fonts" options.
+void MainGridFontSize();
 
 }  // namespace drovel

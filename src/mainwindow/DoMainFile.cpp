@@ -1,38 +1,45 @@
 // The main window's commands on whole bodrel files: open (by the dialog,
-// by name and from the recent list), new, save, save as, close and delete,
-// and what the window shows of the open bodrel.
+// by name, from the recent list, as a web bodrel), new, save, save as, close
+// and delete, and what the window shows of the open bodrel.
+#include <QByteArray>
 #include <QFileInfo>
 
+#include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSave.h"
+#include "bodrel/RecordHelpers.h"
+#include "bodrel/Undo.h"
 #include "common/DoConfirm.h"
-#include "mainwindow/DoMain.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
-#include "mainwindow/MainStandins.h"
-#include "mainwindow/MainView.h"
-#include "bodrel/RecordHelpers.h"
+#include "common/OnlineSlots.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
-#include "common/OnlineSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/MainCommandState.h"
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel {
 
 namespace {
 
 const std::string ClipboardFileName = "Wine Clipboard.bxt";
+const std::string ClipboardRefused =
+    "\r\n\r\nPlease use \"View, Clipboard Wines\" to view clipboard wines.";
+// A name part the file system keeps with room for the companion files
+// ("Prewrite <name>" beside it); a longer path than the system takes is
+// refused too.
+constexpr int LongestNamePart = 240;
+constexpr int LongestPath = 4000;
 
 bool IsLogOrBackupName(const std::string& file) {
   const std::string lower = StrLowerCase(file);
   return lower.find("backup of ") != std::string::npos || lower.find(".log") != std::string::npos ||
          lower.find(".csv") != std::string::npos;
-}
-
-void ShowBodrelPage() {
-  CallUp(MainView.ShowPage, 1);
-  MainPageNumber = 1;
 }
 
 // The name with every "www." and ".bxt" taken out, ignoring case.
@@ -43,12 +50,80 @@ std::string BareName(std::string name) {
   return name;
 }
 
+bool EndsWithBxt(const std::string& file) {
+  return file.size() >= 4 && StrLowerCase(file.substr(file.size() - 4)) == ".bxt";
+}
+
 void ShowBodrelName() {
   IOBodrelShowBodrelName();
   MainRefreshButtons();
 }
 
+// The web login prompt's answer: "CANCEL", "www." or empty (a local bodrel).
+std::string WebLoginPrefix() { return CallUpOr(OnlineSlots.DoWebOpenLogin, std::string(), true); }
+
+void BackupLocalCopy() {
+  if (AutoBackupBodrel == "Y" && BodrelIsOpen) IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
+}
+
+// What the open of a bodrel by name shares with that of a web bodrel once
+// the file is open.
+void AfterOpenByName(const std::string& file) {
+  MainReopenListAdd(file);
+  IOBodrelReadWineries();
+  IOBodrelCreateDropdownLists();
+  BackupLocalCopy();
+  MainShowPage(MainPageToTab(1), false);
+}
+
+// Closing the open bodrel before another opens; false when it stays open
+// (it kept changes that could not be saved).
+bool CloseForAnother() {
+  MainBusyOn();
+  UndoClear();
+  MainBodrelEditState = 0;
+  MainBodrelRecordNo = 0;
+  BodrelGridRow = 0;
+  CallUp(OnlineSlots.KVLStopThread, false);
+  IOBodrelClipboardEnd();
+  if (!IOBodrelClose()) {
+    MainBusyOff();
+    return false;
+  }
+  MainClearAllPages();
+  return true;
+}
+
+void EndOfOpen() {
+  MainShowOpenBodrel();
+  MainSetupSearchButtons();
+  MainClearAllPages();
+  CallUp(MainView.FocusPageField, MainPageNumber);
+  MainBusyOff();
+}
+
 }  // namespace
+
+bool MainChosenNameAcceptable(const TMainFileChoice& choice) {
+  if (choice.File.empty()) return false;
+  const std::string name = FileNameOnly(choice.File);
+  if (choice.Unstorable) {
+    ConfirmMsgText("Sorry, the name \"" + name +
+                   "\" holds a character that a bodrel's file name cannot keep.\r\n\r\n"
+                   "Please choose a name without it.");
+    return false;
+  }
+  const std::string trimmed = StrTrim(name);
+  if (trimmed.empty() || trimmed == "." || trimmed == "..") {
+    ConfirmMsgText("Please give the bodrel a name.");
+    return false;
+  }
+  if (ToQString(name).toUtf8().size() > LongestNamePart || ToQString(choice.File).toUtf8().size() > LongestPath) {
+    ConfirmMsgText("Sorry, the name \"" + name + "\" is too long for a bodrel file.\r\n\r\nPlease choose a shorter name.");
+    return false;
+  }
+  return true;
+}
 
 void MainShowOpenBodrel() {
   const std::string name = IOBodrelShowBodrelName();
@@ -60,35 +135,45 @@ void MainOpenBodrelByName(const std::string& file) {
     ErrorReport(0, "Cannot open logfiles or backup csv files. Please select a bodrel file (*.bxt).");
     return;
   }
-  MainBusyOn();
-  UndoClear();
-  MainBodrelEditState = 0;
-  MainBodrelRecordNo = 0;
   const std::string before = BodrelFileName;
-  CallUp(OnlineSlots.KVLStopThread, false);
-  IOBodrelClipboardEnd();
-  if (!IOBodrelClose()) {
-    MainBusyOff();
-    return;
-  }
-  MainClearAllPages();
+  if (!CloseForAnother()) return;
   if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(OnlineSlots.DoWebWaitForQueue);
   BodrelUserOpenBodrel(file);
-  MainReopenListAdd(file);
-  IOBodrelReadWineries();
-  IOBodrelCreateDropdownLists();
-  if (AutoBackupBodrel == "Y" && BodrelIsOpen) {
-    IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
+  AfterOpenByName(file);
+  EndOfOpen();
+}
+
+void MainUserOpenWebBodrel(const std::string& given) {
+  LogTrace("> MainUserOpenWebBodrel " + given);
+  if (IsLogOrBackupName(given)) {
+    ErrorReport(0, "Cannot open logfiles or backup csv files. Please select a bodrel file (*.bxt).");
+    LogTrace("< MainUserOpenWebBodrel " + given);
+    return;
   }
-  ShowBodrelPage();
-  MainShowOpenBodrel();
-  MainRefreshControls();
-  MainClearAllPages();
-  MainBusyOff();
+  if (CloseForAnother()) {
+    // Web bodrel names are lower case; the folders stay as they are.
+    std::string name = StrLowerCase(FileNameOnly(given));
+    if (name.find("www.") == std::string::npos) name = "www." + name;
+    const std::string file = FileNameFolder(given) + name;
+    if (OnlineSlots.BodrelUserOpenWebBodrel) {
+      OnlineSlots.BodrelUserOpenWebBodrel(file);
+    } else if (FileExists(file)) {
+      BodrelUserOpenBodrel(file);
+    } else {
+      ConfirmMsgText("Sorry, web bodrels are not available: " + file + " has no copy on this computer.");
+    }
+    AfterOpenByName(file);
+    EndOfOpen();
+  }
+  LogTrace("< MainUserOpenWebBodrel " + given);
 }
 
 void MainOpenRecentBodrel(const std::string& file) {
-  if (MainLockEnter(MainCommandLock)) MainOpenBodrelByName(file);
+  // Like the open command, the recent list asks about unsaved page edits.
+  if (MainLockEnter(MainCommandLock) && MainConfirmLoseAddWineChanges("Open a bodrel") &&
+      MainConfirmSaveBodrelChanges("Open a bodrel")) {
+    MainOpenBodrelByName(file);
+  }
   MainLockLeave(MainCommandLock);
 }
 
@@ -100,17 +185,15 @@ void DoMainReopenMenuClick(int entry) {
 
 bool MainOpenBodrelDialog() {
   CallUp(OnlineSlots.KVLStopThread, false);
-  std::string file = MainFileDialog({"Open a Bodrel", BodrelsFolder, false, true});
-  if (file.empty()) return false;
-  const std::string name = FileNameOnly(file);
-  if (name == ClipboardFileName) {
-    ErrorReport(0,
-                "Sorry, you cannot open clipboard wines as a normal bodrel.\r\n\r\n"
-                "Please use \"View, Clipboard Wines\" to view clipboard wines.");
+  const TMainFileChoice choice = MainFileDialog({"Open a Bodrel", BodrelsFolder, false, true});
+  if (!MainChosenNameAcceptable(choice)) return false;
+  std::string file = choice.File;
+  if (FileNameOnly(file) == ClipboardFileName) {
+    ErrorReport(0, "Sorry, you cannot open clipboard wines as a normal bodrel." + ClipboardRefused);
     return false;
   }
-  const std::string ext = StrLowerCase(FileNameExt(file));
-  if (ext == ".csv") {
+  const std::string ext = FileNameExt(file);
+  if (StrLowerCase(ext) == ".csv") {
     ErrorReport(0,
                 "Sorry, you cannot open backup CSV files as a normal bodrel.\r\n\r\n"
                 "Please use \"Bodrel, New\" to create the bodrel, then restore the backup CSV via \"Bodrel, "
@@ -136,14 +219,34 @@ void DoMainFileOpen() {
     webLogin = MainOpenBodrelDialog();
   }
   MainLockLeave(MainCommandLock);
-  MainRefreshControls();
-  // The web bodrel dialog arrives with the web bodrels.
-  if (webLogin) LogTrace("DoMainFileOpen: a web bodrel needs the web bodrel dialog");
+  MainSetupSearchButtons();
+  if (webLogin) DoMainOpenWebBodrel1Click();
 }
 
-std::string MainFileDialog(const TMainFileDialog& dialog) {
+std::string MainOpenWebBodrelDialog(bool takeLock) {
+  if (MainSampleBodrelBusy()) return "CANCEL";
+  std::string result;
+  if (takeLock && !MainLockEnter(MainCommandLock)) {
+    MainLockLeave(MainCommandLock);
+    return "CANCEL";
+  }
+  if (MainConfirmLoseAddWineChanges("Open a web bodrel") && MainConfirmSaveBodrelChanges("Open a web bodrel")) {
+    CallUp(OnlineSlots.KVLStopThread, false);
+    CallUp(OnlineSlots.DoWebOpenShowDialog);
+  } else {
+    result = "CANCEL";
+  }
+  if (takeLock) MainLockLeave(MainCommandLock);
+  if (WebUserName.empty()) result = "CANCEL";
+  MainSetupSearchButtons();
+  return result;
+}
+
+void DoMainOpenWebBodrel1Click() { MainOpenWebBodrelDialog(true); }
+
+TMainFileChoice MainFileDialog(const TMainFileDialog& dialog) {
   if (MainFileDialogHook) return MainFileDialogHook(dialog);
-  return MainView.FileDialog ? MainView.FileDialog(dialog) : std::string();
+  return CallUpOr(MainView.FileDialog, TMainFileChoice(), dialog);
 }
 
 void DoMainFileNew() {
@@ -151,32 +254,45 @@ void DoMainFileNew() {
   if (MainLockEnter(MainCommandLock) && MainConfirmLoseAddWineChanges("Create a new bodrel") &&
       MainConfirmSaveBodrelChanges("Create a new bodrel")) {
     CallUp(OnlineSlots.KVLStopThread, false);
-    std::string chosen = MainFileDialog({"Create a New Bodrel", BodrelsFolder, true});
-    std::string name = FileNameOnly(chosen);
+    const std::string prefix = WebLoginPrefix();
+    TMainFileDialog dialog{"Create a New Bodrel", BodrelsFolder};
+    dialog.MayNotExist = true;
+    const TMainFileChoice choice = prefix == "CANCEL" ? TMainFileChoice() : MainFileDialog(dialog);
+    std::string name = FileNameOnly(choice.File);
     for (size_t p; (p = StrFindText(name, "www.")) != std::string::npos;) name.erase(p, 4);
     StrReplaceText(name, "..", ".");
-    if (!chosen.empty() && StrSameText(name, ".bxt")) {
+    bool confirmed = MainChosenNameAcceptable(choice);
+    if (confirmed && StrSameText(name, ".bxt")) {
       ConfirmMsgText("Your bodrel filename cannot be blank");
-      chosen.clear();
+      confirmed = false;
     }
-    if (!chosen.empty()) {
-      const std::string file = FileNameFolder(chosen) + name;
+    if (confirmed) {
+      name = prefix + name;
+      std::string file = FileNameFolder(choice.File) + name;
+      if (!EndsWithBxt(file)) file += ".bxt";
+      const std::string tidy = BodrelTidyNewName(file);
       if (BareName(name).find('.') != std::string::npos) {
         ConfirmMsgText("You cannot have a decimal place (\".\") in your bodrel filename");
-      } else if (FileNameOnly(file) == ClipboardFileName) {
-        ErrorReport(0, "Sorry, you cannot create clipboard wines as a normal bodrel.\r\n\r\n"
-                       "Please use \"View, Clipboard Wines\" to view clipboard wines.");
+      } else if (FileNameOnly(tidy) == ClipboardFileName) {
+        ErrorReport(0, "Sorry, you cannot create clipboard wines as a normal bodrel." + ClipboardRefused);
+      } else if (FileExists(tidy) &&
+                 ConfirmYesNo(0, tidy + " already exists.\\n\\nDelete the existing bodrel ?", true) != mrYes) {
+        // Refused: the open bodrel stays as it is.
       } else {
         MainBusyOn();
-        if (IOBodrelClose()) {
-          std::string full = file;
-          if (StrLowerCase(full.size() >= 4 ? full.substr(full.size() - 4) : full) != ".bxt") full += ".bxt";
-          LogTrace(" > BodrelCreate " + full);
-          BodrelCreateBodrel(full);
-          LogTrace(" < BodrelCreate " + full);
-          if (BodrelIsOpen) {
-            MainReopenListAdd(BodrelFileName);
-            if (AutoBackupBodrel == "Y") IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
+        bool ready = IOBodrelClose();
+        if (ready && FileExists(tidy)) {
+          std::string refused;
+          IOBodrelDeleteBodrel(tidy, refused);
+          ready = refused.empty();
+        }
+        if (ready) {
+          LogTrace(" > BodrelCreate " + file);
+          const bool created = BodrelCreateBodrel(file);
+          LogTrace(" < BodrelCreate " + file);
+          if (created && BodrelIsOpen) {
+            BackupLocalCopy();
+            MainOpenBodrelByName(BodrelFileName);
           }
           ShowBodrelName();
         }
@@ -187,7 +303,7 @@ void DoMainFileNew() {
     }
   }
   MainLockLeave(MainCommandLock);
-  MainRefreshButtons();
+  MainSetupSearchButtons();
 }
 
 void DoMainSaveBodrel1Click() {
@@ -208,18 +324,36 @@ bool MainSaveBodrelAs(const std::string& file, const std::string& prefix, std::s
   std::string name = FileNameOnly(file);
   const std::string folder = FileNameFolder(file);
   bool saved = false;
-  if (prefix == "www." && StrFindText(name, "www.") == std::string::npos) name = "www." + name;
-  if (BareName(name).find('.') != std::string::npos) {
+  if (prefix == "www.") {
+    if (StrFindText(name, "www.") == std::string::npos) name = "www." + name;
+    name = CallUpOr(OnlineSlots.DoWebOpenCheckWebBodrelName, std::string(), name);
+  }
+  if (name.empty()) {
+    // The web bodrel name was refused.
+  } else if (BareName(name).find('.') != std::string::npos) {
     ConfirmMsgText("You cannot have a decimal place (\".\") in your bodrel filename");
   } else {
     const std::string full = folder + name;
-    if (IOBodrelSaveAs(full)) {
+    const std::string current = OpenBodrelFile.empty() ? BodrelFileName : OpenBodrelFile;
+    bool go = true;
+    if (FileExists(full) && !IOBodrelSameFile(full, current)) {
+      // One question, the program's own; Yes replaces the file as the save
+      // as would, No leaves everything as it was.
+      go = ConfirmYesNo(0, full + " already exists.\\n\\nDelete and replace the existing bodrel ?", true) == mrYes;
+      if (go) {
+        std::string refused;
+        IOBodrelDeleteBodrel(full, refused);
+        TBodrel work;
+        go = refused.empty() && IOBodrelEnsureOpen(current, work, false);
+      }
+    }
+    if (go && IOBodrelSaveAs(full)) {
       MainReopenListAdd(full);
       MainStatusText(full + " saved");
       BodrelFileName = full;
       ShowBodrelName();
       saved = true;
-    } else {
+    } else if (go || !FileExists(full)) {
       errorText = "Unable To Save " + file;
     }
   }
@@ -232,18 +366,25 @@ void DoMainFileSaveAs() {
     return;
   }
   if (MainLockEnter(MainCommandLock)) {
-    MainStatusText("");
-    const std::string chosen = MainFileDialog({"Save as Bodrel", BodrelsFolder, true});
-    const std::string name = FileNameOnly(chosen);
-    if (StrFindText(name, "www.") != std::string::npos) {
-      ConfirmMsgText("Web Bodrel names can only contain Alpha-numeric characters.");
-    } else if (!chosen.empty() && !BareName(name).empty() && name != "www..bxt" && name != ".bxt") {
-      std::string error;
-      MainSaveBodrelAs(chosen, std::string(), error);
-      if (!error.empty()) ConfirmMsgText(error);
+    const std::string prefix = WebLoginPrefix();
+    if (prefix != "CANCEL") {
+      MainStatusText("");
+      TMainFileDialog dialog{"Save as Bodrel", BodrelsFolder, true};
+      const TMainFileChoice choice = MainFileDialog(dialog);
+      const std::string name = FileNameOnly(choice.File);
+      if (!MainChosenNameAcceptable(choice)) {
+        // Cancelled, or refused with its reason.
+      } else if (StrFindText(name, "www.") != std::string::npos) {
+        ConfirmMsgText("Web Bodrel names can only contain Alpha-numeric characters.");
+      } else if (!BareName(name).empty() && name != "www..bxt" && name != ".bxt") {
+        std::string error;
+        MainSaveBodrelAs(choice.File, prefix, error);
+        if (!error.empty()) ConfirmMsgText(error);
+      }
     }
   }
   MainLockLeave(MainCommandLock);
+  MainSetupSearchButtons();
 }
 
 void MainCloseBodrel() {
@@ -256,6 +397,7 @@ void MainCloseBodrel() {
   ActiveBodrel.clear();
   ShowBodrelName();
   MainClearAllPages();
+  MainSetupSearchButtons();
 }
 
 void DoMainCloseBodrel1Click() {
@@ -264,14 +406,16 @@ void DoMainCloseBodrel1Click() {
 }
 
 void DoMainDeleteBodrelItemClick() {
-  if (MainSampleBodrelBusy()) return;
+  // Deleting is refused in the read-only mode like the other file commands,
+  // and asks about unsaved page edits first, since the open bodrel closes.
+  if (MainSampleBodrelBusy() || MainReadOnlyModeRefused()) return;
+  if (!MainConfirmLoseAddWineChanges("Delete a bodrel") || !MainConfirmSaveBodrelChanges("Delete a bodrel")) return;
   UndoClear();
   const std::string open = OpenBodrelFile.empty() ? BodrelFileName : OpenBodrelFile;
-  const std::string chosen = MainFileDialog({"Delete Bodrel", BodrelsFolder, false});
-  if (!chosen.empty() && IOBodrelClose()) {
-    const QFileInfo a(ToQString(chosen)), b(ToQString(open));
-    const bool current = !open.empty() && a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
-    if (current) {
+  const TMainFileChoice choice = MainFileDialog({"Delete Bodrel", BodrelsFolder, false});
+  const std::string chosen = choice.File;
+  if (MainChosenNameAcceptable(choice) && IOBodrelClose()) {
+    if (!open.empty() && IOBodrelSameFile(chosen, open)) {
       ConfirmMsgText("Cannot delete " + chosen + "\r\n\r\nIt is the current open bodrel");
     } else if (StrLowerCase(chosen.size() >= 3 ? chosen.substr(chosen.size() - 3) : chosen) != "bxt") {
       ConfirmMsgText(chosen + " is not a bodrel");

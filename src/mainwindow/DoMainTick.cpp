@@ -99,7 +99,8 @@ void PageDisplayTask() {
     MainPageNumber = MainTabToPage(CallUpOr(MainView.CurrentTab, 0));
     if (MainPageNumber == 1) CallUp(PagesSlots.MainReadBodrelPage, true);
     if (MainPageNumber == 2) CallUp(PagesSlots.MainReadAddWinePage, true);
-    CallUp(PagesSlots.AddWineGridSelectFilterNextTick);
+    MainAddWineGridDisplay.SelectFilter();
+    MainAddWineGridDisplay.DisplayNextTick();
     if (MainPageNumber == 0 && MainSearchPageFirstDisplay) {
       MainAddWineAutofitPending = true;
       MainSearchPageFirstDisplay = false;
@@ -120,12 +121,16 @@ void PageDisplayTask() {
 void BodrelSearchTask() {
   if (BodrelOpening) return;
   if (!CountDown(MainSearchCountdown, 2)) return;
-  if (!MainDisplaying) {
-    MainDisplaying = true;
-    BgndBodrelSearch();
-    CursorResetWait();
-    MainDisplaying = false;
+  if (MainDisplaying) {
+    // A display still runs: the search waits for the next tick instead of
+    // being dropped.
+    MainSearchCountdown = 3;
+    return;
   }
+  MainDisplaying = true;
+  BgndBodrelSearch();
+  CursorResetWait();
+  MainDisplaying = false;
   MainSearchCountdown = 0;
   MainDisplayCountdown = 0;
   MainBgndDisplayIfPending();
@@ -149,8 +154,8 @@ void CountdownTask() {
     if (CountDown(MainStartCountdown, 0)) StartTask();
   } else if (MainDisplayCountdown > 0) {
     PageDisplayTask();
-  } else if (PagesSlots.AddWineGridIsActive && PagesSlots.AddWineGridIsActive()) {
-    CallUp(PagesSlots.AddWineGridTick);
+  } else if (MainAddWineGridDisplay.IsActive()) {
+    MainAddWineGridDisplay.Tick();
   } else if (MainSearchCountdown > 0) {
     BodrelSearchTask();
   } else if (MainScanTickCountdown > 0) {

@@ -11,6 +11,7 @@
 #include "common/Slots.h"
 #include "guide/RefRegions.h"
 #include "guide/Search.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 
@@ -83,7 +84,7 @@ void MainSearchBodrel(const std::string& query, bool allFields) {
 }
 
 void MainSearchThisCountry(const std::string& query) {
-  CallUp(MainView.ShowPage, 2);
+  MainShowPage(MainPageToTab(2), true);
   CallUp(MainView.SetControlText, "sFieldAddWineSearch", query);
   MainSearchGuide(query);
 }

@@ -1,23 +1,258 @@
+// Routines of the main window whose work arrives with later parts of the
+// program: the grids' display and widths, the page routines and most menu
+// commands. Each does nothing yet; a command that would change the bodrel
+// already refuses a read-only one, and its control stays disabled
+// (MainCommands) until the routine is built.
 #include "mainwindow/MainStandins.h"
 
 #include "common/Main.h"
-#include "common/Slots.h"
-#include "mainwindow/MainView.h"
+#include "mainwindow/MainEvents.h"
 
 namespace drovel {
 
-void MainShowAllFeatures() { CallUp(MainView.ShowAllFeatures); }
-void MainBgndResize() { CallUp(MainView.Relayout); }
-void MainRefreshControls() { CallUp(MainView.RefreshControls); }
-
-void MainBgndDisplayIfPending() {
-  if (MainDisplayPending && MainDisplayCountdown == 0) {
-    MainDisplayPending = false;
-  }
+void MainStandinReached(const char* routine, const std::string& arguments) {
+  if (MainStandinTrace) MainStandinTrace(arguments.empty() ? std::string(routine) : routine + (" " + arguments));
 }
 
-void BgndBodrelSearch() {}
+namespace {
 
-int MainTabToPage(int tabIndex) { return tabIndex < 0 || tabIndex > 6 ? 0 : tabIndex; }
+std::string Args(const std::string& a) { return a; }
+std::string Args(int n) { return std::to_string(n); }
+std::string Args(bool b) { return b ? "true" : "false"; }
+template <typename A, typename... More>
+std::string Args(const A& first, const More&... more) {
+  return Args(first) + ((" " + Args(more)) + ...);
+}
+
+}  // namespace
+
+// A routine that waits for later work.
+#define DROVEL_LATER(Name, Params) \
+  void Name Params { MainStandinReached(#Name); }
+// A routine that waits for later work, reporting what it was given.
+#define DROVEL_LATER_ARGS(Name, Params, ...) \
+  void Name Params { MainStandinReached(#Name, Args(__VA_ARGS__)); }
+// A command that will change the open bodrel: it refuses a read-only one.
+#define DROVEL_LATER_CHANGING(Name) \
+  void Name() {                     \
+    if (MainReadOnlyBodrelRefused()) return; \
+    MainStandinReached(#Name);      \
+  }
+
+// ---- Grids and their display.
+void MainBgndDisplayIfPending() {
+  if (MainDisplayPending && MainDisplayCountdown == 0) MainDisplayPending = false;
+}
+void BgndBodrelSearch() {}
+void BgndDisplaySearch(const std::string&) {}
+void BgndDisplayTask(int) {}
+int BodrelGridRowRecord(int) { return 0; }
+void GridAutoFitAllColumns(int) {}
+void GridSaveColWidths() {}
+void GridSaveAColWidth(int, int, int) {}
+
+// ---- Window, search page and details panels.
+DROVEL_LATER(DoMainIntellimouse1wheel, ())
+DROVEL_LATER(DoMainSearchWWWButtonClick, ())
+DROVEL_LATER(DoMainSearchWWWComboChange, ())
+DROVEL_LATER(DoMainPurchaseFromClick, ())
+DROVEL_LATER(DoMainSearchForKeyPress, (char&))
+DROVEL_LATER_ARGS(DoMainButtonSearchBodrelClick, (bool all), all)
+DROVEL_LATER_ARGS(SearchCountryClick, (const std::string& text, bool all), text, all)
+DROVEL_LATER(DoMainButtonSearchSelectCountryClick, ())
+DROVEL_LATER_ARGS(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option)
+DROVEL_LATER_ARGS(DoMainBodrelWineryChange, (const std::string& sender), sender)
+DROVEL_LATER_ARGS(DoMainsFieldBodrellabelChange, (const std::string& sender), sender)
+DROVEL_LATER_ARGS(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender)
+DROVEL_LATER(DoMainsFieldBodrelRegionChange, ())
+DROVEL_LATER(DoMainsFieldBodrelCountryChange, ())
+DROVEL_LATER(DoMainsBodrelVariety2015Exit, ())
+DROVEL_LATER(DoMainsAddWineVariety2015Exit, ())
+DROVEL_LATER(DoMainsAddWineCountryChange, ())
+DROVEL_LATER(DoMainsAddWineCountryExit, ())
+DROVEL_LATER(DoMainsAddWineCountryKeyPress, (char&))
+DROVEL_LATER(DoMainsAddWineCountrySelect, ())
+DROVEL_LATER(DoMainsBodrelBarcodeChange, ())
+DROVEL_LATER(DoMainsAddwineBarcodeChange, ())
+DROVEL_LATER(DoMainsAddwineBarcodeKeyPress, (char&))
+DROVEL_LATER(DoMainsBodrelTagChange, ())
+DROVEL_LATER(DoMainsBodrelTagDropDown, ())
+DROVEL_LATER(DoMainsBodrelTagKeyPress, (char&))
+DROVEL_LATER(DoMainsBodrelTagExit, ())
+DROVEL_LATER(DoMainsBodrelBottlesExit, ())
+DROVEL_LATER(DoMainsBodrelCasesExit, ())
+DROVEL_LATER(DoMainsBodrelTotalExit, ())
+DROVEL_LATER(DoMainsAddWineBottlesExit, ())
+DROVEL_LATER(DoMainsAddWineCasesExit, ())
+DROVEL_LATER(DoMainsAddWineTotalExit, ())
+DROVEL_LATER(DoMainsAddWineVintageExit, ())
+DROVEL_LATER(DoMainsAddWineBestAtExit, ())
+DROVEL_LATER_ARGS(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
+DROVEL_LATER_ARGS(MainDateTimePickerChange, (int option), option)
+DROVEL_LATER_ARGS(MainDateTimePickerEnter, (int option), option)
+DROVEL_LATER_ARGS(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option)
+DROVEL_LATER_ARGS(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option)
+DROVEL_LATER_ARGS(MainChooseOptionField, (int option), option)
+DROVEL_LATER(DoMainButtonBodrelRedClick, ())
+DROVEL_LATER(DoMainButtonBodrelWhiteClick, ())
+DROVEL_LATER(DoMainButtonBodrelSparklingClick, ())
+DROVEL_LATER(DoMainButtonBodrelBlushClick, ())
+DROVEL_LATER(DoMainButtonBodrelOtherClick, ())
+DROVEL_LATER_ARGS(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender)
+DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
+DROVEL_LATER(DoMainsBodrelRegionLabelClick, ())
+DROVEL_LATER(DoMainLabelRefRegionClick, ())
+DROVEL_LATER(DoMainLblBodrelWineAgeMouseMove, ())
+DROVEL_LATER(DoMainLblAddWineWineAgeMouseMove, ())
+DROVEL_LATER_ARGS(DoMainMaturityCurveGraph1Click, (const std::string& sender), sender)
+DROVEL_LATER_ARGS(DoMainButtonConsensusClick, (const std::string& sender), sender)
+DROVEL_LATER_CHANGING(DoMainBodrelBarcodeImageClick)
+DROVEL_LATER_CHANGING(DoMainImage2Click)
+DROVEL_LATER_CHANGING(DoMainAddWineBarcodeImageClick)
+DROVEL_LATER(DoMainBodrelLabelImageClick, ())
+DROVEL_LATER(DoMainBodrelLabelImageMouseDown, ())
+DROVEL_LATER(DoMainAddWineLabelImageClick, ())
+DROVEL_LATER(DoMainBodrelNotesPagesChange, ())
+DROVEL_LATER(DoMainAddWineNotesPagesChange, ())
+DROVEL_LATER_ARGS(DoMainRichEditMouseDownEvent, (const std::string& sender, TShiftState), sender)
+DROVEL_LATER(DoMainBodrelWinemakerNotesMemoChange, ())
+DROVEL_LATER(DoMainBodrelWinemakerNotesMemoKeyPress, (char&))
+DROVEL_LATER(DoMainBodrelWinemakerNotesMemoMouseDown, ())
+DROVEL_LATER(DoMainAddWineWinemakerNotesChange, ())
+DROVEL_LATER(DoMainAddWineWinemakerNotesKeyPress, (char&))
+DROVEL_LATER(DoMainAddWineWinemakerNotesMouseDown, ())
+DROVEL_LATER(DoMainBodrelVarietalNotesMouseDown, ())
+DROVEL_LATER(DoMainAddWineVarietalNotesMouseDown, ())
+DROVEL_LATER(DoMainAddWineWineryDetailsExit, ())
+DROVEL_LATER(DoMainsFieldBodrelSearchChange, ())
+DROVEL_LATER(DoMainsFieldBodrelSearchKeyPress, (char&))
+DROVEL_LATER_ARGS(DoMainButtonBodrelSearchClick, (const std::string& sender, bool all), sender, all)
+DROVEL_LATER_ARGS(DoMainButtonBodrelSearchAllClick, (const std::string& sender), sender)
+DROVEL_LATER(DoMainsFieldAddWineSearchKeyPress, (char&))
+DROVEL_LATER(DoMainsFieldAddWineSearchKeyUp, ())
+DROVEL_LATER_ARGS(SearchClick, (const std::string& sender, bool all), sender, all)
+DROVEL_LATER_ARGS(DoMainButtonAddWineSearchAllClick, (const std::string& sender), sender)
+
+// ---- Grids.
+DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesSelectCell, (int column, int row), column, row)
+DROVEL_LATER(DoMainStringGridBodrelWinesMouseDown, (TShiftState, int, int))
+DROVEL_LATER(DoMainStringGridBodrelWinesKeyUp, ())
+DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())
+DROVEL_LATER(DoMainStringGridBodrelWinesGetCellColor, (int))
+DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), from, to)
+DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesSelectCell, (int column, int row), column, row)
+DROVEL_LATER(DoMainStringGridAddWineWinesMouseDown, (TShiftState, int, int))
+DROVEL_LATER(DoMainStringGridAddWineWinesKeyUp, ())
+DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesGridHint, (int row), row)
+
+// ---- Tool bar.
+DROVEL_LATER_CHANGING(DoMainSpeedButtonDrovelOrModifyClick)
+DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
+DROVEL_LATER(DoMainExportClick, ())
+DROVEL_LATER_CHANGING(DoMainRestoreBodrel1Click)
+DROVEL_LATER(DoMainPrintButtonClick, ())
+DROVEL_LATER(DoMainFilePrint, ())
+DROVEL_LATER(DoMainMenuRulesClick, ())
+DROVEL_LATER_CHANGING(DoMainMultipleFieldSortClick)
+DROVEL_LATER(DoMainSpeedButtonGraphClick, ())
+DROVEL_LATER(DoMainSpeedButtonClearMostClick, ())
+DROVEL_LATER(DoMainSpeedButtonClearAllClick, ())
+DROVEL_LATER_CHANGING(DoMainSpeedButtonBarcodeClick)
+DROVEL_LATER(DoMainSpeedButtonTagsClick, ())
+DROVEL_LATER_CHANGING(DoMainSpeedButtonAddAWineClick)
+DROVEL_LATER(DoMainSpeedButtonEmailClick, ())
+DROVEL_LATER(DoMainSpeedButtonWWWClick, ())
+DROVEL_LATER(DoMainSpeedButtonDrovelWwwClick, ())
+DROVEL_LATER(DoMainSpeedButtonViewWineClick, ())
+DROVEL_LATER(DoMainWineryMap1Click, ())
+
+// ---- Menus.
+DROVEL_LATER_CHANGING(DoMainClearBodrelHistory2Click)
+DROVEL_LATER_CHANGING(DoMainImportCSVfileClick)
+DROVEL_LATER_CHANGING(DoMainTABfileClick)
+DROVEL_LATER_CHANGING(DoMainDroveledBodrelLOGfile1Click)
+DROVEL_LATER(DoMainPrintBlankTags1Click, ())
+DROVEL_LATER(DoMainMenuBodrelSummaryClick, ())
+DROVEL_LATER(DoMainWineClipboard1Click, ())
+DROVEL_LATER(DoMainViewSelectedWineInBrowserClick, ())
+DROVEL_LATER(DoMainFoodMatch1Click, ())
+DROVEL_LATER(DoMainBasicFieldsintopofpage1Click, ())
+DROVEL_LATER(DoMainExtendedFieldsintopofpage1Click, ())
+DROVEL_LATER(DoMainReports1Click, ())
+DROVEL_LATER(DoMainBodrelContents1Click, ())
+DROVEL_LATER(DoMainAddedtoBodrelGraph1Click, ())
+DROVEL_LATER(DoMainDroveledfromBodrelGraph1Click, ())
+DROVEL_LATER(DoMainAllWinesAddedorDroveledGraph1Click, ())
+DROVEL_LATER(DoMainBodrelTimelineGraph1Click, ())
+void DoMainReSortClick(int item) {
+  if (MainReadOnlyBodrelRefused()) return;
+  MainStandinReached("DoMainReSortClick", Args(item));
+}
+DROVEL_LATER(DoMainClearReSortBodrelList1Click, ())
+DROVEL_LATER_CHANGING(DoMainWinery1Click)
+DROVEL_LATER_CHANGING(DoMainLabel1Click)
+DROVEL_LATER_CHANGING(DoMainVariety1Click)
+DROVEL_LATER_CHANGING(DoMainRegion1Click)
+DROVEL_LATER_CHANGING(DoMainVintage1Click)
+DROVEL_LATER_CHANGING(DoMainPeakYear1Click)
+DROVEL_LATER_CHANGING(DoMainValueGuide1Click)
+DROVEL_LATER_CHANGING(DoMainWineMerit1Click)
+DROVEL_LATER_CHANGING(DoMainWineType1Click)
+DROVEL_LATER_CHANGING(DoMainBottlePrice1Click)
+DROVEL_LATER_CHANGING(DoMainPurchased1Click)
+DROVEL_LATER_CHANGING(DoMainTotalBottles1Click)
+DROVEL_LATER_CHANGING(DoMainLocation1Click)
+DROVEL_LATER_CHANGING(DoMainBottleSize1Click)
+DROVEL_LATER_CHANGING(DoMainUserField3Click)
+DROVEL_LATER_CHANGING(DoMainTagClick)
+DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
+DROVEL_LATER_CHANGING(DoMainMenuRemoveEntriesWithZeroStockClick)
+DROVEL_LATER_CHANGING(DoMainMenuMoveEntriesWithZeroStockClick)
+DROVEL_LATER_CHANGING(DoMainMoveAllEntriestoBodrel1Click)
+DROVEL_LATER_CHANGING(DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click)
+DROVEL_LATER_CHANGING(DoMainUpdateBodrel1Click)
+DROVEL_LATER_CHANGING(DoMainAllocate1Click)
+DROVEL_LATER_CHANGING(DoMainAllocateaUniqueRackLocationtoEveryBottle1Click)
+DROVEL_LATER_CHANGING(DoMainAllocateaUniqueSKUtoeachrecord1Click)
+DROVEL_LATER_CHANGING(DoClearTagsShowDialog)
+DROVEL_LATER_CHANGING(DoMainBarcodeWizardClick)
+DROVEL_LATER(DoMainPreferences1Click, ())
+DROVEL_LATER(DoMainRecreatetheSampleBodrel1Click, ())
+DROVEL_LATER(DoMainHelpAbout, ())
+
+// ---- Pop-up menus.
+DROVEL_LATER(DoMainAddtoWineClipboard1Click, ())
+DROVEL_LATER(DoMainAddtoWineClipboard2Click, ())
+DROVEL_LATER(DoMainClearWineClipboard1Click, ())
+DROVEL_LATER(DoMainViewWineClipboard1Click, ())
+DROVEL_LATER_CHANGING(DoMainMenuBodrelSortClick)
+DROVEL_LATER_CHANGING(DoMainMenuBodrelSortbyClick)
+DROVEL_LATER(DoMainMenuBodrelAutofitcolumnwidthClick, ())
+DROVEL_LATER(DoMainMenuBodrelAutofitallcolumnwidthsClick, ())
+DROVEL_LATER(DoMainMenuBodrelInsertColumnClick, ())
+DROVEL_LATER(DoMainMenuBodrelChangeColumnClick, ())
+DROVEL_LATER(DoMainMenuBodrelDeleteColumnClick, ())
+DROVEL_LATER(DoMainMenuBodrelDefaultColumnsClick, ())
+DROVEL_LATER_CHANGING(DoMainTransfer1bottleto1Click)
+DROVEL_LATER(DoMainMenuCopyRecordtoBodrelClick, ())
+DROVEL_LATER_CHANGING(DoMainMoveAllWinesInThisRecordtoBodrel1Click)
+DROVEL_LATER_CHANGING(DoMainMoveThisRecordtoBodrel1Click)
+DROVEL_LATER_CHANGING(DoMainMenuBodrelDrovelClick)
+DROVEL_LATER_CHANGING(DoMainMenuBodrelDeleteRecordClick)
+DROVEL_LATER(DoMainagsRacks1Click, ())
+DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
+DROVEL_LATER(DoMainMainAddwineAutofitThisColumnWidthClick, ())
+DROVEL_LATER(DoMainMainAddwineAutofitAllColumnWidthsClick, ())
+DROVEL_LATER(DoMainMainAddwineDisplayAllWinesClick, ())
+DROVEL_LATER(DoMainUndo1Click, ())
+DROVEL_LATER(DoMainPopupRichEditCutClick, ())
+DROVEL_LATER(DoMainPopupRichEditCopyClick, ())
+DROVEL_LATER(DoMainPopupRichEditPasteClick, ())
+DROVEL_LATER(DoMainPopupRichEditDeleteClick, ())
+DROVEL_LATER(DoMainPopupRichEditSelectAllClick, ())
+
+#undef DROVEL_LATER
+#undef DROVEL_LATER_ARGS
+#undef DROVEL_LATER_CHANGING
 
 }  // namespace drovel

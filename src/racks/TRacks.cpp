@@ -230,7 +230,7 @@ void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
   static const uint64_t others = ~((uint64_t(1) << typeColumn) | (uint64_t(1) << namesColumn) |
                                    (uint64_t(1) << columnsColumn) | (uint64_t(1) << rowsColumn));
   TStrList items;
-  StrCsvToListSkipping(recordLine, items, others);
+  StrCsvToListSkipping(recordLine, items, others, size_t(std::max({typeColumn, namesColumn, columnsColumn, rowsColumn})) + 1);
   if (items.size() <= size_t(rowsColumn)) items.resize(size_t(rowsColumn) + 1);
   TStrList names, columns, rows;
   StrCsvToList(WithBlanks(items[size_t(columnsColumn)]), columns);

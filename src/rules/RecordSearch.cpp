@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"

@@ -193,6 +193,25 @@ TEST_F(Fields, NumberRules) {
   EXPECT_EQ(IOBodrelGetField(File, r, 103), "77");
 }
 
+TEST_F(Fields, AlcoholRoundsHalfTenthsToTheEvenTenth) {
+  struct Case {
+    const char* text;
+    int magnitude;  // fields 53 and 104 take the magnitude
+    int signed179;
+  } cases[] = {
+      {"12.25", 122, 122}, {"12.35", 124, 124}, {"12.15", 122, 122}, {"12.05", 120, 120}, {"12.45", 124, 124},
+      {"12.26", 123, 123}, {"12.24", 122, 122}, {"0.15", 2, 2},      {"0.05", 0, 0},      {"-12.25", 122, 0},
+      {"25.05", 250, 250}, {"25.15", 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (int id : {53, 104, 179}) {
+      TBodrel r = SampleRecord();
+      IOBodrelSetField(File, r, id, c.text);
+      EXPECT_EQ(r.Wine.Alcohol, id == 179 ? c.signed179 : c.magnitude) << "field " << id << ": " << c.text;
+    }
+  }
+}
+
 TEST_F(Fields, EmptyRecordBlanksItsDatesAndNames) {
   TBodrel r = BlankBodrel;
   r.Data.Modified = "1 Jan 2015";

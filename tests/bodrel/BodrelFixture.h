@@ -10,6 +10,7 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/LineCodec.h"
+#include "common/IniFile.h"
 #include "common/ListFile.h"
 #include "OpenState.h"
 #include "RecordFixture.h"
@@ -77,6 +78,22 @@ class BodrelTest : public RecordTest {
     for (int i = 1; i <= count; ++i) wines.push_back(Wine(i));
     return wines;
   }
+};
+
+// "Home.bxt" in the test's own bodrels folder, with a settings file for
+// the saves to copy.
+class HomeBodrelTest : public BodrelTest {
+ protected:
+  void SetUp() override {
+    BodrelTest::SetUp();
+    IniFileName = TestRoot() + "/Drovel.ini";
+    WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
+    Home = BodrelsFolder + "Home.bxt";
+    Lock = BodrelsFolder + "Home.lok";
+  }
+
+ public:
+  std::string Home, Lock;
 };
 
 }  // namespace drovel::test

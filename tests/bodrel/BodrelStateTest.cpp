@@ -1,6 +1,6 @@
 // The open bodrel in memory: the file's header line, record reading with its
-// repairs, the pending write, the nesting and busy counters, and the line
-// scrambler.
+// repairs, the pending write, the nesting and busy counters, the line
+// scrambler of earlier builds and the encrypted record lines.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "BodrelFixture.h"
+#include "bodrel/BodrelCipher.h"
 #include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Neighbours.h"
 
@@ -476,15 +478,26 @@ TEST_F(BodrelState, ScramblerIsItsOwnInverseAndKeepsSeparators) {
   EXPECT_NE(IOBodrelScrambleText(1, text), text);
 }
 
-TEST_F(BodrelState, ScrambledLinesDependOnPositionAndStoredPassword) {
+TEST_F(BodrelState, EncryptedLinesNeedTheKeyAndTheirPlace) {
   const std::string line = StrDecodeLine(StoredLine(SampleRecord()));
-  const std::string hash = "PBKDF2-SHA256:1000:00FF:ABCD";
+  const std::string hash = IniPasswordHash("Open Sesame"), other = IniPasswordHash("Other 2");
+  // No key held: nothing is sealed, nothing opens.
+  EXPECT_EQ(IOBodrelScrambleLine(1, line, hash), "");
+  ASSERT_FALSE(IOBodrelUnlockAccess(hash, "open sesam"));
+  ASSERT_TRUE(IOBodrelUnlockAccess(hash, "open-SESAME"));
+  ASSERT_TRUE(IOBodrelUnlockAccess(other, "other2"));
+
   const std::string at1 = IOBodrelScrambleLine(1, line, hash);
   const std::string at2 = IOBodrelScrambleLine(2, line, hash);
+  EXPECT_EQ(at1.find("Hill Estate"), std::string::npos);
   EXPECT_NE(at1, at2);
-  EXPECT_NE(at1, IOBodrelScrambleLine(1, line, hash + "0"));
+  EXPECT_NE(at1, IOBodrelScrambleLine(1, line, hash));  // a fresh nonce every time
   EXPECT_EQ(IOBodrelUnscrambleLine(1, at1, hash), line);
-  EXPECT_NE(IOBodrelUnscrambleLine(2, at1, hash), line);
+  EXPECT_EQ(IOBodrelUnscrambleLine(2, at1, hash), "");      // moved to another place
+  EXPECT_EQ(IOBodrelUnscrambleLine(1, at1, other), "");     // another password's key
+  std::string damaged = at1;
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+  EXPECT_EQ(IOBodrelUnscrambleLine(1, damaged, hash), "");
 
   // The stored form survives the list file's escapes.
   const std::string path = TestRoot() + "/scrambled.txt";
@@ -496,6 +509,10 @@ TEST_F(BodrelState, ScrambledLinesDependOnPositionAndStoredPassword) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(IOBodrelUnscrambleLine(1, back[0], hash), line);
   EXPECT_EQ(IOBodrelUnscrambleLine(2, back[1], hash), line);
+
+  // Once the keys are gone, the lines are closed again.
+  IOBodrelForgetAccessKeys();
+  EXPECT_EQ(IOBodrelUnscrambleLine(1, at1, hash), "");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class CloseCreateDelete : public test::StorageTest {
   }
   void OpenHome() {
     OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
-    WriteFile(BodrelsFolder + IOBodrelLockFileName(bodrel), "me");
+    WriteFile(BodrelsFolder + IOBodrelLockFileName(bodrel), IOBodrelLockText(IOBodrelLockSelf()));
   }
   std::string bodrel;
   std::vector<std::string> queued;

@@ -79,15 +79,21 @@ TEST_F(RecordChanges, AddingAWine) {
   EXPECT_EQ(UndoStep.RecordNumber, 2);
   EXPECT_TRUE(LogHasPending());
 
-  TBodrel undated = Wine("E", "L", "V", 1, 1);
-  undated.Data.Modified.clear();
-  IOBodrelAddRecord("", undated, "*", "*");
-  EXPECT_EQ(Stored(3).Data.Modified, "15 Mar 2021");
+  // A Modified text that is no date stamps today.
+  for (const char* notADate : {"", "soon", "15 Mar", "Mar"}) {
+    TBodrel undated = Wine("E", "L", "V", 1, 1);
+    undated.Data.Modified = notADate;
+    undated.Data.DateAdded.clear();
+    const int added = IOBodrelAddRecord("", undated, "*", "*");
+    EXPECT_EQ(Stored(added).Data.Modified, "15 Mar 2021") << notADate;
+    EXPECT_EQ(Stored(added).Data.DateAdded, "15 Mar 2021") << notADate;
+    EXPECT_EQ(IOBodrelGetLogText(Stored(added)).substr(0, 11), "15 Mar 2021") << notADate;
+  }
 
   // A wine without a name adds nothing, not even an empty line.
   TBodrel blank = BlankBodrel;
   EXPECT_EQ(IOBodrelAddRecord("", blank, "*", ""), -1);
-  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Count(), 6);
 }
 
 TEST_F(RecordChanges, TheBodrelHoldsTwoThousandRecords) {

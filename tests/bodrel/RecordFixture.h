@@ -11,6 +11,7 @@
 #include "common/Countries.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "bodrel/RackLabels.h"
 #include "common/Slots.h"
@@ -26,6 +27,7 @@ class RecordTest : public ::testing::Test {
     DateSetClockForTests(QDateTime(QDate(2015, 7, 1), QTime(12, 0)));
     IniSetDates();
     IniInitFieldNames();
+    IniInitRegVariables();  // the settings as the start-up has them before reading the file
     IniDefaultUserFieldCaptions();
     RackLines = {MainRackLine};
     RackInvalidateCache();

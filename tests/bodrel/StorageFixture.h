@@ -18,6 +18,7 @@
 #include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
@@ -37,6 +38,7 @@ class StorageTest : public ::testing::Test {
     UtilSetDataFolders();
     IniSetDates();
     IniInitFieldNames();
+    IniInitRegVariables();  // the settings as the start-up has them before reading the file
     IniDefaultUserFieldCaptions();
     CountryNames = {"Australia", "France", "New Zealand", "United States"};
     CountryCodes = {"AUS", "FRA", "NZL", "USA"};

@@ -124,10 +124,10 @@ TEST_F(ListRecord, LineToListToFixedToLineKeepsTheLine) {
   EXPECT_EQ(again.ToCsv(), list.ToCsv());
 }
 
-TEST_F(ListRecord, AlcoholOutsideTheByteReadsAsUnknown) {
+TEST_F(ListRecord, AlcoholRoundsToTheEvenTenthAndOutsideTheByteReadsAsUnknown) {
   TListRecord r;
   TBodrel fixed;
-  for (auto [text, tenths] : {std::pair{"26.0", 0}, {"25", 250}, {"-3", 0}, {"12.45", 125}, {"", 0}}) {
+  for (auto [text, tenths] : {std::pair{"26.0", 0}, {"25", 250}, {"-3", 0}, {"12.45", 124}, {"12.25", 122}, {"12.35", 124}, {"", 0}}) {
     r.SetAlcohol(text);
     r.ToOldRecord(fixed);
     EXPECT_EQ(fixed.Wine.Alcohol, tenths) << text;

@@ -281,5 +281,19 @@ TEST_F(TransactionLog, OldFormatIsConvertedOnlyWhenItIsOld) {
   EXPECT_EQ(ReadFile(DefaultBackupFolder + "Backup of " + IOBodrelBaseName(log)), old);
 }
 
+TEST_F(TransactionLog, OldFormatHeaderGivesWayToTheNewOne) {
+  const std::string oldHeader =
+      "Year,Month,Day,Type,Vintage,Winery,Label,Variety,OldQty,NewQty,Old$,New$,Red$,White$,Blush$,Sparkling$,"
+      "Other$,Total$,Adjust,Tags";
+  WriteFile(log, "Bodrel Log,2005\r\n" + oldHeader +
+                     "\r\n2004,5,1,R,2001,A,L,V,0,2,0,5,1,2,3,4,5,6,7\r\n2005,7,3,W,2002,C,L,V,1,0,5,5,1,2,3,4,5,6,7\r\n");
+  LogConvertOldFormat(bodrel);
+  EXPECT_EQ(ReadFile(log).rfind("Bodrel Log,2019\r\n" + LogHeaderLine() + "\r\n", 0), 0u);
+  const TStrList entries = LogEntries(log);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(Column(entries[0], 5), "A");
+  EXPECT_EQ(Column(entries[1], 5), "C");
+}
+
 }  // namespace
 }  // namespace drovel

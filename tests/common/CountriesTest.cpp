@@ -37,15 +37,16 @@ TEST_F(Countries, TableReadsNamesCodesAndRates) {
   Load("Australia,AUS,,1.25\n"             // an empty third field: the fourth is the rate
        "Chile,CHL,2.5\n"                   // three fields: the third
        "\"South Africa\",ZAF\n"            // two fields: 1.0
-       "France FRA 0.4\n"                  // blanks separate too; below 1 reads as 0
+       "France FRA 0.4\n"                  // blanks separate too; a rate below 1 keeps its value
+       "Peru,PER,none\n"                   // not a number: 1.0
        "New Zealand,NZL,1.1\n"             // a blank without quotes splits the name
        "Australia\n"                       // a known name alone is passed over
        "\"Cote \"\"d\"\" Or\",CDO,3\n"
        "\n"
        "Italy,ITA,1.0\n");                 // after the first empty line nothing is read
-  EXPECT_THAT(CountryNames, ElementsAre("Australia", "Chile", "South Africa", "France", "New", "Cote \"d\" Or"));
-  EXPECT_THAT(CountryCodes, ElementsAre("AUS", "CHL", "ZAF", "FRA", "Zealand", "CDO"));
-  EXPECT_THAT(CountryRates, ElementsAre("1.25", "2.5", "1.0", "1.0", "1.1", "3"));
+  EXPECT_THAT(CountryNames, ElementsAre("Australia", "Chile", "South Africa", "France", "Peru", "New", "Cote \"d\" Or"));
+  EXPECT_THAT(CountryCodes, ElementsAre("AUS", "CHL", "ZAF", "FRA", "PER", "Zealand", "CDO"));
+  EXPECT_THAT(CountryRates, ElementsAre("1.25", "2.5", "1.0", "0.4", "1.0", "1.1", "3"));
 }
 
 TEST_F(Countries, LineOfOneFieldEndsTheTable) {

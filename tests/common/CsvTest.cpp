@@ -77,6 +77,19 @@ TEST(Csv, SplittingRules) {
   EXPECT_EQ(tabs, (TStrList{"a", "b", "", "c"}));
 }
 
+// A line of millions of empty items gives no more items than asked for.
+TEST(Csv, SplittingStopsAtTheItemsAskedFor) {
+  const std::string commas(10'000'000, ',');
+  TStrList items{"old"};
+  StrCsvToListFirst("a,\"b,c\",d," + commas, items, 3);
+  EXPECT_EQ(items, (TStrList{"a", "b,c", "d"}));
+  StrCsvToListSkipping(commas, items, 0b1, 51);
+  EXPECT_EQ(items.size(), 51u);
+  EXPECT_LE(items.capacity(), 64u);
+  StrCsvToListFirst("x,y", items, 0);
+  EXPECT_TRUE(items.empty());
+}
+
 TEST(Csv, SkippedItemsLeaveTheOthersAsAWholeSplitGivesThem) {
   const std::string lines[] = {
       "1,\"a, \"\"quoted\"\" text\",plain,&#233;/n~x,\"unclosed, item",
@@ -89,7 +102,7 @@ TEST(Csv, SkippedItemsLeaveTheOthersAsAWholeSplitGivesThem) {
     StrCsvToList(line, whole);
     for (uint64_t skipped : {uint64_t(0), uint64_t(0b10), uint64_t(0b101), ~uint64_t(0)}) {
       TStrList some;
-      StrCsvToListSkipping(line, some, skipped);
+      StrCsvToListSkipping(line, some, skipped, SIZE_MAX);
       ASSERT_EQ(some.size(), whole.size()) << line;
       for (size_t i = 0; i < whole.size(); ++i) {
         EXPECT_EQ(some[i], (skipped >> i) & 1 ? std::string() : whole[i]) << line << " item " << i;

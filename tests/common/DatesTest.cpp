@@ -72,6 +72,14 @@ TEST_F(Dates, ReadingRules) {
       {"2010-03", QDate(2010, 3, 1)},
       {"2010-13-01", QDate(2010, 7, 1)},
       {"2010-02-30", QDate()},
+      {"2010-Mar", QDate(2010, 3, 1)},
+      // A year part that is not a number gives no date.
+      {"soon", QDate()},
+      {"15 Mar soon", QDate()},
+      {"15 Mar", QDate()},
+      {"Mar", QDate()},
+      {"15 Mar 2010x", QDate()},
+      {"n/a", QDate()},
   };
   for (const Case& c : cases) EXPECT_EQ(StrToDateMultiLang(c.text), c.date) << c.text;
 }

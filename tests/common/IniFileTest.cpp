@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+
+#include <algorithm>
+#include <map>
 
 #include "common/Clock.h"
 #include "common/CommonTypes.h"
 #include "common/Countries.h"
+#include "common/Csv.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
@@ -59,6 +64,7 @@ class Settings : public ::testing::Test {
   }
   static void Write() { IniReadWriteIniFile("", IniFileName); }
   static std::string Stored() { return ReadFile(IniFileName); }
+  static std::string TestRootFile(const std::string& name) { return test::TestRoot() + "/" + name; }
   // The file's line that begins with the key and "=", empty when none.
   static std::string LineOf(const std::string& key) {
     for (const std::string& line : FileSplitLines(Stored())) {
@@ -182,9 +188,152 @@ TEST_F(Settings, RoundTripKeepsEveryValueAndTheKeysItDoesNotKnow) {
   EXPECT_EQ(Stored(), StrReplacedExact(text, "Run=2\r\n", "Run=3\r\n"));
 }
 
+// Every key of a written file, as "<section>/<key>".
+std::map<std::string, std::string> StoredKeys(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::string section;
+  for (const std::string& line : FileSplitLines(text)) {
+    if (!line.empty() && line[0] == '[') {
+      section = line.substr(1, line.find(']') - 1);
+    } else if (size_t equals = line.find('='); equals != std::string::npos) {
+      keys[section + "/" + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+  }
+  return keys;
+}
+
+std::string IdOf(const TIniKey& key) { return key.Section + "/" + key.Key; }
+
+TEST_F(Settings, EveryKeyMissingFromTheFileTakesItsDefault) {
+  WriteFile(IniFileName, "[Program]\r\n");
+  Read();
+  FirstRun = true;  // every key is written as the read left it
+  Write();
+  FirstRun = false;
+  const auto stored = StoredKeys(Stored());
+
+  // What the catalogue gives lists that the file lacks.
+  BodrelGridColumns.clear();
+  OptionSlotFieldNames.clear();
+  IniDefaultBodrelColumns();
+  IniDefaultOptionSlotFields();
+  BodrelGridColumns.resize(20);
+  // The rules of these rows reshape a missing value, or the write pass
+  // writes its own.
+  std::map<std::string, std::string> shaped = {
+      // flag 22 stays on; letter 22 shows slot 21, the vintage count
+      {"Bodrel/Print Options", "NNNNNNNNNNNNNNNNNNNNNYYNNNNNNNNN"},
+      {"Reference/Print Options", "NNNNNNNNNNNNNNNNNNNNNYNNNNNNNNNN"},
+      // no vintage count: the valuation defaults and a count of wines
+      {"Bodrel/Calculate", "1"},
+      {"Bodrel/Factor Rating", "0.07"},
+      {"Bodrel/Factor Inflation", "0.03"},
+      {"Bodrel/Factor Young", "0.01"},
+      {"Bodrel/Factor Improve", "0.01"},
+      {"Bodrel/Factor Mature", "-0.05"},
+      {"Bodrel/Factor Aged", "-0.07"},
+      {"Reference/MaxWines", "2000"},
+      {"Reference/Max Vintages", "1"},
+      {"Reference/Run", "1"},
+      {"Program/Prompts", std::string(101, 'Y')},
+      {"Program/Autosize Addwine Columns", "Y1"},
+      {"Program/Restore Plus Coded Bodrel", "N"},
+      {"Program/Custom Install Folder", "Y"},
+      {"Bodrel/Columns", StrListToCsv(BodrelGridColumns)},
+      {"Bodrel/Column Widths", StrListToCsv(BodrelColumnWidths)},
+      {"Reference/Column Widths", StrListToCsv(GuideColumnWidths)},
+      {"Program/Show Fields", StrListToCsv(OptionSlotFieldNames)},
+  };
+  const std::vector<TIniKey> keys = IniKeys();
+  ASSERT_GT(keys.size(), 200u);
+  for (const TIniKey& key : keys) {
+    const auto found = stored.find(IdOf(key));
+    ASSERT_NE(found, stored.end()) << IdOf(key);
+    const auto rule = shaped.find(IdOf(key));
+    EXPECT_EQ(found->second, rule != shaped.end() ? rule->second : key.Default) << IdOf(key);
+  }
+  for (const auto& [id, value] : shaped) {
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const TIniKey& key) { return IdOf(key) == id; })) << id;
+  }
+  EXPECT_EQ(stored.at("Program/Printer Orientation"), "0");
+  EXPECT_EQ(stored.at("Program/Page"), "0");
+  EXPECT_EQ(stored.at("Program/Exchange Rate (NZL)"), "1.10");
+  EXPECT_EQ(stored.at("Bodrel/Label 2 Default"), "750 ml");
+}
+
+// A value of the key's form that is not its default and that the rules
+// keep.
+std::string SampleOf(const TIniKey& key, int n) {
+  static const std::map<std::string, std::string> chosen = {
+      {"Program/Configuration", "C"},
+      {"Program/Prompts", "NNY" + std::string(98, 'Y')},
+      {"Program/Rack Allocation", "NR"},
+      {"Program/Autosize Addwine Columns", "N1"},
+      {"Program/Autosize Bodrel Columns", "N1"},
+      {"Program/KVL Auto Enable", "E"},
+      {"Bodrel/Region Format", "S"},
+      {"Bodrel/Columns", "Vintage,Winery,Label,Variety,Region,,,,,,,,,,,,,,,"},
+      {"Program/Show Fields", StrListToCsv(TStrList(40, "Tag"))},
+      {"Reference/Column Widths", "50,51,52,53,54,55,56,57,58,59"},
+      {"Program/Recent Bodrels", "\\srv\\a.bxt,\"\\srv\\b, c.bxt\""},
+  };
+  if (auto found = chosen.find(IdOf(key)); found != chosen.end()) return found->second;
+  const std::string number = std::to_string(n);
+  switch (key.Form) {
+    case TIniForm::Path: return "/srv/cellar/file " + number;
+    case TIniForm::YesNo: return key.Default == "Y" ? "N" : "Y";
+    case TIniForm::IntegerText: return "3";
+    case TIniForm::NumberText:
+    case TIniForm::Number: return "3.25";
+    case TIniForm::Integer: return std::to_string(40 + n);
+    case TIniForm::Colour: return std::to_string(0x123456 + 3 * n);
+    case TIniForm::List: return "one,\"two, three\"," + number;
+    case TIniForm::PrintLetters: return "YNYNYNYNYNYNYNYNYNYNYYYNYNYNYNYN";
+    case TIniForm::CheckedPassword: return IniPasswordHash("secret " + number);
+    case TIniForm::ServerPassword: return IniPasswordToStored("secret " + number, "");
+    default: return "Text " + number;
+  }
+}
+
+TEST_F(Settings, EveryKeyComesBackAsItWasWritten) {
+  std::map<std::string, std::string> written;
+  std::map<std::string, std::string> sections;
+  int n = 0;
+  for (const TIniKey& key : IniKeys()) {
+    if (key.Form == TIniForm::Fixed || written.count(IdOf(key))) continue;
+    written[IdOf(key)] = SampleOf(key, ++n);
+    ASSERT_NE(written[IdOf(key)], key.Default) << IdOf(key);
+    sections[key.Section] += key.Key + "=" + written[IdOf(key)] + "\r\n";
+  }
+  WriteFile(IniFileName, "[Program]\r\n" + sections["Program"] + "\r\n[Bodrel]\r\n" + sections["Bodrel"] +
+                             "\r\n[Reference]\r\n" + sections["Reference"]);
+  // The window keeps the place it was given.
+  MainControls.WindowPlacement = [](TMainWindowPlacement&) { return true; };
+  Read();
+  FirstRun = true;
+  Write();
+  FirstRun = false;
+
+  // What a write pass writes of its own.
+  written["Reference/Run"] = std::to_string(StrToIntClamped(written["Reference/Run"]) + 1);
+  written["Bodrel/Notes Page Index"] = written["Reference/Notes Page Index"] = "0";
+  written["Program/Active Bodrel"] = "";
+  written["Program/Restore Plus Coded Bodrel"] = "N";
+  written["Program/Custom Install Folder"] = "Y";
+  const auto stored = StoredKeys(Stored());
+  for (const auto& [id, value] : written) {
+    EXPECT_EQ(stored.count(id) ? stored.at(id) : "(missing)", value) << id;
+  }
+
+  // Read again, nothing changes but the count of writes.
+  const std::string text = Stored();
+  Read();
+  Write();
+  EXPECT_EQ(Stored(), StrReplacedExact(text, "Run=" + written["Reference/Run"] + "\r\n",
+                                       "Run=" + std::to_string(StrToIntClamped(written["Reference/Run"]) + 1) + "\r\n"));
+}
+
 TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
-  std::string bodrels = BodrelsFolder;
-  for (char& c : bodrels) c = CharUpper1252(c);
   WriteFile(IniFileName,
             "[program]\r\n"
             "prompts=NNY\r\n"
@@ -206,7 +355,6 @@ TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
             "[Bodrel]\r\n"
             "Bodrel=\r\n"
             "Notes Page Index=2\r\n"
-            "Backup Directory=" + bodrels + "\r\n"
             "Factor Rating=0.5\r\n"
             "Print Options=yn\r\n"
             "[Reference]\r\n"
@@ -229,7 +377,6 @@ TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
   EXPECT_EQ(RestorePlusCodedBodrel, "N");
   EXPECT_EQ(BodrelAutosaveSeconds, 120);
   EXPECT_EQ(IniBodrelNotesPageIndex, 2);
-  EXPECT_EQ(BackupDirectory, DefaultBackupFolder) << "backups never go where the bodrels are";
   EXPECT_EQ(MaxVintages, 1);
   EXPECT_EQ(MaxWines, 2000);
   EXPECT_DOUBLE_EQ(Valuation.Rating, 0.07);
@@ -242,6 +389,52 @@ TEST_F(Settings, OlderAndUnusualValuesReadAsTheProgramNeedsThem) {
   EXPECT_EQ(LineOf("prompts"), "prompts=NNY" + std::string(98, 'Y')) << "the key keeps its spelling";
   EXPECT_EQ(LineOf("Restore Plus Coded Bodrel"), "Restore Plus Coded Bodrel=N");
   EXPECT_EQ(LineOf("Active Bodrel"), "Active Bodrel=");
+}
+
+TEST_F(Settings, BackupFolderIsKeptUnlessItIsTheBodrelsFolder) {
+  std::string upper = BodrelsFolder;
+  for (char& c : upper) c = CharUpper1252(c);
+  QDir().mkpath(ToQString(upper));  // on this system another folder
+  const std::string link = test::TestRoot() + "/bodrels-link";
+  ASSERT_EQ(::symlink(BodrelsFolder.c_str(), link.c_str()), 0);
+  struct Case {
+    std::string stored, read;
+  } cases[] = {
+      {"", DefaultBackupFolder},
+      {BodrelsFolder, DefaultBackupFolder},
+      {BodrelsFolder.substr(0, BodrelsFolder.size() - 1), DefaultBackupFolder},
+      {BodrelsFolder + "../Bodrels/", DefaultBackupFolder},
+      {link, DefaultBackupFolder},
+      {upper, upper},
+      {"/srv/cellar/backups/", "/srv/cellar/backups/"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(IniFileName, "[Bodrel]\r\nBackup Directory=" + c.stored + "\r\n");
+    Read();
+    EXPECT_EQ(BackupDirectory, c.read) << c.stored;
+  }
+}
+
+TEST_F(Settings, GuideColumnWidthsArePaddedToTenAndStaySo) {
+  struct Case {
+    const char* stored;
+    std::vector<std::string> widths;
+    std::array<int, 10> table;
+  } cases[] = {
+      {"10,0,30", {"10", "0", "30", "40", "40", "40", "40", "40", "40", "40"}, {10, 40, 30, 40, 40, 40, 40, 40, 40, 40}},
+      {"", {"40", "40", "40", "40", "40", "40", "40", "40", "40", "40"}, {40, 40, 40, 40, 40, 40, 40, 40, 40, 40}},
+      {"1,2,3,4,5,6,7,8,9,10,11", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const Case& c : cases) {
+    // Enough grid columns that the catalogue's widths do not stand in.
+    WriteFile(IniFileName, std::string("[Bodrel]\r\nColumns=Vintage,Winery,Label,Variety,Region\r\n") +
+                               "[Reference]\r\nColumn Widths=" + c.stored + "\r\n");
+    Read();
+    EXPECT_EQ(GuideColumnWidths, c.widths) << c.stored;
+    EXPECT_EQ(GuideColumnWidthTable, c.table) << c.stored;
+    Write();
+    EXPECT_EQ(StoredKeys(Stored()).at("Reference/Column Widths"), StrListToCsv(c.widths)) << c.stored;
+  }
 }
 
 TEST_F(Settings, FieldSettingsGoThroughTheCatalogue) {
@@ -364,6 +557,72 @@ TEST_F(Settings, PasswordsNeverLeaveTheFileNorReachTheRunLog) {
     EXPECT_THAT(line, Not(HasSubstr("PBKDF2")));
     EXPECT_THAT(line, Not(HasSubstr(IniPasswordToStored("Hidden2", ""))));
   }
+}
+
+// Every key whose name holds "password", in any section, is emptied in
+// every copy that leaves the file: the bodrel's "Config" copy and a crash
+// report's private copy.
+TEST_F(Settings, NoCopyOfTheSettingsCarriesAnyPassword) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Hidden1");
+  Write();
+  WriteFile(IniFileName, Stored() +
+                             "\r\n[Mail]\r\nSMTP PASSWORD=Hidden3\r\nServer=mail.example\r\n\r\n"
+                             "[Proxy]\r\nproxy password hash=Hidden4\r\nPasswordless=Hidden5\r\n");
+  const std::string copy = IniSettingsTextWithoutPasswords();
+  for (const char* kept : {"SMTP PASSWORD=\r\n", "proxy password hash=\r\n", "Passwordless=\r\n",
+                           "Server=mail.example\r\n"}) {
+    EXPECT_THAT(copy, HasSubstr(kept));
+  }
+  for (const char* secret : {"Hidden", "PBKDF2"}) EXPECT_THAT(copy, Not(HasSubstr(secret)));
+  EXPECT_TRUE(IniIsPasswordKey("Mail", "SMTP password"));
+  EXPECT_FALSE(IniIsPasswordKey("Mail", "Server"));
+
+  // The crash report's copy: private, and without them too.
+  const std::string report = IniWritePasswordFreeCopy();
+  ASSERT_EQ(report, TempFolder + "Drovel.ini");
+  EXPECT_EQ(ReadFile(report), copy);
+  struct stat st {};
+  ASSERT_EQ(::stat(report.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(TempFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(Settings, TheFileIsMadeReadableByItsOwnerAloneWhenItIsRead) {
+  WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
+  ASSERT_EQ(::chmod(IniFileName.c_str(), 0644), 0);
+  Read();
+  struct stat st {};
+  ASSERT_EQ(::stat(IniFileName.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A link in its place is read, but nothing is changed through it.
+  const std::string target = TestRootFile("elsewhere.ini");
+  WriteFile(target, "[Program]\r\nPage=1\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  ::unlink(IniFileName.c_str());
+  ASSERT_EQ(::symlink(target.c_str(), IniFileName.c_str()), 0);
+  Read();
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A typed password of signs alone hashes to nothing: it is refused, and the
+// password the file had stays.
+TEST_F(Settings, APasswordOfSignsAloneNeverBecomesNoPassword) {
+  Read();
+  GlobalReadOnlyPassword = IniPasswordHash("Cellar 1");
+  Write();
+  const std::string before = LineOf("Password");
+  GlobalReadOnlyPassword = "!!! ???";
+  Dialogs().Expect("A password needs at least one letter or digit", mrOk);
+  Write();
+  EXPECT_EQ(LineOf("Password"), before);
+  Read();
+  EXPECT_TRUE(IniPasswordMatches(GlobalReadOnlyPassword, "cellar1"));
+  EXPECT_FALSE(IniPasswordAcceptable("-+-"));
+  EXPECT_TRUE(IniPasswordAcceptable(""));
+  EXPECT_TRUE(IniPasswordAcceptable("a!"));
 }
 
 struct DamagedCase {

@@ -283,15 +283,17 @@ TEST_F(ListFileTest, MissingFileGivesEmptyLinesAndAMessage) {
   EXPECT_EQ(l1, TStrList{""});
 }
 
-TEST_F(ListFileTest, ReadFailureIsReported) {
-  const std::string folder = Path("a folder.bxt");
+TEST_F(ListFileTest, FolderOrFifoGivenAsAFileIsReportedAndNeverWaitedOn) {
+  const std::string folder = Path("a folder.bxt"), fifo = Path("a fifo.bxt");
   UtilForceFolder(folder);
-  std::string name = StrListNoName;
-  TStrList list;
-  Dialogs().Expect("Cannot read " + folder + "\r\nCheck that you do not have the file already open", mrOk);
-  StrListLoad(folder, {{&name, &list}}, nullptr, nullptr, false, false, false);
-  EXPECT_TRUE(list.empty());
-  EXPECT_TRUE(RunLogWrote(" IOResultOK: "));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo}) {
+    std::string name = StrListNoName;
+    TStrList list{"old"};
+    Dialogs().Expect("Cannot Open " + path, mrOk);
+    StrListLoad(path, {{&name, &list}}, nullptr, nullptr, false, false, false);
+    EXPECT_EQ(list, TStrList{""}) << path;
+  }
 }
 
 TEST_F(ListFileTest, WriteReplacesSafelyAndLeavesNoSideFiles) {

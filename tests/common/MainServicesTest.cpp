@@ -14,7 +14,7 @@
 #include "common/Main.h"
 #include "TestSupport.h"
 #include "common/OnlineSlots.h"
-#include "common/PagesSlots.h"
+#include "common/WindowSlots.h"
 #include "common/StorageSlots.h"
 #include "common/Utils.h"
 
@@ -154,7 +154,7 @@ TEST(MainDisplayRequests, SearchCountWaitsForTheDisplayLockAndTheGrid) {
 
   MainSearchCountdown = 0;
   bool gridActive = true;
-  PagesSlots.AddWineGridIsActive = [&gridActive] { return gridActive; };
+  WindowSlots.AddWineGridIsActive = [&gridActive] { return gridActive; };
   MainRequestSearchCount();
   EXPECT_EQ(MainSearchCountdown, 0);
   gridActive = false;
@@ -174,7 +174,7 @@ TEST(MainDisplayRequests, SearchCountWaitsForTheDisplayLockAndTheGrid) {
 
 TEST(MainDisplayRequests, AddWineSearchHandsTheBoxTextOverOrWaits) {
   std::vector<std::string> searches;
-  PagesSlots.AddWineGridSelectSearch = [&searches](const std::string& text) { searches.push_back(text); };
+  WindowSlots.AddWineGridSelectSearch = [&searches](const std::string& text) { searches.push_back(text); };
   MainControls.AddWineSearchText = [] { return std::string("shiraz 2015"); };
   MainDisplayCountdown = 3;
   MainStartAddWineSearch();

@@ -67,6 +67,7 @@ TEST_F(SafeCopy, FailedCopyLeavesTargetAndNoHalfFile) {
   // The temporary name is taken by a folder that cannot be deleted.
   WriteFile(BodrelsFolder + "Prewrite Kept.bxt/inside", "x");
   Dialogs().Expect("Cannot delete " + BodrelsFolder + "Prewrite Kept.bxt", mrOk);
+  Dialogs().Expect("Cannot copy " + source + " to " + target + "\r\n\r\nFile exists", mrOk);
   EXPECT_EQ(IOBodrelCopyfile(source, target, true), "");
   EXPECT_EQ(ReadFile(target), "old");
 }

@@ -3,9 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sys/stat.h>
+
+#include <sstream>
 
 #include "common/Clock.h"
 #include "common/IniFile.h"
@@ -106,7 +109,7 @@ TEST_F(StartupSequence, PortableCopySettlesItsFoldersBesideItself) {
   EXPECT_EQ(WineriesFolder, Program() + "Bodrels/Wineries/");
   EXPECT_EQ(ProcessedFolder, Program() + "Server/Processed/");
   EXPECT_EQ(DefaultBodrelFolder, Program() + "Bodrels");
-  EXPECT_EQ(DefaultBackupFolder, TestRoot() + "/home/Documents/Drovel/Backups/");
+  EXPECT_EQ(DefaultBackupFolder, Program() + "Backups/");
   for (const std::string& folder : {ConfigFolder, BodrelsFolder, HelpFolder, ImagesFolder, LogFolder, ServerFolder,
                                     ProcessedFolder, TemplatesFolder, TempFolder, WineriesFolder,
                                     DefaultBackupFolder}) {
@@ -115,6 +118,7 @@ TEST_F(StartupSequence, PortableCopySettlesItsFoldersBesideItself) {
   EXPECT_FALSE(QDir(ToQString(RefFolder)).exists()) << "the Ref folder is shipped, not made";
   EXPECT_FALSE(QDir(ToQString(ResourcesFolder)).exists());
   EXPECT_EQ(IniFileName, Program() + "Config/Drovel.ini");
+  EXPECT_FALSE(QDir(ToQString(TestRoot() + "/home/Documents/Drovel")).exists()) << "a copy keeps its data beside itself";
 }
 
 TEST_F(StartupSequence, InstalledCopyUsesTheUsersXdgFolders) {
@@ -124,6 +128,8 @@ TEST_F(StartupSequence, InstalledCopyUsesTheUsersXdgFolders) {
   EXPECT_EQ(ConfigFolder, TestRoot() + "/home/.config/Drovel/");
   EXPECT_EQ(LogFolder, TestRoot() + "/home/.local/share/Drovel/Log/");
   EXPECT_EQ(RefFolder, TestRoot() + "/home/.local/share/Drovel/Ref/");
+  EXPECT_EQ(DefaultBackupFolder, TestRoot() + "/home/.local/share/Drovel/Backups/");
+  EXPECT_TRUE(QDir(ToQString(DefaultBackupFolder)).exists());
   EXPECT_TRUE(QDir(ToQString(LogFolder)).exists());
   EXPECT_TRUE(FileExists(LogFileName()));
 }
@@ -161,7 +167,21 @@ TEST_F(StartupSequence, MissingSettingsFileCountsAsFirstRun) {
   EXPECT_FALSE(IniNewVersion) << "the first run shows no news page";
   EXPECT_EQ(UserCountry, "USA");
   EXPECT_TRUE(BodrelFileName.empty());
-  EXPECT_EQ(CrashReportAttachments, Program() + "Log/Drovel 16 Dec 2026.Log;" + Program() + "Config/Drovel.ini;");
+  // The settings go with a crash report only as a private copy.
+  EXPECT_EQ(CrashReportAttachments, Program() + "Log/Drovel 16 Dec 2026.log;" + Program() + "Temp/Drovel.ini;");
+}
+
+TEST_F(StartupSequence, CrashReportAttachesTheFilesAsTheyAreNamedOnDisk) {
+  ASSERT_TRUE(IniStartup());
+  LogTraceFlush();
+  size_t named = 0;
+  std::istringstream files(CrashReportAttachments);
+  for (std::string file; std::getline(files, file, ';');) {
+    if (file.empty()) continue;  // no bodrel yet
+    ++named;
+    EXPECT_TRUE(QFileInfo::exists(ToQString(file))) << file;
+  }
+  EXPECT_EQ(named, 2u);
 }
 
 TEST_F(StartupSequence, FirstRunWritesTheSettingsAndTheNextRunReadsThem) {

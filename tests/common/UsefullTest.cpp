@@ -249,6 +249,15 @@ TEST_F(Numbers, YearsAndMerits) {
   for (const Points& p : points) EXPECT_EQ(MeritToPoints(p.merit, p.base), p.result) << p.merit;
 }
 
+TEST_F(Numbers, RoundingSendsHalvesToTheEvenNeighbour) {
+  struct Case {
+    double x;
+    int rounded;
+  } cases[] = {{2.5, 2},     {3.5, 4},         {-2.5, -2},      {-3.5, -4},         {2.4999, 2}, {2.5001, 3},
+               {12.35 * 10, 124}, {12.45 * 10, 124}, {0.15 * 10, 2}, {1e12, INT_MAX}, {-1e12, INT_MIN}};
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
+}
+
 TEST_F(Numbers, SmallRoutines) {
   EXPECT_FLOAT_EQ(FloatPower(2, 0), 1);
   EXPECT_FLOAT_EQ(FloatPower(-2, 3), 0);

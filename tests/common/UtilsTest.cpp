@@ -76,8 +76,8 @@ TEST_F(Utils, FileCopy) {
   EXPECT_TRUE(RunLogWrote("UtilFileCopy " + TempFolder + "missing does not exist"));
   const std::string nowhere = TempFolder + "no folder/dest.bin";
   EXPECT_FALSE(UtilFileCopy(source, nowhere));
-  EXPECT_TRUE(RunLogWrote("UtilFileCopy via Stream from " + source + " to " + nowhere + " failed"));
-  EXPECT_TRUE(RunLogWrote("UtilFileCopy via Buffer from " + source + " to " + nowhere + " failed"));
+  EXPECT_TRUE(RunLogWrote("UtilFileCopy from " + source + " to " + nowhere + " failed: No such file or directory"));
+  EXPECT_EQ(IOLastResult, ENOENT);
 }
 
 TEST_F(Utils, FoldersOfAPortableCopy) {
@@ -132,6 +132,42 @@ TEST_F(Utils, OpensOnlyWebMailAndOwnPages) {
     UtilOpenUrl(refused);
   }
   EXPECT_EQ(Opened().size(), 4u);
+}
+
+// A mail link from data leaves with its address, subject and body only; a
+// web address needs a host; a recipient that looks like an option is
+// refused.
+TEST_F(Utils, LinksFromDataLeaveOnlyInTheirPlainForm) {
+  struct Case {
+    std::string link;
+    std::string opened;  // empty: refused
+  } cases[] = {
+      {"mailto:anna@example.com?subject=Hi&attach=/home/anna/.ssh/id_rsa&body=See%20you",
+       "mailto:anna@example.com?subject=Hi&body=See%20you"},
+      {"mailto:anna@example.com?cc=eve@example.com&bcc=eve@example.com&Attachment=%2Fetc%2Fpasswd",
+       "mailto:anna@example.com"},
+      {"mailto:anna@example.com,bob@example.org?BODY=x", "mailto:anna@example.com,bob@example.org?body=x"},
+      {"mailto:--attach=/etc/passwd", ""},
+      {"mailto:anna@example.com,%20-x", ""},
+      {"http:///etc/passwd", ""},
+      {"https://", ""},
+      {"http://example.com", "http://example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const size_t before = Opened().size();
+    if (c.opened.empty()) Dialogs().Expect("Cannot open " + c.link, mrOk);
+    UtilOpenUrl(c.link);
+    if (c.opened.empty()) {
+      EXPECT_EQ(Opened().size(), before);
+    } else {
+      ASSERT_EQ(Opened().size(), before + 1);
+      EXPECT_EQ(Opened().back(), c.opened);
+    }
+  }
+  // Nor does a mail tool ever get one.
+  Dialogs().Expect("Cannot send mail to --attach=/etc/passwd", mrOk);
+  EXPECT_EQ(UtilSendMail("s", "b", "", "", "", "", "--attach=/etc/passwd"), -1);
 }
 
 TEST_F(Utils, MailGoesOutAsAnEncodedLink) {

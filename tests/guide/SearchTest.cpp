@@ -6,6 +6,7 @@
 
 #include "../bodrel/BodrelFixture.h"
 #include "GuideFixture.h"
+#include "bodrel/BodrelCipher.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
@@ -211,24 +212,25 @@ TEST_F(BodrelSearch, NameFieldsOrAllFields) {
 }
 
 TEST_F(BodrelSearch, AnotherBodrelOnlyBehindItsAccessPassword) {
-  const std::string hash = IniPasswordHash("secret");
-  BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", hash),
-                              {IOBodrelScrambleLine(1, IOBodrelRecordToCsvLine("", Wine("Far Hill", "Top", "Merlot", 1),
-                                                                              RecordLineFieldIDs.data()),
-                                                    hash)});
-  int asked = 0;
-  std::string answer = "wrong";
-  PagesSlots.MainCheckBodrelPassword = [&](const std::string&, bool, const std::string& passwords) {
-    ++asked;
-    return IniPasswordMatches(StrCsvGetItem(1, passwords), answer);
-  };
+  // The other bodrel gets its access password as a user gives it one.
+  BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", ""), {Line(Wine("Far Hill", "Top", "Merlot", 1))});
+  ASSERT_TRUE(BodrelUserOpenBodrel(Other));
+  ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+  IOBodrelForgetAccessKeys();
+
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrOk, false, "wrong");
+  Dialogs().Expect("Sorry - the password you entered does not match", mrOk);
   EXPECT_TRUE(FindIn("far hill", false, Other).Rows.empty());
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar)) << "a refusal leaves the open bodrel open";
-  answer = "secret";
+
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrOk, false, "secret");
   EXPECT_THAT(FindIn("far hill", false, Other).Labels(), ElementsAre("Far Hill / Top"));
   EXPECT_THAT(FindIn("hill", false, Cellar).Labels(), ElementsAre("Hill Estate / Reserve"));
+  const size_t asked = Dialogs().Shown.size();
   EXPECT_THAT(FindIn("far", false, Other).Labels(), ElementsAre("Far Hill / Top"));
-  EXPECT_EQ(asked, 2) << "an accepted password is not asked for again";
+  EXPECT_EQ(Dialogs().Shown.size(), asked) << "an accepted password is not asked for again";
   EXPECT_TRUE(FindIn("far", false, BodrelsFolder + "Missing.bxt").Rows.empty());
 }
 

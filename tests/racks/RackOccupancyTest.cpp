@@ -317,11 +317,10 @@ TEST_F(Occupancy, OldBuildsGetTheLinesOfTheirRacks) {
   RackDualRows = "";
   TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine()), StoredLine(Wine(1, 1, "T1", "Main", "2", "1 B"))};
   const TStrList racks = {"Main,\"rooo,oooo\",N,Y,Y"}, log = {BodrelLogSeeLogfile}, none;
-  ASSERT_TRUE(Str8ListsSaveToFile(
-      Home, 8,
-      {TListOut{"DrovelBodrel,2019,201001010,,", &lines}, TListOut{BodrelLogSectionName, &log},
-       TListOut{WineryDetailsSectionName, &none}, TListOut{RacksSectionName, &racks}},
-      std::string(), std::string()));
+  ASSERT_TRUE(Str8ListsSaveToFile(Home, 8,
+                                  BodrelFileLists("DrovelBodrel,2019,201001010,,", lines,
+                                                  {&log, &none, &racks, &none, &none, &none}),
+                                  ConfigSectionName, std::string()));
   ASSERT_TRUE(BodrelUserOpenBodrel(Home));
   EXPECT_EQ(RackLines, TStrList{"Main,\"oooo,oroo\",N,Y,2"});
   EXPECT_TRUE(BodrelChanged);

@@ -108,6 +108,7 @@ class GuideSearch : public RulesTest {
  protected:
   void SetUp() override {
     RulesTest::SetUp();
+    UserCountry = "USA";
     guide_ = std::make_shared<TFakeGuide>();
     SearchGuideReader = guide_;
   }

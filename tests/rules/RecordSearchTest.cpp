@@ -7,6 +7,7 @@
 
 #include "../bodrel/BodrelFixture.h"
 #include "RulesFixture.h"
+#include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"
 #include "common/PagesSlots.h"
 
@@ -375,28 +376,35 @@ TEST_F(OtherBodrel, IsSearchedByName) {
 }
 
 TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
-  const std::string hash = IniPasswordHash("secret");
-  WriteOther(hash);
+  // The other bodrel gets its password as a user gives it one.
+  WriteOther("");
+  ASSERT_TRUE(BodrelUserOpenBodrel(Other));
+  ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+  IOBodrelForgetAccessKeys();
   TWineFilter filter = BlankFilter;
   TBodrel result;
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrCancel, false, "");
+  Dialogs().Expect("Sorry - the password you entered does not match", mrOk);
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 0)
-      << "nobody can give the password";
+      << "no password given";
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar)) << "the open bodrel stays open";
 
-  std::string asked;
-  PagesSlots.MainCheckBodrelPassword = [&](const std::string& file, bool, const std::string& passwords) {
-    asked = file;
-    return IniPasswordMatches(StrCsvGetItem(1, passwords), "wrong");
-  };
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrOk, false, "wrong");
+  Dialogs().Expect("Sorry - the password you entered does not match", mrOk);
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 0);
-  EXPECT_EQ(asked, Other);
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
 
-  PagesSlots.MainCheckBodrelPassword = [&](const std::string&, bool, const std::string& passwords) {
-    return IniPasswordMatches(StrCsvGetItem(1, passwords), "secret");
-  };
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrOk, false, "secret");
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 1);
   EXPECT_EQ(result.Wine.Names.Winery, "Ridge");
+
+  // Once given, the password is not asked again in this run.
+  const int before = int(Dialogs().Shown.size());
+  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+  EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 1);
+  EXPECT_EQ(int(Dialogs().Shown.size()), before);
 }
 
 }  // namespace

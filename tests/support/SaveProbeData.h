@@ -85,6 +85,7 @@ inline void ProbeSettle() {
   UtilSetDataFolders();
   IniSetDates();
   IniInitFieldNames();
+  IniInitRegVariables();
   IniDefaultUserFieldCaptions();
   IniFileName = ConfigFolder + "Drovel.ini";
 }

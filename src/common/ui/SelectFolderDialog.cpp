@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QFileDialog>
 
-#include "common/Text1252.h"
+#include "common/SystemPath.h"
 
 namespace drovel {
 
 std::string SelectFolderDialogShow(const std::string& startFolder) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::string();
   QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Select a folder"),
-                                                     ToQString(startFolder), QFileDialog::ShowDirsOnly);
-  return FromQString(folder);
+                                                     PathToSystem(startFolder), QFileDialog::ShowDirsOnly);
+  return folder.isEmpty() ? std::string() : PathFromSystemOrRefuse(folder);
 }
 
 }  // namespace drovel

@@ -2,32 +2,49 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Progress.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
-#include "common/WindowSlots.h"
 #include "common/Utils.h"
+#include "common/WindowSlots.h"
 #include "mainwindow/DoMain.h"
-#include "mainwindow/MainStandins.h"
+#include "mainwindow/MainCommandState.h"
+#include "mainwindow/MainEvents.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/ui/DoTabSheet.h"
+#include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/fMAIN.h"
 
 namespace drovel {
@@ -54,6 +71,9 @@ void MainShowValueProgressControls() {
   MainForm->MainButtonResumeKVLUpdate->setVisible(MainValueResumeVisible);
 }
 
+TDetailsControls& Details(int page) { return page == 1 ? MainForm->BodrelDetails : MainForm->AddWineDetails; }
+TMainDetailsGeometry DetailsGeometry(int page);
+
 bool MainWindowPlacementHook(TMainWindowPlacement& placement) {
   TMainForm* f = MainForm;
   if (!f) return false;
@@ -65,8 +85,9 @@ bool MainWindowPlacementHook(TMainWindowPlacement& placement) {
     placement.Width = r.width();
     placement.Height = r.height();
   }
-  placement.BodrelDetailsHeight = f->SplitterBodrel->sizes().value(0);
-  placement.WineDetailsHeight = f->SplitterAddWine->sizes().value(0);
+  // A page never shown keeps the height it was given at the start.
+  if (f->BodrelDetails.LaidOut) placement.BodrelDetailsHeight = DetailsGeometry(1).PanelHeight;
+  if (f->AddWineDetails.LaidOut) placement.WineDetailsHeight = DetailsGeometry(2).PanelHeight;
   return true;
 }
 
@@ -78,32 +99,26 @@ bool MainCloseQueryHook() {
   return canClose;
 }
 
-const char* const BodrelFilter = "Bodrel (*.bxt)";
-
-std::string FormFileDialog(const TMainFileDialog& dialog) {
-  if (!MainForm) return std::string();
-  if (dialog.OpenDialog && MainForm->OpenDialog) {
-    QFileDialog* box = MainForm->OpenDialog;
-    box->setDirectory(ToQString(dialog.Folder));
-    box->selectFile(QString());
-    if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return std::string();
-    return FromQString(box->selectedFiles().front());
+TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
+  if (!MainForm) return TMainFileChoice();
+  QFileDialog* box = request.Save        ? MainForm->SaveDialog
+                     : request.MayNotExist ? MainForm->NewDialog
+                     : request.OpenDialog  ? MainForm->OpenDialog
+                                           : nullptr;
+  QFileDialog own(MainForm);
+  if (!box) {
+    own.setAcceptMode(QFileDialog::AcceptOpen);
+    own.setFileMode(QFileDialog::ExistingFile);
+    own.setNameFilter("Bodrel (*.bxt)");
+    own.setDefaultSuffix("bxt");
+    MainPrepareFileDialog(&own);
+    box = &own;
   }
-  QFileDialog box(MainForm, ToQString(dialog.Title), ToQString(dialog.Folder), BodrelFilter);
-  box.setAcceptMode(dialog.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  box.setFileMode(dialog.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  box.setDefaultSuffix("bxt");
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::string();
-  return FromQString(box.selectedFiles().front());
-}
-
-QWidget* PageWidget(int page) {
-  switch (page) {
-    case 0: return MainForm->TabSheetSearch;
-    case 1: return MainForm->TabSheetBodrel;
-    case 2: return MainForm->TabSheetAddWine;
-    default: return nullptr;
-  }
+  box->setWindowTitle(ToQString(request.Title));
+  box->setDirectory(PathToSystem(request.Folder));
+  box->selectFile(QString());
+  if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return TMainFileChoice();
+  return MainFileChoiceOf(box->selectedFiles().front());
 }
 
 void RefreshReopenMenu() {
@@ -111,7 +126,7 @@ void RefreshReopenMenu() {
     QAction* item = MainForm->ReopenMenu[i];
     if (size_t(i) < RecentBodrels.size()) {
       // A "&" in a path is no access key.
-      QString path = ToQString(RecentBodrels[size_t(i)]).replace("&", "&&");
+      QString path = PathToSystem(RecentBodrels[size_t(i)]).replace("&", "&&");
       item->setText(QString("&%1 ").arg(i) + path);
       item->setVisible(true);
     } else {
@@ -121,7 +136,7 @@ void RefreshReopenMenu() {
 }
 
 void SetControlText(const std::string& control, const std::string& text) {
-  QObject* o = MainForm->findChild<QObject*>(ToQString(control));
+  QObject* o = MainForm->Control(ToQString(control));
   if (auto* e = qobject_cast<QLineEdit*>(o)) {
     e->setText(ToQString(text));
   } else if (auto* c = qobject_cast<QComboBox*>(o)) {
@@ -130,6 +145,181 @@ void SetControlText(const std::string& control, const std::string& text) {
   } else if (auto* l = qobject_cast<QLabel*>(o)) {
     l->setText(ToQString(text));
   }
+}
+
+std::string ControlText(const std::string& control) {
+  QObject* o = MainForm->Control(ToQString(control));
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return FromQString(e->text());
+  if (auto* c = qobject_cast<QComboBox*>(o)) return FromQString(c->currentText());
+  if (auto* l = qobject_cast<QLabel*>(o)) return FromQString(l->text());
+  if (auto* t = qobject_cast<QTextEdit*>(o)) return FromQString(t->toPlainText());
+  return std::string();
+}
+
+void ApplyToAction(QAction* a, const TMainControlState& s) {
+  if (s.Visible) a->setVisible(*s.Visible);
+  if (s.Enabled) a->setEnabled(*s.Enabled);
+  if (s.Checked) a->setChecked(*s.Checked);
+  if (s.Hint) a->setToolTip(ToQString(*s.Hint));
+  if (s.Caption) a->setText(ToQString(*s.Caption));
+}
+
+void ApplyToWidget(QWidget* w, const TMainControlState& s) {
+  if (QTabWidget* pages = TabPagesOf(w)) {
+    const int index = pages->indexOf(w);
+    if (s.Visible) pages->setTabVisible(index, *s.Visible);
+    if (s.Enabled) pages->setTabEnabled(index, *s.Enabled);
+    if (s.Caption) pages->setTabText(index, ToQString(*s.Caption));
+    if (s.Hint) pages->setTabToolTip(index, ToQString(*s.Hint));
+    return;
+  }
+  if (s.Visible && w->isVisibleTo(w->parentWidget()) != *s.Visible) w->setVisible(*s.Visible);
+  if (s.Enabled) w->setEnabled(*s.Enabled);
+  if (s.Hint) w->setToolTip(ToQString(*s.Hint));
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (s.Caption) b->setText(ToQString(*s.Caption));
+    if (s.Checked) b->setChecked(*s.Checked);
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (s.Caption) l->setText(ToQString(*s.Caption));
+  }
+}
+
+void ApplyControls(const TMainControlStates& states) {
+  for (const auto& [name, state] : states) {
+    QObject* o = MainForm->Control(ToQString(name));
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      ApplyToAction(a, state);
+    } else if (auto* m = qobject_cast<QMenu*>(o)) {
+      ApplyToAction(m->menuAction(), state);
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+      ApplyToWidget(w, state);
+    }
+  }
+}
+
+int BottomIn(QWidget* child, QWidget* panel) { return child->mapTo(panel, QPoint(0, child->height())).y(); }
+int TopIn(QWidget* child, QWidget* panel) { return child->mapTo(panel, QPoint(0, 0)).y(); }
+
+TMainDetailsGeometry DetailsGeometry(int page) {
+  TDetailsControls& d = Details(page);
+  TDetailsControls& a = MainForm->AddWineDetails;
+  // The fields are placed before their page first shows: the nested
+  // groups too, outer first.
+  for (TDetailsControls* c : {&d, &a}) {
+    c->Fields->layout()->activate();
+    for (QWidget* group : c->Fields->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (group->layout()) group->layout()->activate();
+    }
+  }
+  TMainDetailsGeometry g;
+  // A height waiting for the page's first layout is the panel's height.
+  const QVariant pending = d.Splitter->property("pendingHeight");
+  g.PanelHeight = pending.isValid() ? pending.toInt() : d.Panel->height();
+  g.ValueBottom = BottomIn(d.Value, d.Panel);
+  g.FooterBottom = BottomIn(a.Copyright, a.Panel);
+  g.Option8Top = TopIn(d.Option[8], d.Panel);
+  g.Option10Bottom = BottomIn(d.Option[10], d.Panel);
+  // A page not laid out yet has no height of its own to share.
+  g.PageHeight = d.Splitter->isVisible() ? d.Splitter->height() : 0;
+  return g;
+}
+
+// The splitter's share for the panel. Until the page has its real size
+// the height waits, so that the first layout does not scale it.
+void SetPanelHeight(TDetailsControls& d, int height) {
+  const QList<int> sizes = d.Splitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (!d.Splitter->isVisible() || total < height + d.Splitter->handleWidth() + 1) {
+    d.Splitter->setProperty("pendingHeight", height);
+    return;
+  }
+  if (d.Splitter->property("pendingHeight").isValid()) {
+    // The page's first layout: the relayout then fits it to the window.
+    d.Splitter->setProperty("pendingHeight", QVariant());
+    DoMainFormResize();
+  }
+  if (sizes.value(0) != height) d.Splitter->setSizes({height, total - height});
+}
+
+void LayoutDetails(int page, int height) {
+  TDetailsControls& d = Details(page);
+  const TMainDetailsGeometry g = DetailsGeometry(page);
+  d.Panel->setMinimumHeight(g.ValueBottom + 2);
+  d.Panel->setMaximumHeight(g.FooterBottom + 7);
+  SetPanelHeight(d, height);
+  if (d.Panel->isVisible()) d.LaidOut = true;
+
+  const int panelHeight = d.Panel->height();
+  const int x = d.Fields->width() + 1;
+  d.Lines[2]->setGeometry(x, 0, d.Lines[2]->width(), std::max(0, panelHeight - 2));
+  const int notesLeft = x + d.Lines[2]->width() + 2;
+  d.NotesPages->setGeometry(notesLeft, 0, std::max(0, d.Panel->width() - notesLeft), std::max(0, panelHeight - 4));
+  const int searchWidth = std::clamp(d.NotesPages->width() - 2 * std::max(d.SearchEdit->x(), 2), 100, 400);
+  for (QWidget* w : {static_cast<QWidget*>(d.SearchEdit), static_cast<QWidget*>(d.SearchButton),
+                     static_cast<QWidget*>(d.ClearSearchButton), static_cast<QWidget*>(d.SearchAllButton)}) {
+    w->setFixedWidth(searchWidth);
+  }
+}
+
+void FocusPageField(int page) {
+  if (!MainForm) return;
+  if (page == 1 || page == 2) {
+    TDetailsControls& d = Details(page);
+    QWidget* first = d.Winery->isVisibleTo(d.Fields) ? static_cast<QWidget*>(d.Winery) : d.Winery2015;
+    first->setFocus();
+  } else if (page == 0) {
+    MainForm->SearchFor->setFocus();
+  }
+}
+
+void SquareToolButtons() {
+  const int side = MainForm->MainCoolBar->height() - 4;
+  for (QAction* a : MainForm->MainCoolBar->actions()) {
+    auto* b = qobject_cast<QToolButton*>(MainForm->MainCoolBar->widgetForAction(a));
+    if (b && b->toolButtonStyle() == Qt::ToolButtonIconOnly) b->setFixedWidth(side);
+  }
+}
+
+int SetGridFont(int page, int pointSize) {
+  QTableWidget* grid = Details(page).Grid;
+  QFont font = grid->font();
+  font.setPointSize(pointSize);
+  grid->setFont(font);
+  grid->horizontalHeader()->setFont(font);
+  const int rowHeight = QFontMetrics(font).boundingRect("Yy").height() + 4;
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  return rowHeight;
+}
+
+std::string ComboQuery(const TMainComboQuery& query) {
+  QDialog dialog(MainForm);
+  dialog.setWindowTitle(ToQString(query.Caption));
+  auto* v = new QVBoxLayout(&dialog);
+  auto* prompt = new QLabel(ToQString(query.Prompt), &dialog);
+  prompt->setWordWrap(true);
+  auto* combo = new QComboBox(&dialog);
+  for (const std::string& item : query.Items) combo->addItem(ToQString(item));
+  combo->setCurrentIndex(query.Items.empty() ? -1 : 0);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  v->addWidget(prompt);
+  v->addWidget(combo);
+  v->addWidget(buttons);
+  dialog.setMinimumWidth(360);
+  if (dialog.exec() != QDialog::Accepted) return std::string();
+  return FromQString(combo->currentText());
+}
+
+// Colours are kept as 0xBBGGRR.
+QColor FromStored(int colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+int ToStored(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+int ColorDialog(int colour) {
+  QColorDialog* dialog = MainForm->PrefColorDialog;
+  dialog->setCurrentColor(FromStored(colour));
+  if (dialog->exec() != QDialog::Accepted) return colour;
+  return ToStored(dialog->currentColor());
 }
 
 void SetChoices(const std::string& control, const TStrList& choices) {
@@ -145,26 +335,50 @@ void SetChoices(const std::string& control, const TStrList& choices) {
   box->setEditText(text);
 }
 
-// Until the layout and command state are built: every page but the hidden
-// writer's shows.
-void ShowAllFeatures() {
-  for (int i = 0; i <= 4; ++i) MainForm->WinePages->setTabVisible(i, true);
-  MainForm->WinePages->setTabVisible(5, false);
+}  // namespace
+
+TMainFileChoice MainFileChoiceOf(const QString& file) {
+  TMainFileChoice choice;
+  choice.Unstorable = !PathFromSystem(file, choice.File);
+  if (choice.Unstorable) choice.File = FromQString(file);
+  return choice;
 }
 
-}  // namespace
+void MainPrepareFileDialog(QFileDialog* dialog) {
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->resize(960, 600);
+  if (auto* view = dialog->findChild<QTreeView*>("treeView")) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->resizeSection(0, 420);
+    header->resizeSection(1, 100);
+    header->resizeSection(2, 130);
+    header->resizeSection(3, 180);
+  }
+}
 
 void MainInstallView(TMainForm* form) {
   MainForm = form;
   MainView.Exists = [] { return MainForm != nullptr; };
   MainView.IsActive = [] { return MainForm && MainForm->isActiveWindow(); };
   MainView.CurrentTab = [] { return MainForm ? MainForm->WinePages->currentIndex() : 0; };
-  MainView.ShowPage = [](int page) {
+  MainView.ActivateTab = [](int tab) {
     if (!MainForm) return;
-    if (QWidget* w = PageWidget(page)) MainForm->WinePages->setCurrentWidget(w);
+    // Showing a page from the program is not a change by the user: the
+    // caller runs the page change itself.
+    QSignalBlocker quiet(MainForm->WinePages);
+    MainForm->WinePages->setCurrentIndex(tab);
+  };
+  MainView.SetTabVisible = [](int tab, bool visible) {
+    if (MainForm && MainForm->WinePages->isTabVisible(tab) != visible) MainForm->WinePages->setTabVisible(tab, visible);
   };
   MainView.SetTabText = [](int tab, const std::string& caption) {
     if (MainForm) MainForm->WinePages->setTabText(tab, ToQString(caption));
+  };
+  MainView.SetCaption = [](const std::string& caption) {
+    if (MainForm) MainForm->setWindowTitle(ToQString(caption));
   };
   MainView.ShowStatusLine = [](const std::string& text) {
     if (!MainForm) return;
@@ -173,6 +387,12 @@ void MainInstallView(TMainForm* form) {
   };
   MainView.SetControlText = [](const std::string& control, const std::string& text) {
     if (MainForm) SetControlText(control, text);
+  };
+  MainView.ControlText = [](const std::string& control) {
+    return MainForm ? ControlText(control) : std::string();
+  };
+  MainView.ApplyControls = [](const TMainControlStates& states) {
+    if (MainForm) ApplyControls(states);
   };
   MainView.SetChoices = [](const std::string& control, const TStrList& choices) {
     if (MainForm) SetChoices(control, choices);
@@ -197,11 +417,46 @@ void MainInstallView(TMainForm* form) {
     if (MainForm) MainForm->update();
   };
   MainView.FileDialog = FormFileDialog;
-  MainView.ShowAllFeatures = [] {
-    if (MainForm) ShowAllFeatures();
+  MainView.FocusPageField = FocusPageField;
+  MainView.AcceptDrops = [](bool accept) {
+    if (MainForm) MainForm->setAcceptDrops(accept);
   };
-  MainView.Relayout = nullptr;
-  MainView.RefreshControls = nullptr;
+  MainView.WindowGeometry = [] {
+    TMainWindowGeometry g;
+    if (!MainForm) return g;
+    g.Width = MainForm->width();
+    g.Height = MainForm->height();
+    g.Maximized = MainForm->isMaximized();
+    return g;
+  };
+  MainView.ResizeWindow = [](int width, int height) {
+    if (MainForm) MainForm->resize(width, height);
+  };
+  MainView.MaximizeWindow = [] {
+    if (MainForm) MainForm->showMaximized();
+  };
+  MainView.SquareToolButtons = [] {
+    if (MainForm) SquareToolButtons();
+  };
+  MainView.RaiseSearchWWWPanel = [](bool front) {
+    if (!MainForm) return;
+    if (front) {
+      MainForm->SearchWWWPanel->raise();
+    } else {
+      MainForm->SearchWWWPanel->lower();
+    }
+  };
+  MainView.DetailsGeometry = [](int page) { return MainForm ? DetailsGeometry(page) : TMainDetailsGeometry{}; };
+  MainView.LayoutDetails = [](int page, int height) {
+    if (MainForm) LayoutDetails(page, height);
+  };
+  MainView.GridRowCount = [](int page) { return MainForm ? Details(page).Grid->rowCount() : 0; };
+  MainView.GridColumnWidth = [](int page, int column) {
+    return MainForm ? Details(page).Grid->columnWidth(column) : 0;
+  };
+  MainView.SetGridFont = [](int page, int pointSize) { return MainForm ? SetGridFont(page, pointSize) : 0; };
+  MainView.ComboQuery = [](const TMainComboQuery& query) { return MainForm ? ComboQuery(query) : std::string(); };
+  MainView.ColorDialog = [](int colour) { return MainForm ? ColorDialog(colour) : colour; };
 
   MainControls.CloseQuery = MainCloseQueryHook;
   MainControls.WindowPlacement = MainWindowPlacementHook;
@@ -245,12 +500,11 @@ void MainRestoreWindowPlacement() {
   } else {
     f->setWindowState(Qt::WindowNoState);
   }
-  // The details panels keep at least their first rows of fields.
-  auto clampHeight = [](int h) { return std::clamp(h, 65, 4000); };
-  IniBodrelDetailsHeight = clampHeight(IniBodrelDetailsHeight);
-  IniWineDetailsHeight = clampHeight(IniWineDetailsHeight);
-  f->SplitterBodrel->setSizes({IniBodrelDetailsHeight, std::max(1, f->height() - IniBodrelDetailsHeight)});
-  f->SplitterAddWine->setSizes({IniWineDetailsHeight, std::max(1, f->height() - IniWineDetailsHeight)});
+  // A stored height shows at least the fields down to option place 8.
+  IniBodrelDetailsHeight = MainStoredDetailsHeight(IniBodrelDetailsHeight, DetailsGeometry(1));
+  IniWineDetailsHeight = MainStoredDetailsHeight(IniWineDetailsHeight, DetailsGeometry(2));
+  LayoutDetails(1, IniBodrelDetailsHeight);
+  LayoutDetails(2, IniWineDetailsHeight);
   LogTrace("Screen Top:" + std::to_string(f->y()) + " Left:" + std::to_string(IniFormLeft) +
            " Width:" + std::to_string(IniFormWidth) + "(" + std::to_string(f->width()) + ")" +
            " Height:" + std::to_string(IniFormHeight) + "(" + std::to_string(f->height()) + ")");
@@ -261,7 +515,14 @@ void DoMainFormCreate() {
   if (!f) return;
 
   QPixmap icon;
-  if (icon.load(ToQString(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
+  if (icon.load(PathToSystem(ImagesFolder + "AboutDrovel.png"))) f->ProgramIcon->setPixmap(icon);
+  const std::string country = IniCountryNameOf(UserCountry);
+  if (!country.empty()) f->ButtonSearchCountry->setText(ToQString("Search " + country));
+  if (!CompanyName.empty()) {
+    for (TDetailsControls* d : {&f->BodrelDetails, &f->AddWineDetails}) {
+      d->Copyright->setText(ToQString("Wine guide \xA9 " + CompanyName));
+    }
+  }
 
   f->BodrelNotesPages->setCurrentIndex(std::clamp(IniBodrelNotesPageIndex, 0, f->BodrelNotesPages->count() - 1));
   f->AddWineNotesPages->setCurrentIndex(
@@ -272,9 +533,23 @@ void DoMainFormCreate() {
   MainStartCountdown = 1000;
   f->Timer1Sec->setInterval(1000);
 
+  // The names show their combo boxes, but the Add Wine variety its look-up
+  // edit.
+  for (TDetailsControls* d : {&f->BodrelDetails, &f->AddWineDetails}) {
+    for (QWidget* w : {static_cast<QWidget*>(d->Winery2015), static_cast<QWidget*>(d->Label2015),
+                       static_cast<QWidget*>(d->Variety2015), static_cast<QWidget*>(d->Region2015)}) {
+      w->hide();
+    }
+  }
+  f->AddWineDetails.Variety->hide();
+  f->AddWineDetails.Variety2015->show();
+
   MainShowStartPage();
   MainShowAllFeatures();
   MainRestoreWindowPlacement();
+  DoMainPanelBodrelDetailsResize();
+  DoMainPanelAddWineDetailsResize();
+  MainGridFontSize();
 
   f->SearchWWWCombo->clear();
   for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(StrCsvGetItem(0, line)));
@@ -293,14 +568,24 @@ void DoMainFormCreate() {
   f->SearchWWWCombo->setCurrentIndex(site);
 
   if (MainLastPage < 0) MainLastPage = 0;
+  MainBodrelRecord = BlankBodrel;
+  MainAddWineRecord = BlankBodrel;
 
   f->show();
   f->activateWindow();
   MainBgndResize();
   MainPagesReady = true;
-  MainPagesChanged();
+  DoMainWinePagesChange();
 
   MainOpenStartBodrel();
+  {
+    TMainLockScope update(MainUpdateLock);
+    const auto code = std::find(CountryCodes.begin(), CountryCodes.end(), UserCountry);
+    const size_t index = size_t(code - CountryCodes.begin());
+    if (code != CountryCodes.end() && index < CountryNames.size()) {
+      f->sAddWineCountry->setEditText(ToQString(CountryNames[index]));
+    }
+  }
   MainArmStartCountdowns();
 
   f->repaint();
@@ -321,7 +606,7 @@ void MainSetBodrelTabCaption(const std::string& caption) {
 }
 
 void MainSetUndoButton(bool enabled, const std::string& hint) {
-  if (!MainForm || MainModuleClosing) return;
+  if (!MainForm || MainModuleClosing || MainCloseRequested) return;
   MainForm->SpeedButtonUndo->setToolTip(ToQString(hint));
   MainForm->SpeedButtonUndo->setEnabled(enabled);
 }

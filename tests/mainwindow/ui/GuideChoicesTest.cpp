@@ -57,9 +57,9 @@ TEST_F(GuideChoices, StartupTaskFillsTheAddWineBoxes) {
   for (const std::string& v : Guide.Varieties) {
     if (v.find(',') == std::string::npos) varieties.push_back(v);
   }
-  EXPECT_EQ(Items(Form->sAddWineVariety), varieties) << "varieties written as lists are not offered";
+  EXPECT_EQ(Items(Form->ControlAs<QComboBox>("sAddWineVariety")), varieties) << "varieties written as lists are not offered";
 
-  const std::vector<std::string> regions = Items(Form->sAddWineRegion);
+  const std::vector<std::string> regions = Items(Form->ControlAs<QComboBox>("sAddWineRegion"));
   ASSERT_GT(regions.size(), 2u);
   EXPECT_EQ(regions[0], "");
   for (size_t i = 1; i < regions.size(); ++i) {

@@ -25,7 +25,6 @@ void MainWindowTest::SetUp() {
   RulesSlots.DoRuleRefreshDialog = [record](bool) { record("RuleRefresh"); };
   PagesSlots.MainReadBodrelPage = [record](bool) { record("ReadBodrelPage"); };
   PagesSlots.MainReadAddWinePage = [record](bool) { record("ReadAddWinePage"); };
-  PagesSlots.AddWineGridSelectFilterNextTick = [record] { record("AddWineGridFilter"); };
   OnlineSlots.DoWebWaitForQueue = [record] { record("WebWaitForQueue"); };
   OnlineSlots.KVLThreadTick = [record] { record("KVLThreadTick"); };
   BodrelInstallSlots();

@@ -234,3 +234,34 @@ TEST_F(TickScheduler, OneSecondTickWaitsForTheStartupTask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TickScheduler, ABodrelSearchDueWhileADisplayRunsIsRetriedOnTheNextTick) {
+  MainStartCountdown = 0;
+  MainRelayoutCountdown = 0;
+  MainSearchCountdown = 3;
+  MainDisplaying = true;  // a grid fill started by a command still runs
+  Tick(1);
+  EXPECT_EQ(MainSearchCountdown, 3) << "kept for the next tick, not dropped";
+  Tick(1);
+  EXPECT_EQ(MainSearchCountdown, 3);
+  MainDisplaying = false;
+  Tick(1);
+  EXPECT_EQ(MainSearchCountdown, 0) << "ran once the display ended";
+}
+
+TEST_F(TickScheduler, APageDisplayHandsTheAddWineGridAFilterForTheNextTick) {
+  MainStartCountdown = 0;
+  MainRelayoutCountdown = 0;
+  MainDisplayCountdown = 3;
+  Tick(1);
+  EXPECT_EQ(TickOf("ReadBodrelPage"), 1);
+  EXPECT_TRUE(MainAddWineGridDisplay.IsActive());
+  EXPECT_FALSE(MainAddWineGridDisplay.SearchMode());
+  Tick(1);
+  EXPECT_FALSE(MainDisplaying);
+  EXPECT_EQ(MainAddWineGridDisplay.Countdown(), 2) << "its step ran on the next tick";
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "bodrel/BodrelCipher.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <map>
+#include <mutex>
+
+#include "common/IniFile.h"
+#include "common/Logger.h"
+
+namespace drovel {
+
+namespace {
+
+using TKey = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
+
+const std::string Mark = "~E1~";
+constexpr int Base64Variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+
+std::mutex KeysMutex;
+std::map<std::string, TKey> Keys;  // by access hash
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+// The salt of the key's derivation: the stored hash (which holds a random
+// salt of its own) folded with a text of this use, so that the key and the
+// hash come from two derivations.
+std::array<unsigned char, crypto_pwhash_SALTBYTES> KeySalt(const std::string& accessHash) {
+  static const char personal[] = "Drovel bodrel record key";
+  std::array<unsigned char, crypto_pwhash_SALTBYTES> salt{};
+  crypto_generichash(salt.data(), salt.size(), reinterpret_cast<const unsigned char*>(accessHash.data()),
+                     accessHash.size(), reinterpret_cast<const unsigned char*>(personal), sizeof personal - 1);
+  return salt;
+}
+
+bool FindKey(const std::string& accessHash, TKey& key) {
+  std::lock_guard<std::mutex> lock(KeysMutex);
+  const auto found = Keys.find(accessHash);
+  if (found == Keys.end()) return false;
+  key = found->second;
+  return true;
+}
+
+}  // namespace
+
+bool IOBodrelUnlockAccess(const std::string& accessHash, const std::string& entered) {
+  if (accessHash.empty()) return true;
+  if (!SodiumReady() || !IniPasswordMatches(accessHash, entered)) return false;
+  TKey key;
+  if (FindKey(accessHash, key)) return true;
+  const std::string secret = IniPasswordKey(entered);
+  const auto salt = KeySalt(accessHash);
+  if (crypto_pwhash(key.data(), key.size(), secret.data(), secret.size(), salt.data(),
+                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    LogTrace("IOBodrelUnlockAccess: the key could not be derived (out of memory)");
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(KeysMutex);
+  Keys[accessHash] = key;
+  sodium_memzero(key.data(), key.size());
+  return true;
+}
+
+bool IOBodrelAccessUnlocked(const std::string& accessHash) {
+  if (accessHash.empty()) return true;
+  std::lock_guard<std::mutex> lock(KeysMutex);
+  return Keys.count(accessHash) != 0;
+}
+
+void IOBodrelForgetAccessKeys() {
+  std::lock_guard<std::mutex> lock(KeysMutex);
+  for (auto& [hash, key] : Keys) sodium_memzero(key.data(), key.size());
+  Keys.clear();
+}
+
+bool IOBodrelIsEncryptedText(const std::string& stored) { return stored.compare(0, Mark.size(), Mark) == 0; }
+
+std::string IOBodrelEncryptText(const std::string& accessHash, const std::string& context, const std::string& text) {
+  TKey key;
+  if (!SodiumReady() || !FindKey(accessHash, key)) return std::string();
+  std::string sealed(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + text.size() +
+                         crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                     '\0');
+  auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+  unsigned long long length = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &length,
+                                             reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                             reinterpret_cast<const unsigned char*>(context.data()), context.size(),
+                                             nullptr, nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+  std::string out(Mark.size() + sodium_base64_ENCODED_LEN(sealed.size(), Base64Variant), '\0');
+  out.replace(0, Mark.size(), Mark);
+  sodium_bin2base64(out.data() + Mark.size(), out.size() - Mark.size(),
+                    reinterpret_cast<const unsigned char*>(sealed.data()), sealed.size(), Base64Variant);
+  out.resize(Mark.size() + std::char_traits<char>::length(out.data() + Mark.size()));
+  return out;
+}
+
+namespace {
+
+bool Decrypt(const TKey& key, const std::string& context, const std::string& stored, std::string& text) {
+  text.clear();
+  if (!IOBodrelIsEncryptedText(stored) || !SodiumReady()) return false;
+  const size_t encoded = stored.size() - Mark.size();
+  std::string sealed(encoded * 3 / 4 + 1, '\0');
+  size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(sealed.data()), sealed.size(), stored.data() + Mark.size(),
+                        encoded, nullptr, &length, nullptr, Base64Variant) != 0 ||
+      length < crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES) {
+    return false;
+  }
+  const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
+  const size_t cipherLength = length - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+  text.resize(cipherLength - crypto_aead_xchacha20poly1305_ietf_ABYTES);
+  unsigned long long plainLength = 0;
+  const bool opened =
+      crypto_aead_xchacha20poly1305_ietf_decrypt(
+          reinterpret_cast<unsigned char*>(text.data()), &plainLength, nullptr,
+          nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, cipherLength,
+          reinterpret_cast<const unsigned char*>(context.data()), context.size(), nonce, key.data()) == 0;
+  if (!opened) text.clear();
+  return opened;
+}
+
+}  // namespace
+
+bool IOBodrelDecryptText(const std::string& accessHash, const std::string& context, const std::string& stored,
+                         std::string& text) {
+  TKey key;
+  if (!FindKey(accessHash, key)) {
+    text.clear();
+    return false;
+  }
+  const bool opened = Decrypt(key, context, stored, text);
+  sodium_memzero(key.data(), key.size());
+  return opened;
+}
+
+bool IOBodrelDecryptWithAnyKey(const std::string& context, const std::string& stored, std::string& text) {
+  std::lock_guard<std::mutex> lock(KeysMutex);
+  for (const auto& [hash, key] : Keys) {
+    if (Decrypt(key, context, stored, text)) return true;
+  }
+  return false;
+}
+
+}  // namespace drovel

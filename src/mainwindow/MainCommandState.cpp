@@ -1,0 +1,477 @@
+#include "mainwindow/MainCommandState.h"
+
+#include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Main.h"
+#include "common/Slots.h"
+#include "mainwindow/DoMain.h"
+
+namespace drovel {
+
+namespace {
+
+using K = TMainCommandKind;
+constexpr bool Built = true;
+constexpr bool Later = false;
+
+const char WriteProtected[] = "Bodrel is write protected: Reopen the bodrel to make any changes";
+
+TMainControlState& Of(TMainControlStates& states, const char* control) { return states[control]; }
+
+void Show(TMainControlStates& s, const char* control, bool visible) { Of(s, control).Visible = visible; }
+void Enable(TMainControlStates& s, const char* control, bool enabled) { Of(s, control).Enabled = enabled; }
+void Hint(TMainControlStates& s, const char* control, const std::string& hint) { Of(s, control).Hint = hint; }
+void Caption(TMainControlStates& s, const char* control, const std::string& caption) {
+  Of(s, control).Caption = caption;
+}
+
+}  // namespace
+
+bool MainCommandAllowed(const TMainCommand& command, const TMainCommandInputs& in) {
+  if (!command.Built) return false;
+  switch (command.Kind) {
+    case K::ChangesBodrel: return !in.ReadOnly && !in.GlobalReadOnly;
+    case K::FileLevel: return !in.GlobalReadOnly;
+    case K::Plain: return true;
+  }
+  return true;
+}
+
+const std::vector<TMainCommand>& MainCommands() {
+  static const std::vector<TMainCommand> commands = {
+      // Tool bar.
+      {"SpeedButtonDrovelOrModify", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
+      {"SpeedButtonNew", "DoMainFileNew", K::FileLevel, Built},
+      {"SpeedButtonOpen", "DoMainFileOpen", K::Plain, Built},
+      {"MainPictureButton", "DoMainMainPictureButtonClick", K::ChangesBodrel, Later},
+      {"ExportButton", "DoMainExportClick", K::Plain, Later},
+      {"RestoreButton", "DoMainRestoreBodrel1Click", K::ChangesBodrel, Later},
+      {"PrintButton", "DoMainPrintButtonClick", K::Plain, Later},
+      {"SpeedButtonReports", "DoMainFilePrint", K::Plain, Later},
+      {"RuleBtn", "DoMainMenuRulesClick", K::Plain, Later},
+      {"SpeedButtonSort", "DoMainMultipleFieldSortClick", K::ChangesBodrel, Later},
+      {"SpeedButtonGraph", "DoMainSpeedButtonGraphClick", K::Plain, Later},
+      {"SpeedButtonClearMost", "DoMainSpeedButtonClearMostClick", K::Plain, Later},
+      {"SpeedButtonClearAll", "DoMainSpeedButtonClearAllClick", K::Plain, Later},
+      {"SpeedButtonBarcode", "DoMainSpeedButtonBarcodeClick", K::ChangesBodrel, Later},
+      {"SpeedButtonTags", "DoMainSpeedButtonTagsClick", K::Plain, Later},
+      {"SpeedButtonAddAWine", "DoMainSpeedButtonAddAWineClick", K::ChangesBodrel, Later},
+      {"SpeedButtonEmail", "DoMainSpeedButtonEmailClick", K::Plain, Later},
+      {"SpeedButtonWWW", "DoMainSpeedButtonWWWClick", K::Plain, Later},
+      {"SpeedButtonDrovelWww", "DoMainSpeedButtonDrovelWwwClick", K::Plain, Later},
+      {"SpeedButtonWebBodrel", "DoMainOpenWebBodrel1Click", K::Plain, Built},
+      {"SpeedButtonViewWine", "DoMainSpeedButtonViewWineClick", K::Plain, Later},
+      {"SpeedButtonMap", "DoMainWineryMap1Click", K::Plain, Later},
+      {"SpeedButtonUpdate", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
+      {"SpeedButtonDelete", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
+      // Bodrel menu.
+      {"FileNewItem", "DoMainFileNew", K::FileLevel, Built},
+      {"FileOpenItem", "DoMainFileOpen", K::Plain, Built},
+      {"ClearBodrelHistory2", "DoMainClearBodrelHistory2Click", K::ChangesBodrel, Later},
+      {"OpenWebBodrel1", "DoMainOpenWebBodrel1Click", K::Plain, Built},
+      {"CloseBodrel1", "DoMainCloseBodrel1Click", K::Plain, Built},
+      {"SaveBodrel1", "DoMainSaveBodrel1Click", K::Plain, Built},
+      {"xSaveBodrelAs1", "DoMainFileSaveAs", K::FileLevel, Built},
+      {"ExportBodreltoCSVfile1", "DoMainExportClick", K::Plain, Later},
+      {"ImportCSVfile", "DoMainImportCSVfileClick", K::ChangesBodrel, Later},
+      {"TABfile", "DoMainTABfileClick", K::ChangesBodrel, Later},
+      {"DroveledBodrelLOGfile1", "DoMainDroveledBodrelLOGfile1Click", K::ChangesBodrel, Later},
+      {"RestoreBodrel1", "DoMainRestoreBodrel1Click", K::ChangesBodrel, Later},
+      {"ResetDefaultBodrelFolder1", "DoMainResetDefaultBodrelFolder1Click", K::Plain, Built},
+      {"DeleteBodrelItem", "DoMainDeleteBodrelItemClick", K::FileLevel, Built},
+      {"FilePrintItem", "DoMainFilePrint", K::Plain, Later},
+      {"PrintBlankTags1", "DoMainPrintBlankTags1Click", K::Plain, Later},
+      {"MenuBodrelSummary", "DoMainMenuBodrelSummaryClick", K::Plain, Later},
+      {"FileExitItem", "DoMainFileExit", K::Plain, Built},
+      // View menu.
+      {"Bodrel1", "DoMainBodrel1Click", K::Plain, Built},
+      {"WineClipboard1", "DoMainWineClipboard1Click", K::Plain, Later},
+      {"WineReference1", "DoMainWineReference1Click", K::Plain, Built},
+      {"ViewSelectedWineInBrowser", "DoMainViewSelectedWineInBrowserClick", K::Plain, Later},
+      {"WineryMap1", "DoMainWineryMap1Click", K::Plain, Later},
+      {"FoodMatch1", "DoMainFoodMatch1Click", K::Plain, Later},
+      {"BasicFieldsintopofpage1", "DoMainBasicFieldsintopofpage1Click", K::Plain, Later},
+      {"ExtendedFieldsintopofpage1", "DoMainExtendedFieldsintopofpage1Click", K::Plain, Later},
+      {"Reports1", "DoMainReports1Click", K::Plain, Later},
+      {"BodrelContents1", "DoMainBodrelContents1Click", K::Plain, Later},
+      {"AddedtoBodrelGraph1", "DoMainAddedtoBodrelGraph1Click", K::Plain, Later},
+      {"DroveledfromBodrelGraph1", "DoMainDroveledfromBodrelGraph1Click", K::Plain, Later},
+      {"AllWinesAddedorDroveledGraph1", "DoMainAllWinesAddedorDroveledGraph1Click", K::Plain, Later},
+      {"BodrelTimelineGraph1", "DoMainBodrelTimelineGraph1Click", K::Plain, Later},
+      {"MaturityCurveGraph1", "DoMainMaturityCurveGraph1Click", K::Plain, Later},
+      {"Refresh1", "DoMainRefresh1Click", K::Plain, Built},
+      // Sort menu: sorting rewrites the bodrel's order.
+      {"SortBodrelbyMultipleFields1", "DoMainMultipleFieldSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu1", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu2", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu3", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu4", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu5", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu6", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu7", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu8", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ReSortMenu9", "DoMainReSortClick", K::ChangesBodrel, Later},
+      {"ClearReSortBodrelList1", "DoMainClearReSortBodrelList1Click", K::Plain, Later},
+      {"Winery2", "DoMainWinery1Click", K::ChangesBodrel, Later},
+      {"Label6", "DoMainLabel1Click", K::ChangesBodrel, Later},
+      {"Varietal1", "DoMainVariety1Click", K::ChangesBodrel, Later},
+      {"Region2", "DoMainRegion1Click", K::ChangesBodrel, Later},
+      {"Vintage2", "DoMainVintage1Click", K::ChangesBodrel, Later},
+      {"PeakYear2", "DoMainPeakYear1Click", K::ChangesBodrel, Later},
+      {"ValueGuide2", "DoMainValueGuide1Click", K::ChangesBodrel, Later},
+      {"WineMerit2", "DoMainWineMerit1Click", K::ChangesBodrel, Later},
+      {"WineType2", "DoMainWineType1Click", K::ChangesBodrel, Later},
+      {"BottlePrice2", "DoMainBottlePrice1Click", K::ChangesBodrel, Later},
+      {"Purchased2", "DoMainPurchased1Click", K::ChangesBodrel, Later},
+      {"otalBottles1", "DoMainTotalBottles1Click", K::ChangesBodrel, Later},
+      {"UserField1Location1", "DoMainLocation1Click", K::ChangesBodrel, Later},
+      {"UserField2BottleSize1", "DoMainBottleSize1Click", K::ChangesBodrel, Later},
+      {"UserField31", "DoMainUserField3Click", K::ChangesBodrel, Later},
+      {"ag1", "DoMainTagClick", K::ChangesBodrel, Later},
+      // Tools menu.
+      {"Loadcountrydatabase1", "DoMainLoadcountrydatabase1Click", K::Plain, Later},
+      {"MenuRemoveEntriesWithZeroStock", "DoMainMenuRemoveEntriesWithZeroStockClick", K::ChangesBodrel, Later},
+      {"MenuMoveEntriesWithZeroStock", "DoMainMenuMoveEntriesWithZeroStockClick", K::ChangesBodrel, Later},
+      {"MoveAllEntriestoBodrel1", "DoMainMoveAllEntriestoBodrel1Click", K::ChangesBodrel, Later},
+      {"Recalulatevalueofwinestoajustforinflationandwinematurity1",
+       "DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click", K::ChangesBodrel, Later},
+      {"UpdateBodrel1", "DoMainUpdateBodrel1Click", K::ChangesBodrel, Later},
+      {"Allocate1", "DoMainAllocate1Click", K::ChangesBodrel, Later},
+      {"AllocateaUniqueRackLocationtoEveryBottle1", "DoMainAllocateaUniqueRackLocationtoEveryBottle1Click",
+       K::ChangesBodrel, Later},
+      {"AllocateaUniqueSKUtoeachrecord1", "DoMainAllocateaUniqueSKUtoeachrecord1Click", K::ChangesBodrel, Later},
+      {"RemoveRackOrTagInformation", "DoClearTagsShowDialog", K::ChangesBodrel, Later},
+      {"BarcodeWizard", "DoMainBarcodeWizardClick", K::ChangesBodrel, Later},
+      {"ShowAllOptionalPrompts1", "DoMainShowAllOptionalPrompts1Click", K::Plain, Built},
+      {"HideAllOptionalPrompts1", "DoMainHideAllOptionalPrompts1Click", K::Plain, Built},
+      {"Preferences1", "DoMainPreferences1Click", K::Plain, Later},
+      {"MenuRules", "DoMainMenuRulesClick", K::Plain, Later},
+      // Help menu.
+      {"HelpContentsItem", "DoMainHelpContents", K::Plain, Built},
+      {"WhatsNew1", "DoMainWhatsNew1Click", K::Plain, Built},
+      {"GettingStarted1", "DoMainGettingStarted1Click", K::Plain, Built},
+      {"RecreatetheSampleBodrel1", "DoMainRecreatetheSampleBodrel1Click", K::Plain, Later},
+      {"HowDoI", "DoMainHowDoIClick", K::Plain, Built},
+      {"WatchtheVideo", "DoMainWatchtheVideoClick", K::Plain, Built},
+      {"Glossaryofwineterms1", "DoMainHelpGlossary", K::Plain, Built},
+      {"Wineinformation1", "DoMainHelpInformation", K::Plain, Built},
+      {"HelpAboutItem", "DoMainHelpAbout", K::Plain, Later},
+      {"ContactDrovel1", "DoMainContactDrovel1Click", K::Plain, Built},
+      {"Checkwebforversionupdates", "DoMainCheckwebforversionupdatesClick", K::Plain, Built},
+      // The Bodrel grid's pop-up menu.
+      {"AddtoWineClipboard1", "DoMainAddtoWineClipboard1Click", K::Plain, Later},
+      {"ClearWineClipboard1", "DoMainClearWineClipboard1Click", K::Plain, Later},
+      {"ViewWineClipboard1", "DoMainViewWineClipboard1Click", K::Plain, Later},
+      {"MenuBodrelSort", "DoMainMenuBodrelSortClick", K::ChangesBodrel, Later},
+      {"MenuBodrelSortby", "DoMainMenuBodrelSortbyClick", K::ChangesBodrel, Later},
+      {"MenuBodrelSmallFonts", "DoMainMenuBodrelSmallFontsClick", K::Plain, Built},
+      {"MenuBodrelAutofitcolumnwidth", "DoMainMenuBodrelAutofitcolumnwidthClick", K::Plain, Later},
+      {"MenuBodrelAutofitallcolumnwidths", "DoMainMenuBodrelAutofitallcolumnwidthsClick", K::Plain, Later},
+      {"MenuBodrelInsertColumn", "DoMainMenuBodrelInsertColumnClick", K::Plain, Later},
+      {"MenuBodrelChangeColumn", "DoMainMenuBodrelChangeColumnClick", K::Plain, Later},
+      {"MenuBodrelDeleteColumn", "DoMainMenuBodrelDeleteColumnClick", K::Plain, Later},
+      {"MenuBodrelDefaultColumns", "DoMainMenuBodrelDefaultColumnsClick", K::Plain, Later},
+      {"Transfer1bottleto1", "DoMainTransfer1bottleto1Click", K::ChangesBodrel, Later},
+      {"MenuCopyRecordtoBodrel", "DoMainMenuCopyRecordtoBodrelClick", K::Plain, Later},
+      {"TransferThisRecordtoBodrel1", "DoMainMoveAllWinesInThisRecordtoBodrel1Click", K::ChangesBodrel, Later},
+      {"MoveThisRecordtoBodrel1", "DoMainMoveThisRecordtoBodrel1Click", K::ChangesBodrel, Later},
+      {"MenuBodrelDrovel", "DoMainMenuBodrelDrovelClick", K::ChangesBodrel, Later},
+      {"MenuBodrelDeleteRecord", "DoMainMenuBodrelDeleteRecordClick", K::ChangesBodrel, Later},
+      {"agsRacks1", "DoMainagsRacks1Click", K::Plain, Later},
+      {"PrintTagsForSelectedRecords", "DoMainPrintTagsForSelectedRecordsClick", K::Plain, Later},
+      // The Add Wine grid's pop-up menu.
+      {"AddtoWineClipboard2", "DoMainAddtoWineClipboard2Click", K::Plain, Later},
+      {"ClearWineClipboard2", "DoMainClearWineClipboard1Click", K::Plain, Later},
+      {"ViewWineClipboard2", "DoMainViewWineClipboard1Click", K::Plain, Later},
+      {"MainAddwineSmallFonts", "DoMainMainAddwineSmallFontsClick", K::Plain, Built},
+      {"MainAddwineAutofitThisColumnWidth", "DoMainMainAddwineAutofitThisColumnWidthClick", K::Plain, Later},
+      {"MainAddwineAutofitAllColumnWidths", "DoMainMainAddwineAutofitAllColumnWidthsClick", K::Plain, Later},
+      {"MainAddwineDisplayAllWines", "DoMainMainAddwineDisplayAllWinesClick", K::Plain, Later},
+      // The notes editors' pop-up menu.
+      {"Undo1", "DoMainUndo1Click", K::Plain, Later},
+      {"PopupRichEditCut", "DoMainPopupRichEditCutClick", K::Plain, Later},
+      {"PopupRichEditCopy", "DoMainPopupRichEditCopyClick", K::Plain, Later},
+      {"PopupRichEditPaste", "DoMainPopupRichEditPasteClick", K::Plain, Later},
+      {"PopupRichEditDelete", "DoMainPopupRichEditDeleteClick", K::Plain, Later},
+      {"PopupRichEditSelectAll", "DoMainPopupRichEditSelectAllClick", K::Plain, Later},
+      // Buttons of the pages.
+      {"ButtonSearchBodrel", "DoMainButtonSearchBodrelClick", K::Plain, Later},
+      {"ButtonSearchBodrelAll", "DoMainButtonSearchBodrelClick", K::Plain, Later},
+      {"ButtonSearchCountry", "SearchCountryClick", K::Plain, Later},
+      {"ButtonSearchAllCountries", "SearchCountryClick", K::Plain, Later},
+      {"ButtonSearchSelectCountry", "DoMainButtonSearchSelectCountryClick", K::Plain, Later},
+      {"ButtonBodrelSearch", "DoMainButtonBodrelSearchClick", K::Plain, Later},
+      {"ButtonBodrelSearchAll", "DoMainButtonBodrelSearchAllClick", K::Plain, Later},
+      {"ButtonBodrelClearSearch", "DoMainSpeedButtonClearAllClick", K::Plain, Later},
+      {"ButtonAddWineSearch", "SearchClick", K::Plain, Later},
+      {"ButtonAddWineSearchAll", "DoMainButtonAddWineSearchAllClick", K::Plain, Later},
+      {"ButtonAddWineClearSearch", "DoMainSpeedButtonClearAllClick", K::Plain, Later},
+      {"SearchWWWButton", "DoMainSearchWWWButtonClick", K::Plain, Later},
+      {"BodrelBarcodeImage", "DoMainBodrelBarcodeImageClick", K::ChangesBodrel, Later},
+      {"BodrelBarcodeButton", "DoMainImage2Click", K::ChangesBodrel, Later},
+      {"AddWineBarcodeImage", "DoMainAddWineBarcodeImageClick", K::ChangesBodrel, Later},
+      {"BodrelButtonMaturity", "DoMainMaturityCurveGraph1Click", K::Plain, Later},
+      {"ButtonAddwineMaturity", "DoMainMaturityCurveGraph1Click", K::Plain, Later},
+      {"ButtonBodrelConsensus", "DoMainButtonConsensusClick", K::Plain, Later},
+      {"ButtonAddwineConsensus", "DoMainButtonConsensusClick", K::Plain, Later},
+  };
+  return commands;
+}
+
+TMainCommandInputs MainCommandInputsNow() {
+  TMainCommandInputs in;
+  in.Page = MainPageNumber;
+  in.EditState = MainBodrelEditState;
+  in.GlobalReadOnly = IOBodrelIsGlobalReadOnly();
+  in.ReadOnly = BodrelIsOpen && IOBodrelIsReadOnly();
+  in.BodrelOpen = BodrelIsOpen;
+  in.ShownBottles = MainBodrelRecord.Data.Qty;
+  const TWineStrings& b = MainBodrelRecord.Wine.Names;
+  const TWineStrings& a = MainAddWineRecord.Wine.Names;
+  in.BodrelHasNames = !b.Winery.empty() || !b.Label.empty() || !b.Variety.empty();
+  in.AddWineHasNames = !a.Winery.empty() || !a.Label.empty() || !a.Variety.empty();
+  const std::string winery = CallUpOr(MainView.ControlText, std::string(), std::string("sAddWineWinery"));
+  const std::string variety = CallUpOr(MainView.ControlText, std::string(), std::string("sAddWineVariety2015"));
+  in.AddWineSlotsFilled = !winery.empty() && !variety.empty();
+  in.BodrelHasWine = MainBodrelPageHasWine();
+  in.TagEnable = TagEnable;
+  if (MainPageNumber == 1 || MainPageNumber == 2) {
+    in.WineryWeb = MainPageWineryWeb[MainPageNumber];
+    in.WineryEmail = MainPageWineryEmail[MainPageNumber];
+  }
+  in.SupplierEmail = CompanySupportEmail;
+  in.SupplierWeb = CompanyWebSite;
+  return in;
+}
+
+TMainControlStates MainRecordButtonsState(const TMainCommandInputs& in) {
+  TMainControlStates s;
+  std::string hint, choice;
+  switch (in.EditState) {
+    case 1:
+      if (in.ShownBottles > 0) {
+        hint = "Drovel a Bottle";
+        choice = "Drovel";
+      } else {
+        hint = "Delete this wine record";
+        choice = "Delete";
+      }
+      break;
+    case 2:
+      hint = "Update Details";
+      choice = "Save";
+      break;
+    default:
+      hint = "Click on a wine";
+      break;
+  }
+  const bool recordShown = in.EditState == 1 || in.EditState == 2;
+  const bool enabled = in.Page == 1 && recordShown;
+  if (in.Page != 1) {
+    hint = "View the Bodrel page to Drovel or Modify wine records";
+    choice.clear();
+  }
+  bool drovelEnabled = enabled;
+  if (in.GlobalReadOnly) {
+    hint = WriteProtected;
+    drovelEnabled = false;
+  }
+  for (const char* button : {"SpeedButtonDrovelOrModify", "SpeedButtonUpdate", "SpeedButtonDelete"}) {
+    Enable(s, button, enabled);
+    Hint(s, button, hint);
+  }
+  Enable(s, "SpeedButtonDrovelOrModify", drovelEnabled);
+  Caption(s, "SpeedButtonDrovelOrModify", choice);
+
+  Show(s, "SpeedButtonDrovelOrModify", choice == "Drovel");
+  Show(s, "SpeedButtonDelete", choice == "Delete");
+  Show(s, "SpeedButtonUpdate", choice != "Drovel" && choice != "Delete");
+  if (choice == "Delete") Caption(s, "SpeedButtonDelete", "Delete");
+  if (choice != "Drovel" && choice != "Delete") Caption(s, "SpeedButtonUpdate", "Save");
+
+  std::string addCaption = !in.TagEnable.empty() && in.TagEnable[0] == 'D' ? "Add" : "Next";
+  if (in.Page == 0) {
+    Show(s, "SpeedButtonAddAWine", true);
+    Enable(s, "SpeedButtonAddAWine", true);
+  }
+  if (in.Page == 2) Caption(s, "SpeedButtonDrovelOrModify", "");
+  if (in.Page == 0 || in.Page == 2) {
+    Show(s, "SpeedButtonUpdate", false);
+    Show(s, "SpeedButtonDelete", false);
+  }
+  if (in.Page == 1) {
+    addCaption = "Add";
+    Caption(s, "SpeedButtonDrovelOrModify", "Drovel");
+  }
+  Caption(s, "SpeedButtonAddAWine", addCaption);
+  return s;
+}
+
+TMainControlStates MainRefreshState(const TMainCommandInputs& in) {
+  TMainControlStates s;
+  Show(s, "MainCoolBar", true);
+  Show(s, "SearchWWWPanel", true);
+  Show(s, "SpeedButtonViewWine", true);
+  Enable(s, "SpeedButtonViewWine", true);
+  Show(s, "ViewSelectedWineInBrowser", true);
+  Enable(s, "ViewSelectedWineInBrowser", true);
+
+  const bool clearPages = in.Page == 0 || in.Page == 1 || in.Page == 2 || in.Page == 5;
+  Enable(s, "SpeedButtonClearMost", clearPages);
+  Enable(s, "SpeedButtonClearAll", clearPages);
+
+  const bool writable = !in.ReadOnly && !in.GlobalReadOnly;
+  for (const char* c : {"SpeedButtonBarcode", "AddWineBarcodeImage", "BodrelBarcodeImage", "BodrelBarcodeButton",
+                        "MainPictureButton", "RestoreButton", "SpeedButtonSort"}) {
+    Enable(s, c, writable);
+  }
+  Enable(s, "SpeedButtonNew", !in.GlobalReadOnly);
+  if (writable) {
+    Hint(s, "SpeedButtonBarcode", "Add or Drovel bottles using the Barcode on the bottle, or wine tag");
+    Hint(s, "MainPictureButton", "Link selected wine in Bodrel to image file");
+    Hint(s, "RestoreButton", "Restore bodrel from a CSV file");
+    Hint(s, "SpeedButtonSort", "Sort the bodrel");
+    Hint(s, "SpeedButtonNew", "Create a New Bodrel");
+  } else {
+    for (const char* c : {"SpeedButtonBarcode", "MainPictureButton", "RestoreButton", "SpeedButtonSort",
+                          "SpeedButtonNew"}) {
+      Hint(s, c, WriteProtected);
+    }
+  }
+
+  for (auto& [control, state] : MainRecordButtonsState(in)) s[control] = state;
+
+  Enable(s, "SpeedButtonTags", true);
+  Enable(s, "BodrelBarcodeButton", writable);
+
+  const bool add = in.Page == 0 || (in.Page == 2 && in.AddWineHasNames) || (in.Page == 1 && in.BodrelHasNames);
+  std::string addHint;
+  if (add) {
+    addHint = "Add Wine to Bodrel";
+  } else if (in.Page != 2) {
+    addHint = "View the \"Add Wine\" page to Add new wine records";
+  } else if (in.AddWineSlotsFilled) {
+    addHint = "Wine Saved";
+  } else {
+    addHint = "Click on a Wine or enter a Winery Name and Varietal";
+  }
+  bool addEnabled = add;
+  if (in.GlobalReadOnly) {
+    addHint = WriteProtected;
+    addEnabled = false;
+  }
+  Enable(s, "SpeedButtonAddAWine", addEnabled);
+  Hint(s, "SpeedButtonAddAWine", addHint);
+
+  const int page = in.Page < 0 ? 0 : in.Page;
+  Show(s, "SpeedButtonTags", page == 1);
+
+  const bool pageWithWine = page == 1 || page == 2;
+  const bool www = pageWithWine && !in.WineryWeb.empty();
+  Show(s, "SpeedButtonWWW", www);
+  Show(s, "SpeedButtonDrovelWww", !www);
+  Hint(s, "SpeedButtonEmail", pageWithWine && !in.WineryEmail.empty() ? in.WineryEmail : in.SupplierEmail);
+  Hint(s, "SpeedButtonWWW", www ? in.WineryWeb : std::string());
+  Hint(s, "SpeedButtonDrovelWww", in.SupplierWeb);
+
+  Enable(s, "MainPictureButton", writable && page == 1 && in.BodrelHasWine);
+  return s;
+}
+
+TMainControlStates MainSearchButtonsState(const TMainCommandInputs& in) {
+  TMainControlStates s;
+  Show(s, "PurchaseFromLabel", false);
+  Show(s, "PurchaseFrom", false);
+  Enable(s, "ButtonSearchBodrel", in.BodrelOpen);
+  Enable(s, "ButtonSearchBodrelAll", in.BodrelOpen);
+  for (const char* c : {"ButtonSearchCountry", "ButtonSearchAllCountries", "ButtonSearchSelectCountry"}) {
+    Enable(s, c, true);
+  }
+  return s;
+}
+
+TMainControlStates MainAllFeaturesState() {
+  TMainControlStates s;
+  static const char* const shown[] = {
+      // Pages, tabs and page controls.
+      "TabSheetBodrel", "TabSheetAddWine", "AddWineWinamekerTabSheet", "AddWineNotes1Tabsheet",
+      "AddWineNotes2Tabsheet", "PanelAddWineLine2", "PanelAddWineLine3", "LabelRefCase", "sAddWineCases",
+      "SpinAddWineCartons", "LabelRefStock", "sAddWineTotal", "SpinAddWineTotal", "LabelRefBottles",
+      "sAddWineBottles", "SpinAddWineBottles",
+      // Tool bar.
+      "SpeedButtonBarcode", "SpeedButtonNew", "SpeedButtonOpen", "MainPictureButton", "ExportButton",
+      "RestoreButton", "RuleBtn", "SpeedButtonUndo", "SpeedButtonSort", "SpeedButtonGraph", "SpeedButtonTags",
+      // The Bodrel menu but Exit, the View, Sort and Tools menus.
+      "FileNewItem", "FileOpenItem", "ReopenBodrelMenu", "OpenWebBodrel1", "CloseBodrel1", "SaveBodrel1",
+      "xSaveBodrelAs1", "ExportBodreltoCSVfile1", "ImportBodrel1", "RestoreBodrel1", "ResetDefaultBodrelFolder1",
+      "DeleteBodrelItem", "FilePrintItem", "PrintBlankTags1", "MenuBodrelSummary", "Bodrel1", "WineClipboard1",
+      "WineReference1", "ViewSelectedWineInBrowser", "WineryMap1", "FoodMatch1", "BasicFieldsintopofpage1",
+      "ExtendedFieldsintopofpage1", "Reports1", "BodrelContents1", "AddedtoBodrelGraph1",
+      "DroveledfromBodrelGraph1", "AllWinesAddedorDroveledGraph1", "BodrelTimelineGraph1", "MaturityCurveGraph1",
+      "Refresh1", "MenuSort", "Loadcountrydatabase1", "MenuRemoveEntriesWithZeroStock",
+      "MenuMoveEntriesWithZeroStock", "MoveAllEntriestoBodrel1",
+      "Recalulatevalueofwinestoajustforinflationandwinematurity1", "UpdateBodrel1", "Allocate1",
+      "AllocateaUniqueRackLocationtoEveryBottle1", "AllocateaUniqueSKUtoeachrecord1", "RemoveRackOrTagInformation",
+      "BarcodeWizard", "ShowAllOptionalPrompts1", "HideAllOptionalPrompts1", "Preferences1"};
+  for (const char* c : shown) Show(s, c, true);
+  // The option places' labels; which of a place's editors shows is the
+  // place's own choice.
+  for (int n = 0; n < 12; ++n) s["sAddWineOption" + std::to_string(n) + "Label"].Visible = true;
+  Enable(s, "sAddWineCountry", true);
+  Show(s, "SpeedButtonReports", false);
+  return s;
+}
+
+void MainApplyCommandRules(TMainControlStates& states, const TMainCommandInputs& in) {
+  for (const TMainCommand& command : MainCommands()) {
+    TMainControlState& state = states[command.Control];
+    state.Enabled = state.Enabled.value_or(true) && MainCommandAllowed(command, in);
+  }
+}
+
+namespace {
+
+void Apply(TMainControlStates states, const TMainCommandInputs& in) {
+  MainApplyCommandRules(states, in);
+  CallUp(MainView.ApplyControls, states);
+}
+
+}  // namespace
+
+void MainRefreshControls() {
+  if (UnattendedMode || MainShowingBodrelRow || MainWineryDisplayRunning) return;
+  MainSetPagesVisible(true);
+  if (MainPageNumber < 0) MainPageNumber = 0;
+  const TMainCommandInputs in = MainCommandInputsNow();
+  Apply(MainRefreshState(in), in);
+}
+
+void DoMainEnableDrovelOrUpdateButton() {
+  const TMainCommandInputs in = MainCommandInputsNow();
+  Apply(MainRecordButtonsState(in), in);
+}
+
+void MainSetupSearchButtons() {
+  const TMainCommandInputs in = MainCommandInputsNow();
+  Apply(MainSearchButtonsState(in), in);
+}
+
+void MainSetPagesVisible(bool show) {
+  for (int tab = 0; tab <= 4; ++tab) CallUp(MainView.SetTabVisible, tab, show);
+  CallUp(MainView.SetTabVisible, 5, false);
+}
+
+void MainShowAllFeatures() {
+  if (!MainFormExists()) return;
+  CallUp(MainView.Repaint);
+  MainSetPagesVisible(true);
+  const TMainCommandInputs in = MainCommandInputsNow();
+  Apply(MainAllFeaturesState(), in);
+  DoMainEnableDrovelOrUpdateButton();
+  MainSetupSearchButtons();
+  CallUp(MainView.SetCaption, ProgramTitle);
+}
+
+}  // namespace drovel

@@ -1,0 +1,364 @@
+// Pages and layout of the main window: the page change (the two web tabs
+// act as commands), showing a page, the relayout after a resize, the two
+// details panels and their stored heights, the command state on the form,
+// and the window services other parts call.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "bodrel/BodrelIO.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/Main.h"
+#include "common/PagesSlots.h"
+#include "common/Progress.h"
+#include "common/Utils.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
+#include "mainwindow/MainCommandState.h"
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/MainStandins.h"
+
+namespace drovel::test {
+namespace {
+
+class PagesLayout : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    MainStandinTrace = [this](const std::string& routine) { reached.push_back(routine); };
+  }
+  void TearDown() override {
+    MainStandinTrace = nullptr;
+    MainComboQueryHook = nullptr;
+    MainPrefColorDialogHook = nullptr;
+    BodrelReadOnlyFlag = false;
+    GlobalReadOnlyPassword.clear();
+    MainWindowTest::TearDown();
+  }
+  // The window as the start leaves it, on the Search page, without a bodrel.
+  void Start() {
+    CreateSampleBodrel = "Y";  // no question about a missing bodrel
+    IniStartPage = "Search";
+    DoMainFormCreate();
+    CreateSampleBodrel = "N";
+    QApplication::processEvents();
+    reached.clear();
+  }
+  void ShowTab(int tab) {
+    Form->WinePages->setCurrentIndex(tab);
+    QApplication::processEvents();
+  }
+  int PanelHeight(int page) const {
+    return (page == 1 ? Form->PanelBodrelDetails : Form->PanelAddWineDetails)->height();
+  }
+  std::vector<std::string> reached;
+};
+
+TEST_F(PagesLayout, APageChangeFollowsTheShownPage) {
+  Start();
+  MainGridDisplayed[2] = false;
+  MainStatusText("old news");
+  ShowTab(2);
+  EXPECT_EQ(MainPageNumber, 2);
+  EXPECT_EQ(MainLastPage, 2);
+  EXPECT_EQ(Form->windowTitle().toStdString(), ProgramTitle);
+  EXPECT_EQ(MainStatusLine, "");
+  EXPECT_TRUE(Form->acceptDrops()) << "label pictures are dropped on the wine pages";
+  EXPECT_EQ(MainDisplayCountdown, 3) << "a grid never shown asks for a display";
+  EXPECT_EQ(Form->ToolAction("PrintButton")->toolTip(), "Print the current view (Clear all fields to print all wines)");
+  EXPECT_TRUE(RunLogWrote("< Main: PagesChange 2"));
+  EXPECT_EQ(reached, std::vector<std::string>{"DoMainsAddWineCountryChange"}) << "a record without a country";
+  EXPECT_TRUE(Form->ToolAction("SpeedButtonAddAWine")->isVisible());
+
+  ShowTab(0);
+  EXPECT_FALSE(Form->acceptDrops());
+  EXPECT_EQ(Form->ToolAction("PrintButton")->toolTip(), "Print a report");
+  EXPECT_EQ(MainLastPage, 0);
+}
+
+TEST_F(PagesLayout, AnActivationKeepsTheCommandStateOfThePageShown) {
+  Start();  // the start page is the Search page
+  ShowTab(1);
+  DoMainFormActivate();
+  MainBgndResize();
+  EXPECT_EQ(MainPageNumber, 1);
+  EXPECT_TRUE(Form->ToolAction("SpeedButtonTags")->isVisible());
+  EXPECT_EQ(Form->ToolAction("SpeedButtonAddAWine")->text(), "Add");
+}
+
+TEST_F(PagesLayout, TheWebTabsRunTheirCommandAndTheWindowStaysOnItsPage) {
+  Start();
+  ShowTab(1);
+  reached.clear();
+  ShowTab(3);
+  EXPECT_EQ(Form->WinePages->currentIndex(), 1);
+  EXPECT_EQ(MainPageNumber, 1) << "the command state follows the page still shown";
+  EXPECT_EQ(MainLastPage, 1);
+  EXPECT_EQ(reached, std::vector<std::string>{"DoMainSpeedButtonWWWClick"});
+  EXPECT_TRUE(Form->ToolAction("SpeedButtonTags")->isVisible()) << "the Bodrel page's buttons stay";
+
+  ShowTab(0);
+  reached.clear();
+  ShowTab(4);
+  EXPECT_EQ(Form->WinePages->currentIndex(), 0);
+  EXPECT_EQ(MainPageNumber, 0);
+  EXPECT_EQ(reached, std::vector<std::string>{"DoMainSearchWWWButtonClick"});
+}
+
+TEST_F(PagesLayout, EnteringAPageResetsItWhenTheSettingsAskForIt) {
+  int resets = 0;
+  PagesSlots.MainResetCurrentPage = [&resets] { ++resets; };
+  AutosizeBodrelColumns = "Y";
+  AutosizeAddWineColumns = "Y";
+  Start();
+  ShowTab(1);
+  EXPECT_EQ(resets, 0);
+  AutoClearBodrelFieldsOnEntry = "Y";
+  ShowTab(0);
+  ShowTab(1);
+  EXPECT_EQ(resets, 1);
+  AutosizeAddWineColumns = "N1";
+  ShowTab(2);
+  EXPECT_EQ(resets, 2);
+}
+
+TEST_F(PagesLayout, PagesChangeOnlyOnceTheWindowIsReady) {
+  MainPagesReady = false;
+  MainPageNumber = 0;
+  ShowTab(2);
+  EXPECT_EQ(MainPageNumber, 0);
+  EXPECT_FALSE(RunLogWrote("< Main: PagesChange"));
+}
+
+TEST_F(PagesLayout, ShowingAPageRunsThePageChangeOnceAndCanCancelTheDisplay) {
+  Start();
+  MainGridDisplayed[2] = false;
+  EXPECT_EQ(MainShowPage(2, true), 2);
+  EXPECT_EQ(Form->WinePages->currentIndex(), 2);
+  EXPECT_EQ(MainDisplayCountdown, 0) << "cancelled after the page change asked for one";
+  const auto log = LoggedTexts();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "< Main: PagesChange 2"), 1);
+  EXPECT_EQ(MainShowPage(2, false), 2) << "the shown page is not changed again";
+  const auto again = LoggedTexts();
+  EXPECT_EQ(std::count(again.begin(), again.end(), "< Main: PagesChange 2"), 1);
+}
+
+TEST_F(PagesLayout, TheRelayoutKeepsTheWindowAtLeast800By480) {
+  Start();
+  Form->showNormal();
+  Form->resize(600, 400);
+  QApplication::processEvents();
+  MainBgndResize();
+  QApplication::processEvents();
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  if (screen.width() >= 800 && screen.height() >= 500) {
+    EXPECT_EQ(Form->size(), QSize(800, 480));
+  } else {
+    EXPECT_TRUE(Form->isMaximized());
+  }
+  EXPECT_EQ(MainRelayoutCountdown, 0);
+  EXPECT_TRUE(RunLogWrote("> MainBgndResize"));
+  EXPECT_TRUE(RunLogWrote("resize bodrel and addwine pages"));
+  EXPECT_TRUE(RunLogWrote("< MainBgndResize"));
+  // The icon buttons are square.
+  auto* open = Form->MainCoolBar->widgetForAction(Form->ToolAction("SpeedButtonOpen"));
+  EXPECT_EQ(open->width(), Form->MainCoolBar->height() - 4);
+
+  // The details panel leaves the grid at least 200 pixels, above its
+  // smallest height; a page first shown later is fitted too.
+  ShowTab(1);
+  EXPECT_EQ(MainRelayoutCountdown, 6);
+  MainBgndResize();
+  QApplication::processEvents();
+  const TMainDetailsGeometry g = MainView.DetailsGeometry(1);
+  EXPECT_LE(PanelHeight(1), std::max(g.PageHeight - 200, g.ValueBottom + 2));
+  EXPECT_GE(PanelHeight(1), g.ValueBottom + 2);
+}
+
+TEST_F(PagesLayout, DetailsPanelsStayBetweenTheValueBoxAndTheLastField) {
+  Start();
+  ShowTab(2);
+  const TMainDetailsGeometry g = MainView.DetailsGeometry(2);
+  ASSERT_GT(g.ValueBottom, 0);
+  ASSERT_GT(g.FooterBottom, g.Option10Bottom);
+  EXPECT_EQ(MainDetailsPanelHeight(10, g), g.ValueBottom + 2);
+  EXPECT_EQ(MainDetailsPanelHeight(5000, g), g.FooterBottom + 7);
+  EXPECT_EQ(MainDetailsPanelHeight(g.ValueBottom + 40, g), g.ValueBottom + 40);
+
+  const QList<int> sizes = Form->SplitterAddWine->sizes();
+  Form->SplitterAddWine->setSizes({5, sizes[0] + sizes[1] - 5});
+  QApplication::processEvents();
+  EXPECT_EQ(PanelHeight(2), g.ValueBottom + 2);
+  // The notes pages fill the panel right of the fields.
+  EXPECT_EQ(Form->AddWineNotesPages->height(), PanelHeight(2) - 4);
+  EXPECT_EQ(Form->AddWineNotesPages->geometry().right(), Form->PanelAddWineDetails->width() - 1);
+  EXPECT_GE(Form->sFieldAddWineSearch->width(), 100);
+  EXPECT_LE(Form->sFieldAddWineSearch->width(), 400);
+}
+
+TEST_F(PagesLayout, StoredHeightsAreKeptWithinTheFieldsWhenRead) {
+  IniFormWidth = 1000;
+  IniFormHeight = 700;
+  IniFormTop = 10;
+  IniFormLeft = 10;
+  IniFormState = 0;
+  // Measured before either page has shown.
+  for (int page : {1, 2}) {
+    const TMainDetailsGeometry g = MainView.DetailsGeometry(page);
+    EXPECT_GT(g.Option8Top, g.ValueBottom);
+    // Place 10 lies on the row below place 8.
+    const int row = Form->ControlAs<QWidget>("sAddWineOption8")->sizeHint().height();
+    EXPECT_GE(g.Option10Bottom - g.Option8Top, 2 * row);
+    EXPECT_GT(g.FooterBottom, g.Option10Bottom);
+  }
+  struct Case {
+    int stored;
+    const char* what;
+  } cases[] = {{0, "never laid out"}, {12, "crushed"}, {5000, "taller than every field"}};
+  for (const Case& c : cases) {
+    IniBodrelDetailsHeight = c.stored;
+    IniWineDetailsHeight = c.stored;
+    MainRestoreWindowPlacement();
+    for (int page : {1, 2}) {
+      const TMainDetailsGeometry g = MainView.DetailsGeometry(page);
+      const int height = page == 1 ? IniBodrelDetailsHeight : IniWineDetailsHeight;
+      EXPECT_GE(height, g.Option8Top) << c.what;
+      EXPECT_LE(height, g.Option10Bottom + 4) << c.what;
+    }
+  }
+}
+
+TEST_F(PagesLayout, APageNeverShownKeepsItsHeightThroughAnExitAndARestart) {
+  // A first run: the Search page is shown, the wine pages never.
+  IniBodrelDetailsHeight = 12;
+  IniWineDetailsHeight = 0;
+  IniFormWidth = 1000;
+  IniFormHeight = 700;
+  Start();
+  TMainWindowPlacement placement{0, 0, 0, 0, 0, IniBodrelDetailsHeight, IniWineDetailsHeight};
+  ASSERT_TRUE(MainControls.WindowPlacement(placement));
+  const int option8 = MainView.DetailsGeometry(2).Option8Top;
+  EXPECT_GE(placement.WineDetailsHeight, option8) << "the height read, not the unshown panel's";
+  EXPECT_EQ(placement.BodrelDetailsHeight, IniBodrelDetailsHeight);
+
+  // The restart: the Add Wine page shows its fields.
+  const int stored = placement.WineDetailsHeight;
+  Form.reset();
+  Form = std::make_unique<TMainForm>();
+  IniWineDetailsHeight = stored;
+  Start();
+  ShowTab(2);
+  EXPECT_GE(PanelHeight(2), option8);
+  EXPECT_EQ(PanelHeight(2), stored);
+
+  // A page that was shown stores the height the user left it at.
+  const QList<int> sizes = Form->SplitterAddWine->sizes();
+  Form->SplitterAddWine->setSizes({option8 + 10, sizes[0] + sizes[1] - option8 - 10});
+  QApplication::processEvents();
+  ASSERT_TRUE(MainControls.WindowPlacement(placement));
+  EXPECT_EQ(placement.WineDetailsHeight, option8 + 10);
+}
+
+TEST_F(PagesLayout, AReadOnlyBodrelDisablesWhatWouldChangeIt) {
+  Start();
+  BodrelIsOpen = true;
+  BodrelReadOnlyFlag = true;
+  ShowTab(1);
+  for (const char* button : {"SpeedButtonBarcode", "MainPictureButton", "RestoreButton", "SpeedButtonSort"}) {
+    EXPECT_FALSE(Form->ToolAction(button)->isEnabled()) << button;
+    EXPECT_EQ(Form->ToolAction(button)->toolTip(), "Bodrel is write protected: Reopen the bodrel to make any changes");
+  }
+  for (const char* item : {"MenuMoveEntriesWithZeroStock", "MoveAllEntriestoBodrel1", "UpdateBodrel1",
+                           "Recalulatevalueofwinestoajustforinflationandwinematurity1", "RestoreBodrel1"}) {
+    EXPECT_FALSE(Form->ControlAs<QAction>(item)->isEnabled()) << item;
+  }
+  EXPECT_TRUE(Form->ToolAction("SpeedButtonNew")->isEnabled());
+  EXPECT_TRUE(Form->ControlAs<QAction>("xSaveBodrelAs1")->isEnabled());
+  EXPECT_TRUE(Form->ControlAs<QAction>("DeleteBodrelItem")->isEnabled());
+
+  // The read-only mode also stops new bodrels, save as and delete.
+  GlobalReadOnlyPassword = "set";
+  MainRefreshControls();
+  for (const char* item : {"FileNewItem", "xSaveBodrelAs1", "DeleteBodrelItem"}) {
+    EXPECT_FALSE(Form->ControlAs<QAction>(item)->isEnabled()) << item;
+  }
+  EXPECT_FALSE(Form->ToolAction("SpeedButtonNew")->isEnabled());
+  EXPECT_TRUE(Form->ControlAs<QAction>("FileOpenItem")->isEnabled());
+  EXPECT_EQ(Form->ToolAction("SpeedButtonAddAWine")->toolTip(),
+            "Bodrel is write protected: Reopen the bodrel to make any changes");
+}
+
+TEST_F(PagesLayout, CommandsWaitingForLaterWorkAreDisabledOnTheForm) {
+  Start();
+  for (const TMainCommand& c : MainCommands()) {
+    QObject* o = Form->Control(c.Control);
+    ASSERT_NE(o, nullptr) << c.Control;
+    const bool enabled = qobject_cast<QAction*>(o) ? qobject_cast<QAction*>(o)->isEnabled()
+                                                   : qobject_cast<QWidget*>(o)->isEnabled();
+    if (!c.Built) {
+      EXPECT_FALSE(enabled) << c.Control;
+    }
+  }
+  EXPECT_TRUE(Form->ControlAs<QAction>("FileOpenItem")->isEnabled());
+  EXPECT_TRUE(Form->ControlAs<QAction>("GettingStarted1")->isEnabled());
+  // The start showed every page but the hidden one.
+  for (int tab = 0; tab < 5; ++tab) EXPECT_TRUE(Form->WinePages->isTabVisible(tab)) << tab;
+  EXPECT_FALSE(Form->WinePages->isTabVisible(5));
+  EXPECT_FALSE(Form->ControlAs<QWidget>("PurchaseFrom")->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->ToolAction("SpeedButtonReports")->isVisible());
+}
+
+TEST_F(PagesLayout, WindowServicesGoThroughTheirHooks) {
+  TMainComboQuery asked;
+  MainComboQueryHook = [&asked](const TMainComboQuery& query) {
+    asked = query;
+    return query.Items.back();
+  };
+  EXPECT_EQ(MainComboQuery("Pick", "Which rack?", {"Main", "Side"}), "Side");
+  EXPECT_EQ(asked.Caption, "Pick");
+  EXPECT_EQ(asked.Prompt, "Which rack?");
+
+  std::vector<int> given;
+  MainPrefColorDialogHook = [&given](int colour) {
+    given.push_back(colour);
+    return 0x123456;
+  };
+  EXPECT_EQ(MainPrefColorDialog(0xFEFEFE), 0x123456);
+  EXPECT_EQ(MainPrefColorDialog(0x00FF00), 0x123456);
+  EXPECT_EQ(given, (std::vector<int>{0xFFFFFF, 0x00FF00})) << "the almost white of old settings is white";
+}
+
+TEST_F(PagesLayout, GridFontsFollowEachPagesSmallFontsOption) {
+  PageDisplayOptions[0][DisplayOptionSmallFonts] = true;
+  PageDisplayOptions[1][DisplayOptionSmallFonts] = false;
+  MainGridFontSize();
+  EXPECT_EQ(Form->StringGridBodrelWines->font().pointSize(), 8);
+  EXPECT_EQ(Form->StringGridAddWineWines->font().pointSize(), 10);
+  const int rowHeight = Form->StringGridAddWineWines->verticalHeader()->defaultSectionSize();
+  EXPECT_TRUE(RunLogWrote("Fontsize:10, TextHeight:" + std::to_string(rowHeight)));
+  PageDisplayOptions[0][DisplayOptionSmallFonts] = false;
+}
+
+TEST_F(PagesLayout, AValueRetrievalWithoutAMaximumShowsOnePercent) {
+  MainValueProgressBarState.Max = 0;
+  MainValueRetrievalProgress(0);
+  EXPECT_EQ(Form->ProgressBarKVL->toolTip(), "Value Retrieval 1% complete");
+  MainValueProgressBarState.Max = 400;
+  MainValueRetrievalProgress(3);
+  EXPECT_EQ(Form->ProgressBarKVL->toolTip(), "Value Retrieval 1% complete");
+  MainValueRetrievalProgress(200);
+  EXPECT_EQ(Form->ProgressBarKVL->toolTip(), "Value Retrieval 50% complete");
+}
+
+}  // namespace
+}  // namespace drovel::test
