@@ -15,6 +15,7 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
+#include "mainwindow/MainSearch.h"
 
 namespace drovel {
 
@@ -212,7 +213,7 @@ void BgndBodrelSearch() {
   const std::string text = StrTrim(CallUpOr(MainView.ControlText, std::string(), std::string("sFieldBodrelSearch")));
   if (text.empty()) return;
   TWineGrid& grid = MainBodrelGrid();
-  const int hits = BgndSearchForWine ? BgndSearchForWine(text, true, &grid) : 0;
+  const int hits = MainSearchIntoGrid(text, true, &grid);
   MainMultiSelect.Clear();
   if (grid.RowCount() > 1) MainStatusText(hits > 0 ? std::to_string(hits) + " matching wines" : "No matching wines");
   if (hits != 1 || !OnlyNumberText(text)) return;
@@ -247,7 +248,7 @@ void BgndDisplaySearch(const std::string& text) {
   TWineGrid& grid = MainAddWineGrid();
   IOBodrelMapGridColumns(&grid, AddWineColumnListText());
   IOBodrelGridHeadings(&grid, AddWineColumnListText());
-  const int hits = BgndSearchForWine ? BgndSearchForWine(text, false, &grid) : 0;
+  const int hits = MainSearchIntoGrid(text, false, &grid);
   DisplayMatchCount = hits;
   if (MainDisplayPending) return;
   IOBodrelGridSummary(&grid, true, -1);
@@ -263,7 +264,7 @@ int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid
   LogTrace("> IOBodrelSearchBodrelAndDisplay");
   const bool ready = MainReady;
   MainReady = false;
-  const int hits = BgndSearchForWine ? BgndSearchForWine(text, true, grid) : 0;
+  const int hits = MainSearchIntoGrid(text, true, grid);
   if (hits == 1 && grid == &MainBodrelGrid() && OnlyNumberText(text)) {
     TListRecord record = RecordOfRow(1);
     TStrList items;

@@ -44,11 +44,8 @@ void BgndAutofitBodrelGrid();
 
 // Work of later parts that the display tasks call; empty, they do
 // nothing. The wine pages show a grid row's wine (with the field a search
-// matched); the guide's search (of the guide, or with bodrel set of the
-// open bodrel) fills a grid from a search box's text and gives the hits;
-// the winery display shows the shown wine's details.
+// matched); the winery display shows the shown wine's details.
 inline std::function<void(int row, const std::string& hit)> MainBodrelDisplayWineFromRow;
-inline std::function<int(const std::string& text, bool bodrel, TWineGrid* grid)> BgndSearchForWine;
 inline std::function<void()> BgndStartWineryDisplay;
 // The wine pages look up and show the wine of an Add Wine grid row.
 inline std::function<void(int row)> MainAddWineLookUpRow;

@@ -1,5 +1,7 @@
 #include "rules/DoRule.h"
 
+#include "rules/SearchGuide.h"
+
 #include "common/RulesSlots.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
@@ -38,6 +40,7 @@ void RulesInstallSlots() {
   RulesSlots.ListFilterAccepts = [](const TWineFilter& filter, const TBodrel& record) {
     return IOBodrelRecordMatchesFilter(std::string(), record, filter, false, false, false);
   };
+  SearchGuideReader = LoadedGuideReader();
 }
 
 }  // namespace drovel

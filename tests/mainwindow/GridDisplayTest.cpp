@@ -522,16 +522,7 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   MainBodrelDisplayWineFromRow = [&](int row, const std::string& hit) {
     shown.push_back(std::to_string(row) + ":" + hit);
   };
-  BgndSearchForWine = [&](const std::string&, bool bodrel, TWineGrid* into) {
-    EXPECT_TRUE(bodrel);
-    IOBodrelMapGridColumns(into, "Winery");
-    IOBodrelGridHeadings(into, "Winery");
-    TBodrel hit = BlankBodrel;
-    IOBodrelReadRecord(std::string(), hit, 2);
-    hit.RecordID = 2;
-    IOBodrelGridAddRowGrouped(hit, into, 0);
-    return 1;
-  };
+  BodrelGridColumns = {"Winery"};
   MainView.ControlText = [](const std::string&) { return std::string(" 1234 "); };
   BgndBodrelSearch();
   EXPECT_EQ(grid.Cell(0, 1), "Winery 2");
@@ -546,7 +537,6 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   BgndBodrelSearch();
   EXPECT_TRUE(shown.empty());
   MainView = TMainView{};
-  BgndSearchForWine = nullptr;
   MainBodrelDisplayWineFromRow = nullptr;
 }
 

@@ -1,0 +1,75 @@
+#include "mainwindow/MainSearch.h"
+
+#include <functional>
+#include <utility>
+
+#include "common/IniFile.h"
+#include "common/Main.h"
+#include "common/Slots.h"
+#include "guide/Search.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
+
+namespace drovel {
+
+namespace {
+
+bool SearchRunning = false;
+// The search asked for while one ran; it runs when that one ends.
+std::function<void()> PendingSearch;
+
+// Runs a search now, or, while one runs, stops that one and keeps this one
+// for when it has ended.
+void RunSearch(std::function<void()> search) {
+  if (SearchRunning) {
+    SearchInterruptRequested = true;
+    PendingSearch = std::move(search);
+    return;
+  }
+  SearchRunning = true;
+  for (std::function<void()> next = std::move(search); next; next = std::exchange(PendingSearch, nullptr)) {
+    MainBgndDisplayIfPending();
+    next();
+  }
+  SearchRunning = false;
+}
+
+}  // namespace
+
+int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid) {
+  TSearchSink sink;
+  // The display task gives the grid its columns and summary; a search with
+  // its own list starts the rows afresh under them.
+  sink.Headings = [grid, bodrel](int) {
+    const std::string columns = bodrel ? BodrelColumnListText() : AddWineColumnListText();
+    IOBodrelMapGridColumns(grid, columns);
+    IOBodrelGridHeadings(grid, columns);
+  };
+  sink.AddRow = [grid](const TBodrel& record, int, int kind) {
+    TBodrel row = record;
+    IOBodrelGridAddRowGrouped(row, grid, kind == SearchKindGuide ? 1 : 0);
+  };
+  sink.BlankLastRow = [grid] { IOBodrelGridBlankLastRow(grid); };
+  std::string barcode;
+  return SearchForWine(bodrel ? SearchKindBodrel : SearchKindGuide, sink, text, false, barcode, false,
+                       bodrel ? std::string() : UserCountry);
+}
+
+void MainSearchGuide(const std::string& query) {
+  RunSearch([query] { BgndDisplaySearch(query); });
+}
+
+void MainSearchBodrel(const std::string& query) {
+  RunSearch([query] { IOBodrelSearchBodrelAndDisplay(query, 0, &MainBodrelGrid()); });
+}
+
+void MainSearchThisCountry(const std::string& query) {
+  MainShowPage(MainPageToTab(2), true);
+  CallUp(MainView.SetControlText, "sFieldAddWineSearch", query);
+  MainSearchGuide(query);
+}
+
+}  // namespace drovel

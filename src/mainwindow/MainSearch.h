@@ -1,0 +1,21 @@
+#pragma once
+// The search boxes: the Add Wine page's box and the Search page's "Search
+// This Country" search the guide of the user's country into the Add Wine
+// grid, the Bodrel page's box the open bodrel into the Bodrel grid. A
+// search asked for while another runs stops that one and runs after it.
+#include <string>
+
+namespace drovel {
+
+class TWineGrid;
+
+void MainSearchGuide(const std::string& query);
+void MainSearchBodrel(const std::string& query);
+// The Search page's "Search This Country": the Add Wine page shows the
+// hits.
+void MainSearchThisCountry(const std::string& query);
+// The search of a box's text into a wine grid (the guide, or with bodrel
+// the open bodrel); the number of hits. The display tasks call it.
+int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid);
+
+}  // namespace drovel

@@ -1,0 +1,165 @@
+// The search boxes of the main form: a pause in typing or Enter in the
+// Add Wine search box lists the guide's matches with their values, "Search
+// This Country" does the same from the Search page, and the Bodrel page's
+// box searches the open bodrel.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "GuideMaker.h"
+#include "MainWindowFixture.h"
+#include "../../bodrel/OpenState.h"
+#include "TestSupport.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Countries.h"
+#include "common/FieldNames.h"
+#include "common/LineCodec.h"
+#include "common/Utils.h"
+#include "common/Main.h"
+#include "common/Text1252.h"
+#include "common/Usefull.h"
+#include "guide/GuideInstall.h"
+#include "guide/RefInit.h"
+#include "guide/RefRecords.h"
+#include "guide/RefValue.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/MainSearch.h"
+#include "mainwindow/WineGrid.h"
+#include "mainwindow/ui/WineGridView.h"
+#include "mainwindow/ui/DoMainSearchBoxes.h"
+
+using namespace drovel;
+using namespace drovel::test;
+
+namespace {
+
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The wine rows under the heading row, in the columns' order.
+std::vector<std::vector<std::string>> Rows(const TWineGrid& grid) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    rows.emplace_back();
+    for (int c = 0; c < grid.ColCount(); ++c) rows.back().push_back(grid.Cell(c, r));
+  }
+  return rows;
+}
+
+class SearchBoxes : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    IniInitFieldNames();
+    IniDefaultBodrelColumns();
+    IniInitSearchColumns();
+    GuideInstallSlots();
+    guidegen::TMakeOptions options;
+    options.Code = "AUS";
+    options.Wines = 300;
+    options.TypeFile = guidegen::TTypeFile::Redirect;
+    Guide = guidegen::MakeGuide(options);
+    guidegen::TFiles files = guidegen::SharedFiles();
+    files.merge(guidegen::GuideFiles(Guide));
+    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
+    IniLoadCountryTable();
+    RefInitData("AUS");
+    // The first-run sample's wine: "Quellfield Estate", "Tallow Block Shiraz".
+    Typed = "quellfield tallow";
+  }
+  // The winery and label of the guide wines whose search text holds both
+  // words.
+  std::vector<std::vector<std::string>> Expected() const {
+    std::vector<std::vector<std::string>> names;
+    for (int i = 1; i <= RefRecords; ++i) {
+      TBodrel wine;
+      RefRecordToBodrel(i, 0, wine);
+      const std::string text = StrUpperCase(wine.Wine.Names.Winery + " " + wine.Wine.Names.Label);
+      if (text.find("QUELLFIELD") == std::string::npos || text.find("TALLOW") == std::string::npos) continue;
+      names.push_back({StrDecodeLine(wine.Wine.Names.Winery), StrDecodeLine(wine.Wine.Names.Label)});
+    }
+    return names;
+  }
+  static std::vector<std::vector<std::string>> Names(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::vector<std::string>> names;
+    for (const auto& row : rows) names.push_back({row[4], row[5]});
+    return names;
+  }
+  guidegen::TMadeGuide Guide;
+  std::string Typed;
+};
+
+TEST_F(SearchBoxes, APauseInTypingListsTheGuidesMatchesWithValues) {
+  QLineEdit* box = Form->sFieldAddWineSearch;
+  box->setText(ToQString(Typed));
+  emit box->textEdited(box->text());
+  EXPECT_LE(MainAddWineGrid().RowCount(), 2) << "nothing before the pause";
+  Wait(MainSearchTypingPause + 300);
+  const auto rows = Rows(MainAddWineGrid());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(Names(rows), Expected());
+  EXPECT_EQ(rows[0][4], "Quellfield Estate");
+  EXPECT_EQ(rows[0][5], "Tallow Block Shiraz");
+  EXPECT_EQ(rows[0][0], "2016") << "the latest vintage";
+  EXPECT_NE(rows[0][3], "") << "a value";
+  EXPECT_EQ(MainAddWineGrid().Cell(3, 0), "Value");
+  EXPECT_EQ(MainStatusLine, std::to_string(rows.size()) + " matching wines");
+}
+
+TEST_F(SearchBoxes, EnterSearchesAtOnceAndAYearNamesTheVintage) {
+  QLineEdit* box = Form->sFieldAddWineSearch;
+  box->setText(ToQString(Typed + " 2006"));
+  emit box->returnPressed();
+  const auto rows = Rows(MainAddWineGrid());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0][0], "2006");
+  EXPECT_EQ(rows[0][2], "95") << "that vintage's merit";
+}
+
+TEST_F(SearchBoxes, SearchThisCountryShowsTheAddWinePage) {
+  Form->SearchFor->setText(ToQString(Typed));
+  Form->ButtonSearchCountry->click();
+  EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetAddWine);
+  EXPECT_EQ(FromQString(Form->sFieldAddWineSearch->text()), Typed);
+  EXPECT_EQ(Names(Rows(MainAddWineGrid())), Expected());
+}
+
+TEST_F(SearchBoxes, TheBodrelBoxSearchesTheOpenBodrel) {
+  TBodrel wine = BlankBodrel;
+  wine.Wine.Names = {"Quellfield Estate", "Cellar Shiraz", "Shiraz", "AUS SA Somewhere"};
+  wine.Wine.Vintage = 12;
+  wine.Data.Qty = 2;
+  wine.Data.CountryCode = "AUS";
+  SetOpenBodrel(BodrelsFolder + "Cellar.bxt",
+                {IOBodrelFieldHeaderLine(), StrEncodeLine(IOBodrelRecordToCsvLine("", wine, RecordLineFieldIDs.data()))});
+  QLineEdit* box = Form->sFieldBodrelSearch;
+  box->setText("cellar quellfield");
+  emit box->returnPressed();
+  const auto rows = Rows(MainBodrelGrid());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "2012");
+  EXPECT_EQ(rows[0][5], "Cellar Shiraz");
+}
+
+// Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb), the Add Wine
+// page after typing is saved as a picture when DROVEL_SCREENSHOT names a
+// file.
+TEST_F(SearchBoxes, ScreenshotOfTheAddWinePage) {
+  const char* path = std::getenv("DROVEL_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "DROVEL_SCREENSHOT is not set";
+  Form->show();
+  Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
+  Form->sFieldAddWineSearch->setText(ToQString(Typed));
+  emit Form->sFieldAddWineSearch->textEdited(Form->sFieldAddWineSearch->text());
+  Wait(MainSearchTypingPause + 300);
+  Wait(200);
+  ASSERT_TRUE(Form->grab().save(path));
+}
+
+}  // namespace
