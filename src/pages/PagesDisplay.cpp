@@ -100,7 +100,10 @@ float PageAmount(const std::string& text) {
   return float(std::clamp(v, double(-AmountLimit), double(AmountLimit)));
 }
 
-int16_t PageStock(const std::string& text) { return int16_t(std::clamp(StrToIntClamped(text), 0, 32767)); }
+int16_t PageStock(const std::string& text) {
+  const double v = StrToFloatLenient(text);
+  return int16_t(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 32767.0));
+}
 
 int PageAddWineMerit(const std::string& text) { return std::clamp(StrToIntClamped(text), 0, 100); }
 
@@ -313,7 +316,8 @@ void MainDisplayBodrelPageRecord() {
   MainBodrelShowTypeButtons(r.Wine.TypeBits);
   PageSetText("sBodrelBarcode", r.Data.Barcode);
   ShowStock(r, "sBodrelCases", "sBodrelBottles", "sBodrelTotal");
-  if (r.Data.SelectedTag.empty()) r.Data.SelectedTag = DoTagFindBottleTag(r, PageText("sBodrelTag"));
+  if (r.Data.SelectedTag.empty() && !StrTrim(PageText("sBodrelTag")).empty())
+    r.Data.SelectedTag = DoTagFindBottleTag(r, PageText("sBodrelTag"));
   PageSetText("sBodrelTag", DoTagFindBottleTag(r, r.Data.SelectedTag));
   MainBodrelShownTag = r.Data.SelectedTag;
   MainRefreshOptionFields();

@@ -158,6 +158,7 @@ void AddWineVintageStep(int direction) {
   const int year = CurrentYear();
   YearBox("sAddWineVintage");
   const std::string before = PageText("sAddWineVintage");
+  bool changed = false;
   {
     TMainLockScope lock(MainUpdateLock);
     MainSpinEditStep("sAddWineVintage", 1875, year, year - 1, direction);
@@ -180,9 +181,10 @@ void AddWineVintageStep(int direction) {
       MainShiftDrinkYears(MainAddWineRecord, previous);
       MainAddWineRecord.Wine.Best = PageYearByte(PageText("sAddWineBestAt"));
       MainAddWineRecord.Wine.Value = PageAmount(PageText("sAddWineValue"));
+      changed = true;
     }
   }
-  MainDisplayAddWinePageRecord();
+  if (changed) MainDisplayAddWinePageRecord();
   MainReadAddWinePage(false);
   if (PageCanFocus("sAddWineVintage")) PageSetFocus("sAddWineVintage");
 }
