@@ -471,7 +471,6 @@ bool TConfirmDrovelClass::ConfirmPopup() {
   if (!show || !ConfirmDrovelForm) return !(PromptNumber && state == 'n');
   if (ConfirmDialogLock > 0) return CancelShown == 0;  // another dialog is open: never consent to more
   CursorResetWait();
-  TMainLockScope lock(ConfirmDialogLock);
   const TConfirmDrovelAnswer answer = ConfirmDrovelForm(*this);
   if (PromptNumber && answer.DontShowAgain) ConfirmSetReminderState(PromptNumber, answer.Ok ? 'N' : 'n');
   ConfirmDrovelLastTarget = NoteTarget;
