@@ -37,11 +37,7 @@ int Search(const std::string& file, TBodrel& result, TWineFilter& filter, int so
 
 std::string PictureOf(const TBodrel& r, const std::string& code) {
   const std::string image = StrDecodeLine(r.Data.Image);
-  if (!image.empty() && !StrStartsText("http://", image) && !StrStartsText("https://", image)) {
-    // A picture named by the record stays inside the images folder.
-    const size_t slash = image.find_last_of("/\\");
-    return ImagesFolder + (slash == std::string::npos ? image : image.substr(slash + 1));
-  }
+  if (!image.empty() && !StrStartsText("http://", image) && !StrStartsText("https://", image)) return image;
   return PagesPictureFile(code, r);
 }
 

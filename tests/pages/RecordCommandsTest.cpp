@@ -3,6 +3,8 @@
 #include "PagesFixture.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
+#include "common/Utils.h"
+#include "pages/PagesPick.h"
 
 namespace drovel::test {
 namespace {
@@ -342,6 +344,25 @@ TEST_F(PageRecords, EditsMarkTheShownRecordUnlessThePageIsBeingFilled) {
   EXPECT_EQ(MainBodrelEditState, 1);
   PagesControlChanged("DoMainsFieldBodrellabelChange", "sFieldBodrellabel", -1);
   EXPECT_EQ(MainBodrelEditState, 2);
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+TEST_F(PageRecords, PictureNamesStayInTheImagesFolder) {
+  TBodrel w = Untagged("../../etc/Al:pha", 1, 10);
+  w.Data.Image = "http://example.com/label.jpg";
+  Open({w});
+  MainBodrelDisplayRecord(1, std::string());
+  const std::string picture = MainPagePictureFile[1];
+  ASSERT_EQ(picture.rfind(ImagesFolder, 0), 0u) << picture;
+  const std::string name = picture.substr(ImagesFolder.size());
+  EXPECT_EQ(name.find('/'), std::string::npos) << name;
+  EXPECT_EQ(name.find(':'), std::string::npos) << name;
+  EXPECT_NE(name.rfind(".jpg"), std::string::npos);
 }
 
 }  // namespace
