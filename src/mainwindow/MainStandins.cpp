@@ -41,16 +41,16 @@ std::string Args(const A& first, const More&... more) {
   }
 
 // A page control's change that the record commands serve.
-#define DROVEL_PAGE_CHANGE(Name, Params, sender, option)                          \
-  void Name Params {                                                             \
+#define DROVEL_PAGE_CHANGE(Name, Params, sender, option, ...)                                        \
+  void Name Params {                                                                                \
     if (PagesSlots.PageControlChanged) return PagesSlots.PageControlChanged(#Name, sender, option); \
-    MainStandinReached(#Name);                                                   \
+    MainStandinReached(#Name __VA_OPT__(, Args(__VA_ARGS__)));                                     \
   }
 // An event the record commands serve through their own slot.
 #define DROVEL_PAGE_EVENT(Name, Params, ...)                      \
   void Name Params {                                             \
     if (PagesSlots.Name) return PagesSlots.Name(__VA_ARGS__);     \
-    MainStandinReached(#Name);                                   \
+    MainStandinReached(#Name, Args(__VA_ARGS__));                \
   }
 
 // ---- Grids and their display.
@@ -74,10 +74,10 @@ DROVEL_LATER(DoMainSearchForKeyPress, (char&))
 DROVEL_LATER_ARGS(DoMainButtonSearchBodrelClick, (bool all), all)
 DROVEL_LATER_ARGS(SearchCountryClick, (const std::string& text, bool all), text, all)
 DROVEL_LATER(DoMainButtonSearchSelectCountryClick, ())
-DROVEL_PAGE_CHANGE(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option)
-DROVEL_PAGE_CHANGE(DoMainBodrelWineryChange, (const std::string& sender), sender, -1)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrellabelChange, (const std::string& sender), sender, -1)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender, -1)
+DROVEL_PAGE_CHANGE(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option, sender, option)
+DROVEL_PAGE_CHANGE(DoMainBodrelWineryChange, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrellabelChange, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender, -1, sender)
 DROVEL_PAGE_CHANGE(DoMainsFieldBodrelRegionChange, (), "sFieldBodrelRegion", -1)
 DROVEL_PAGE_CHANGE(DoMainsFieldBodrelCountryChange, (), "sFieldBodrelCountry", -1)
 DROVEL_LATER(DoMainsBodrelVariety2015Exit, ())
@@ -104,15 +104,15 @@ DROVEL_PAGE_CHANGE(DoMainsAddWineBestAtExit, (), "sAddWineBestAt", -1)
 DROVEL_PAGE_EVENT(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
 DROVEL_PAGE_EVENT(MainDateTimePickerChange, (int option), option)
 DROVEL_PAGE_EVENT(MainDateTimePickerEnter, (int option), option)
-DROVEL_PAGE_CHANGE(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option)
-DROVEL_PAGE_CHANGE(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option)
+DROVEL_PAGE_CHANGE(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
+DROVEL_PAGE_CHANGE(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
 DROVEL_PAGE_EVENT(MainChooseOptionField, (int option), option)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelRedClick, (), "ButtonBodrelRed", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelWhiteClick, (), "ButtonBodrelWhite", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelSparklingClick, (), "ButtonBodrelSparkling", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelBlushClick, (), "ButtonBodrelBlush", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelOtherClick, (), "ButtonBodrelOther", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender, -1)
+DROVEL_PAGE_CHANGE(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender, -1, sender)
 DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
 DROVEL_LATER(DoMainsBodrelRegionLabelClick, ())
 DROVEL_LATER(DoMainLabelRefRegionClick, ())
