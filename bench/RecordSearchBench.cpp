@@ -3,7 +3,9 @@
 // lines (a text, a number and a date test), every match reported through a
 // callback, against reading the same records with no test; and a condition
 // list of the same three tests over the same wines as list records,
-// against reading the fields it tests.
+// against reading the fields it tests; and the same search over the
+// 100,000-wine benchmark guide, against reading its records through the
+// search's guide reader.
 #include <QCoreApplication>
 
 #include <memory>
@@ -18,8 +20,14 @@
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/Countries.h"
 #include "common/ListFile.h"
+#include "common/Utils.h"
+#include "guide/GuideInstall.h"
+#include "guide/RefInit.h"
+#include "rules/DoRule.h"
 #include "rules/RecordSearch.h"
+#include "rules/SearchGuide.h"
 #include "rules/TListFilterClass.h"
 
 namespace drovel {
@@ -115,10 +123,58 @@ void ListFilterIsMatch(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
 }
 
+// The benchmark guide loaded, and the search's reader over it.
+TSearchGuideReader& Guide() {
+  static TSearchGuideReader& reader = []() -> TSearchGuideReader& {
+    SetUpBodrel();
+    LogFolder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
+    RefFolder = DROVEL_BENCH_GUIDE;
+    UserCountry = "USA";
+    IniLoadCountryTable();
+    RulesInstallSlots();
+    GuideInstallSlots();
+    RefInitData("USA");
+    return *SearchGuideReader;
+  }();
+  return reader;
+}
+
+void ReadGuideRecords(benchmark::State& state) {
+  TSearchGuideReader& guide = Guide();
+  TBodrel record;
+  const int count = guide.RecordCount();
+  for (auto _ : state) {
+    size_t total = 0;
+    for (int n = 1; n <= count; ++n) {
+      guide.RecordToBodrel(n, record);
+      total += record.Wine.Names.Winery.size();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
+void FindNextGuideCallback(benchmark::State& state) {
+  const int count = Guide().RecordCount();
+  TWineFilter filter = BlankFilter;
+  filter.Conditions = std::make_shared<TStrList>(Conditions);
+  TBodrel result;
+  int matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    IOBodrelFindNext("", result, [&](TBodrel&) { ++matches; }, filter, 0, SearchWholeFile, 1, SearchSourceGuide);
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["matches"] = matches;
+  state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
 BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FindNextCallback)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadListFields)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ListFilterIsMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadGuideRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FindNextGuideCallback)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
@@ -126,5 +182,7 @@ BENCHMARK(ListFilterIsMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"FindNextCallback", "ReadRecords"}, {"ListFilterIsMatch", "ReadListFields"}});
+                                      {{"FindNextCallback", "ReadRecords"},
+                                       {"ListFilterIsMatch", "ReadListFields"},
+                                       {"FindNextGuideCallback", "ReadGuideRecords"}});
 }

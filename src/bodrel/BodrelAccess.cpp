@@ -4,6 +4,7 @@
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
+
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
@@ -93,6 +94,25 @@ std::string IOBodrelReadHeaderPasswords(const std::string& file) {
   const TBodrelHeader header = IOBodrelParseHeaderLine(line);
   if (StrUpperCase(header.Magic) != StrUpperCase(BodrelMagic)) return std::string();
   return header.Passwords;
+}
+
+bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords) {
+  const std::string accessHash = StrCsvGetItem(1, passwords);
+  // A password once given unlocks the file's records and log for the run.
+  if (accessHash.empty() || IOBodrelAccessUnlocked(accessHash)) return true;
+  if (IOBodrelCheckBodrelPassword(file, passwords)) return true;
+  LogTrace("Search: the access password of " + file + " was not given");
+  return false;
+}
+
+bool IOBodrelOpenForSearch(const std::string& file) {
+  const std::string full = IOBodrelFullName(file);
+  if (BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile)) return true;
+  if (full.empty() || !FileExists(full)) return false;
+  const std::string passwords = IOBodrelReadHeaderPasswords(full);
+  if (passwords == HeaderPasswordError || !IOBodrelSearchAccessGiven(full, passwords)) return false;
+  TBodrel work;
+  return IOBodrelEnsureOpen(full, work, false);
 }
 
 bool IOBodrelReadFirstLine(const std::string& file, std::string& line) {

@@ -262,6 +262,14 @@ bool IOBodrelRefusesChange(const std::string& what);
 // bodrel, "Password Error" when the file cannot be read.
 std::string IOBodrelReadHeaderPasswords(const std::string& file);
 inline const std::string HeaderPasswordError = "Password Error";
+// Whether a search may read the file of these header passwords: always
+// without an access password; otherwise storage asks for it, and a password
+// once given is not asked again in this run.
+bool IOBodrelSearchAccessGiven(const std::string& file, const std::string& passwords);
+// Makes a bodrel file the open bodrel for a search. A file that is not
+// there is never opened (its open would close the bodrel that is), nor one
+// whose access password is not given; the open bodrel then stays.
+bool IOBodrelOpenForSearch(const std::string& file);
 // The keyed character scrambler of earlier builds' record lines and of the
 // guide's notes file: keeps the length, changes only letters, digits and a
 // few signs, and is its own inverse under the same key.

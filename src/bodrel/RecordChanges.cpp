@@ -127,7 +127,8 @@ void IOBodrelLogAction(const std::string& file, TBodrel& record, int kind, int s
 void IOBodrelLimitNotesSize(const std::string& file, TBodrel& record) {
   if (GuideSlots.RefRemoveVarietalNotes) {
     const std::string notes = IOBodrelGetField(file, record, FieldWinemakerNotes);
-    const std::string kept = GuideSlots.RefRemoveVarietalNotes(notes);
+    const std::string kept = GuideSlots.RefRemoveVarietalNotes(notes, StrDecodeLine(record.Wine.Names.Variety),
+                                                               record.Wine.TypeBits);
     if (kept != notes) IOBodrelSetField(file, record, FieldWinemakerNotes, kept);
   }
   bool cut = false;

@@ -1,5 +1,6 @@
 #include "common/Clock.h"
 
+#include <chrono>
 #include <mutex>
 
 namespace drovel {
@@ -7,6 +8,10 @@ namespace drovel {
 namespace {
 std::mutex ClockMutex;
 std::optional<QDateTime> FixedNow;
+// Reading the local time looks at the time zone each time: the date is
+// read again when a second has passed.
+QDate Today;
+std::chrono::steady_clock::time_point TodayReadAt;
 }  // namespace
 
 QDateTime DateNow() {
@@ -14,7 +19,16 @@ QDateTime DateNow() {
   return FixedNow ? *FixedNow : QDateTime::currentDateTime();
 }
 
-QDate DateToday() { return DateNow().date(); }
+QDate DateToday() {
+  std::lock_guard<std::mutex> lock(ClockMutex);
+  if (FixedNow) return FixedNow->date();
+  const auto now = std::chrono::steady_clock::now();
+  if (!Today.isValid() || now - TodayReadAt >= std::chrono::seconds(1)) {
+    Today = QDate::currentDate();
+    TodayReadAt = now;
+  }
+  return Today;
+}
 
 void DateSetClockForTests(std::optional<QDateTime> now) {
   std::lock_guard<std::mutex> lock(ClockMutex);

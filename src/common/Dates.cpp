@@ -183,6 +183,10 @@ QDate StrToDateMultiLang(const std::string& text) {
   }
 }
 
+double DateDecimalYear(const QDate& date) {
+  return date.year() + (date.month() == 1 ? 0.01 / 12 : (date.month() - 1) / 12.0);
+}
+
 QDate DateFromDecimalYear(double decimalYear) {
   if (decimalYear < 0 || !std::isfinite(decimalYear)) {
     UtilProcessMessages(false);

@@ -13,6 +13,8 @@ std::string StrFromDate(const QDate& date);
 // without any usable month or year.
 QDate StrToDateMultiLang(const std::string& text);
 QDate DateFromDecimalYear(double decimalYear);
+// The date as a decimal year, as the program counts today (whole months).
+double DateDecimalYear(const QDate& date);
 // 1-based position of the first of ". / - : ," and blank; 0 when none.
 int StrDateSeparatorPos(const std::string& text);
 

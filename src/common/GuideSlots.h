@@ -48,8 +48,10 @@ struct TGuideSlots : TSlotGroup {
   // The guide's details text of the wine's winery (clean: without the
   // guide's own notes); empty: none.
   DROVEL_SLOT(RefWineryDetailsText, std::string(const TBodrel& record, bool clean));
-  // The winemaker notes without the guide's varietal notes; empty: as given.
-  DROVEL_SLOT(RefRemoveVarietalNotes, std::string(const std::string& notes));
+  // The winemaker notes without the guide's varietal notes of the variety;
+  // empty: as given.
+  DROVEL_SLOT(RefRemoveVarietalNotes,
+              std::string(const std::string& notes, const std::string& variety, int typeBits));
 };
 inline TGuideSlots GuideSlots;
 

@@ -554,6 +554,7 @@ const TRow Rows[] = {
      .group = TGroup::FirstRun, .groupValue = "500"},
     {.section = R, .key = "Max Vintages", .form = F::Integer, .variable = &MaxVintages, .value = "0", .flags = Block,
      .group = TGroup::FirstRun, .groupValue = "1"},
+    {.section = R, .key = "Varietal Notes Key", .form = F::Integer, .variable = &VarietalNotesKey, .value = "20190722"},
     {.section = P, .key = "Active Bodrel", .form = F::Path, .variable = &ActiveBodrel,
      .before = +[](const TRow&) { ActiveBodrel.clear(); }, .after = ActiveBodrelStandsIn},
     {.section = P, .key = "Recent Bodrels", .form = F::PathList, .variable = &RecentBodrels, .flags = Reset},

@@ -213,6 +213,11 @@ inline TPrintOptions GuidePrintOptions{};               // "Print Options", "Pri
 inline std::array<int, 10> GuideColumnWidthTable{};
 inline int IniReferenceNotesPageIndex = 0;              // "Notes Page Index"
 
+// The key under which the shipped "VARIETALNOTES.HXT" is scrambled; the
+// guide generator writes it with the default.
+constexpr int VarietalNotesKeyDefault = 20190722;
+inline int VarietalNotesKey = VarietalNotesKeyDefault;  // "Varietal Notes Key"
+
 // ---- Shared lists created at start-up
 
 inline TStrList SearchSiteList;                         // "DrovelSearchWww.csv": name,address

@@ -67,7 +67,7 @@ bool IniSingleInstance() {
 void IniSetDates() {
   QDate today = DateToday();
   ThisYear = today.year();
-  DecimalYear = ThisYear + (today.month() == 1 ? 0.01 / 12 : (today.month() - 1) / 12.0);
+  DecimalYear = DateDecimalYear(today);
   int yearByte = ThisYear - 2000;
   ThisYearByte = static_cast<signed char>(yearByte < -126 ? -126 : yearByte > 126 ? 126 : yearByte);
   TodayText = StrFromDate(today);

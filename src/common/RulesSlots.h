@@ -36,6 +36,14 @@ struct TRulesSlots : TSlotGroup {
   DROVEL_SLOT(DoRuleCreateDefaultRules, void());
   // Both definition lists begin with their header line.
   DROVEL_SLOT(RuleEnsureHeaderLines, void());
+
+  // The food and wine pairing tables. Empty: no foods, empty texts.
+  DROVEL_SLOT(FoodMatchStyleCSV, std::string(const std::string& foodOrStyle));
+  DROVEL_SLOT(FoodVarietalToFoodGroupCSV, std::string(const std::string& variety));
+  DROVEL_SLOT(FoodMatchBestVarietalCSV, std::string(const std::string& food, const std::string& style));
+  DROVEL_SLOT(FoodMatchAlternateVarietalCSV, std::string(const std::string& food, const std::string& style));
+  // The "Suggested Food:" and "Alternative Food:" notes of a variety text.
+  DROVEL_SLOT(FoodNotesWithHeading, std::string(const std::string& variety, int typeBits));
 };
 inline TRulesSlots RulesSlots;
 

@@ -2,15 +2,23 @@
 
 #include "common/GuideSlots.h"
 
+#include "guide/RefClean.h"
+#include "guide/RefDetails.h"
+#include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"
+#include "guide/RefValue.h"
+#include "guide/RefVarietal.h"
 
 namespace drovel {
 
 void GuideInstallSlots() {
   RefCreateContainers();
+  RefCleanCacheClear();
+  RefDetailsReset();
+  RefVarietalNotesClear();
   TGuideSlots& u = GuideSlots;
   u.RefInitData = RefInitData;
   u.RefRegionWithoutCountry = RefRegionWithoutCountry;
@@ -22,6 +30,15 @@ void GuideInstallSlots() {
   u.RefWineryHxtIndex = RefWineryHxtIndex;
   u.RefConsensusText = RefConsensusText;
   u.RefConsensusNumber = RefConsensusNumber;
+  u.RefWineryDetailItem = RefWineryDetailItem;
+  u.RefWineryNotes = RefWineryNotes;
+  u.RefWineNotes = RefWineNotes;
+  u.RefWineryBlurb = RefWineryBlurb;
+  u.RefWineryDetailsText = RefWineryDetailsText;
+  u.RefFoodGroupsOfVarietal = RefFoodGroupsOfVarietal;
+  u.RefFindExactWine = RefFindExactWine;
+  u.RefEstimateValue = RefEstimateRecordValue;
+  u.RefRemoveVarietalNotes = RefRemoveVarietalNotes;
 }
 
 }  // namespace drovel

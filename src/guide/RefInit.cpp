@@ -1,6 +1,7 @@
 #include "guide/RefInit.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
@@ -12,6 +13,8 @@
 #include "common/Neighbours.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "guide/RefClean.h"
+#include "guide/RefDetails.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
 
@@ -42,7 +45,23 @@ void BuildLetterRange() {
   }
 }
 
+// The first line of each label in lower case, for RefLabelNumber; built
+// for the labels as loaded.
+std::unordered_map<std::string, int> LabelNumbers;
+size_t LabelNumbersBuiltFor = 0;
+
 }  // namespace
+
+int RefLabelNumber(const std::string& label) {
+  if (LabelNumbersBuiltFor != RefLabels.size() || (LabelNumbers.empty() && !RefLabels.empty())) {
+    LabelNumbers.clear();
+    LabelNumbers.reserve(RefLabels.size());
+    for (size_t i = 0; i < RefLabels.size(); ++i) LabelNumbers.emplace(StrLowerCase(RefLabels[i]), int(i));
+    LabelNumbersBuiltFor = RefLabels.size();
+  }
+  const auto found = LabelNumbers.find(StrLowerCase(label));
+  return found == LabelNumbers.end() ? -1 : found->second;
+}
 
 TStrList RefSortedIgnoringCase(const TStrList& list) {
   std::vector<std::pair<std::string, size_t>> keys;
@@ -56,7 +75,9 @@ TStrList RefSortedIgnoringCase(const TStrList& list) {
 }
 
 void RefCreateContainers() {
+  ++RefLoadCount;
   RefLabels.clear();
+  LabelNumbers.clear();
   RefLabelDropDown.clear();
   RefVarieties.Clear();
   RefBarcodes.Clear();
@@ -73,6 +94,7 @@ void RefCreateContainers() {
 
 void RefInitData(const std::string& code) {
   TBodrelTrace trace;
+  ++RefLoadCount;
   LogTrace("> Ref: RefInitData " + RefFilePaths.WineRef);
   UserCountry = StrTrim(code);
   IniSetUserRefFilePaths();
@@ -87,6 +109,7 @@ void RefInitData(const std::string& code) {
   LogTrace("> Ref: RefInitData 0a");
   LogTrace("> Ref: RefInitData 0b");
   RefLabelDropDown = RefSortedIgnoringCase(RefLabels);
+  LabelNumbers.clear();
   LogTrace("> Ref: RefInitData 0c");
 
   LogTrace("> Ref: RefInitData 1");
@@ -105,7 +128,9 @@ void RefInitData(const std::string& code) {
   RefReadWineRecords(paths.WineRef);
 
   LogTrace("> Ref: RefInitData 5 Wine Records");
+  if (!StrSameText(RefWineryData.sCountryLoaded(), UserCountry)) RefDetailsReset();
   RefWineryData.RefDataLoad(UserCountry);
+  RefCleanCacheClear();
 
   if (!hasLabels) {
     RefRecords = 1;

@@ -19,6 +19,12 @@ inline std::array<int, 26> RefLetterFirst{};
 inline std::array<int, 26> RefLetterLast{};
 // The database-failure message was shown in this run.
 inline bool RefDatabaseFailureShown = false;
+// Counts the loads of a guide, so that what is built from one guide knows
+// when another has taken its place.
+inline int RefLoadCount = 0;
+
+// The first line of a label in RefLabels, ignoring case; -1 when absent.
+int RefLabelNumber(const std::string& label);
 
 // The list sorted ignoring case; equal texts keep their order.
 TStrList RefSortedIgnoringCase(const TStrList& list);

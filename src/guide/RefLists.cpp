@@ -8,6 +8,7 @@
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "guide/RefText.h"
 
 namespace drovel {
 
@@ -31,13 +32,6 @@ bool ReadFirstListLine(const std::string& path, std::string& line) {
   }
   line = StrDecodeLine(line);
   return true;
-}
-
-int IndexIgnoringCase(const TStrList& list, const std::string& text) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (StrSameText(list[i], text)) return int(i);
-  }
-  return -1;
 }
 
 int NumberOfLine(const TStrList& list, int n) {
@@ -141,7 +135,7 @@ int RefLetterOf(const std::string& name) {
 void TRefData::RefDataLoad(const std::string& country) {
   if (country.empty() || country == sCountry) return;
   sCountry = country;
-  for (TStrList& letter : LetterLists) letter.clear();
+  FoldedNames.clear();
   bNamesLoaded = bRegionsLoaded = bDetailsPosLoaded = bDataYrLoaded = false;
   sNamesCountry.clear();
 }
@@ -196,14 +190,21 @@ const TStrList& TRefData::siWineryDataYr() {
 
 bool TRefData::RefWineryExists(const std::string& name) {
   if (name.empty()) return false;
-  const TStrList& names = sWineryName();
-  if (IndexIgnoringCase(LetterLists[size_t(RefLetterOf(name))], name) >= 0) return true;
-  return IndexIgnoringCase(names, name) >= 0;
+  sWineryName();
+  return FoldedNames.count(StrLowerCase(name)) > 0;
+}
+
+int TRefData::WineryNumberOf(const std::string& name) {
+  sWineryName();
+  const auto found = FoldedNames.find(StrLowerCase(name));
+  return found == FoldedNames.end() ? -1 : found->second;
 }
 
 void TRefData::InitWineryExists() {
-  for (const std::string& name : WineryNames) {
-    if (!name.empty()) LetterLists[size_t(RefLetterOf(name))].push_back(name);
+  FoldedNames.clear();
+  FoldedNames.reserve(WineryNames.size());
+  for (size_t i = 0; i < WineryNames.size(); ++i) {
+    if (!WineryNames[i].empty()) FoldedNames.emplace(StrLowerCase(WineryNames[i]), int(i));
   }
 }
 
@@ -215,12 +216,16 @@ void TRefData::clear() {
   WineryDataYr.clear();
   bNamesLoaded = bRegionsLoaded = bDetailsPosLoaded = bDataYrLoaded = false;
   sNamesCountry.clear();
-  for (TStrList& letter : LetterLists) letter.clear();
+  FoldedNames.clear();
 }
 
 // ---- Routines of the module
 
-int RefWineryIndex(const std::string& name) { return IndexIgnoringCase(RefWineryData.sWineryName(), name); }
+int RefWineryIndex(const std::string& name) {
+  // The empty entry 0 is found by its name too.
+  if (name.empty()) return RefLineOf(RefWineryData.sWineryName(), name);
+  return RefWineryData.WineryNumberOf(name);
+}
 
 int RefWineryKnown(const std::string& name) { return RefWineryData.RefWineryExists(name) ? 1 : 0; }
 

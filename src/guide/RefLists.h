@@ -5,6 +5,7 @@
 // in the list-file line encoding; a guide record refers to them by number.
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "common/IniFile.h"
 
@@ -56,6 +57,8 @@ class TRefData {
 
   // A winery name (list-file encoding) known to the guide, ignoring case.
   bool RefWineryExists(const std::string& name);
+  // The first winery number of the name, ignoring case; -1 when absent.
+  int WineryNumberOf(const std::string& name);
   void InitWineryExists();
   void clear();
 
@@ -69,7 +72,9 @@ class TRefData {
   TStrList WineryDataYr;
   bool bNamesLoaded = false, bRegionsLoaded = false, bDetailsPosLoaded = false, bDataYrLoaded = false;
   std::string sNamesCountry;
-  std::array<TStrList, 26> LetterLists;
+  // The first winery number of each name in lower case, for the lookups
+  // of a name ignoring case.
+  std::unordered_map<std::string, int> FoldedNames;
 };
 
 // The letter list of a name's first character: A..Z in upper case, below

@@ -7,6 +7,7 @@
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "guide/RefLists.h"
+#include "guide/RefText.h"
 
 namespace drovel {
 
@@ -18,11 +19,6 @@ int CountryPosition(const std::string& code) {
     if (StrSameText(CountryCodes[i], code)) return int(i);
   }
   return -1;
-}
-
-std::string SingleBlanks(std::string text) {
-  for (size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 1);
-  return text;
 }
 
 bool IsShortCountry(const std::string& code) {
@@ -37,7 +33,7 @@ const std::string RegionDash = " - ";
 }  // namespace
 
 std::string RefRegionWithoutCountry(const std::string& region) {
-  const std::string text = SingleBlanks(region);
+  const std::string text = RefSingleBlanks(region);
   const size_t blank = text.find(' ');
   std::string rest = blank == std::string::npos ? std::string() : StrTrim(text.substr(blank + 1));
   // A short second word is a state ("SA", "VIC"), except in names such as

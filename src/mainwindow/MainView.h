@@ -111,6 +111,10 @@ struct TMainView {
   // The colour dialog (colours as 0xBBGGRR): the chosen colour, or the given
   // one when cancelled.
   std::function<int(int colour)> ColorDialog;
+
+  // A wine grid, by its name: new headings (no rows), and a row added.
+  std::function<void(const std::string& grid, const TStrList& headings)> GridHeadings;
+  std::function<void(const std::string& grid, const TStrList& cells)> GridAddRow;
 };
 inline TMainView MainView;
 constexpr int MainTimer1 = 0;

@@ -1,5 +1,7 @@
 #include "rules/DoRule.h"
 
+#include "rules/SearchGuide.h"
+
 #include "common/RulesSlots.h"
 
 namespace drovel {
@@ -28,6 +30,7 @@ void RulesInstallSlots() {
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
   RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
   RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+  SearchGuideReader = LoadedGuideReader();
 }
 
 }  // namespace drovel

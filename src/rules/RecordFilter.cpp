@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -25,10 +27,17 @@ constexpr int NumericIDs[] = {fid::BottlesPerCase, fid::Cases, fid::Merit, fid::
                               fid::Stock, fid::TotalGain, fid::TotalPrice, fid::TotalValue, fid::Value, fid::Vintage};
 
 // A condition line split into its four items; Valid when it names a field.
+// The test and value also in upper case, the value as a number and the
+// field's number (-1 when unknown).
 struct TConditionLine {
   std::string Field, Test, Value, Join;
+  std::string UpperTest, UpperValue;
+  double ValueNumber = 0;
+  int ID = -1;
   bool Valid = false;
 };
+
+int FieldIDOfCondition(const std::string& name) { return FieldIDByName(FieldStripUserCaption(name)); }
 
 TConditionLine SplitConditionLine(const std::string& line) {
   TStrList items;
@@ -39,11 +48,32 @@ TConditionLine SplitConditionLine(const std::string& line) {
   c.Test = StrListGetItem(1, items);
   c.Value = StrListGetItem(2, items);
   c.Join = StrListGetItem(3, items);
+  c.UpperTest = StrUpperCase(c.Test);
+  c.UpperValue = StrUpperCase(c.Value);
+  c.ValueNumber = FilterNumberOf(c.UpperValue);
   c.Valid = !c.Field.empty();
+  if (c.Valid) c.ID = FieldIDOfCondition(c.Field);
   return c;
 }
 
-int FieldIDOfCondition(const std::string& name) { return FieldIDByName(FieldStripUserCaption(name)); }
+using TConditionLines = std::shared_ptr<const std::vector<TConditionLine>>;
+
+// The filter's lines split, kept for the lines tested last (and the user
+// fields' captions, which name fields too): a search tests the same lines
+// on every record.
+TConditionLines SplitConditionLines(const TStrList& lines) {
+  thread_local TStrList source, captions;
+  thread_local TConditionLines split;
+  if (!split || lines != source || UserFieldCaptions != captions) {
+    auto made = std::make_shared<std::vector<TConditionLine>>();
+    made->reserve(lines.size());
+    for (const std::string& line : lines) made->push_back(SplitConditionLine(line));
+    source = lines;
+    captions = UserFieldCaptions;
+    split = std::move(made);
+  }
+  return split;
+}
 
 // The field's text in upper case; empty for an unknown field.
 std::string UpperField(const std::string& file, const TBodrel& record, int id, int bottle) {
@@ -83,11 +113,11 @@ bool IsFoodMatchFilter(const TWineFilter& filter) {
 // One condition line on the record's selected bottle: the text, date and
 // number tests.
 bool LineTest(const TConditionLine& line, int id, const std::string& fieldText) {
-  const std::string test = StrUpperCase(line.Test);
-  const std::string value = StrUpperCase(line.Value);
+  const std::string& test = line.UpperTest;
+  const std::string& value = line.UpperValue;
   bool result = true;
   const double fieldNumber = FilterNumberOf(fieldText);
-  const double valueNumber = FilterNumberOf(value);
+  const double valueNumber = line.ValueNumber;
   const bool bothNumbers = fieldNumber != 0 && valueNumber != 0;
   const bool wordTest = test == "CONTAINS" || test == "DOES NOT CONTAIN" || test == "IS BLANK" || test == "IS NOT BLANK";
   if (!bothNumbers || wordTest) {
@@ -119,11 +149,10 @@ bool LineTest(const TConditionLine& line, int id, const std::string& fieldText) 
 
 // Every condition line on one bottle; one failure fails the bottle.
 bool AllLinesPassOnBottle(const std::string& file, const TBodrel& record, const TStrList& lines, int bottle) {
-  for (const std::string& text : lines) {
-    const TConditionLine line = SplitConditionLine(text);
+  const TConditionLines split = SplitConditionLines(lines);
+  for (const TConditionLine& line : *split) {
     if (!line.Valid) continue;
-    const int id = FieldIDOfCondition(line.Field);
-    if (!IOBodrelTestCondition(line.Test, StrUpperCase(line.Value), UpperField(file, record, id, bottle))) {
+    if (!IOBodrelTestCondition(line.UpperTest, line.UpperValue, UpperField(file, record, line.ID, bottle))) {
       return false;
     }
   }
@@ -135,10 +164,9 @@ bool AllLinesPassOnBottle(const std::string& file, const TBodrel& record, const 
 int MatchingBottle(const std::string& file, const TBodrel& record, const TWineFilter& filter,
                    const TConditionLine& line, int id) {
   const int readID = id == fid::Tag ? fid::TagN : id;
-  const std::string test = StrUpperCase(line.Test), value = StrUpperCase(line.Value);
   for (int b = std::max<int>(filter.Data.SelectedBottle, 0); b < record.Data.Qty; ++b) {
     const std::string text = UpperField(file, record, readID, b);
-    if (text.empty() || !IOBodrelTestCondition(test, value, text)) continue;
+    if (text.empty() || !IOBodrelTestCondition(line.UpperTest, line.UpperValue, text)) continue;
     if (AllLinesPassOnBottle(file, record, *filter.Conditions, b)) return b;
   }
   return -1;
@@ -222,6 +250,8 @@ QDate FilterDateOf(const std::string& text) {
 }
 
 double FilterNumberOf(const std::string& text) {
+  // Names and words are no numbers: no need to ask the locale.
+  if (std::none_of(text.begin(), text.end(), IsDigit)) return 0;
   // Digits with at most two decimals read alike in every locale.
   const size_t n = text.size(), sign = n > 0 && text[0] == '-' ? 1 : 0;
   const size_t dot = text.find('.');
@@ -335,10 +365,10 @@ bool IOBodrelRecordMatchesFilterInPlace(const std::string& file, TBodrel& record
 
   const bool bottlesAllowed = perBottle || !(filter.Data.FilterFlags & FilterSelectedBottleOnly);
   bool result = true;
-  for (const std::string& text : *filter.Conditions) {
-    const TConditionLine line = SplitConditionLine(text);
+  const TConditionLines split = SplitConditionLines(*filter.Conditions);
+  for (const TConditionLine& line : *split) {
     if (!line.Valid) continue;
-    const int id = FieldIDOfCondition(line.Field);
+    const int id = line.ID;
     bool passed = LineTest(line, id, UpperField(file, record, id, record.Data.SelectedBottle));
     if (!passed && FieldIsPerBottleID(id) && record.Data.Qty > 0 && bottlesAllowed) {
       const int bottle = MatchingBottle(file, record, filter, line, id);

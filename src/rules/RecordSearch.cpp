@@ -1,5 +1,7 @@
 #include "rules/RecordSearch.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +28,6 @@
 #include "rules/RecordFilter.h"
 #include "rules/SearchGuide.h"
 #include "common/GuideSlots.h"
-#include "common/PagesSlots.h"
 
 namespace drovel {
 
@@ -56,33 +57,13 @@ QDate DateOrToday(const std::string& text) {
   return date.isValid() ? date : DateToday();
 }
 
-// The access password of another bodrel file, asked once a run: the key it
-// gives reads the file's records and log until the program ends.
-bool AccessGiven(const std::string& full) {
-  const std::string passwords = IOBodrelReadHeaderPasswords(full);
-  if (passwords == HeaderPasswordError) return false;
-  const std::string accessHash = StrCsvGetItem(1, passwords);
-  if (accessHash.empty() || IOBodrelAccessUnlocked(accessHash)) return true;
-  if (IOBodrelCheckBodrelPassword(full, passwords)) return true;
-  LogTrace("Search: the access password of " + full + " was not given");
-  return false;
-}
-
-// A bodrel file other than the open one opens for a search only when its
-// access password is given; a file that is not there is never opened, since
-// the open would close the bodrel that is.
-bool OpenForSearch(const std::string& file) {
-  const std::string full = IOBodrelFullName(file);
-  if (BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile)) return true;
-  if (full.empty() || !FileExists(full) || !AccessGiven(full)) return false;
-  TBodrel work;
-  return IOBodrelEnsureOpen(full, work, false);
-}
-
 bool OpenLogForSearch(const std::string& file) {
   const std::string full = IOBodrelFullName(file);
   if (full.empty()) return false;
-  if (!(BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile)) && !AccessGiven(full)) return false;
+  if (!(BodrelIsOpen && IOBodrelSameFile(full, OpenBodrelFile))) {
+    const std::string passwords = IOBodrelReadHeaderPasswords(full);
+    if (passwords == HeaderPasswordError || !IOBodrelSearchAccessGiven(full, passwords)) return false;
+  }
   return LogOpenLogfile(full) && !LogLoadedFileName.empty();
 }
 
@@ -205,6 +186,16 @@ bool FixedTestsPass(const TPass& p, const TBodrel& r) {
   return true;
 }
 
+// The window's events after a use of the record evaluator, at most every
+// few milliseconds: a guide record is read and tested in about a
+// microsecond, and the pass's own fixed points serve the window too.
+void PumpAfterEvaluator() {
+  thread_local QElapsedTimer since;
+  if (since.isValid() && since.elapsed() < 5) return;
+  UtilProcessMessages(false);
+  since.start();
+}
+
 // Reads record i and decides whether it passes; with condition lines the
 // evaluator may select the bottle that passed.
 bool ReadAndTest(TPass& p, int i, TBodrel& record) {
@@ -221,7 +212,7 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
   }
   if (!HasLines(p.filter)) return FixedTestsPass(p, record);
   const bool passed = IOBodrelRecordMatchesFilterInPlace(p.file, record, p.filter, true, false, true);
-  UtilProcessMessages(false);
+  PumpAfterEvaluator();
   return passed;
 }
 
@@ -358,7 +349,7 @@ int RunPass(TPass& p, int start) {
   int last = 0;
   if (p.source == SearchSourceBodrel) {
     if (GuideSlots.RefRegionWithoutCountry) f.Wine.Names.Region = GuideSlots.RefRegionWithoutCountry(f.Wine.Names.Region);
-    if (!OpenForSearch(p.file)) return 0;
+    if (!IOBodrelOpenForSearch(p.file)) return 0;
     TBodrel work;
     last = IOBodrelRecordCount(p.file, work);
   } else if (p.source == SearchSourceLog) {

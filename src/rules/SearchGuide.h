@@ -31,8 +31,8 @@ class TSearchGuideReader {
   // The winery names by winery number.
   virtual const TStrList& WineryNames() = 0;
   virtual bool WineryExists(const std::string& winery) = 0;
-  // The first record of a winery number, and the first record whose label
-  // number is at least the given one; 0 when none.
+  // Where the records of a winery number, or of a label number, begin:
+  // the first record whose number is at least the given one; 0 when none.
   virtual int FirstRecordOfWinery(int wineryNumber) = 0;
   virtual int FirstRecordFromLabel(int labelNumber) = 0;
   virtual const TStrList& LabelNames() = 0;
@@ -43,5 +43,9 @@ class TSearchGuideReader {
 };
 
 inline std::shared_ptr<TSearchGuideReader> SearchGuideReader;
+
+// The reader over the loaded wine guide, whichever country that is;
+// RulesInstallSlots installs it.
+std::shared_ptr<TSearchGuideReader> LoadedGuideReader();
 
 }  // namespace drovel

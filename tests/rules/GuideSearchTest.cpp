@@ -127,25 +127,6 @@ class GuideSearch : public RulesTest {
     Guide().Add({"Smith", "Reserve", "Shiraz", {{12, 18, 88}}, 30});
   }
 
-  int First(TWineFilter filter, TBodrel& result, int vintages = 1) {
-    return IOBodrelFindNext("", result, nullptr, filter, 0, SearchWholeFile, vintages, SearchSourceGuide);
-  }
-  // The vintages reported through a callback, as years.
-  std::vector<int> ReportedVintages(TWineFilter filter, int vintages) {
-    std::vector<int> years;
-    TBodrel result;
-    IOBodrelFindNext(
-        "", result, [&](TBodrel& m) { years.push_back(IOBodrelByteToYear(m.Wine.Vintage)); }, filter, 0,
-        SearchWholeFile, vintages, SearchSourceGuide);
-    return years;
-  }
-  static TWineFilter Named(const std::string& winery, const std::string& label = "") {
-    TWineFilter filter = BlankFilter;
-    filter.Wine.Names.Winery = winery;
-    filter.Wine.Names.Label = label;
-    return filter;
-  }
-
  private:
   std::shared_ptr<TFakeGuide> guide_;
 };

@@ -182,6 +182,22 @@ TEST_F(RecordFilter, ConditionLines) {
   }
 }
 
+// Lines are read once for a run of records; a user field named by its
+// caption is the field of the caption as it stands.
+TEST_F(RecordFilter, ALineNamingAUserFieldFollowsItsCaption) {
+  TBodrel wine = Wine("Hill", "Reserve", "Shiraz", 1, 20);
+  wine.Data.UserFields[0] = "Cellar";
+  wine.Data.UserFields[1] = "Garage";
+  UserFieldCaptions[0] = "Shelf";
+  const TWineFilter filter = LinesFilter({"Shelf,=,CELLAR,And"});
+  EXPECT_TRUE(Passes(wine, filter));
+  UserFieldCaptions[0] = "Place";
+  UserFieldCaptions[1] = "Shelf";
+  EXPECT_FALSE(Passes(wine, filter)) << "now the second user field";
+  wine.Data.UserFields[1] = "Cellar";
+  EXPECT_TRUE(Passes(wine, filter));
+}
+
 TEST_F(RecordFilter, EmptyPurchaseDateIsNotADate) {
   // The date test needs a text: an empty date stays a text compared byte-wise.
   TBodrel wine = Wine("Hill", "Reserve", "Shiraz", 1, 20);

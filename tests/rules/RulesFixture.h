@@ -41,6 +41,27 @@ class RulesTest : public StorageTest {
     filter.Conditions = std::make_shared<TStrList>(lines.begin(), lines.end());
     return filter;
   }
+  // A blank filter naming a winery and label.
+  static TWineFilter Named(const std::string& winery, const std::string& label = "") {
+    TWineFilter filter = BlankFilter;
+    filter.Wine.Names.Winery = winery;
+    filter.Wine.Names.Label = label;
+    return filter;
+  }
+  // The first guide match from the start, of the latest vintages.
+  static int First(TWineFilter filter, TBodrel& result, int vintages = 1) {
+    return IOBodrelFindNext("", result, nullptr, filter, 0, SearchWholeFile, vintages, SearchSourceGuide);
+  }
+  // The vintages of the guide matches reported through a callback, as
+  // years.
+  static std::vector<int> ReportedVintages(TWineFilter filter, int vintages) {
+    std::vector<int> years;
+    TBodrel result;
+    IOBodrelFindNext(
+        "", result, [&](TBodrel& m) { years.push_back(IOBodrelByteToYear(m.Wine.Vintage)); }, filter, 0,
+        SearchWholeFile, vintages, SearchSourceGuide);
+    return years;
+  }
 };
 
 }  // namespace drovel::test

@@ -1,8 +1,12 @@
 #include "GuideMaker.h"
 
+#include "bodrel/BodrelIO.h"
+#include "common/IniFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -407,6 +411,30 @@ void MakeWineryDetails(TRandom& r, const TCountry& c, TMadeWinery& w, const std:
   w.Items[20] = std::to_string(r.Between(1, 28)) + " Mar " + std::to_string(guideYear);
 }
 
+const std::vector<std::string> WineryStyles = {"family",    "small",       "boutique", "long-standing",
+                                               "hillside",  "independent", "organic",  "coastal"};
+const std::vector<std::string> WineryFocus = {
+    "elegant cool-climate wines",          "generous reds from old vines",
+    "crisp whites and a little sparkling", "single-vineyard wines in small lots",
+    "wines for the table, made by hand",   "fruit-driven wines at honest prices"};
+
+// The region without its code and state: "USA CA Tall Valley - Ash" gives
+// "Tall Valley".
+std::string RegionName(const std::string& region) {
+  std::string name = region.substr(region.find(' ') + 1);
+  if (name.size() > 3 && name[2] == ' ') name.erase(0, 3);
+  else if (name.size() > 4 && name[3] == ' ' && name.substr(0, 3) != "San") name.erase(0, 4);
+  if (size_t dash = name.find(" - "); dash != std::string::npos) name.erase(dash);
+  return name;
+}
+
+void MakeWineryNotes(TRandom& r, TMadeWinery& w, const std::string& region) {
+  if (!w.HasDetails || r.Chance(25)) return;
+  w.Notes = "A " + r.Pick(WineryStyles) + " winery of the " + RegionName(region) + ", known for " +
+            r.Pick(WineryFocus) + ".";
+  if (w.Items.count(13)) w.Notes += " First vintage " + w.Items.at(13) + ".";
+}
+
 bool PlainItem(int item) { return item == 2 || item == 4 || item == 5 || item == 6 || item == 7 || item == 13 ||
                                   item == 14 || item == 16 || item == 20; }
 
@@ -435,6 +463,78 @@ std::vector<TMakeOptions> ShippedGuides(uint64_t seed) {
   return guides;
 }
 
+void LayOutGuide(TMadeGuide& g, const std::vector<TMadeWinery>& wineries, std::vector<TMadeWine> wines,
+                 uint32_t wineIDBase, const std::function<uint32_t()>& nextKvl) {
+  // Record order: by winery name as stored, then label and variety.
+  {
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(wines.size());
+    for (size_t i = 0; i < wines.size(); ++i) {
+      keys.emplace_back(SortKey(wines[i].Winery) + '\1' + SortKey(wines[i].Label) + '\1' + SortKey(wines[i].Variety),
+                        i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TMadeWine> sorted;
+    sorted.reserve(wines.size());
+    for (const auto& key : keys) sorted.push_back(std::move(wines[key.second]));
+    wines = std::move(sorted);
+  }
+
+  // Numbers in record order: wineries, labels by first use, barcode and
+  // consensus lines, the vintage map, the wine-guide identifiers.
+  std::vector<int> wineryNumber(wineries.size(), 0);
+  g.Wineries.push_back({});
+  g.Labels = {""};
+  g.BarcodeLines = {""};
+  g.ConsensusLines = {""};
+  g.Wines.push_back({});
+  std::map<std::string, int> labelNumbers, consensusNumbers, varietyNumbers;
+  for (size_t i = 0; i < g.Varieties.size(); ++i) varietyNumbers.emplace(g.Varieties[i], int(i));
+  int entries = 0;
+  for (TMadeWine& w : wines) {
+    int& number = wineryNumber[size_t(w.WineryIndex)];
+    if (number == 0) {
+      number = int(g.Wineries.size());
+      g.Wineries.push_back(wineries[size_t(w.WineryIndex)]);
+    }
+    w.WineryIndex = number;
+    w.Record.Winery = uint16_t(number);
+    auto [label, newLabel] = labelNumbers.emplace(w.Label, int(g.Labels.size()));
+    if (newLabel) g.Labels.push_back(w.Label);
+    w.Record.Label = uint16_t(label->second);
+    w.Record.Variety = uint16_t(varietyNumbers.at(w.Variety));
+    if (!w.Barcodes.empty() && int(g.BarcodeLines.size()) <= MaxListLines) {
+      std::string line;
+      for (const std::string& b : w.Barcodes) line += (line.empty() ? "" : ",") + b;
+      w.Record.Barcode = uint16_t(g.BarcodeLines.size());
+      g.BarcodeLines.push_back(line);
+    } else {
+      w.Barcodes.clear();
+    }
+    if (!w.Consensus.empty()) {
+      auto [c, added] = consensusNumbers.emplace(w.Consensus, int(g.ConsensusLines.size()));
+      if (added) g.ConsensusLines.push_back(w.Consensus);
+      w.Record.Consensus = uint32_t(c->second);
+    }
+    if (!w.Vintages.empty()) {
+      w.Record.VintageIndex = entries + 1;
+      w.Record.VintageCount = uint8_t(w.Vintages.back().Year - w.Vintages.front().Year + 1);
+      w.Record.GuideVintage = int8_t(w.Vintages.back().Year - 2000);
+      entries += int(w.Vintages.size());
+    } else {
+      w.Record.GuideVintage = -127;
+    }
+    w.Record.WineID = wineIDBase + uint32_t(g.Wines.size());
+    if (const uint32_t id = nextKvl()) w.Record.KvlID = id;
+    g.Wines.push_back(std::move(w));
+  }
+  g.VintageEntries = entries;
+  if (int(g.Wineries.size()) - 1 > MaxListLines || int(g.Labels.size()) - 1 > MaxListLines ||
+      int(g.BarcodeLines.size()) - 1 > MaxListLines || entries > MaxVintageEntries) {
+    throw std::out_of_range("the guide exceeds the limits of its formats");
+  }
+}
+
 TMadeGuide MakeGuide(const TMakeOptions& options) {
   if (options.Wines < 1) throw std::invalid_argument("a guide needs a wine");
   TRandom r(Mix(options.Seed, options.Code));
@@ -454,17 +554,21 @@ TMadeGuide MakeGuide(const TMakeOptions& options) {
   std::set<std::string> names;
   if (quellfield) {
     names.insert("Quellfield Estate");
-    wineries.push_back({"Quellfield Estate", 1 + r.Below(int(g.Regions.size()) - 1), true, {}, {}});
+    wineries.push_back({"Quellfield Estate", 1 + r.Below(int(g.Regions.size()) - 1), true, {}, {}, {}});
   }
   while (int(wineries.size()) < wineryCount) {
     std::string name = WineryName(r, Place(r));
     if (name.size() < 4 || !names.insert(SortKey(name)).second) continue;
-    wineries.push_back({name, 1 + r.Below(int(g.Regions.size()) - 1), true, {}, {}});
+    wineries.push_back({name, 1 + r.Below(int(g.Regions.size()) - 1), true, {}, {}, {}});
   }
   for (TMadeWinery& w : wineries) MakeWineryDetails(r, country, w, g.Regions[size_t(w.Region)], options.GuideYear);
   while (quellfield && (!wineries[0].HasDetails || wineries[0].Items.count(7))) {
     MakeWineryDetails(r, country, wineries[0], g.Regions[size_t(wineries[0].Region)], options.GuideYear);
   }
+  // The wineries' notes draw from a sequence of their own, so that the
+  // rest of a guide stays as it was before they were written.
+  TRandom notesRandom(Mix(options.Seed, options.Code + "/winery notes"));
+  for (TMadeWinery& w : wineries) MakeWineryNotes(notesRandom, w, g.Regions[size_t(w.Region)]);
 
   std::vector<std::string> descriptors;
   for (int i = 0; i < 240; ++i) descriptors.push_back(Place(r) + " " + r.Pick(LabelPlaces));
@@ -535,75 +639,9 @@ TMadeGuide MakeGuide(const TMakeOptions& options) {
     if (w.Consensus.empty()) w.Consensus = "0,0,1,4,2";
   }
 
-  // Record order: by winery name as stored, then label and variety.
-  {
-    std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(wines.size());
-    for (size_t i = 0; i < wines.size(); ++i) {
-      keys.emplace_back(SortKey(wines[i].Winery) + '\1' + SortKey(wines[i].Label) + '\1' + SortKey(wines[i].Variety),
-                        i);
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TMadeWine> sorted;
-    sorted.reserve(wines.size());
-    for (const auto& key : keys) sorted.push_back(std::move(wines[key.second]));
-    wines = std::move(sorted);
-  }
-
-  // Numbers in record order: wineries, labels by first use, barcode and
-  // consensus lines, the vintage map, the wine-guide identifiers.
-  std::vector<int> wineryNumber(wineries.size(), 0);
-  g.Wineries.push_back({});
-  g.Labels = {""};
-  g.BarcodeLines = {""};
-  g.ConsensusLines = {""};
-  g.Wines.push_back({});
-  std::map<std::string, int> labelNumbers, consensusNumbers, varietyNumbers;
-  for (size_t i = 0; i < g.Varieties.size(); ++i) varietyNumbers.emplace(g.Varieties[i], int(i));
-  int entries = 0;
   uint32_t kvl = 3000000 + uint32_t(r.Below(100000));
-  for (TMadeWine& w : wines) {
-    int& number = wineryNumber[size_t(w.WineryIndex)];
-    if (number == 0) {
-      number = int(g.Wineries.size());
-      g.Wineries.push_back(wineries[size_t(w.WineryIndex)]);
-    }
-    w.WineryIndex = number;
-    w.Record.Winery = uint16_t(number);
-    auto [label, newLabel] = labelNumbers.emplace(w.Label, int(g.Labels.size()));
-    if (newLabel) g.Labels.push_back(w.Label);
-    w.Record.Label = uint16_t(label->second);
-    w.Record.Variety = uint16_t(varietyNumbers.at(w.Variety));
-    if (!w.Barcodes.empty() && int(g.BarcodeLines.size()) <= MaxListLines) {
-      std::string line;
-      for (const std::string& b : w.Barcodes) line += (line.empty() ? "" : ",") + b;
-      w.Record.Barcode = uint16_t(g.BarcodeLines.size());
-      g.BarcodeLines.push_back(line);
-    } else {
-      w.Barcodes.clear();
-    }
-    if (!w.Consensus.empty()) {
-      auto [c, added] = consensusNumbers.emplace(w.Consensus, int(g.ConsensusLines.size()));
-      if (added) g.ConsensusLines.push_back(w.Consensus);
-      w.Record.Consensus = uint32_t(c->second);
-    }
-    if (!w.Vintages.empty()) {
-      w.Record.VintageIndex = entries + 1;
-      w.Record.VintageCount = uint8_t(w.Vintages.back().Year - w.Vintages.front().Year + 1);
-      w.Record.GuideVintage = int8_t(w.Vintages.back().Year - 2000);
-      entries += int(w.Vintages.size());
-    } else {
-      w.Record.GuideVintage = -127;
-    }
-    w.Record.WineID = country.WineIDBase + uint32_t(g.Wines.size());
-    if (r.Chance(40)) w.Record.KvlID = (kvl += uint32_t(r.Between(1, 40)));
-    g.Wines.push_back(std::move(w));
-  }
-  g.VintageEntries = entries;
-  if (int(g.Wineries.size()) - 1 > MaxListLines || int(g.Labels.size()) - 1 > MaxListLines ||
-      int(g.BarcodeLines.size()) - 1 > MaxListLines || entries > MaxVintageEntries) {
-    throw std::out_of_range("the guide exceeds the limits of its formats");
-  }
+  LayOutGuide(g, wineries, std::move(wines), country.WineIDBase,
+              [&]() -> uint32_t { return r.Chance(40) ? (kvl += uint32_t(r.Between(1, 40))) : 0; });
   return g;
 }
 
@@ -630,7 +668,7 @@ TFiles GuideFiles(const TMadeGuide& g) {
     const TMadeWinery& w = g.Wineries[n];
     if (!w.HasDetails) continue;
     wineryAt[n] = hxt.Position();
-    hxt.Append(hxt.Coded(w.Name, false, true));
+    hxt.Append(hxt.Coded(w.Notes, false, true));
     uint32_t mask = 0;
     for (const auto& [item, text] : w.Items) mask |= 1u << item;
     hxt.Append(std::string{char(mask & 0xFF), char((mask >> 8) & 0xFF), char((mask >> 16) & 0xFF)});
@@ -711,7 +749,59 @@ TFiles SharedFiles() {
       "About the sample guides\r\n"
       "https://www.drovel.example/guides.html\r\n";
   files["VARIETY.INI"] = ListFile(SharedVarieties());
+  files["VARIETALNOTES.HXT"] = VarietalNotesFile(VarietalNotesKeyDefault);
   return files;
+}
+
+const std::vector<TVarietalNote>& VarietalNotes() {
+  static const std::vector<TVarietalNote> notes = {
+      {"Variety", "", "Note"},
+      {"Shiraz", "Syrah", "Dark, spicy and full; plum, pepper and chocolate in warm places, violets and "
+                          "pepper in cool ones."},
+      {"Syrah", "Shiraz", "The same grape as Shiraz, usually made in a leaner, more savoury style."},
+      {"Cabernet Sauvignon", "Cabernet Franc",
+       "Firm and structured, with blackcurrant, mint and cedar; it rewards years in the cellar."},
+      {"Cabernet Franc", "", "Lighter than its offspring Cabernet Sauvignon: red berries, leaf and graphite."},
+      {"Merlot", "Cabernet Franc", "Soft and round, with plum and fruitcake; often blended to soften firmer grapes."},
+      {"Pinot Noir", "", "Fine and fragrant: cherry, strawberry and forest floor, best lightly chilled "
+                         "in warm weather."},
+      {"Grenache", "", "Juicy and warm, with raspberry and spice; a mainstay of southern blends."},
+      {"Mourvedre", "", "Dark and gamey; it brings structure to blends with Grenache and Shiraz."},
+      {"Durif", "Petite Sirah", "Inky and tannic, with dark berries and chocolate; built to last."},
+      {"Petite Sirah", "Durif", "Known elsewhere as Durif: deep colour, firm tannin and blueberry fruit."},
+      {"Tempranillo", "", "Cherry, tobacco and leather; medium bodied, often aged in oak."},
+      {"Sangiovese", "", "Sour cherry and herbs with lively acidity; a natural partner for tomato dishes."},
+      {"Zinfandel", "", "Ripe and bold, with bramble fruit, jam and spice."},
+      {"Malbec", "", "Plush and dark, with plum, violet and a soft finish."},
+      {"Gamay", "", "Bright and light, with red fruit; serve cool and young."},
+      {"Chardonnay", "", "From lean and citrussy to rich and buttery, depending on the oak and the climate."},
+      {"Sauvignon Blanc", "", "Zesty and aromatic: passionfruit, cut grass and lime; drink it young."},
+      {"Riesling", "", "Lime, blossom and high acidity; dry or sweet, it ages into toast and honey."},
+      {"Semillon", "", "Lean and grassy when young, nutty and toasty after ten years in bottle."},
+      {"Pinot Gris", "", "Pear and spice with a soft texture; crisper styles are often called Pinot Grigio."},
+      {"Viognier", "", "Perfumed and rich: apricot, honeysuckle and ginger."},
+      {"Gewurztraminer", "", "Lychee, rose petal and spice; one of the most aromatic white grapes."},
+      {"Gew\xFCrztraminer", "", "Lychee, rose petal and spice; one of the most aromatic white grapes."},
+      {"Chenin Blanc", "", "Apple, quince and honey, with acidity that carries dry and sweet styles alike."},
+      {"Marsanne", "", "Honeysuckle and almond, growing richer and waxy with age."},
+      {"Verdelho", "", "Tropical fruit and a fresh finish; made for warm afternoons."},
+      {"Vidal", "", "Hardy and fruity; the grape of many ice wines."},
+      {"Sparkling", "", "Made with bubbles by a second fermentation; the drier styles suit food best."},
+      {"Ros\xE9", "", "Pink wine from red grapes with brief skin contact; fresh and best young."},
+      {"Tawny", "", "Fortified and aged in wood for years: nuts, toffee and dried fruit."},
+      {"Muscat", "", "Fortified and luscious, with raisins, rose and treacle."},
+      {"Red Blend", "", "A blend of red grapes chosen by the winemaker for balance."},
+  };
+  return notes;
+}
+
+std::string VarietalNotesFile(uint32_t key) {
+  std::string out;
+  for (const TVarietalNote& n : VarietalNotes()) {
+    const std::string line = CsvItem(n.Variety) + ",," + CsvItem(n.Related) + "," + CsvItem(n.Note);
+    out += EscapedListLine(IOBodrelScrambleText(key, StoredForm(line)));
+  }
+  return out;
 }
 
 bool WriteFiles(const TFiles& files, const std::string& folder, std::string& error) {

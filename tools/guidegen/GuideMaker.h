@@ -3,6 +3,7 @@
 // ratings and winery details of a country, the same for the same seed,
 // written in the guide's file formats.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ struct TMadeWinery {
   bool HasDetails = true;
   std::map<int, std::string> Items;  // detail items by number
   std::string DataByYear;
+  std::string Notes;                 // the heading of its details entry; empty for none
 };
 
 struct TMadeGuide {
@@ -70,9 +72,27 @@ struct TMadeGuide {
 using TFiles = std::map<std::string, std::string>;
 
 TMadeGuide MakeGuide(const TMakeOptions& options);
+// Puts the wines in record order (by winery name, label and variety) and
+// numbers the wineries, labels, varieties (of g.Varieties), barcode and
+// consensus lines, the vintage-map entries and the wine-guide identifiers
+// (from wineIDBase); nextKvl gives a wine its price-service identifier (0:
+// the one it has). Each wine's WineryIndex points into wineries.
+void LayOutGuide(TMadeGuide& g, const std::vector<TMadeWinery>& wineries, std::vector<TMadeWine> wines,
+                 uint32_t wineIDBase, const std::function<uint32_t()>& nextKvl);
 TFiles GuideFiles(const TMadeGuide& guide);
-// "COUNTRY.TXT", "RESELLER.TXT" and "VARIETY.INI".
+// "COUNTRY.TXT", "RESELLER.TXT", "VARIETY.INI" and "VARIETALNOTES.HXT".
 TFiles SharedFiles();
+
+// One note of "VARIETALNOTES.HXT".
+struct TVarietalNote {
+  const char* Variety;
+  const char* Related;  // empty for none
+  const char* Note;
+};
+// The notes as the file holds them (line 0 is the file's heading).
+const std::vector<TVarietalNote>& VarietalNotes();
+// The file itself, scrambled under the key.
+std::string VarietalNotesFile(uint32_t key);
 // The variety names of the shared list (line 0 empty).
 std::vector<std::string> SharedVarieties();
 // The options of the four shipped guides.

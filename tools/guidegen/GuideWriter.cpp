@@ -100,19 +100,28 @@ std::string ListFile(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::string ScrambledListLine(const std::string& text) {
-  const std::string scrambled = StrScramble(StoredForm(text));
-  if (scrambled == "EOF") throw std::invalid_argument("a scrambled line reads as the end of the list");
+std::string ScrambledListLine(const std::string& text) { return EscapedListLine(StrScramble(StoredForm(text))); }
+
+std::string EscapedListLine(const std::string& bytes) {
+  if (bytes == "EOF") throw std::invalid_argument("a line reads as the end of the list");
   std::string out;
-  if (!scrambled.empty() && (scrambled[0] == '?' || scrambled[0] == '!' || scrambled.size() == 1)) {
-    out.push_back('?');
-  }
-  for (char c : scrambled) {
+  if (!bytes.empty() && (bytes[0] == '?' || bytes[0] == '!' || bytes.size() == 1)) out.push_back('?');
+  for (char c : bytes) {
     // "\" takes the next byte as it is, whatever it is.
     if (c == '\\' || c == '+' || c == '&') out.push_back('\\');
     out.push_back(c);
   }
   return out + "\r\n";
+}
+
+std::string CsvItem(const std::string& text) {
+  if (text.find_first_of(",\"") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  return out + "\"";
 }
 
 std::string WordCode(int n) {

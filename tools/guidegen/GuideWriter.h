@@ -56,6 +56,11 @@ std::string ListFile(const std::vector<std::string>& texts);
 // A line of "winy1.dat": the stored form scrambled, escaped so that a
 // reader gives back exactly the scrambled bytes.
 std::string ScrambledListLine(const std::string& text);
+// A list-file line that the reader gives back as exactly these bytes
+// (printable ones).
+std::string EscapedListLine(const std::string& bytes);
+// A CSV item, quoted when it holds a comma or a quote.
+std::string CsvItem(const std::string& text);
 
 // Coded texts of "wine.hxt".
 std::string WordCode(int number);

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "common/SystemPath.h"
+#include "mainwindow/ui/DoMainSearchBoxes.h"
 #include "common/Text1252.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
@@ -263,6 +264,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CollectControls();
   WireEvents();
   WireDetailsEvents();
+  MainConnectSearchBoxes(this);
 }
 
 TMainForm::~TMainForm() {

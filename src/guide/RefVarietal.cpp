@@ -1,0 +1,116 @@
+#include "guide/RefVarietal.h"
+
+#include <algorithm>
+
+#include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/ListFile.h"
+#include "common/RulesSlots.h"
+#include "common/Slots.h"
+#include "common/TextFiles.h"
+#include "common/Usefull.h"
+
+namespace drovel {
+
+namespace {
+
+const std::string NotesFile = "VarietalNotes.hxt";
+
+// The position of a variety in the name list ignoring case; 0 or less
+// counts as absent.
+int NotePosition(const std::string& name) {
+  const TStrList& names = RefVarietalNoteLists.Names;
+  for (size_t i = 1; i < names.size(); ++i) {
+    if (StrSameText(names[i], name)) return int(i);
+  }
+  return -1;
+}
+
+std::string WithoutBrackets(const std::string& text) {
+  return StrTrim(StrRemoveChar(StrRemoveChar(text, '('), ')'));
+}
+
+bool HoldsName(const TStrList& list, const std::string& name) {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return StrSameText(n, name); });
+}
+
+}  // namespace
+
+void RefLoadVarietalNotes() {
+  TRefVarietalNotes& notes = RefVarietalNoteLists;
+  if (!notes.Names.empty()) return;
+  const std::string path = IniRefSharedPath(NotesFile);
+  TStrList lines;
+  if (!path.empty() && FileExists(path)) StrListLoadSingle(path, lines);
+  const uint32_t key = uint32_t(VarietalNotesKey);
+  TStrList items;
+  for (const std::string& line : lines) {
+    StrCsvToList(StrDecodeLine(IOBodrelScrambleText(key, line)), items);
+    items.resize(std::max<size_t>(items.size(), 4));
+    notes.Names.push_back(StrTrim(items[0]));
+    notes.Related.push_back(StrTrim(items[2]));
+    notes.Notes.push_back(items[3]);
+  }
+}
+
+void RefVarietalNotesClear() { RefVarietalNoteLists = TRefVarietalNotes{}; }
+
+std::string RefVarietalNotes(const std::string& varieties, int typeBits) {
+  RefLoadVarietalNotes();
+  const TRefVarietalNotes& lists = RefVarietalNoteLists;
+  TStrList names, related;
+  StrCsvToList(varieties, names);
+  for (std::string& name : names) name = StrProperCase(StrTrim(name));
+  for (const std::string& name : names) {
+    const int at = NotePosition(WithoutBrackets(name));
+    if (at > 0 && !lists.Related[size_t(at)].empty() && !HoldsName(related, lists.Related[size_t(at)])) {
+      related.push_back(lists.Related[size_t(at)]);
+    }
+  }
+  for (const std::string& name : related) {
+    if (!HoldsName(names, name)) names.push_back(name);
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string name = WithoutBrackets(names[i]);
+    const int at = NotePosition(name);
+    if (at <= 0) continue;
+    if (i > 0) text += "\r\n";
+    text += name + ":\r\n" + lists.Notes[size_t(at)] + "\r\n";
+  }
+  return text + "\r\n" + CallUpOr(RulesSlots.FoodNotesWithHeading, std::string(), varieties, typeBits);
+}
+
+std::string RefVarietalNotesWithHeading(const std::string& varieties, int typeBits) {
+  const std::string notes = RefVarietalNotes(varieties, typeBits);
+  if (StrTrim(notes).empty()) return std::string();
+  return "\r\n\r\nVarietal Notes:\r\n\r\n" + notes;
+}
+
+std::string RefRemoveVarietalNotes(const std::string& notes, const std::string& varieties, int typeBits) {
+  const std::string heading = StrTrim(RefVarietalNotesWithHeading(varieties, typeBits));
+  if (heading.empty()) return notes;
+  std::string text = StrReplaced(notes, heading, "");
+  return StrReplaced(text, StrEncodeLine(heading), "");
+}
+
+std::string RefFoodMatchStyle(const std::string& foodOrStyle) {
+  return CallUpOr(RulesSlots.FoodMatchStyleCSV, std::string(), foodOrStyle);
+}
+
+std::string RefFoodGroupsOfVarietal(const std::string& variety) {
+  return CallUpOr(RulesSlots.FoodVarietalToFoodGroupCSV, std::string(), variety);
+}
+
+std::string RefFoodBestVarietals(const std::string& food, const std::string& style) {
+  return CallUpOr(RulesSlots.FoodMatchBestVarietalCSV, std::string(), food, style);
+}
+
+std::string RefFoodAlternateVarietals(const std::string& food, const std::string& style) {
+  return CallUpOr(RulesSlots.FoodMatchAlternateVarietalCSV, std::string(), food, style);
+}
+
+}  // namespace drovel

@@ -1,0 +1,158 @@
+// The search boxes of the main form: a pause in typing or Enter in the
+// Add Wine search box lists the guide's matches with their values, "Search
+// This Country" does the same from the Search page, and the Bodrel page's
+// box searches the open bodrel.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "GuideMaker.h"
+#include "MainWindowFixture.h"
+#include "../../bodrel/OpenState.h"
+#include "TestSupport.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Countries.h"
+#include "common/FieldNames.h"
+#include "common/LineCodec.h"
+#include "common/Utils.h"
+#include "common/Main.h"
+#include "common/Text1252.h"
+#include "common/Usefull.h"
+#include "guide/GuideInstall.h"
+#include "guide/RefInit.h"
+#include "guide/RefRecords.h"
+#include "guide/RefValue.h"
+#include "mainwindow/MainSearch.h"
+#include "mainwindow/ui/DoMainSearchBoxes.h"
+
+using namespace drovel;
+using namespace drovel::test;
+
+namespace {
+
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+std::vector<std::vector<std::string>> Rows(QTableWidget* grid) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    rows.emplace_back();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      rows.back().push_back(grid->item(r, c) ? FromQString(grid->item(r, c)->text()) : std::string());
+    }
+  }
+  return rows;
+}
+
+class SearchBoxes : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    IniInitFieldNames();
+    GuideInstallSlots();
+    guidegen::TMakeOptions options;
+    options.Code = "AUS";
+    options.Wines = 300;
+    options.TypeFile = guidegen::TTypeFile::Redirect;
+    Guide = guidegen::MakeGuide(options);
+    guidegen::TFiles files = guidegen::SharedFiles();
+    files.merge(guidegen::GuideFiles(Guide));
+    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
+    IniLoadCountryTable();
+    RefInitData("AUS");
+    // The first-run sample's wine: "Quellfield Estate", "Tallow Block Shiraz".
+    Typed = "quellfield tallow";
+  }
+  // The guide wines whose search text holds both words, as their rows.
+  std::vector<std::vector<std::string>> Expected() const {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= RefRecords; ++i) {
+      TBodrel wine;
+      RefRecordToBodrel(i, 0, wine);
+      const std::string text = StrUpperCase(wine.Wine.Names.Winery + " " + wine.Wine.Names.Label);
+      if (text.find("QUELLFIELD") == std::string::npos || text.find("TALLOW") == std::string::npos) continue;
+      wine.Wine.Value = float(RefEstimateRecordValue(wine, true) * ExchangeRate);
+      rows.push_back(MainSearchRowCells(wine));
+    }
+    return rows;
+  }
+  guidegen::TMadeGuide Guide;
+  std::string Typed;
+};
+
+TEST_F(SearchBoxes, APauseInTypingListsTheGuidesMatchesWithValues) {
+  QLineEdit* box = Form->sFieldAddWineSearch;
+  box->setText(ToQString(Typed));
+  emit box->textEdited(box->text());
+  EXPECT_EQ(Form->StringGridAddWineWines->rowCount(), 1) << "nothing before the pause";
+  Wait(MainSearchTypingPause + 300);
+  const auto rows = Rows(Form->StringGridAddWineWines);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows, Expected());
+  EXPECT_EQ(rows[0][4], "Quellfield Estate");
+  EXPECT_EQ(rows[0][5], "Tallow Block Shiraz");
+  EXPECT_EQ(rows[0][0], "2016") << "the latest vintage";
+  EXPECT_NE(rows[0][3], "") << "a value";
+  EXPECT_EQ(FromQString(Form->StringGridAddWineWines->horizontalHeaderItem(3)->text()), "Value");
+  EXPECT_EQ(MainStatusLine, std::to_string(rows.size()) + " matching wines");
+}
+
+TEST_F(SearchBoxes, EnterSearchesAtOnceAndAYearNamesTheVintage) {
+  QLineEdit* box = Form->sFieldAddWineSearch;
+  box->setText(ToQString(Typed + " 2006"));
+  emit box->returnPressed();
+  const auto rows = Rows(Form->StringGridAddWineWines);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0][0], "2006");
+  EXPECT_EQ(rows[0][2], "95") << "that vintage's merit";
+}
+
+TEST_F(SearchBoxes, SearchThisCountryShowsTheAddWinePage) {
+  Form->SearchFor->setText(ToQString(Typed));
+  Form->ButtonSearchCountry->click();
+  EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetAddWine);
+  EXPECT_EQ(FromQString(Form->sFieldAddWineSearch->text()), Typed);
+  EXPECT_EQ(Rows(Form->StringGridAddWineWines), Expected());
+}
+
+TEST_F(SearchBoxes, TheBodrelBoxSearchesTheOpenBodrel) {
+  TBodrel wine = BlankBodrel;
+  wine.Wine.Names = {"Quellfield Estate", "Cellar Shiraz", "Shiraz", "AUS SA Somewhere"};
+  wine.Wine.Vintage = 12;
+  wine.Data.Qty = 2;
+  wine.Data.CountryCode = "AUS";
+  SetOpenBodrel(BodrelsFolder + "Cellar.bxt",
+                {IOBodrelFieldHeaderLine(), StrEncodeLine(IOBodrelRecordToCsvLine("", wine, RecordLineFieldIDs.data()))});
+  QLineEdit* box = Form->sFieldBodrelSearch;
+  box->setText("cellar quellfield");
+  emit box->returnPressed();
+  const auto rows = Rows(Form->StringGridBodrelWines);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "2012");
+  EXPECT_EQ(rows[0][5], "Cellar Shiraz");
+}
+
+// Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb), the Add Wine
+// page after typing is saved as a picture when DROVEL_SCREENSHOT names a
+// file.
+TEST_F(SearchBoxes, ScreenshotOfTheAddWinePage) {
+  const char* path = std::getenv("DROVEL_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "DROVEL_SCREENSHOT is not set";
+  Form->show();
+  Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
+  Form->sFieldAddWineSearch->setText(ToQString(Typed));
+  emit Form->sFieldAddWineSearch->textEdited(Form->sFieldAddWineSearch->text());
+  Wait(MainSearchTypingPause + 300);
+  Form->StringGridAddWineWines->resizeColumnsToContents();
+  Wait(200);
+  ASSERT_TRUE(Form->grab().save(path));
+}
+
+}  // namespace
