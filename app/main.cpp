@@ -10,6 +10,8 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/ui/DoMainForm.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "pages/PagesInstall.h"
+#include "pages/ui/PagesUi.h"
 #include "racks/RacksInstall.h"
 #include "rules/DoRule.h"
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   drovel::GuideInstallSlots();
   drovel::RacksInstallSlots();
   drovel::RulesInstallSlots();
+  drovel::PagesInstallSlots();
+  drovel::PagesUiInstall();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 

@@ -42,6 +42,23 @@ struct TPagesSlots : TSlotGroup {
               std::string(const std::string& current, const std::string& choices, const std::string& caption));
   // Empty: the text, unchanged.
   DROVEL_SLOT(FldSelectEditNotes, std::string(const std::string& text, const std::string& title));
+
+  // The page and grid events of the main form that the record commands
+  // serve (the main window's routines of the same names forward to them).
+  DROVEL_SLOT(DoMainSpeedButtonAddAWineClick, void());
+  DROVEL_SLOT(DoMainSpeedButtonDrovelOrModifyClick, void());
+  DROVEL_SLOT(MainSpinButtonClick, void(const std::string& spin, int direction));
+  DROVEL_SLOT(MainDateTimePickerChange, void(int option));
+  DROVEL_SLOT(MainDateTimePickerEnter, void(int option));
+  DROVEL_SLOT(MainChooseOptionField, void(int option));
+  // A change of a page control (the handler's routine name, the control's
+  // name and an option index where one applies).
+  DROVEL_SLOT(PageControlChanged, void(const std::string& routine, const std::string& sender, int option));
+  // A Bodrel grid or Add Wine grid event (page 1 or 2): a cell selected, a
+  // mouse button pressed (shift state, position), a key released.
+  DROVEL_SLOT(GridSelectCell, void(int page, int column, int row));
+  DROVEL_SLOT(GridMouseDown, void(int page, unsigned shift, int x, int y));
+  DROVEL_SLOT(GridKeyUp, void(int page));
 };
 inline TPagesSlots PagesSlots;
 

@@ -49,6 +49,10 @@ struct TRacksSlots : TSlotGroup {
   // The open bodrel's rack definition lines as one comma text; fills
   // TagRackNames (a default rack when there is none).
   DROVEL_SLOT(DoTagLoadRackDefinitions, std::string());
+  // The bodrel-wide tag list as it stands, and a tag taken off it (when
+  // found after its first entry).
+  DROVEL_SLOT(BodrelTagListItems, TStrList());
+  DROVEL_SLOT(BodrelTagListDelete, void(const std::string& tag));
 };
 inline TRacksSlots RacksSlots;
 

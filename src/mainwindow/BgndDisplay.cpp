@@ -25,7 +25,7 @@ bool OnlyNumberText(const std::string& text) {
 }
 
 void ShowRow(int row, const std::string& hit) {
-  if (MainBodrelDisplayWineFromRow) MainBodrelDisplayWineFromRow(row, hit);
+  if (BgndShowBodrelRow) BgndShowBodrelRow(row, hit);
 }
 
 TListRecord RecordOfRow(int row) {
@@ -257,7 +257,7 @@ void BgndDisplaySearch(const std::string& text) {
     MainStatusText(std::string(n >= 50 ? "At Least " : "") + std::to_string(grid.RowCount() - 1) +
                    " matching wines");
   }
-  if (n == 1 && OnlyNumberText(text) && MainAddWineLookUpRow) MainAddWineLookUpRow(1);
+  if (n == 1 && OnlyNumberText(text) && BgndLookUpAddWineRow) BgndLookUpAddWineRow(1, text);
 }
 
 int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid) {

@@ -45,9 +45,9 @@ void BgndAutofitBodrelGrid();
 // Work of later parts that the display tasks call; empty, they do
 // nothing. The wine pages show a grid row's wine (with the field a search
 // matched); the winery display shows the shown wine's details.
-inline std::function<void(int row, const std::string& hit)> MainBodrelDisplayWineFromRow;
+inline std::function<void(int row, const std::string& hit)> BgndShowBodrelRow;
 inline std::function<void()> BgndStartWineryDisplay;
 // The wine pages look up and show the wine of an Add Wine grid row.
-inline std::function<void(int row)> MainAddWineLookUpRow;
+inline std::function<void(int row, const std::string& barcode)> BgndLookUpAddWineRow;
 
 }  // namespace drovel

@@ -42,7 +42,7 @@ bool MainCommandAllowed(const TMainCommand& command, const TMainCommandInputs& i
 const std::vector<TMainCommand>& MainCommands() {
   static const std::vector<TMainCommand> commands = {
       // Tool bar.
-      {"SpeedButtonDrovelOrModify", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
+      {"SpeedButtonDrovelOrModify", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Built},
       {"SpeedButtonNew", "DoMainFileNew", K::FileLevel, Built},
       {"SpeedButtonOpen", "DoMainFileOpen", K::Plain, Built},
       {"MainPictureButton", "DoMainMainPictureButtonClick", K::ChangesBodrel, Later},
@@ -57,15 +57,15 @@ const std::vector<TMainCommand>& MainCommands() {
       {"SpeedButtonClearAll", "DoMainSpeedButtonClearAllClick", K::Plain, Later},
       {"SpeedButtonBarcode", "DoMainSpeedButtonBarcodeClick", K::ChangesBodrel, Later},
       {"SpeedButtonTags", "DoMainSpeedButtonTagsClick", K::Plain, Later},
-      {"SpeedButtonAddAWine", "DoMainSpeedButtonAddAWineClick", K::ChangesBodrel, Later},
+      {"SpeedButtonAddAWine", "DoMainSpeedButtonAddAWineClick", K::ChangesBodrel, Built},
       {"SpeedButtonEmail", "DoMainSpeedButtonEmailClick", K::Plain, Later},
       {"SpeedButtonWWW", "DoMainSpeedButtonWWWClick", K::Plain, Later},
       {"SpeedButtonDrovelWww", "DoMainSpeedButtonDrovelWwwClick", K::Plain, Later},
       {"SpeedButtonWebBodrel", "DoMainOpenWebBodrel1Click", K::Plain, Built},
       {"SpeedButtonViewWine", "DoMainSpeedButtonViewWineClick", K::Plain, Later},
       {"SpeedButtonMap", "DoMainWineryMap1Click", K::Plain, Later},
-      {"SpeedButtonUpdate", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
-      {"SpeedButtonDelete", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Later},
+      {"SpeedButtonUpdate", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Built},
+      {"SpeedButtonDelete", "DoMainSpeedButtonDrovelOrModifyClick", K::ChangesBodrel, Built},
       // Bodrel menu.
       {"FileNewItem", "DoMainFileNew", K::FileLevel, Built},
       {"FileOpenItem", "DoMainFileOpen", K::Plain, Built},
@@ -177,7 +177,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"MenuCopyRecordtoBodrel", "DoMainMenuCopyRecordtoBodrelClick", K::Plain, Later},
       {"TransferThisRecordtoBodrel1", "DoMainMoveAllWinesInThisRecordtoBodrel1Click", K::ChangesBodrel, Later},
       {"MoveThisRecordtoBodrel1", "DoMainMoveThisRecordtoBodrel1Click", K::ChangesBodrel, Later},
-      {"MenuBodrelDrovel", "DoMainMenuBodrelDrovelClick", K::ChangesBodrel, Later},
+      {"MenuBodrelDrovel", "DoMainMenuBodrelDrovelClick", K::ChangesBodrel, Built},
       {"MenuBodrelDeleteRecord", "DoMainMenuBodrelDeleteRecordClick", K::ChangesBodrel, Later},
       {"agsRacks1", "DoMainagsRacks1Click", K::Plain, Later},
       {"PrintTagsForSelectedRecords", "DoMainPrintTagsForSelectedRecordsClick", K::Plain, Later},

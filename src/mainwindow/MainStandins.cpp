@@ -6,6 +6,7 @@
 #include "mainwindow/MainStandins.h"
 
 #include "common/Main.h"
+#include "common/PagesSlots.h"
 #include "mainwindow/MainEvents.h"
 
 namespace drovel {
@@ -39,6 +40,19 @@ std::string Args(const A& first, const More&... more) {
     MainStandinReached(#Name);      \
   }
 
+// A page control's change that the record commands serve.
+#define DROVEL_PAGE_CHANGE(Name, Params, sender, option, ...)                                        \
+  void Name Params {                                                                                \
+    if (PagesSlots.PageControlChanged) return PagesSlots.PageControlChanged(#Name, sender, option); \
+    MainStandinReached(#Name __VA_OPT__(, Args(__VA_ARGS__)));                                     \
+  }
+// An event the record commands serve through their own slot.
+#define DROVEL_PAGE_EVENT(Name, Params, ...)                      \
+  void Name Params {                                             \
+    if (PagesSlots.Name) return PagesSlots.Name(__VA_ARGS__);     \
+    MainStandinReached(#Name, Args(__VA_ARGS__));                \
+  }
+
 // ---- Window, search page and details panels.
 DROVEL_LATER(DoMainIntellimouse1wheel, ())
 DROVEL_LATER(DoMainSearchWWWButtonClick, ())
@@ -48,12 +62,12 @@ DROVEL_LATER(DoMainSearchForKeyPress, (char&))
 DROVEL_LATER_ARGS(DoMainButtonSearchBodrelClick, (bool all), all)
 DROVEL_LATER_ARGS(SearchCountryClick, (const std::string& text, bool all), text, all)
 DROVEL_LATER(DoMainButtonSearchSelectCountryClick, ())
-DROVEL_LATER_ARGS(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option)
-DROVEL_LATER_ARGS(DoMainBodrelWineryChange, (const std::string& sender), sender)
-DROVEL_LATER_ARGS(DoMainsFieldBodrellabelChange, (const std::string& sender), sender)
-DROVEL_LATER_ARGS(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender)
-DROVEL_LATER(DoMainsFieldBodrelRegionChange, ())
-DROVEL_LATER(DoMainsFieldBodrelCountryChange, ())
+DROVEL_PAGE_CHANGE(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option, sender, option)
+DROVEL_PAGE_CHANGE(DoMainBodrelWineryChange, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrellabelChange, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrelRegionChange, (), "sFieldBodrelRegion", -1)
+DROVEL_PAGE_CHANGE(DoMainsFieldBodrelCountryChange, (), "sFieldBodrelCountry", -1)
 DROVEL_LATER(DoMainsBodrelVariety2015Exit, ())
 DROVEL_LATER(DoMainsAddWineVariety2015Exit, ())
 DROVEL_LATER(DoMainsAddWineCountryChange, ())
@@ -63,30 +77,30 @@ DROVEL_LATER(DoMainsAddWineCountrySelect, ())
 DROVEL_LATER(DoMainsBodrelBarcodeChange, ())
 DROVEL_LATER(DoMainsAddwineBarcodeChange, ())
 DROVEL_LATER(DoMainsAddwineBarcodeKeyPress, (char&))
-DROVEL_LATER(DoMainsBodrelTagChange, ())
+DROVEL_PAGE_CHANGE(DoMainsBodrelTagChange, (), "sBodrelTag", -1)
 DROVEL_LATER(DoMainsBodrelTagDropDown, ())
 DROVEL_LATER(DoMainsBodrelTagKeyPress, (char&))
 DROVEL_LATER(DoMainsBodrelTagExit, ())
-DROVEL_LATER(DoMainsBodrelBottlesExit, ())
-DROVEL_LATER(DoMainsBodrelCasesExit, ())
-DROVEL_LATER(DoMainsBodrelTotalExit, ())
-DROVEL_LATER(DoMainsAddWineBottlesExit, ())
-DROVEL_LATER(DoMainsAddWineCasesExit, ())
-DROVEL_LATER(DoMainsAddWineTotalExit, ())
-DROVEL_LATER(DoMainsAddWineVintageExit, ())
-DROVEL_LATER(DoMainsAddWineBestAtExit, ())
-DROVEL_LATER_ARGS(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
-DROVEL_LATER_ARGS(MainDateTimePickerChange, (int option), option)
-DROVEL_LATER_ARGS(MainDateTimePickerEnter, (int option), option)
-DROVEL_LATER_ARGS(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option)
-DROVEL_LATER_ARGS(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option)
-DROVEL_LATER_ARGS(MainChooseOptionField, (int option), option)
-DROVEL_LATER(DoMainButtonBodrelRedClick, ())
-DROVEL_LATER(DoMainButtonBodrelWhiteClick, ())
-DROVEL_LATER(DoMainButtonBodrelSparklingClick, ())
-DROVEL_LATER(DoMainButtonBodrelBlushClick, ())
-DROVEL_LATER(DoMainButtonBodrelOtherClick, ())
-DROVEL_LATER_ARGS(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender)
+DROVEL_PAGE_CHANGE(DoMainsBodrelBottlesExit, (), "sBodrelBottles", -1)
+DROVEL_PAGE_CHANGE(DoMainsBodrelCasesExit, (), "sBodrelCases", -1)
+DROVEL_PAGE_CHANGE(DoMainsBodrelTotalExit, (), "sBodrelTotal", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineBottlesExit, (), "sAddWineBottles", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineCasesExit, (), "sAddWineCases", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineTotalExit, (), "sAddWineTotal", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineVintageExit, (), "sAddWineVintage", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineBestAtExit, (), "sAddWineBestAt", -1)
+DROVEL_PAGE_EVENT(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
+DROVEL_PAGE_EVENT(MainDateTimePickerChange, (int option), option)
+DROVEL_PAGE_EVENT(MainDateTimePickerEnter, (int option), option)
+DROVEL_PAGE_CHANGE(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
+DROVEL_PAGE_CHANGE(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
+DROVEL_PAGE_EVENT(MainChooseOptionField, (int option), option)
+DROVEL_PAGE_CHANGE(DoMainButtonBodrelRedClick, (), "ButtonBodrelRed", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonBodrelWhiteClick, (), "ButtonBodrelWhite", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonBodrelSparklingClick, (), "ButtonBodrelSparkling", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonBodrelBlushClick, (), "ButtonBodrelBlush", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonBodrelOtherClick, (), "ButtonBodrelOther", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender, -1, sender)
 DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
 DROVEL_LATER(DoMainsBodrelRegionLabelClick, ())
 DROVEL_LATER(DoMainLabelRefRegionClick, ())
@@ -103,15 +117,15 @@ DROVEL_LATER(DoMainAddWineLabelImageClick, ())
 DROVEL_LATER(DoMainBodrelNotesPagesChange, ())
 DROVEL_LATER(DoMainAddWineNotesPagesChange, ())
 DROVEL_LATER_ARGS(DoMainRichEditMouseDownEvent, (const std::string& sender, TShiftState), sender)
-DROVEL_LATER(DoMainBodrelWinemakerNotesMemoChange, ())
+DROVEL_PAGE_CHANGE(DoMainBodrelWinemakerNotesMemoChange, (), "BodrelWinemakerNotesMemo", -1)
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoKeyPress, (char&))
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoMouseDown, ())
-DROVEL_LATER(DoMainAddWineWinemakerNotesChange, ())
+DROVEL_PAGE_CHANGE(DoMainAddWineWinemakerNotesChange, (), "AddWineWinemakerNotes", -1)
 DROVEL_LATER(DoMainAddWineWinemakerNotesKeyPress, (char&))
 DROVEL_LATER(DoMainAddWineWinemakerNotesMouseDown, ())
 DROVEL_LATER(DoMainBodrelVarietalNotesMouseDown, ())
 DROVEL_LATER(DoMainAddWineVarietalNotesMouseDown, ())
-DROVEL_LATER(DoMainAddWineWineryDetailsExit, ())
+DROVEL_PAGE_CHANGE(DoMainAddWineWineryDetailsExit, (), "AddWineWineryDetails", -1)
 DROVEL_LATER(DoMainsFieldBodrelSearchChange, ())
 DROVEL_LATER(DoMainsFieldBodrelSearchKeyPress, (char&))
 DROVEL_LATER_ARGS(DoMainButtonBodrelSearchClick, (const std::string& sender, bool all), sender, all)
@@ -122,19 +136,41 @@ DROVEL_LATER_ARGS(SearchClick, (const std::string& sender, bool all), sender, al
 DROVEL_LATER_ARGS(DoMainButtonAddWineSearchAllClick, (const std::string& sender), sender)
 
 // ---- Grids.
-DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesSelectCell, (int column, int row), column, row)
-DROVEL_LATER(DoMainStringGridBodrelWinesMouseDown, (TShiftState, int, int))
-DROVEL_LATER(DoMainStringGridBodrelWinesKeyUp, ())
+void DoMainStringGridBodrelWinesSelectCell(int column, int row) {
+  if (PagesSlots.GridSelectCell) return PagesSlots.GridSelectCell(1, column, row);
+  MainStandinReached("DoMainStringGridBodrelWinesSelectCell", Args(column, row));
+}
+void DoMainStringGridBodrelWinesMouseDown(TShiftState shift, int x, int y) {
+  if (PagesSlots.GridMouseDown) return PagesSlots.GridMouseDown(1, shift, x, y);
+  MainStandinReached("DoMainStringGridBodrelWinesMouseDown");
+}
+void DoMainStringGridBodrelWinesKeyUp() {
+  if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(1);
+  MainStandinReached("DoMainStringGridBodrelWinesKeyUp");
+}
 DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())
 DROVEL_LATER(DoMainStringGridBodrelWinesGetCellColor, (int))
 DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), from, to)
-DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesSelectCell, (int column, int row), column, row)
-DROVEL_LATER(DoMainStringGridAddWineWinesMouseDown, (TShiftState, int, int))
-DROVEL_LATER(DoMainStringGridAddWineWinesKeyUp, ())
+void DoMainStringGridAddWineWinesSelectCell(int column, int row) {
+  if (PagesSlots.GridSelectCell) return PagesSlots.GridSelectCell(2, column, row);
+  MainStandinReached("DoMainStringGridAddWineWinesSelectCell", Args(column, row));
+}
+void DoMainStringGridAddWineWinesMouseDown(TShiftState shift, int x, int y) {
+  if (PagesSlots.GridMouseDown) return PagesSlots.GridMouseDown(2, shift, x, y);
+  MainStandinReached("DoMainStringGridAddWineWinesMouseDown");
+}
+void DoMainStringGridAddWineWinesKeyUp() {
+  if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(2);
+  MainStandinReached("DoMainStringGridAddWineWinesKeyUp");
+}
 DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesGridHint, (int row), row)
 
 // ---- Tool bar.
-DROVEL_LATER_CHANGING(DoMainSpeedButtonDrovelOrModifyClick)
+void DoMainSpeedButtonDrovelOrModifyClick() {
+  if (PagesSlots.DoMainSpeedButtonDrovelOrModifyClick) return PagesSlots.DoMainSpeedButtonDrovelOrModifyClick();
+  if (MainReadOnlyBodrelRefused()) return;
+  MainStandinReached("DoMainSpeedButtonDrovelOrModifyClick");
+}
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
 DROVEL_LATER(DoMainExportClick, ())
 DROVEL_LATER_CHANGING(DoMainRestoreBodrel1Click)
@@ -146,7 +182,11 @@ DROVEL_LATER(DoMainSpeedButtonClearMostClick, ())
 DROVEL_LATER(DoMainSpeedButtonClearAllClick, ())
 DROVEL_LATER_CHANGING(DoMainSpeedButtonBarcodeClick)
 DROVEL_LATER(DoMainSpeedButtonTagsClick, ())
-DROVEL_LATER_CHANGING(DoMainSpeedButtonAddAWineClick)
+void DoMainSpeedButtonAddAWineClick() {
+  if (PagesSlots.DoMainSpeedButtonAddAWineClick) return PagesSlots.DoMainSpeedButtonAddAWineClick();
+  if (MainReadOnlyBodrelRefused()) return;
+  MainStandinReached("DoMainSpeedButtonAddAWineClick");
+}
 DROVEL_LATER(DoMainSpeedButtonEmailClick, ())
 DROVEL_LATER(DoMainSpeedButtonWWWClick, ())
 DROVEL_LATER(DoMainSpeedButtonDrovelWwwClick, ())
@@ -199,7 +239,11 @@ DROVEL_LATER_CHANGING(DoMainTransfer1bottleto1Click)
 DROVEL_LATER(DoMainMenuCopyRecordtoBodrelClick, ())
 DROVEL_LATER_CHANGING(DoMainMoveAllWinesInThisRecordtoBodrel1Click)
 DROVEL_LATER_CHANGING(DoMainMoveThisRecordtoBodrel1Click)
-DROVEL_LATER_CHANGING(DoMainMenuBodrelDrovelClick)
+void DoMainMenuBodrelDrovelClick() {
+  if (PagesSlots.DoMainSpeedButtonDrovelOrModifyClick) return PagesSlots.DoMainSpeedButtonDrovelOrModifyClick();
+  if (MainReadOnlyBodrelRefused()) return;
+  MainStandinReached("DoMainMenuBodrelDrovelClick");
+}
 DROVEL_LATER_CHANGING(DoMainMenuBodrelDeleteRecordClick)
 DROVEL_LATER(DoMainagsRacks1Click, ())
 DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
@@ -213,5 +257,7 @@ DROVEL_LATER(DoMainPopupRichEditSelectAllClick, ())
 #undef DROVEL_LATER
 #undef DROVEL_LATER_ARGS
 #undef DROVEL_LATER_CHANGING
+#undef DROVEL_PAGE_CHANGE
+#undef DROVEL_PAGE_EVENT
 
 }  // namespace drovel

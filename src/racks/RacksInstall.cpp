@@ -5,6 +5,8 @@
 #include "racks/DoTag.h"
 #include "racks/TRacks.h"
 
+#include <string>
+
 namespace drovel {
 
 void RacksInstallSlots() {
@@ -18,6 +20,14 @@ void RacksInstallSlots() {
   RacksSlots.DoTagTagsAreFree = DoTagTagsAreFree;
   RacksSlots.DoTagReplaceTag = DoTagReplaceTag;
   RacksSlots.DoTagLoadRackDefinitions = DoTagLoadRackDefinitions;
+  RacksSlots.BodrelTagListItems = [] { return BodrelTagList; };
+  RacksSlots.BodrelTagListDelete = [](const std::string& tag) {
+    for (size_t i = 1; i < BodrelTagList.size(); ++i)
+      if (BodrelTagList[i] == tag) {
+        BodrelTagList.erase(BodrelTagList.begin() + long(i));
+        return;
+      }
+  };
 }
 
 }  // namespace drovel

@@ -325,7 +325,7 @@ TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
 TEST_F(BgndFill, NoMatchOpensNoRecordForABarcode) {
   OpenInMemory({Wine(1), Wine(2)});
   int shown = 0;
-  MainBodrelDisplayWineFromRow = [&](int, const std::string&) { ++shown; };
+  BgndShowBodrelRow = [&](int, const std::string&) { ++shown; };
   RulesSlots.ListFilterConditionCount = [](const TWineFilter&) { return 1; };
   RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel&) { return false; };
   PageFilters[1].Data.Barcode = "123456";
@@ -335,7 +335,7 @@ TEST_F(BgndFill, NoMatchOpensNoRecordForABarcode) {
   RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel& r) { return r.Wine.Names.Winery == "Winery 2"; };
   EXPECT_EQ(BgndDisplayTask(1), 1);
   EXPECT_EQ(shown, 1);
-  MainBodrelDisplayWineFromRow = nullptr;
+  BgndShowBodrelRow = nullptr;
   PageFilters[1] = BlankFilter;
 }
 
@@ -519,7 +519,7 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   OpenInMemory({Wine(1), tagged, Wine(3)});
   TWineGrid& grid = MainBodrelGrid();
   std::vector<std::string> shown;
-  MainBodrelDisplayWineFromRow = [&](int row, const std::string& hit) {
+  BgndShowBodrelRow = [&](int row, const std::string& hit) {
     shown.push_back(std::to_string(row) + ":" + hit);
   };
   BodrelGridColumns = {"Winery"};
@@ -537,7 +537,7 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   BgndBodrelSearch();
   EXPECT_TRUE(shown.empty());
   MainView = TMainView{};
-  MainBodrelDisplayWineFromRow = nullptr;
+  BgndShowBodrelRow = nullptr;
 }
 
 TEST_F(GridTest, FindInRecordCountsWholeOrPartialFields) {

@@ -1,0 +1,491 @@
+#include "pages/PagesDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/Maturity.h"
+#include "bodrel/RackBottleLists.h"
+#include "bodrel/RecordChanges.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Countries.h"
+#include "common/FieldNames.h"
+#include "common/GuideSlots.h"
+#include "common/RacksSlots.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "guide/RefRecords.h"
+#include "guide/RefRegions.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/MainStandins.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesStandins.h"
+#include "pages/PagesView.h"
+
+namespace drovel {
+
+namespace {
+
+constexpr const char* BodrelTypeButtons[5] = {"ButtonBodrelRed", "ButtonBodrelWhite", "ButtonBodrelBlush",
+                                              "ButtonBodrelSparkling", "ButtonBodrelOther"};
+constexpr const char* AddWineTypeButtons[5] = {"ButtonAddWineRed", "ButtonAddWineWhite", "ButtonAddWineBlush",
+                                               "ButtonAddWineSparkling", "ButtonAddWineOther"};
+constexpr int TypeButtonFlags[5] = {TypeRed, TypeWhite, TypeBlush, TypeSparkling, TypeOther};
+constexpr float AmountLimit = 9999999.0f;
+
+bool MeritMode() { return RatingOrMerit == "Merit"; }
+
+void ShowTypeButtons(const char* const* buttons, int flags) {
+  for (int i = 0; i < 5; ++i) PageSetChecked(buttons[i], (flags & TypeButtonFlags[i]) != 0);
+}
+int TypeButtonsFlags(const char* const* buttons) {
+  int flags = 0;
+  for (int i = 0; i < 5; ++i)
+    if (PageChecked(buttons[i])) flags |= TypeButtonFlags[i];
+  return flags;
+}
+
+// The four names of a page's places into a record.
+void NamesFromSlots(TBodrel& r, TField& winery, TField& label, TField& variety, TField& region) {
+  r.Wine.Names.Winery = winery.Text();
+  r.Wine.Names.Label = label.Text();
+  r.Wine.Names.Variety = StrCommaSpaced(variety.Text());
+  r.Wine.Names.Region = region.Text();
+}
+
+void ShowNames(const TBodrel& r, TField& winery, TField& label, TField& variety, TField& region) {
+  winery.SetText(StrDecodeLine(r.Wine.Names.Winery));
+  label.SetText(StrDecodeLine(r.Wine.Names.Label));
+  variety.SetText(StrDecodeLine(r.Wine.Names.Variety));
+  region.SetText(StrDecodeLine(CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r)));
+}
+
+void ShowStock(const TBodrel& r, const char* cases, const char* bottles, const char* total) {
+  const int perCase = r.Data.QtyPerCase ? r.Data.QtyPerCase : 12;
+  PageSetText(cases, StrFromInt(r.Data.Qty / perCase));
+  PageSetText(bottles, StrFromInt(r.Data.Qty % perCase));
+  PageSetText(total, StrFromInt(r.Data.Qty));
+}
+
+std::string NotesToMemo(const std::string& field) { return StrSlashNToCRLF(field); }
+
+bool HasNames(const TBodrel& r) {
+  return !r.Wine.Names.Winery.empty() || !r.Wine.Names.Label.empty() || !r.Wine.Names.Variety.empty();
+}
+
+}  // namespace
+
+// ---- Conversions.
+
+int8_t PageYearByte(const std::string& text) {
+  const std::string four = StrYearFourDigits(StrTrim(text));
+  if (four.empty()) return YearByteNone;
+  return IOBodrelYearToByte(StrToIntClamped(four));
+}
+
+uint8_t PageAlcoholTenths(const std::string& text) {
+  double v = std::fabs(StrToFloatLenient(text)) * 10;
+  if (!(v < 250)) v = 250;  // also catches what does not compare
+  return uint8_t(v);
+}
+
+float PageAmount(const std::string& text) {
+  double v = StrToFloatLenient(StrRemoveChar(text, '*'));
+  if (!std::isfinite(v)) return 0;
+  return float(std::clamp(v, double(-AmountLimit), double(AmountLimit)));
+}
+
+int16_t PageStock(const std::string& text) {
+  const double v = StrToFloatLenient(text);
+  return int16_t(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 32767.0));
+}
+
+int PageAddWineMerit(const std::string& text) { return std::clamp(StrToIntClamped(text), 0, 100); }
+
+int PageBodrelMerit(const std::string& text) {
+  const int n = StrToIntClamped(text);
+  if (n >= 100) return 100;
+  if (n == 0) return 0;
+  if (n < 50) return 50;
+  return n;
+}
+
+std::string PageTagText(const std::string& text) {
+  std::string t = text;
+  for (char& c : t)
+    if (c == ',' || c == ';') c = ' ';
+  return StrTrim(t);
+}
+
+std::string PagesPictureFile(const std::string& countryCode, const TBodrel& record) {
+  std::string name = countryCode + " " + IOBodrelNamesText(record) + ".jpg";
+  // The names come from data: they never lead out of the images folder.
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') c = '_';
+  if (name.rfind("..", 0) == 0) name[0] = '_';
+  return ImagesFolder + name;
+}
+
+// ---- Page to record.
+
+void MainAddWinePageToRecord(bool types) {
+  TBodrel& r = MainAddWineRecord;
+  r.RecordID = 0;
+  r.Wine.TypeBits = 0;
+  for (int n = 0; n < 12; ++n) {
+    TField& slot = FieldAddWineOption[size_t(n)];
+    const int field = FieldIDByName(MainOptionFieldName(20 + n));
+    if (slot.Enabled() && field >= 0) IOBodrelSetField(std::string(), r, field, slot.Text(), 0);
+  }
+  const bool typeFromSlots = r.Wine.TypeBits != 0;
+  NamesFromSlots(r, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
+  if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
+  r.Data.CountryCode = IniCountryCodeOf(PageText("sAddWineCountry")).substr(0, 3);
+  r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sAddWineVintage"));
+  if (types || !typeFromSlots) r.Wine.TypeBits = uint8_t(MainAddWineTypeButtonFlags());
+  r.Wine.Best = PageYearByte(PageText("sAddWineBestAt"));
+  const std::string merit = PageText("sAddWineMerit");
+  if (MeritMode()) {
+    r.Wine.Merit = int8_t(PageAddWineMerit(merit));
+    r.Wine.GuideMerit = uint8_t(r.Wine.Merit);
+  } else {
+    r.Wine.RatingByte = uint8_t((r.Wine.RatingByte & 0x80) | (StrToIntClamped(merit) & 0x7F));
+  }
+  r.Wine.Alcohol = PageAlcoholTenths(PageText("sAddWineAlc"));
+  r.Wine.Value = PageAmount(PageText("sAddWineValue"));
+  r.Data.Qty = PageStock(PageText("sAddWineTotal"));
+  r.Data.Barcode = PageText("sAddwineBarcode");
+  IOBodrelSetField(std::string(), r, fid::UserNotes1, PageText("AddWineNotes1"), 0);
+  IOBodrelSetField(std::string(), r, fid::UserNotes2, PageText("AddWineNotes2"), 0);
+  const std::string code = StrStripLeadingZeros(r.Data.Barcode + r.Wine.Names.Winery);
+  if (!r.Wine.Names.Winery.empty() && MainBarcodeValid(code)) {
+    // A scanner that typed into the winery box still fills the barcode.
+    r.Data.Barcode = code;
+    r.Wine.Names.Winery.clear();
+    if (!MainDisplayingFromRow) MainDisplayAddWinePageRecord();
+  }
+  r.WineryDetailsText = StrTrim(PageText("AddWineWineryDetails"));
+}
+
+void MainBodrelOptionToRecord(int index) {
+  TField* slot = MainBodrelOptionSlot(index);
+  if (!slot || !slot->Enabled()) return;
+  const int field = FieldIDByName(MainOptionFieldName(index));
+  if (field < 0) return;
+  TBodrel& r = MainBodrelRecord;
+  int bottle = r.Data.SelectedTag.empty() ? 0 : IOBodrelBottleOfTag(std::string(), r, r.Data.SelectedTag);
+  IOBodrelSetField(std::string(), r, field, slot->Text(), std::max(0, bottle));
+}
+
+void MainBodrelPageToRecord(bool types) {
+  TBodrel& r = MainBodrelRecord;
+  r.Wine.TypeBits = 0;
+  for (int n = 0; n < 12; ++n) MainBodrelOptionToRecord(n);
+  const bool typeFromSlots = r.Wine.TypeBits != 0;
+  NamesFromSlots(r, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
+  for (std::string* name : {&r.Wine.Names.Winery, &r.Wine.Names.Label, &r.Wine.Names.Variety, &r.Wine.Names.Region})
+    StrEncodeLineInPlace(*name);
+  if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
+  const std::string country = PageText("sFieldBodrelCountry");
+  r.Data.CountryCode = country.empty() ? std::string() : IniCountryCodeOf(country).substr(0, 3);
+  r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sBodrelVintage"));
+  if (types || !typeFromSlots) r.Wine.TypeBits = uint8_t(MainBodrelTypeButtonFlags());
+  r.Wine.Best = PageYearByte(PageText("sBodrelBestAt"));
+  const std::string meritText = PageText("sBodrelVR");
+  const int merit = PageBodrelMerit(meritText);
+  if (MeritMode()) {
+    r.Wine.Merit = int8_t(merit);
+    r.Wine.GuideMerit = uint8_t(merit);
+  } else {
+    r.Wine.RatingByte = uint8_t((r.Wine.RatingByte & 0x80) | (StrToIntClamped(meritText) & 0x7F));
+  }
+  r.Wine.Alcohol = PageAlcoholTenths(PageText("sBodrelAlc"));
+  r.Wine.Value = PageAmount(PageText("sBodrelValue"));
+  r.Data.Qty = PageStock(PageText("sBodrelTotal"));
+  r.Data.Barcode = PageText("sBodrelBarcode");
+  r.Data.SelectedTag = PageTagText(PageText("sBodrelTag"));
+  for (auto [memo, field] : {std::pair{"sBodrelNotes1", fid::UserNotes1}, std::pair{"sBodrelNotes2", fid::UserNotes2}})
+    IOBodrelSetField(std::string(), r, field, StrReplaced(StrHtmlToText(PageText(memo)), "+", "&#43;"), 0);
+  IOBodrelSetLogText(r, PageText("MemoBodrelLog"));
+}
+
+void MainBodrelCompleteBarcodeAndTag() {
+  TBodrel& r = MainBodrelRecord;
+  if (r.Wine.Names.Winery.empty()) return;
+  const std::string winery = StrDecodeLine(r.Wine.Names.Winery);
+  if (MainBarcodeValid(r.Data.Barcode + winery)) {
+    r.Data.Barcode += winery;
+    r.Wine.Names.Winery.clear();
+    MainDisplayBodrelPageRecord();
+    return;
+  }
+  const TStrList tags = CallUpOr(RacksSlots.BodrelTagListItems, TStrList());
+  const std::string tag = r.Data.SelectedTag + winery;
+  if (std::find(tags.begin(), tags.end(), tag) != tags.end()) {
+    r.Data.SelectedTag = tag;
+    r.Wine.Names.Winery.clear();
+    MainDisplayBodrelPageRecord();
+  }
+}
+
+void MainReadAddWinePage(bool types) {
+  TMainLockScope lock(MainUpdateLock);
+  if (lock.First()) MainAddWinePageToRecord(types);
+}
+
+void MainReadBodrelPage(bool types) {
+  TMainLockScope lock(MainUpdateLock);
+  if (!lock.First()) return;
+  MainBodrelPageToRecord(types);
+  MainBodrelCompleteBarcodeAndTag();
+  MainRefreshOptionFields();
+}
+
+void MainAddWineReadVintage() {
+  MainAddWineRecord.Wine.Vintage = MainAddWineRecord.Wine.GuideVintage = PageYearByte(PageText("sAddWineVintage"));
+}
+
+// ---- Record to page.
+
+void MainBodrelShowTypeButtons(int flags) { ShowTypeButtons(BodrelTypeButtons, flags); }
+void MainAddWineShowTypeButtons(int flags) { ShowTypeButtons(AddWineTypeButtons, flags); }
+int MainBodrelTypeButtonFlags() { return TypeButtonsFlags(BodrelTypeButtons); }
+int MainAddWineTypeButtonFlags() { return TypeButtonsFlags(AddWineTypeButtons); }
+
+std::string MainMeritText(int points, const TBodrel& record) {
+  if (!MeritMode()) return StrFromIntOrBlank(record.Wine.RatingByte & 0x7F);
+  return points >= 70 ? StrFromInt(points) : std::string();
+}
+
+void MainDisplayAddWinePageRecord() {
+  TMainLockScope lock(MainUpdateLock);
+  LogTrace("> MainDisplayAddWinePageRecord");
+  TBodrel& r = MainAddWineRecord;
+  if (r.Wine.Vintage == YearByteNone) {
+    for (const char* box : {"sAddWineVintage", "sAddWineBestAt", "sAddWineAlc"}) PageSetText(box, "");
+  } else {
+    PageSetText("sAddWineVintage", IOBodrelByteToYearText(r.Wine.Vintage));
+    PageSetText("sAddWineBestAt", IOBodrelByteToYearText(r.Wine.Best));
+    PageSetText("sAddWineAlc", StrFromFloatOrBlank(r.Wine.Alcohol / 10.0, 1));
+  }
+  PageSetText("sAddWineMerit", MainMeritText(MeritToPoints(r.Wine.Merit, r.Wine.RefRating), r));
+  ShowNames(r, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
+  PageSetText("sAddWineValue", IOBodrelGetField(std::string(), r, fid::Value));
+  MainAddWineShowTypeButtons(r.Wine.TypeBits);
+  PageSetText("sAddWineCountry", IniCountryNameOf(r.Data.CountryCode));
+  PageSetText("sAddwineBarcode", r.Data.Barcode);
+  ShowStock(r, "sAddWineCases", "sAddWineBottles", "sAddWineTotal");
+  MainRefreshOptionFields();
+  const std::string winemaker = r.Data.WinemakerNotes.empty() ? MainAddWineGuideNotes : r.Data.WinemakerNotes;
+  std::string details = IOBodrelGetWineryDetails(std::string(), r);
+  if (details.empty() && !r.WineryDetailsText.empty() &&
+      StrSameText(StrTrim(r.WineryDetailsText.substr(0, r.WineryDetailsText.find_first_of("\r\n"))),
+                  StrTrim(StrDecodeLine(r.Wine.Names.Winery))))
+    details = r.WineryDetailsText;
+  if (details.empty()) details = CallUpOr(GuideSlots.RefWineryDetailsText, std::string(), r, false);
+  PageSetText("AddWineWinemakerNotes", NotesToMemo(winemaker));
+  PageSetText("AddWineWineryDetails", NotesToMemo(details));
+  PageSetText("AddWineNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));
+  PageSetText("AddWineNotes2", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes2)));
+  MainPageWineryWeb[2] = MainFindWebAddress(details);
+  PageSetText("AddWineVarietalNotes",
+              PagesVarietalNotes(FieldAddWineVariety.Text(), r.Wine.TypeBits, false));
+  MainAddWineShowMaturity(r);
+  PageSetEnabled("ButtonAddwineConsensus", RefGetConsensusIndex(r.Wine) != 0);
+  LogTrace("< MainDisplayAddWinePageRecord");
+}
+
+void MainDisplayBodrelPageRecord() {
+  TMainLockScope lock(MainUpdateLock);
+  LogTrace("> MainDisplayBodrelPageRecord");
+  TBodrel& r = MainBodrelRecord;
+  ShowNames(r, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
+  PageSetText("sBodrelVintage", r.Wine.Vintage == YearByteNone ? std::string() : IOBodrelByteToYearText(r.Wine.Vintage));
+  PageSetText("sBodrelBestAt", IOBodrelByteToYearText(r.Wine.Best));
+  PageSetText("sBodrelAlc", StrFromFloatOrBlank(r.Wine.Alcohol / 10.0, 1));
+  if (!MeritMode())
+    PageSetText("sBodrelVR", HasNames(r) ? StrFromIntOrBlank(r.Wine.RatingByte & 0x7F) : std::string());
+  else
+    PageSetText("sBodrelVR", HasNames(r) || r.Wine.Merit != 50 ? StrFromIntOrBlank(r.Wine.Merit) : std::string());
+  PageSetText("sBodrelValue", IOBodrelGetField(std::string(), r, fid::Value2005));
+  MainBodrelShowTypeButtons(r.Wine.TypeBits);
+  PageSetText("sBodrelBarcode", r.Data.Barcode);
+  ShowStock(r, "sBodrelCases", "sBodrelBottles", "sBodrelTotal");
+  if (r.Data.SelectedTag.empty() && !StrTrim(PageText("sBodrelTag")).empty())
+    r.Data.SelectedTag = DoTagFindBottleTag(r, PageText("sBodrelTag"));
+  PageSetText("sBodrelTag", DoTagFindBottleTag(r, r.Data.SelectedTag));
+  MainBodrelShownTag = r.Data.SelectedTag;
+  MainRefreshOptionFields();
+  MainBodrelFillTagList(r);
+  PageSetText("sBodrelNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));
+  PageSetText("sBodrelNotes2", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes2)));
+  std::string winemaker = IOBodrelGetField(std::string(), r, fid::WinemakerNotes);
+  if (winemaker.find("Varietal Notes:/n") == std::string::npos &&
+      winemaker.find("Varietal Notes:\r\n") == std::string::npos) {
+    const std::string varietal = PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, true);
+    if (!varietal.empty()) winemaker += (winemaker.empty() ? "" : "/n") + varietal;
+  }
+  PageSetText("BodrelWinemakerNotesMemo", NotesToMemo(winemaker));
+  MainWineLogShow(IOBodrelGetLogText(r));
+  PageSetText("BodrelVarietalNotes", PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, false));
+  {
+    std::string name = r.Data.CountryCode;
+    if (!StrTrim(r.Wine.Names.Region.substr(0, 3)).empty() || name.size() < 3) name = IniCountryNameOf(name);
+    if (r.Data.CountryCode.empty()) name.clear();
+    PageSetText("sFieldBodrelCountry", name);
+  }
+  MainPageWineryWeb[1] = MainFindWebAddress(PageText("BodrelWineryDetailsMemo"));
+  MainBodrelShowMaturity(r);
+  LogTrace("< MainDisplayBodrelPageRecord");
+}
+
+void MainBodrelShowRecordNo(int n) {
+  IOBodrelReadRecord(std::string(), MainBodrelRecord, n);
+  MainBodrelStoredRecord = MainBodrelRecord;
+  MainDisplayBodrelPageRecord();
+}
+
+void MainAddWinePageState() {
+  const bool empty = FieldAddWineWinery.Text().empty() && FieldAddWineLabel.Text().empty() &&
+                     FieldAddWineVariety.Text().empty();
+  if (empty)
+    MainAddWineEditState = 0;
+  else if (MainAddWineEditState != 2)
+    MainAddWineEditState = 1;
+  MainRefreshButtons();
+}
+
+std::string MaturityWord(uint32_t colour, bool& whiteText) {
+  whiteText = false;
+  switch (colour) {
+    case MaturityAgedColor: whiteText = true; return "AGED";
+    case MaturityYoungColor: whiteText = true; return "YOUNG";
+    case MaturityDrinkNowColor: return "DRINK NOW";
+    case MaturityMatureColor: return "MATURE";
+    case MaturityImprovingColor: return "IMPROVING";
+    default: return std::string();
+  }
+}
+
+void MainShowMaturity(const std::string& panel, const TBodrel& record, const std::string& button) {
+  const uint32_t colour = IOBodrelMaturityColor(std::string(), record);
+  bool white = false;
+  const std::string word = MaturityWord(colour, white);
+  PageSetVisible(button, !word.empty());
+  if (PagesView.ShowMaturity)
+    PagesView.ShowMaturity(panel, word, word.empty() ? -1 : int(colour), white ? 0xFFFFFF : word.empty() ? 0x808080 : 0);
+  else
+    PageSetText(panel, word.empty() ? "Wine Maturity" : word);
+  PageSetVisible(panel, true);
+}
+
+void MainAddWineShowMaturity(const TBodrel& r) { MainShowMaturity("LblAddWineWineAge", r, "ButtonAddwineMaturity"); }
+void MainBodrelShowMaturity(const TBodrel& r) { MainShowMaturity("LblBodrelWineAge", r, "BodrelButtonMaturity"); }
+
+void MainBodrelFillTagList(const TBodrel& record) {
+  if (!HasNames(record)) return;
+  TStrList tags;
+  for (int b = 0; b < record.Data.Qty; ++b) {
+    std::string t = IOBodrelGetField(std::string(), record, fid::TagN, b);
+    if (!t.empty()) tags.push_back(t);
+  }
+  const std::string keep = PageText("sBodrelTag");
+  PageSetItems("sBodrelTag", tags);
+  PageSetText("sBodrelTag", keep);
+}
+
+void MainBodrelLogScrollToEnd() {
+  if (PageVisible("MemoBodrelLog") && !PageText("MemoBodrelLog").empty()) PageScrollToEnd("MemoBodrelLog");
+}
+
+void MainRecordAddVarietalNotes(TBodrel& record) {
+  IOBodrelLimitNotesSize(std::string(), record);
+  const std::string varietal = PagesVarietalNotes(StrDecodeLine(record.Wine.Names.Variety), record.Wine.TypeBits, true);
+  if (varietal.empty()) return;
+  if (!record.Data.WinemakerNotes.empty())
+    record.Data.WinemakerNotes += "/n" + varietal;
+  else
+    record.Data.WinemakerNotes = StrTrim(varietal);
+}
+
+void MainWineLogShow(const std::string& text) {
+  ++MainUpdateLock;
+  if (!text.empty()) MainProcessMessages();
+  PageSetText("MemoBodrelLog", StrSlashNToCRLF(text));
+  PageScrollToEnd("MemoBodrelLog");
+  --MainUpdateLock;
+}
+
+// ---- Clearing.
+
+void MainBodrelClearNotesMemos() {
+  PageSetText("BodrelWineryDetailsMemo", "");
+  PageSetText("BodrelWinemakerNotesMemo", "");
+}
+
+void MainBodrelClearLabelImage() {
+  MainPagePictureFile[1].clear();
+  PageSetHint("BodrelLabelImage", "");
+}
+
+void MainAddWineClearLabelImage() { MainPagePictureFile[2].clear(); }
+void MainAddWineClearWineryDetails() { PageSetText("AddWineWineryDetails", ""); }
+
+void MainBodrelFieldsClear() {
+  if (!MainFormExists() && !PagesView.Text) return;
+  MainBodrelEditState = 0;
+  MainBodrelRecordNo = 0;
+  BodrelGridRow = 0;
+  LogTrace("> Clearall: Get Tag list");
+  TStrList tags = CallUpOr(RacksSlots.BodrelTagListItems, TStrList());
+  if (tags.empty() || !tags.front().empty()) tags.insert(tags.begin(), std::string());
+  PageSetItems("sBodrelTag", tags);
+  PageSetText("sBodrelTag", "");
+  MainBodrelShownTag.clear();
+  MainBodrelClearNotesMemos();
+  MainBodrelRecord = BlankBodrel;
+  MainBodrelStoredRecord = MainBodrelRecord;
+  if (UserFieldDefaults.size() > 11) {
+    IOBodrelSetField(std::string(), MainBodrelRecord, fid::UserNotes1, StrSlashNToCRLF(UserFieldDefaults[10]), 0);
+    IOBodrelSetField(std::string(), MainBodrelRecord, fid::UserNotes2, StrSlashNToCRLF(UserFieldDefaults[11]), 0);
+  }
+  MainBodrelRecord.Data.WinemakerNotes.clear();
+  if (BodrelHideZeroStock == "Y") MainBodrelRecord.Data.Qty = 1;
+  MainDisplayBodrelPageRecord();
+  PageSetText("sFieldBodrelCountry", "");
+  PageSetText("sFieldBodrelSearch", "");
+  MainPageWineryWeb[MainPageNumber % 3].clear();
+  MainPageWineryEmail[MainPageNumber % 3].clear();
+  MainBodrelClearLabelImage();
+  LogTrace("  Clearall: ClearFastCacheLists");
+  IOBodrelClearBottleListCache();
+  LogTrace("< Clearall");
+}
+
+void MainBodrelPageClear() {
+  PageSetEnabled("ButtonBodrelConsensus", false);
+  MainBodrelFieldsClear();
+}
+
+void MainFocusPageField() {
+  switch (MainPageNumber) {
+    case 0:
+      if (PageCanFocus("SearchFor")) PageSetFocus("SearchFor");
+      break;
+    case 1:
+      PageSetFocus(PageCanFocus("sFieldBodrelSearch") ? "sFieldBodrelSearch" : "sFieldBodrelWinery");
+      break;
+    case 2:
+      PageSetFocus(PageCanFocus("sFieldAddWineSearch") ? "sFieldAddWineSearch" : "sAddWineWinery");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace drovel

@@ -1,0 +1,68 @@
+#pragma once
+// The two wine pages as editors of their current records: a record shown
+// on its page, the page copied back into the record, the small indicators
+// of the display and the clearing of the Bodrel page.
+#include <string>
+
+#include "common/DrovelTypes.h"
+
+namespace drovel {
+
+// Box conversions shared by both pages; none gives inf or NaN.
+int8_t PageYearByte(const std::string& text);
+uint8_t PageAlcoholTenths(const std::string& text);
+// A money amount of a box ("$", "*" and either separator allowed), kept
+// within what a record can hold.
+float PageAmount(const std::string& text);
+int16_t PageStock(const std::string& text);
+// Merit boxes: the Add Wine page keeps 0..100, the Bodrel page 0 or 50..100.
+int PageAddWineMerit(const std::string& text);
+int PageBodrelMerit(const std::string& text);
+// A typed tag: commas and semicolons separate stored bottles, so they
+// become blanks.
+std::string PageTagText(const std::string& text);
+
+// Page to record.
+void MainAddWinePageToRecord(bool types);
+void MainBodrelPageToRecord(bool types);
+void MainReadAddWinePage(bool types);
+void MainReadBodrelPage(bool types);
+void MainAddWineReadVintage();
+void MainBodrelOptionToRecord(int index);
+void MainBodrelCompleteBarcodeAndTag();
+
+// Record to page.
+void MainDisplayAddWinePageRecord();
+void MainDisplayBodrelPageRecord();
+void MainBodrelShowRecordNo(int n);
+void MainBodrelShowTypeButtons(int flags);
+void MainAddWineShowTypeButtons(int flags);
+int MainBodrelTypeButtonFlags();
+int MainAddWineTypeButtonFlags();
+std::string MainMeritText(int points, const TBodrel& record);
+void MainAddWinePageState();
+void MainShowMaturity(const std::string& panel, const TBodrel& record, const std::string& button);
+void MainAddWineShowMaturity(const TBodrel& record);
+void MainBodrelShowMaturity(const TBodrel& record);
+void MainBodrelFillTagList(const TBodrel& record);
+void MainBodrelLogScrollToEnd();
+void MainRecordAddVarietalNotes(TBodrel& record);
+// The maturity word and its text colour for a maturity colour; empty word
+// for none.
+std::string MaturityWord(uint32_t colour, bool& whiteText);
+
+// Clearing.
+void MainBodrelPageClear();
+void MainBodrelFieldsClear();
+void MainBodrelClearNotesMemos();
+void MainBodrelClearLabelImage();
+void MainAddWineClearLabelImage();
+void MainAddWineClearWineryDetails();
+void MainFocusPageField();
+void MainWineLogShow(const std::string& text);
+
+// The label picture file of a wine: the images folder, the country code,
+// a blank, its names and ".jpg", as one plain file name.
+std::string PagesPictureFile(const std::string& countryCode, const TBodrel& record);
+
+}  // namespace drovel

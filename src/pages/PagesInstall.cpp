@@ -1,0 +1,274 @@
+#include "pages/PagesInstall.h"
+
+#include "bodrel/RecordHelpers.h"
+#include "common/Countries.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "bodrel/BodrelIO.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/PagesSlots.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/MainStandins.h"
+#include "mainwindow/TMultiSelectClass.h"
+#include "pages/PagesDisplay.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesPick.h"
+#include "pages/PagesSpin.h"
+#include "pages/PagesStandins.h"
+#include "pages/PagesView.h"
+#include "pages/RecordCommands.h"
+
+namespace drovel {
+
+namespace {
+
+int SetModifiedGuard = 0;
+constexpr int BodrelPage = 1, AddWinePage = 2;
+
+void ClearSavedFilter() { PageFilters[0] = PageFilters[1] = PageFilters[2] = BlankFilter; }
+void MainClearBodrelSearch() {
+  MainBodrelRecord.Wine.KvlWineID = 0;
+  ClearSavedFilter();
+}
+
+void LabelChanged() {
+  MainClearBodrelSearch();
+  MainBodrelClearLabelImage();
+  MainSetBodrelModified(true);
+}
+
+}  // namespace
+
+void MainSetBodrelModified(bool requestDisplay) {
+  if (MainUpdateLock > 0) return;
+  TMainLockScope guard(SetModifiedGuard);
+  if (!guard.First()) return;
+  if (MainBodrelEditState == 1) MainBodrelEditState = 2;
+  MainRefreshButtons();
+  if (requestDisplay) MainRequestDisplayIfFree();
+}
+
+void MainBodrelPageEdited() {
+  MainReadBodrelPage(false);
+  if (MainBodrelEditState == 1)
+    MainBodrelEditState = 2;
+  else
+    MainSetBodrelModified(true);
+  MainRefreshButtons();
+}
+
+void MainAddWinePageEdited() {
+  TMainLockScope lock(MainUpdateLock);
+  if (!lock.First()) return;
+  MainAddWinePageState();
+  MainAddWinePageToRecord(false);
+  MainAddWineShowTypeButtons(MainAddWineRecord.Wine.TypeBits);
+  MainRequestDisplay();
+}
+
+void PagesControlChanged(const std::string& routine, const std::string& sender, int option) {
+  // Exits and type buttons act whatever the lock; changes do nothing while code fills the page.
+  if (routine == "DoMainsBodrelBottlesExit" || routine == "DoMainsBodrelCasesExit") return MainBodrelBottlesToStock();
+  if (routine == "DoMainsBodrelTotalExit") return MainBodrelTotalShow();
+  if (routine == "DoMainsAddWineBottlesExit" || routine == "DoMainsAddWineCasesExit")
+    return MainAddWineBottlesToStock();
+  if (routine == "DoMainsAddWineTotalExit") return MainAddWineTotalShow();
+  if (routine == "DoMainsAddWineVintageExit" || routine == "DoMainsAddWineBestAtExit") {
+    PageSetText(sender, StrYearFourDigits(PageText(sender)));
+    return;
+  }
+  if (MainUpdateLock > 0) return;
+  if (routine == "DoMainBodrelWineryChange") {
+    MainClearBodrelSearch();
+    MainBodrelClearLabelImage();
+    if (FieldBodrelWinery.Text().empty()) MainBodrelClearNotesMemos();
+    MainSetBodrelModified(true);
+  } else if (routine == "DoMainsFieldBodrellabelChange" || routine == "DoMainsFieldBodrelvarietyChange") {
+    LabelChanged();
+  } else if (routine == "DoMainsFieldBodrelRegionChange") {
+    ClearSavedFilter();
+    const std::string code = StrTrim(FieldBodrelRegion.Text().substr(0, 3));
+    const std::string name = IniCountryNameOf(code);
+    if (!code.empty() && !name.empty() && name != code) PageSetText("sFieldBodrelCountry", name);
+    LabelChanged();
+  } else if (routine == "DoMainsFieldBodrelCountryChange") {
+    if (MainDisplaying) return;
+    MainReadBodrelPage(false);
+    MainClearBodrelSearch();
+    {
+      TMainLockScope lock(MainUpdateLock);
+      MainBodrelClearLabelImage();
+    }
+    MainDisplayBodrelPageRecord();
+    if (MainBodrelEditState == 1) MainBodrelEditState = 2;
+    MainRefreshButtons();
+  } else if (routine == "DoMainsBodrelTagChange") {
+    ClearSavedFilter();
+    MainBodrelRecord.Data.SelectedTag = PageTagText(PageText("sBodrelTag"));
+    MainRequestDisplayIfFree();
+  } else if (routine == "DoMainsBodrelOptionCloseUp") {
+    TField* slot = MainOptionSlot(option);
+    if (slot && StrContainsText("Wine Type", MainOptionFieldName(option))) {
+      TMainLockScope lock(MainUpdateLock);
+      MainBodrelShowTypeButtons(IOBodrelWineTypeBits(slot->Text()));
+    }
+    MainRequestDisplay();
+  } else if (routine == "DoMainsAddWineOptionCloseUp") {
+    MainRequestDisplay();
+  } else if (routine == "DoMainBodrelWinemakerNotesMemoChange") {
+    MainBodrelPageEdited();
+    MainBodrelRecord.Data.WinemakerNotes = PageText("BodrelWinemakerNotesMemo");
+  } else if (routine == "DoMainAddWineWinemakerNotesChange") {
+    MainAddWinePageEdited();
+    MainAddWineRecord.Data.WinemakerNotes = PageText("AddWineWinemakerNotes");
+  } else if (routine == "DoMainAddWineWineryDetailsExit") {
+    TMainLockScope lock(MainUpdateLock);
+    const std::string text = StrTrim(PageText("AddWineWineryDetails"));
+    if (text != StrTrim(IOBodrelGetWineryDetails(std::string(), MainAddWineRecord)))
+      IOBodrelSetWineryDetails(std::string(), MainAddWineRecord, text, false);
+  } else if (StrStartsText("DoMainButtonBodrel", routine)) {
+    MainBodrelPageEdited();
+  } else if (routine == "DoMainButtonAddWineRWSFClick") {
+    MainAddWinePageEdited();
+  } else if (routine == "DoMainBodrelDetailsChanged") {
+    ClearSavedFilter();
+    std::string name = sender;
+    if (name.find("Option") != std::string::npos) name = MainOptionFieldName(option);
+    if (name != "Price") {
+      MainBodrelPageEdited();
+      TMainLockScope lock(MainUpdateLock);
+      MainBodrelPageToRecord(false);
+      MainBodrelShowTypeButtons(MainBodrelRecord.Wine.TypeBits);
+      MainRequestDisplay();
+    } else {
+      MainProcessMessages();
+    }
+    MainSetBodrelModified(false);
+  }
+}
+
+// ---- The grids' row handlers.
+
+void PagesGridSelectCell(int page, int, int row) {
+  if (page == BodrelPage) BodrelGridRow = row;
+  if (page == AddWinePage) MainAddWineGridRow = row;
+}
+
+void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
+  int column = 0, row = 0;
+  if (page == BodrelPage) {
+    if (MainBodrelEditState == 2 && !MainConfirmSaveBodrelChanges("Display another wine")) return;
+    LogTrace(">===================== Bodrel Mouse Down");
+    if (!PagesGridMouseToCell(page, x, y, column, row)) row = BodrelGridRow;
+    BodrelGridRow = row;
+    if (row > 0) {
+      if (MainMultiSelect.Count() == 0) PagesGridSelectRow(page, row);
+      MainMultiSelect.Select(row, shift);
+    }
+    if (shift == ssLeft && row > 0) {
+      {
+        TMainLockScope lock(MainCommandLock);
+        if (lock.First()) {
+          MainTraceTicks = 20;
+          MainBodrelDisplayWineFromRow(row, std::string());
+          if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
+        }
+      }
+      GridSaveColWidths();
+      MainStatusText(std::string());
+    }
+    MainTraceTicks = 0;
+    LogTrace("<===================== Bodrel Mouse Down");
+    return;
+  }
+  if (!PagesGridMouseToCell(page, x, y, column, row)) row = MainAddWineGridRow;
+  if (shift & ssRight) return;
+  if (row > 0) MainAddWineGridRow = row;
+  MainAddWineGuideNotes.clear();
+  TMainLockScope lock(MainCommandLock);
+  if (!lock.First()) return;
+  MainAddWineLookUpRow(row, MainTypedBarcode);
+  MainAddWineRecord.Data.Purchased = TodayText;
+  if (!MainTypedBarcode.empty() && MainAddWineRecord.Data.Barcode.empty()) {
+    ++MainUpdateLock;
+    MainAddWineRecord.Data.Barcode = MainTypedBarcode;
+    if (CopyBarcodeToSKU == "Y") MainAddWineRecord.Data.SKU = MainTypedBarcode;
+    --MainUpdateLock;
+    MainDisplayAddWinePageRecord();
+  }
+  MainCancelDisplay();
+  GridSaveColWidths();
+  CursorResetWait();
+}
+
+void PagesGridKeyUp(int page) {
+  if (page == BodrelPage) {
+    if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
+    MainBodrelDisplayWineFromRow(BodrelGridRow, std::string());
+    return;
+  }
+  MainAddWineLookUpRow(MainAddWineGridRow, MainAddWineRecord.Data.Barcode);
+}
+
+void MainClearPagesHook() {
+  if (!MainFormExists() && !PagesView.Text) return;
+  MainBusyOn();
+  {
+    TMainLockScope lock(MainUpdateLock);
+    if (lock.First()) MainBodrelPageClear();
+  }
+  MainBusyOff();
+  MainFocusPageField();
+  LogTrace("< Clearall");
+  MainStatusText(std::string());
+}
+
+void PagesInstallSlots() {
+  MainFieldsCreate();
+  BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
+  BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
+  TPagesSlots& s = PagesSlots;
+  s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
+  s.ClearAllPages = [] { MainClearPagesHook(); };
+  s.MainReadBodrelPage = [](bool types) { MainReadBodrelPage(types); };
+  s.MainReadAddWinePage = [](bool types) { MainReadAddWinePage(types); };
+  s.MainAddWinePageState = [] { MainAddWinePageState(); };
+  s.MainRefreshOptionFields = [] { MainRefreshOptionFields(); };
+  s.MainDisplayAddWinePageRecord = [] { MainDisplayAddWinePageRecord(); };
+  s.MainDisplayBodrelPageRecord = [] { MainDisplayBodrelPageRecord(); };
+  s.MainBodrelClearNotesMemos = [] { MainBodrelClearNotesMemos(); };
+  s.MainWineLogAppend = [](const std::string& text) { MainWineLogShow(text); };
+  s.MainDrovelOneBottle = [] { MainDrovelOrModify(MainBodrelRecord.Data.SelectedTag.empty(), true, false); };
+  s.DoMainSpeedButtonAddAWineClick = [] { PagesAddWineButtonClick(); };
+  s.DoMainSpeedButtonDrovelOrModifyClick = [] { PagesDrovelOrModifyButtonClick(); };
+  s.MainSpinButtonClick = [](const std::string& spin, int d) { PagesSpinButtonClick(spin, d); };
+  s.MainDateTimePickerChange = [](int option) {
+    if (MainUpdateLock > 0) return;
+    if (option >= 20) MainAddWineDatePickerChange(option);
+    else MainBodrelDatePickerChange(option);
+  };
+  s.MainDateTimePickerEnter = [](int option) { MainDatePickerEnter(option); };
+  s.MainChooseOptionField = [](int option) { PagesChooseOptionField(option); };
+  s.PageControlChanged = [](const std::string& r, const std::string& sender, int option) {
+    PagesControlChanged(r, sender, option);
+  };
+  s.GridSelectCell = [](int page, int column, int row) { PagesGridSelectCell(page, column, row); };
+  s.GridMouseDown = [](int page, unsigned shift, int x, int y) { PagesGridMouseDown(page, shift, x, y); };
+  s.GridKeyUp = [](int page) { PagesGridKeyUp(page); };
+
+  MainPageRecords.AddWineHasVintage = [] { return MainAddWineRecord.Wine.Vintage != YearByteNone; };
+  MainPageRecords.BodrelWinery = [] { return MainBodrelRecord.Wine.Names.Winery; };
+  MainPageRecords.BodrelShownWinery = [] { return MainBodrelStoredRecord.Wine.Names.Winery; };
+  MainPageRecords.BodrelHasNames = [] {
+    const TWineStrings& n = MainBodrelRecord.Wine.Names;
+    return !n.Winery.empty() || !n.Label.empty() || !n.Variety.empty();
+  };
+  MainPageRecords.BodrelKeepShownCopy = [] { MainBodrelStoredRecord = MainBodrelRecord; };
+}
+
+}  // namespace drovel

@@ -1,0 +1,294 @@
+#include "pages/PagesPick.h"
+
+#include <cmath>
+
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RecordHelpers.h"
+#include "common/Countries.h"
+#include "common/FieldNames.h"
+#include "common/GuideSlots.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/Logger.h"
+#include "common/Main.h"
+#include "common/PagesSlots.h"
+#include "common/RulesSlots.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "guide/RefRecords.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/MainStandins.h"
+#include "pages/PagesDisplay.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesStandins.h"
+#include "pages/PagesView.h"
+#include "pages/RecordCommands.h"
+
+namespace drovel {
+
+namespace {
+
+bool LookUpRunning = false;
+
+int Search(const std::string& file, TBodrel& result, TWineFilter& filter, int source) {
+  return CallUpOr(RulesSlots.IOBodrelSearch, 0, file, result, TSearchCallback(), filter, 0, 0, 0, source);
+}
+
+std::string PictureOf(const TBodrel& r, const std::string& code) {
+  const std::string image = StrDecodeLine(r.Data.Image);
+  if (!image.empty() && !StrStartsText("http://", image) && !StrStartsText("https://", image)) return image;
+  return PagesPictureFile(code, r);
+}
+
+}  // namespace
+
+void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
+  MainBodrelRecordNo = n;
+  if (n <= 0) return;
+  TBodrel work = BlankBodrel;
+  IOBodrelReadRecord(std::string(), work, n);
+  MainRecordAddVarietalNotes(work);
+  MainBodrelRecord = work;
+  const std::string tag = tagGiven.empty() ? PageText("sBodrelTag") : tagGiven;
+  if (!tag.empty()) {
+    PageSetText("sBodrelTag", tag);
+    MainBodrelRecord.Data.SelectedTag = tag;
+  } else {
+    MainBodrelRecord.Data.SelectedTag.clear();
+  }
+  MainBodrelShownTag = tag;
+  MainBodrelShowMaturity(work);
+  work.Data.CountryCode = IniValidCountryCode(work.Data.CountryCode);
+  MainPageCountry[1] = work.Data.CountryCode;
+  LastPickedWine = work;
+  MainBodrelClearNotesMemos();
+  MainRequestDisplaySoon();
+  MainPagePictureFile[1] = PictureOf(work, work.Data.CountryCode);
+  MainBodrelEditState = MainBodrelEditState == 3 ? 0 : 1;
+  MainBodrelStoredRecord = MainBodrelRecord;
+  MainDisplayBodrelPageRecord();
+  MainRefreshButtons();
+  LogTrace("    MainBodrelDisplayWineFromRow > Refresh");
+  LogTrace("    MainBodrelDisplayWineFromRow < Refresh");
+  MainBodrelLogScrollToEnd();
+  const int tab = StrToIntClamped(DefaultBodrelPage);
+  PageSetTabIndex("BodrelNotesPages", tab == 0 ? 1 : tab);
+}
+
+void MainBodrelDisplayWineFromRow(int row, const std::string& tag) {
+  MainDisplayingFromRow = true;
+  BodrelGridRow = row;
+  if (row > 0) {
+    LogTrace("  > MainBodrelDisplayWineFromRow");
+    MainBodrelDisplayRecord(BodrelGridRowRecord(row), tag);
+    MainBodrelStoredRecord = MainBodrelRecord;
+    LogTrace("  < MainBodrelDisplayWineFromRow");
+  }
+  MainDisplayingFromRow = false;
+  MainRefreshButtons();
+}
+
+void MainBgndBodrelDisplayFirstRow() {
+  BodrelGridRow = 1;
+  MainBodrelRecordNo = BodrelGridRowRecord(1);
+  MainBodrelShowRecordNo(MainBodrelRecordNo);
+  MainBodrelEditState = 1;
+}
+
+void MainAddWineGuideLinks(TBodrel& r) {
+  if (r.Data.CountryCode.empty()) r.Data.CountryCode = UserCountry.substr(0, 3);
+  MainPagePictureFile[2] = PagesPictureFile(r.Data.CountryCode, r);
+  MainPageCountry[2] = r.Data.CountryCode;
+  MainPageWineryWeb[2] = IOBodrelGetField(std::string(), r, FieldIDByName("http:"));
+  MainPageWineryEmail[2] = IOBodrelGetField(std::string(), r, FieldIDByName("Email"));
+  MainAddWineShowMaturity(MainAddWineRecord);
+}
+
+void MainAddWineDisplay(TWineFilter filter, int colour) {
+  LogTrace("> MainAddWineDisplay");
+  const bool guide = colour == ReferenceColor;
+  const std::string file = guide ? std::string() : AlternateBodrel;
+  filter.Wine.Names.Region.clear();
+  filter.Wine.Best = YearByteNone;
+  filter.Wine.Merit = 0;
+  filter.Wine.Alcohol = 0;
+  TBodrel work = BlankBodrel;
+  LogTrace("  MainAddWineDisplay 1");
+  int index = Search(file, work, filter, guide ? SearchSourceGuide : SearchSourceBodrel);
+  LogTrace("  MainAddWineDisplay 2: ID=" + StrFromInt(index));
+  if (index <= 0 && filter.Wine.Vintage != YearByteNone) {
+    TWineFilter exact = filter;
+    exact.Wine.Vintage = YearByteNone;
+    const int g = CallUpOr(GuideSlots.RefFindExactWine, 0, work, exact);
+    if (g > 0) {
+      RefRecordToBodrel(g, IOBodrelByteToYear(filter.Wine.Vintage), work);
+      index = g;
+    }
+  }
+  LogTrace("  MainAddWineDisplay 2");
+  if (index > 0) {
+    TBodrel& add = MainAddWineRecord;
+    if (!MainDisplayingFromRow) {
+      const TBodrelData keep = add.Data;
+      add.Wine = work.Wine;
+      add.Data = keep;
+    } else {
+      add.Wine.Names.Label = work.Wine.Names.Label;
+      add.Wine.Names.Variety = work.Wine.Names.Variety;
+    }
+    if (!guide) {
+      const int16_t qty = add.Data.Qty;
+      const uint16_t perCase = add.Data.QtyPerCase;
+      add.Data = work.Data;
+      add.Data.Qty = qty;
+      add.Data.QtyPerCase = perCase;
+    }
+    add.Data.Barcode = work.Data.Barcode;
+    add.Data.Price = add.Data.ActualCost = work.Wine.Value;
+    LogTrace("  MainAddWineDisplay 3");
+    if (UserFieldDefaults.size() > 11) {
+      IOBodrelSetField(std::string(), add, fid::UserNotes1, StrSlashNToCRLF(UserFieldDefaults[10]), 0);
+      IOBodrelSetField(std::string(), add, fid::UserNotes2, StrSlashNToCRLF(UserFieldDefaults[11]), 0);
+    }
+    add.Data.CountryCode = work.Data.CountryCode;
+    if (!guide) {
+      add.Data.UserNotes1 = work.Data.UserNotes1;
+      add.Data.UserNotes2 = work.Data.UserNotes2;
+    }
+    MainAddWineGuideNotes = guide ? CallUpOr(PagesSlots.MainGuideWineNotes, std::string(), index) : std::string();
+    add.WineryDetailsText = IOBodrelGetWineryDetails(file, work);
+    LogTrace("MainAddWineDisplay 4");
+    MainDisplayAddWinePageRecord();
+  }
+  LogTrace("Wine: " + IOBodrelWineName(work));
+  LogTrace("< MainAddWineDisplay");
+}
+
+void MainAddWineDisplayFromGrid(int row) {
+  LogTrace("> MainAddWineDisplayFromGrid:" + StrFromInt(row));
+  TWineFilter filter = BlankFilter;
+  const int colour = row > MainAddWineGuideRows ? AlternateBodrelColor : ReferenceColor;
+  const std::string vintage = PagesGridCell(2, row, 0), peak = PagesGridCell(2, row, 1);
+  filter.Wine.Vintage = filter.Wine.GuideVintage = vintage.empty() ? YearByteNone : PageYearByte(vintage);
+  filter.Wine.Best = peak.empty() ? YearByteNone : PageYearByte(peak);
+  filter.Wine.Merit = int8_t(std::clamp(StrToIntClamped(PagesGridCell(2, row, 2)), 0, 127));
+  filter.Wine.Names.Winery = PagesGridCell(2, row, 4);
+  filter.Wine.Names.Label = PagesGridCell(2, row, 5);
+  filter.Wine.Names.Variety = PagesGridCell(2, row, 6);
+  MainAddWineDisplay(filter, colour);
+  const int tab = StrToIntClamped(DefaultAddWinePage);
+  PageSetTabIndex("AddWineNotesPages", tab == 0 ? 1 : tab);
+  LogTrace("< MainAddWineDisplayFromGrid:" + StrFromInt(row));
+}
+
+void AddWineLookUpTheWine(int row, const std::string& barcode) {
+  TMainLockScope lock(MainUpdateLock);
+  LogTrace("AddWineLookUpTheWine:" + StrFromInt(row) + " " + StrFromInt(MainAddWineGuideRows));
+  TBodrel& add = MainAddWineRecord;
+  if (!add.Wine.Names.Winery.empty()) GridSaveColWidths();
+  if (row > 0) {
+    MainAddWineDisplayFromGrid(row);
+    const std::string barcodeBefore = add.Data.Barcode;
+    const bool guide = row <= MainAddWineGuideRows;
+    const std::string file = guide ? std::string() : AlternateBodrel;
+    TWineFilter filter;
+    MainAddWinePageFilterBasic(filter);
+    MainFilterClearUserFields(filter);
+    TBodrel work = BlankBodrel;
+    LogTrace("  ... AddWineLookUpTheWine 1");
+    const int found = Search(file, work, filter, guide ? SearchSourceGuide : SearchSourceBodrel);
+    LogTrace("  ... AddWineLookUpTheWine 2:ID=" + StrFromInt(found));
+    if (found > 0) {
+      LogTrace("AddWineLookUpTheWine:Wine Found");
+      MainAddWineGuideLinks(work);
+    } else {
+      LogTrace("AddWineLookUpTheWine:Wine NOT found");
+      MainPagePictureFile[2].clear();
+    }
+    MainAddWinePageToRecord(true);
+    bool showAgain = false;
+    const auto caption = [](const char* label, const char* text, const char* box) {
+      const bool est = PageText(box).find('*') != std::string::npos;
+      PageSetText(label, std::string(text) + (est ? "* " : ""));
+    };
+    caption("LabelAddwinePeak", "Peak", "sAddWineBestAt");
+    caption("LabelAddwineValue", "Value Guide", "sAddWineValue");
+    caption("LabelAddwineMerit", RatingOrMerit.c_str(), "sAddWineMerit");
+    for (auto [field, est] : {std::pair{fid::TasteNext2005, fid::EstTasteNext}, std::pair{fid::HoldUntil2005, fid::EstHoldUntil},
+                              std::pair{fid::DrinkBy2005, fid::EstDrinkBy}}) {
+      const std::string value = IOBodrelGetField(std::string(), add, est);
+      IOBodrelSetField(std::string(), add, field, value, 0);
+      showAgain = showAgain || !value.empty();
+    }
+    if (!guide && found > 0) {
+      const int16_t qty = add.Data.Qty;
+      const std::string keepBarcode = add.Data.Barcode;
+      add.Data = work.Data;
+      add.Data.Qty = qty;
+      add.Data.Barcode = keepBarcode;
+      add.Data.Tags.clear();
+      add.Data.SelectedTag.clear();
+      add.Data.RackNames.clear();
+      add.Data.RackCols.clear();
+      add.Data.RackRows.clear();
+      if (!barcodeBefore.empty()) add.Data.Barcode = barcodeBefore;
+    }
+    if (add.Data.Barcode.empty()) IOBodrelFindBarcode(file, add);
+    if (!barcode.empty()) add.Data.Barcode = barcode;
+    if (CopyBarcodeToSKU == "Y") {
+      add.Data.SKU = add.Data.Barcode;
+      showAgain = true;
+    }
+    if (add.Data.Barcode != barcodeBefore) showAgain = true;
+    if (showAgain) MainDisplayAddWinePageRecord();
+    MainAddWineShowMaturity(add);
+  }
+  MainStatusText(std::string());
+  MainAddWineEditState = 1;
+  MainRefreshButtons();
+}
+
+void MainAddWineLookUpRow(int row, const std::string& barcode) {
+  if (LookUpRunning) return;
+  LookUpRunning = true;
+  MainDisplayingFromRow = true;
+  if (row > 0) AddWineLookUpTheWine(row, barcode);
+  MainDisplayingFromRow = false;
+  LookUpRunning = false;
+}
+
+std::string MainEstimateText(const std::string& estimate, const std::string& current) {
+  const auto plain = [](const std::string& t) { return !t.empty() && t != "n/a" && t.find('*') == std::string::npos; };
+  if (plain(current)) return current;
+  if (plain(estimate)) return estimate + "*";
+  return estimate;
+}
+
+double MainVintageValue(double value, int fromYear, int toYear) {
+  double v = value;
+  for (int y = fromYear; y < toYear; ++y) v *= 1 + InflationFactor;
+  for (int y = toYear; y < fromYear; ++y) v *= 1 + ImproveFactor;
+  if (!std::isfinite(v)) return 0;
+  return std::round(v * 2) / 2;
+}
+
+void MainAddWineVintageEstimate(const std::string& merit, const std::string& best, const std::string& value) {
+  (void)merit;
+  (void)best;
+  TWineFilter filter;
+  MainAddWinePageFilterBasic(filter);
+  TBodrel work = BlankBodrel;
+  if (Search(std::string(), work, filter, SearchSourceGuide) > 0) return;
+  const int8_t wanted = filter.Wine.Vintage;
+  if (wanted == YearByteNone) return;
+  filter.Wine.Vintage = YearByteNone;
+  const int g = CallUpOr(GuideSlots.RefFindExactWine, 0, work, filter);
+  if (g <= 0 || work.Wine.Value <= 0) return;
+  const double v = MainVintageValue(work.Wine.Value, IOBodrelByteToYear(work.Wine.Vintage), IOBodrelByteToYear(wanted));
+  if (v > 0) PageSetText("sAddWineValue", MainEstimateText(StrFromFloatDecimals(v, 2), value));
+}
+
+}  // namespace drovel

@@ -1,0 +1,27 @@
+#pragma once
+// A grid row picked into its page: a Bodrel row's record becomes the
+// Bodrel page's record; an Add Wine row's wine is looked up in the guide
+// or the alternate bodrel and becomes the Add Wine page's record, with the
+// estimates the guide gives.
+#include <string>
+
+#include "common/DrovelTypes.h"
+
+namespace drovel {
+
+void MainBodrelDisplayWineFromRow(int row, const std::string& tag);
+// The record number shown becomes the Bodrel page's record.
+void MainBodrelDisplayRecord(int n, const std::string& tag);
+void MainBgndBodrelDisplayFirstRow();
+void MainAddWineLookUpRow(int row, const std::string& barcode);
+void AddWineLookUpTheWine(int row, const std::string& barcode);
+void MainAddWineDisplayFromGrid(int row);
+void MainAddWineDisplay(TWineFilter filter, int colour);
+void MainAddWineGuideLinks(TBodrel& record);
+// A value the user typed (no "*") wins over an estimate, which gets "*".
+std::string MainEstimateText(const std::string& estimate, const std::string& current);
+// The value of a vintage from the guide's value of another one.
+double MainVintageValue(double value, int fromYear, int toYear);
+void MainAddWineVintageEstimate(const std::string& merit, const std::string& best, const std::string& value);
+
+}  // namespace drovel

@@ -1,0 +1,39 @@
+// Stand-ins for work that other parts of the program bring.
+#include "pages/PagesStandins.h"
+
+#include "bodrel/BodrelIO.h"
+#include "common/IniFile.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/MainStandins.h"
+#include "mainwindow/WineGrid.h"
+
+namespace drovel {
+
+std::string PagesBodrelChoiceList(int) { return std::string(); }
+std::string PagesVarietalNotes(const std::string&, int, bool) { return std::string(); }
+bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
+void PagesFireRules(const std::string&, int) {}
+bool PagesRuleMovedWine() { return false; }
+void PagesSortBodrel() {
+  if (!SortByList.empty()) DoSortByApply(SortByList.front(), SortByList);
+}
+void PagesRedisplayBodrelGrid() { BgndDisplayTask(1); }
+void PagesRefreshShownRecordRow() { IOBodrelRefreshBodrelGrid(); }
+
+namespace {
+TWineGrid* PageGrid(int page) { return page == 1 ? &MainBodrelGrid() : &MainAddWineGrid(); }
+}  // namespace
+
+std::string PagesGridCell(int page, int row, int column) { return PageGrid(page)->Cell(column, row); }
+int PagesGridRowCount(int page) { return PageGrid(page)->RowCount(); }
+int PagesGridColumnOfHeading(int page, const std::string& heading) {
+  return GridColumnOfHeading(PageGrid(page), 0, heading);
+}
+void PagesGridSelectRow(int page, int row) { GridSelectRow(PageGrid(page), row); }
+bool PagesGridMouseToCell(int page, int x, int y, int& column, int& row) {
+  return GridMouseToCell(PageGrid(page), x, y, column, row);
+}
+
+}  // namespace drovel

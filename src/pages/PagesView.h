@@ -1,0 +1,74 @@
+#pragma once
+// The page controls as the record commands see them: every control is
+// named by its object name on the main form. The pages' forms library fills
+// these (PagesUiInstall); without a form they answer as controls that are
+// not there (empty texts, nothing checked), so the commands run headless.
+#include <QDate>
+
+#include <functional>
+#include <string>
+
+#include "common/CommonTypes.h"
+
+namespace drovel {
+
+// What a control is, as far as the pages care.
+enum class TControlKind { None, LookupEdit, Combo, Edit, Memo, DatePicker, Button, Label, Other };
+
+struct TPagesView {
+  std::function<TControlKind(const std::string& name)> Kind;
+  std::function<std::string(const std::string& name)> Text;
+  // A combo box also selects the item equal to the text.
+  std::function<void(const std::string& name, const std::string& text)> SetText;
+  // The item list of a combo box, the look-up list of a look-up edit.
+  std::function<TStrList(const std::string& name)> Items;
+  std::function<void(const std::string& name, const TStrList& items)> SetItems;
+  std::function<bool(const std::string& name)> Checked;
+  std::function<void(const std::string& name, bool checked)> SetChecked;
+  std::function<bool(const std::string& name)> Enabled;
+  std::function<void(const std::string& name, bool enabled)> SetEnabled;
+  std::function<bool(const std::string& name)> Visible;
+  std::function<void(const std::string& name, bool visible)> SetVisible;
+  std::function<void(const std::string& name, const std::string& hint)> SetHint;
+  std::function<bool(const std::string& name)> CanFocus;
+  std::function<void(const std::string& name)> SetFocus;
+  std::function<QDate(const std::string& name)> Date;
+  std::function<void(const std::string& name, const QDate& date)> SetDate;
+  // Opens a combo box's list.
+  std::function<void(const std::string& name)> DropDown;
+  // The shown tab of a tab control (notes pages), and a tab's caption.
+  std::function<int(const std::string& name)> TabIndex;
+  std::function<void(const std::string& name, int index)> SetTabIndex;
+  std::function<void(const std::string& tabSheet, const std::string& caption)> SetTabCaption;
+  // Moves a text box's caret to its end.
+  std::function<void(const std::string& name)> ScrollToEnd;
+  // The maturity panel: word (empty: none), background and text colours.
+  std::function<void(const std::string& name, const std::string& word, int background, int textColour)> ShowMaturity;
+};
+inline TPagesView PagesView;
+
+// The view's routines, each answering as a missing control when the view
+// is empty.
+TControlKind PageKind(const std::string& name);
+std::string PageText(const std::string& name);
+void PageSetText(const std::string& name, const std::string& text);
+TStrList PageItems(const std::string& name);
+void PageSetItems(const std::string& name, const TStrList& items);
+bool PageChecked(const std::string& name);
+void PageSetChecked(const std::string& name, bool checked);
+bool PageEnabled(const std::string& name);
+void PageSetEnabled(const std::string& name, bool enabled);
+bool PageVisible(const std::string& name);
+void PageSetVisible(const std::string& name, bool visible);
+void PageSetHint(const std::string& name, const std::string& hint);
+bool PageCanFocus(const std::string& name);
+void PageSetFocus(const std::string& name);
+QDate PageDate(const std::string& name);
+void PageSetDate(const std::string& name, const QDate& date);
+void PageDropDown(const std::string& name);
+int PageTabIndex(const std::string& name);
+void PageSetTabIndex(const std::string& name, int index);
+void PageSetTabCaption(const std::string& tabSheet, const std::string& caption);
+void PageScrollToEnd(const std::string& name);
+
+}  // namespace drovel

@@ -1,0 +1,66 @@
+#pragma once
+// The record commands of the wine pages: adding a wine, taking a bottle
+// out with its confirmation, saving the changes of the shown record, and
+// the filters they build from the page records.
+#include <functional>
+#include <string>
+
+#include "common/DrovelTypes.h"
+
+namespace drovel {
+
+// Filters from records.
+void MainRecordToFilterBasic(const TBodrel& record, TWineFilter& filter);
+void MainRecordToFilter(const TBodrel& record, TWineFilter& filter);
+void MainBodrelPageFilter(TWineFilter& filter);
+void MainFilterClearUserFields(TWineFilter& filter);
+void MainAddWinePageFilterBasic(TWineFilter& filter);
+
+// Adding.
+void PagesAddWineButtonClick();
+int AddWineAddWineLocked();
+int AddWineAddBottlesLocked();
+int AddWineAddWine(bool readPage);
+int AddWineAddBottlesOfShownWine();
+
+// Taking out and saving.
+void PagesDrovelOrModifyButtonClick();
+void MainSaveCurrentRecord();
+void MainDrovelOrModify(bool noTagChosen, bool confirm, bool noQuestions);
+void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bottle, bool noTagChosen, bool confirm,
+                         bool noQuestions);
+void MainSaveModifiedRecord(bool noTagChosen, bool confirm);
+bool MainWineryRenameQuestion(const std::string& stored, const std::string& shown);
+// The empty shown record offered for deletion; true when it went.
+bool MainDeleteShownRecord();
+
+// The parameters and results of one take-out confirmation.
+class TConfirmDrovelClass {
+ public:
+  TConfirmDrovelClass();
+  void Clear() {}
+  // True to go on.
+  bool ConfirmPopup();
+
+  int PromptNumber = 0;
+  std::string Message;
+  int CancelShown = 0;
+  std::string FieldCaption = "Date Droveled";
+  std::string FieldValue;
+  std::string ResultValue;
+  std::string NoteTarget;
+  std::string NoteText;
+};
+// The note target and text of the last confirmation, offered again.
+inline std::string ConfirmDrovelLastTarget;
+inline std::string ConfirmDrovelLastNote;
+// The confirmation's form: true for OK or Yes; it fills ResultValue,
+// NoteTarget and NoteText and may tick "Do not show this reminder again".
+// Empty (no screen): the dialog counts as not shown.
+struct TConfirmDrovelAnswer {
+  bool Ok = false;
+  bool DontShowAgain = false;
+};
+inline std::function<TConfirmDrovelAnswer(TConfirmDrovelClass& confirm)> ConfirmDrovelForm;
+
+}  // namespace drovel

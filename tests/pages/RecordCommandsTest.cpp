@@ -1,0 +1,369 @@
+// Adding wines, taking bottles out and saving the shown record, on an open
+// bodrel in memory with the scripted dialogs.
+#include "PagesFixture.h"
+#include "common/FieldNames.h"
+#include "common/Init.h"
+#include "common/Utils.h"
+#include "pages/PagesPick.h"
+
+namespace drovel::test {
+namespace {
+
+TBodrel Untagged(const std::string& winery, int bottles, float price) {
+  TBodrel r = StorageTest::Wine(winery, "Reserve", "Shiraz", bottles, price);
+  r.Data.Tags = r.Data.RackNames = r.Data.RackCols = r.Data.RackRows = std::string();
+  return r;
+}
+
+class AddWine : public PagesTest {
+ protected:
+  // The Add Wine page holding a red wine with bottles at a price.
+  void Page(const std::string& winery, int bottles, const std::string& price) {
+    MainRefreshOptionFields();
+    T("sAddWineWinery") = winery;
+    T("sAddWineLabel") = "Reserve";
+    T("sAddWineVariety2015") = "Shiraz";
+    T("sAddWineVintage") = "2015";
+    T("sAddWineTotal") = std::to_string(bottles);
+    T("sAddWineOptionEdit1") = price;  // the second place shows "Price"
+    C("ButtonAddWineRed").Checked = true;
+    MainReadAddWinePage(true);
+  }
+};
+
+TEST_F(AddWine, NewWineBecomesARecordWithItsBottles) {
+  Open({Untagged("Alpha", 4, 10)});
+  Page("Beta", 6, "20");
+  Dialogs().Expect("6 bottles of", mrOk);
+  EXPECT_EQ(AddWineAddWine(true), 2);
+  ASSERT_EQ(Records(), 2);
+  const TBodrel r = Stored(2);
+  EXPECT_EQ(r.Wine.Names.Winery, "Beta");
+  EXPECT_EQ(r.Data.Qty, 6);
+  EXPECT_FLOAT_EQ(r.Data.Price, 20);
+  EXPECT_EQ(r.Data.DateAdded, "15 Mar 2021");
+  EXPECT_EQ(MainAddWineRecord.Data.Qty, 6);  // the page keeps the count typed
+  EXPECT_EQ(MainBodrelEditState, 0);
+}
+
+TEST_F(AddWine, MergeAveragesThePrice) {
+  Open({Untagged("Alpha", 4, 10)});
+  Page("Alpha", 6, "20");
+  Dialogs().Expect("4 bottle(s) of", mrYes);
+  Dialogs().Expect("6 bottles of", mrOk);
+  EXPECT_EQ(AddWineAddWine(true), 1);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(Stored(1).Data.Qty, 10);
+  EXPECT_FLOAT_EQ(Stored(1).Data.Price, 16);
+}
+
+TEST_F(AddWine, MergeOfNoBottlesKeepsTheStoredPrice) {
+  Open({Untagged("Alpha", 0, 10)});
+  Page("Alpha", 0, "20");
+  Dialogs().Expect("0 bottle(s) of", mrYes);
+  Dialogs().Expect("bottles of", mrOk);
+  AddWineAddWine(true);
+  EXPECT_FLOAT_EQ(Stored(1).Data.Price, 10);
+  EXPECT_FALSE(std::isnan(Stored(1).Data.Price));
+}
+
+TEST_F(AddWine, NoToEveryMatchAddsANewRecordAndCancelAddsNothing) {
+  Open({Untagged("Alpha", 4, 10), Untagged("Alpha", 2, 10)});
+  Page("Alpha", 3, "12");
+  Dialogs().Expect("4 bottle(s) of", mrNo);
+  Dialogs().Expect("2 bottle(s) of", mrNo);
+  Dialogs().Expect("3 bottles of", mrOk);
+  EXPECT_EQ(AddWineAddWine(true), 3);
+  EXPECT_EQ(Records(), 3);
+
+  Dialogs().Expect("4 bottle(s) of", mrCancel);
+  EXPECT_EQ(AddWineAddWine(true), 0);
+  EXPECT_EQ(Records(), 3);
+  EXPECT_EQ(MainAddWineEditState, 1);
+}
+
+TEST_F(AddWine, NoTypeAsksAndCancelAddsNothing) {
+  Open({});
+  Page("Beta", 1, "5");
+  C("ButtonAddWineRed").Checked = false;
+  MainReadAddWinePage(true);
+  Dialogs().Expect("You have not set a wine type", mrCancel);
+  EXPECT_EQ(AddWineAddWine(true), 0);
+  EXPECT_EQ(Records(), 0);
+}
+
+TEST_F(AddWine, ShoppingListMergesWithoutQuestions) {
+  OpenState(TestRoot() + "/Wine Clipboard.bxt", {});
+  Page("Alpha", 2, "10");
+  Dialogs().Expect("added to your Shopping List", mrOk);
+  EXPECT_EQ(AddWineAddWine(true), 0);
+  ASSERT_EQ(Records(), 1);
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+}
+
+TEST_F(AddWine, BodrelPageAddCancelledKeepsTheShownBottles) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 3, 10)});
+  ShowBodrel(1);
+  const std::string tags = MainBodrelRecord.Data.Tags;
+  ASSERT_FALSE(tags.empty());
+  Dialogs().Expect("Add how many bottles?", mrCancel, false, std::string());
+  EXPECT_EQ(AddWineAddBottlesOfShownWine(), 0);
+  EXPECT_EQ(MainBodrelRecord.Data.Tags, tags);
+  EXPECT_EQ(MainBodrelRecord.Data.Qty, 3);
+}
+
+TEST_F(AddWine, BodrelPageAddMergesTheCountAsked) {
+  Open({Untagged("Alpha", 3, 10)});
+  ShowBodrel(1);
+  Dialogs().Expect("Add how many bottles?", mrOk, false, std::string("2"));
+  Dialogs().Expect("This will add 2 bottle(s)", mrOk);
+  Dialogs().Expect("3 bottle(s) of", mrYes);
+  Dialogs().Expect("2 bottles of", mrOk);
+  EXPECT_EQ(AddWineAddBottlesOfShownWine(), 1);
+  EXPECT_EQ(Stored(1).Data.Qty, 5);
+  EXPECT_EQ(MainBodrelRecordNo, 0);
+}
+
+class TakeOut : public PagesTest {
+ protected:
+  void Drovel() { MainDrovelOrModify(MainBodrelRecord.Data.SelectedTag.empty(), true, false); }
+};
+
+TEST_F(TakeOut, UntaggedBottleGoes) {
+  Open({Untagged("Alpha", 6, 10)});
+  ShowBodrel(1);
+  Dialogs().Expect("One bottle of", mrOk);
+  Drovel();
+  EXPECT_EQ(Stored(1).Data.Qty, 5);
+  EXPECT_EQ(Confirmations.size(), 1u);
+  EXPECT_EQ(Stored(1).Data.DateDroveled, "15 Mar 2021");
+  EXPECT_EQ(MainBodrelEditState, 1);
+  EXPECT_EQ(MainBodrelRecord.Data.Qty, 5);
+}
+
+TEST_F(TakeOut, TaggedBottleByItsTagLeavesTheTagList) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
+  BodrelTagList = {"", "T1", "T2", "T3", "T4", "T5", "T6"};
+  ShowBodrel(1, "T3");
+  Dialogs().Expect("One bottle of", mrOk);
+  Drovel();
+  const TBodrel r = Stored(1);
+  EXPECT_EQ(r.Data.Qty, 5);
+  EXPECT_EQ(r.Data.Tags.find("T3"), std::string::npos);
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "T1", "T2", "T4", "T5", "T6"}));
+}
+
+TEST_F(TakeOut, CancelStoresNothingAndKeepsTheTagList) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
+  BodrelTagList = {"", "T1", "T2", "T3", "T4", "T5", "T6"};
+  const TStrList before = BodrelTagList;
+  ShowBodrel(1, "T3");
+  ConfirmOk = false;
+  Drovel();
+  EXPECT_EQ(Stored(1).Data.Qty, 6);
+  EXPECT_EQ(BodrelTagList, before);
+  EXPECT_EQ(MainBodrelEditState, 1);
+}
+
+TEST_F(TakeOut, TaggedRecordWithoutATagOrWithAnUnknownTagAsksForOne) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
+  for (const std::string tag : {"", "X9"}) {
+    SCOPED_TRACE(tag);
+    ShowBodrel(1, tag);
+    Dialogs().Expect("Please specify a tag for this wine", mrOk);
+    Drovel();
+    EXPECT_EQ(Stored(1).Data.Qty, 6);
+    EXPECT_TRUE(Confirmations.empty());
+  }
+}
+
+TEST_F(TakeOut, TheOneTagStaysOnTheRecord) {
+  TBodrel w = Untagged("Alpha", 6, 10);
+  w.Data.Tags = "T1";
+  Open({w});
+  BodrelTagList = {"", "T1"};
+  ShowBodrel(1, "T1");
+  Dialogs().Expect("One bottle of", mrOk);
+  Drovel();
+  EXPECT_EQ(Stored(1).Data.Qty, 5);
+  EXPECT_EQ(IOBodrelGetField(std::string(), Stored(1), fid::TagN, 0), "T1");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "T1"}));
+}
+
+TEST_F(TakeOut, NoteGoesToTheChosenNotesAndIsOfferedAgain) {
+  TBodrel w = Untagged("Alpha", 2, 10);
+  w.Data.UserNotes2 = "Bought at auction.";
+  Open({w});
+  ShowBodrel(1);
+  ConfirmNoteTarget = "User Notes 2";
+  ConfirmNote = " Lovely.";
+  Dialogs().Expect("One bottle of", mrOk);
+  Drovel();
+  EXPECT_EQ(Stored(1).Data.UserNotes2, "Bought at auction. Lovely.");
+  EXPECT_EQ(ConfirmDrovelLastTarget, "User Notes 2");
+  EXPECT_EQ(ConfirmDrovelLastNote, " Lovely.");
+}
+
+TEST_F(TakeOut, AnotherWineStoredIsRefused) {
+  Open({Untagged("Alpha", 6, 10)});
+  ShowBodrel(1);
+  MainBodrelRecord.Wine.Names.Winery = "Other";
+  Dialogs().Expect("Wine record does not match the wine selected", mrOk);
+  MainDrovelOneBottle(std::string(), MainBodrelRecord, 1, -1, true, true, false);
+  EXPECT_EQ(Stored(1).Data.Qty, 6);
+}
+
+TEST_F(TakeOut, EmptyRecordIsDeletedAfterTheDeletionPassword) {
+  Open({Untagged("Alpha", 0, 10), Untagged("Beta", 1, 10)});
+  RecordDeletionPassword = IniPasswordHash("secret");
+  ShowBodrel(1);
+  Dialogs().Expect("Record Deletion Password", mrOk, false, std::string("wrong"));
+  Dialogs().Expect("Incorrect password", mrOk);
+  Drovel();
+  EXPECT_EQ(Records(), 2);
+  ShowBodrel(1);
+  Dialogs().Expect("Record Deletion Password", mrOk, false, std::string("secret"));
+  Dialogs().Expect("Deleted records cannot be recovered", mrOk);
+  Drovel();
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(Stored(1).Wine.Names.Winery, "Beta");
+  RecordDeletionPassword.clear();
+}
+
+class Modify : public PagesTest {
+ protected:
+  void Save() {
+    MainBodrelEditState = 2;
+    MainSaveCurrentRecord();
+  }
+};
+
+TEST_F(Modify, RenamingTheWineryAsksFirst) {
+  Open({Untagged("Alpha", 6, 10)});
+  ShowBodrel(1);
+  T("sFieldBodrelWinery") = "Gamma";
+  Dialogs().Expect("change the winery name from \"Alpha\" to \"Gamma\"", mrNo);
+  Save();
+  EXPECT_EQ(Stored(1).Wine.Names.Winery, "Alpha");
+  Dialogs().Expect("change the winery name", mrYes);
+  Save();
+  EXPECT_EQ(Stored(1).Wine.Names.Winery, "Gamma");
+  EXPECT_EQ(MainBodrelEditState, 1);
+}
+
+TEST_F(Modify, SeveralTaggedBottlesAreNotTakenOutByTheCount) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
+  ShowBodrel(1);
+  T("sBodrelTotal") = "4";
+  Dialogs().Expect("This record has multiple tags", mrOk);
+  Save();
+  EXPECT_EQ(Stored(1).Data.Qty, 6);
+}
+
+TEST_F(Modify, StockZeroEmptiesTheTagsAndANoteIsStored) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 3, 10)});
+  ShowBodrel(1);
+  T("sBodrelTotal") = "0";
+  T("sBodrelNotes1") = "Drunk at the party";
+  Save();
+  const TBodrel r = Stored(1);
+  EXPECT_EQ(r.Data.Qty, 0);
+  EXPECT_EQ(r.Data.Tags, "");
+  EXPECT_EQ(r.Data.UserNotes1, "Drunk at the party");
+}
+
+TEST_F(Modify, BottleSizeChangeUnlinksThePriceService) {
+  TBodrel w = Untagged("Alpha", 3, 10);
+  w.Data.UserFields[1] = "750";
+  w.Wine.KvlWineID = 1234;
+  Open({w});
+  OptionSlotFieldNames.assign(40, "");
+  OptionSlotFieldNames[0] = "User Field 2";
+  ShowBodrel(1);
+  T("sBodrelOption0") = "1500";
+  Save();
+  EXPECT_EQ(Stored(1).Wine.KvlWineID, 0u);
+  EXPECT_EQ(Stored(1).Data.UserFields[1], "1500");
+}
+
+class PageRecords : public PagesTest {};
+
+TEST_F(PageRecords, BodrelPageRoundTrip) {
+  TBodrel w = Wine("Alpha", "Reserve", "Shiraz", 18, 20);
+  w.Data.QtyPerCase = 12;
+  w.Wine.Alcohol = 135;
+  w.Wine.Merit = 90;
+  Open({w});
+  ShowBodrel(1);
+  EXPECT_EQ(T("sBodrelCases"), "1");
+  EXPECT_EQ(T("sBodrelBottles"), "6");
+  EXPECT_EQ(T("sBodrelTotal"), "18");
+  EXPECT_EQ(T("sBodrelAlc"), "13.5");
+  EXPECT_EQ(T("sBodrelVR"), "90");
+  EXPECT_TRUE(C("ButtonBodrelRed").Checked);
+  EXPECT_EQ(T("sFieldBodrelWinery"), "Alpha");
+  const TBodrel shown = MainBodrelRecord;
+  MainReadBodrelPage(false);
+  EXPECT_EQ(MainBodrelRecord.Wine.Names.Winery, shown.Wine.Names.Winery);
+  EXPECT_EQ(MainBodrelRecord.Data.Qty, 18);
+  EXPECT_EQ(MainBodrelRecord.Wine.Alcohol, 135);
+  EXPECT_EQ(MainBodrelRecord.Wine.Merit, 90);
+  EXPECT_EQ(MainBodrelRecord.Wine.Vintage, shown.Wine.Vintage);
+  T("sBodrelVR") = "30";
+  MainReadBodrelPage(false);
+  EXPECT_EQ(MainBodrelRecord.Wine.Merit, 50);
+}
+
+TEST_F(PageRecords, ScannedCodeTypedIntoTheWineryBecomesTheBarcode) {
+  MainRefreshOptionFields();
+  T("sAddwineBarcode") = "400638";
+  T("sAddWineWinery") = "1333931";
+  MainReadAddWinePage(false);
+  EXPECT_EQ(MainAddWineRecord.Data.Barcode, "4006381333931");
+  EXPECT_EQ(MainAddWineRecord.Wine.Names.Winery, "");
+  T("sAddwineBarcode") = "";
+  T("sAddWineWinery") = "Penfolds";
+  MainReadAddWinePage(false);
+  EXPECT_EQ(MainAddWineRecord.Wine.Names.Winery, "Penfolds");
+}
+
+TEST_F(PageRecords, ClearingWithHiddenZeroStockLeavesOneBottle) {
+  BodrelHideZeroStock = "Y";
+  MainBodrelPageClear();
+  EXPECT_EQ(MainBodrelRecord.Data.Qty, 1);
+  EXPECT_EQ(MainBodrelEditState, 0);
+  BodrelHideZeroStock = "N";
+}
+
+TEST_F(PageRecords, EditsMarkTheShownRecordUnlessThePageIsBeingFilled) {
+  Open({Untagged("Alpha", 2, 10)});
+  ShowBodrel(1);
+  ++MainUpdateLock;
+  PagesControlChanged("DoMainBodrelWinemakerNotesMemoChange", "BodrelWinemakerNotesMemo", -1);
+  --MainUpdateLock;
+  EXPECT_EQ(MainBodrelEditState, 1);
+  PagesControlChanged("DoMainsFieldBodrellabelChange", "sFieldBodrellabel", -1);
+  EXPECT_EQ(MainBodrelEditState, 2);
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+TEST_F(PageRecords, PictureNamesStayInTheImagesFolder) {
+  TBodrel w = Untagged("../../etc/Al:pha", 1, 10);
+  w.Data.Image = "http://example.com/label.jpg";
+  Open({w});
+  MainBodrelDisplayRecord(1, std::string());
+  const std::string picture = MainPagePictureFile[1];
+  ASSERT_EQ(picture.rfind(ImagesFolder, 0), 0u) << picture;
+  const std::string name = picture.substr(ImagesFolder.size());
+  EXPECT_EQ(name.find('/'), std::string::npos) << name;
+  EXPECT_EQ(name.find(':'), std::string::npos) << name;
+  EXPECT_NE(name.rfind(".jpg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drovel::test

@@ -1,0 +1,244 @@
+// The daily road on the main form: a bodrel opened, a guide wine added with
+// its bottles, shown on the Bodrel page, one bottle taken out through the
+// confirmation, a note changed and the bodrel saved; the file read back and
+// the transaction log agree. With DROVEL_SCREENSHOTS set to a folder, the
+// pages and dialogs along the road are saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <memory>
+
+#include "GuideMaker.h"
+#include "TestSupport.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RecordHelpers.h"
+#include "bodrel/TransactionLog.h"
+#include "common/Countries.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Main.h"
+#include "common/Text1252.h"
+#include "common/Utils.h"
+#include "guide/GuideInstall.h"
+#include "guide/RefInit.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/ui/fMAIN.h"
+#include "pages/PagesDisplay.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesInstall.h"
+#include "pages/PagesPick.h"
+#include "pages/RecordCommands.h"
+#include "pages/ui/PagesUi.h"
+#include "pages/ui/fConfirmDrovel.h"
+#include "pages/ui/fFldSelect.h"
+#include "racks/RacksInstall.h"
+#include "rules/DoRule.h"
+
+namespace drovel::test {
+namespace {
+
+void Shot(QWidget* w, const char* name) {
+  const char* folder = std::getenv("DROVEL_SCREENSHOTS");
+  if (!folder || !*folder || !w) return;
+  w->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+class MainRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IniSetDates();
+    UtilSetProgramPaths();
+    UtilSetDataFolders();
+    IniInitFieldNames();
+    IniInitRegVariables();
+    IniDefaultUserFieldCaptions();
+    IniDefaultOptionSlotFields();
+    CreateSampleBodrel = "N";
+    TagEnable = "D";
+    RatingOrMerit = "Merit";
+    BodrelInstallSlots();
+    GuideInstallSlots();
+    RulesInstallSlots();
+    RacksInstallSlots();
+    PagesInstallSlots();
+    PagesUiInstall();
+    guidegen::TMakeOptions options;
+    options.Code = "USA";
+    options.Wines = 150;
+    Guide = guidegen::MakeGuide(options);
+    guidegen::TFiles files = guidegen::SharedFiles();
+    files.merge(guidegen::GuideFiles(Guide));
+    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
+    IniLoadCountryTable();
+    RefInitData("USA");
+    DoMainInitialization();
+    Form = std::make_unique<TMainForm>();
+    Form->resize(1200, 800);
+    Form->show();
+  }
+  void TearDown() override {
+    ConfirmDrovelExecHook = nullptr;
+    FldSelectExecHook = nullptr;
+    MainCloseBodrel();
+    Form.reset();
+    DoMainFinalization();
+    SlotsReset();
+  }
+
+  std::string MakeBodrel() {
+    const std::string file = TestRoot() + "/Cellar.bxt";
+    std::string bytes = "DrovelBodrel,2019,201907220,,\r\nRecord ID,Ref Yr,Vintage,Winery,Label,Variety,Region\r\n";
+    bytes += "1,,2010,Hill Estate,Reserve,Shiraz,AUS Barossa\r\nEOF\r\nBodrel Log\r\nSee Logfile\r\nEOF\r\n";
+    for (const char* section : {"Extra Winery Details", "Racks", "Rules", "Report Templates", "Backups", "Config"})
+      bytes += std::string(section) + "\r\nEOF\r\n";
+    WriteFile(file, bytes);
+    return file;
+  }
+
+  void Press(const char* button) {
+    QAction* a = Form->ToolAction(button);
+    ASSERT_NE(a, nullptr) << button;
+    a->setEnabled(true);
+    a->trigger();
+  }
+
+  guidegen::TMadeGuide Guide;
+  std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(MainRoad, AddTakeOutChangeAndSave) {
+  const std::string file = MakeBodrel();
+  MainOpenBodrelByName(file);
+  ASSERT_TRUE(BodrelIsOpen);
+
+  // The guide wine as a pick of its Add Wine row leaves it on the page.
+  const guidegen::TMadeWine& wine = Guide.Wines[1];
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  Form->sAddWineWinery->setEditText(ToQString(wine.Winery));
+  Form->ControlAs<QComboBox>("sAddWineLabel")->setEditText(ToQString(wine.Label));
+  Form->ControlAs<QLineEdit>("sAddWineVariety2015")->setText(ToQString(wine.Variety));
+  Form->ControlAs<QLineEdit>("sAddWineVintage")->setText("2015");
+  Form->ControlAs<QLineEdit>("sAddWineTotal")->setText("6");
+  Form->ControlAs<QToolButton>("ButtonAddWineRed")->setChecked(true);
+  MainReadAddWinePage(true);
+  Shot(Form.get(), "add-wine-page");
+
+  Dialogs().Expect("6 bottles of", mrOk);
+  Press("SpeedButtonAddAWine");
+  ASSERT_EQ(IOBodrelRecordCount(std::string(), MainBodrelRecord), 2);
+
+  // Shown on the Bodrel page.
+  MainShowPage(MainPageToTab(1), false);
+  MainPageNumber = 1;
+  MainBodrelDisplayRecord(2, std::string());
+  EXPECT_EQ(FromQString(Form->sFieldBodrelWinery->currentText()), wine.Winery);
+  EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()), "6");
+  Shot(Form.get(), "bodrel-page");
+
+  // One bottle out through the confirmation, with a refused date first.
+  int shown = 0;
+  ConfirmDrovelExecHook = [&](TConfirmDrovelForm& form) {
+    ++shown;
+    Shot(&form, "take-out-confirmation");
+    form.sDlgFieldValue->setText("soon");
+    form.accept();
+    EXPECT_EQ(form.result(), 0) << "no date: the form stays open";
+    form.sDlgFieldValue->setText("14 Mar 2021");
+    form.accept();
+  };
+  Dialogs().Expect("valid date", mrOk);
+  Dialogs().Expect("One bottle of", mrOk);
+  Press("SpeedButtonDrovelOrModify");
+  EXPECT_EQ(shown, 1);
+  TBodrel stored = BlankBodrel;
+  IOBodrelReadRecord(std::string(), stored, 2);
+  EXPECT_EQ(stored.Data.Qty, 5);
+  EXPECT_EQ(stored.Data.DateDroveled, "14 Mar 2021");
+  EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()), "5");
+
+  // A note changed and saved with the same button.
+  Form->ControlAs<QTextEdit>("sBodrelNotes1")->setPlainText("Great with lamb");
+  MainBodrelPageEdited();
+  ASSERT_EQ(MainBodrelEditState, 2);
+  Press("SpeedButtonDrovelOrModify");
+  IOBodrelReadRecord(std::string(), stored, 2);
+  EXPECT_EQ(stored.Data.UserNotes1, "Great with lamb");
+  EXPECT_EQ(stored.Data.Qty, 5);
+
+  DoMainSaveBodrel1Click();
+  MainCloseBodrel();
+  const std::string bytes = ReadFile(file);
+  EXPECT_NE(bytes.find("Great with lamb"), std::string::npos);
+  EXPECT_NE(bytes.find(wine.Winery), std::string::npos);
+
+  // The log holds the add and the take-out of the wine.
+  TStrList log;
+  std::string name = "Bodrel Log";
+  StrListLoadSingle(LogLogfileName(file), name, log);
+  int entries = 0;
+  for (const std::string& line : log) entries += line.find(wine.Winery) != std::string::npos;
+  EXPECT_GE(entries, 2);
+
+  // Reopened, the record reads back as saved.
+  MainOpenBodrelByName(file);
+  IOBodrelReadRecord(std::string(), stored, 2);
+  EXPECT_EQ(stored.Data.Qty, 5);
+  EXPECT_EQ(stored.Data.UserNotes1, "Great with lamb");
+}
+
+TEST_F(MainRoad, FieldSelectionDialogChoosesAnOptionField) {
+  FldSelectExecHook = [](TDlgFieldSelect& d) {
+    Shot(&d, "field-selection");
+    EXPECT_EQ(d.windowTitle(), "Select Field To Display");
+    const int sku = d.sFldFields->findText("SKU");
+    EXPECT_GE(sku, 0);
+    d.sFldFields->setCurrentIndex(sku);
+    return true;
+  };
+  PagesChooseOptionField(25);
+  EXPECT_EQ(OptionSlotFieldNames[25], "SKU");
+  EXPECT_EQ(FromQString(Form->ControlAs<QLabel>("sAddWineOption5Label")->text()), "SKU");
+}
+
+TEST(FieldSelectDialog, FreeTextAndNotesModes) {
+  FldSelectExecHook = [](TDlgFieldSelect& d) {
+    EXPECT_TRUE(d.sFldText->isVisibleTo(&d));
+    EXPECT_FALSE(d.sFldFields->isVisibleTo(&d));
+    EXPECT_EQ(d.sFldText->text(), "Default");
+    d.sFldText->setText("Mine");
+    return true;
+  };
+  EXPECT_EQ(FldSelectPickFieldOrText("", "Text:Default", "Caption", true), "Text:Mine");
+  FldSelectExecHook = [](TDlgFieldSelect& d) {
+    EXPECT_TRUE(d.FieldNotesDetails->isVisibleTo(&d));
+    EXPECT_EQ(d.FieldNotesDetails->toPlainText(), "a\nb");
+    d.FieldNotesDetails->setPlainText("c\nd");
+    return true;
+  };
+  EXPECT_EQ(FldSelectEditNotes("a/nb", "Notes"), "c/nd");
+  FldSelectExecHook = [](TDlgFieldSelect&) { return false; };
+  EXPECT_EQ(FldSelectEditNotes("a/nb", "Notes"), "a/nb");
+  // A second pick while one is open gives the current value at once.
+  FldSelectExecHook = [](TDlgFieldSelect&) {
+    EXPECT_EQ(FldSelectPickField("Price", ",SKU", "x"), "Price");
+    return false;
+  };
+  EXPECT_EQ(FldSelectPickField("Price", ",SKU,2005User Field 7", "x"), "");
+  FldSelectExecHook = nullptr;
+}
+
+}  // namespace
+}  // namespace drovel::test
