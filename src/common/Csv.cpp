@@ -48,7 +48,9 @@ size_t NextDecodedByte(const std::string& text, size_t i) {
 }
 
 // "/n" as CR LF, entities as their bytes, "\\" as "\" and then every "~"
-// as CR, in one pass: the same as those steps one after the other.
+// as CR, in one pass: the same as those steps one after the other, except
+// that a "~" written as an entity stays a "~" (the only way a record line
+// can hold one).
 void DecodeItem(std::string& item) {
   if (NextDecodedByte(item, 0) == item.size()) return;
   if (item.find("/n") == std::string::npos && item.find("&#") == std::string::npos &&
@@ -59,14 +61,14 @@ void DecodeItem(std::string& item) {
   std::string out;
   out.reserve(n);
   bool pendingBackslash = false;  // the last byte out is a "\" that pairs
-  auto emit = [&](char c) {
+  auto emit = [&](char c, bool entity = false) {
     if (c == '\\') {
       if (!pendingBackslash) out.push_back(c);
       pendingBackslash = !pendingBackslash;
       return;
     }
     pendingBackslash = false;
-    out.push_back(c == '~' ? '\r' : c);
+    out.push_back(c == '~' && !entity ? '\r' : c);
   };
   const bool entities = item != "&";
   size_t i = 0;
@@ -87,7 +89,7 @@ void DecodeItem(std::string& item) {
       size_t j = i + 2;
       unsigned value = 0;
       while (j < n && item[j] >= '0' && item[j] <= '9') value = (value * 10 + unsigned(item[j++] - '0')) % 256;
-      emit(char(value));
+      emit(char(value), true);
       // The character that ended the digits stays, unless it is ";".
       if (j < n && (item[j] & 0x7F) == ';') ++j;
       i = j;

@@ -50,12 +50,12 @@ int TypeButtonsFlags(const char* const* buttons) {
   return flags;
 }
 
-// The four names of a page's places into a record.
+// The four names of a page's places into a record, in the stored form.
 void NamesFromSlots(TBodrel& r, TField& winery, TField& label, TField& variety, TField& region) {
-  r.Wine.Names.Winery = winery.Text();
-  r.Wine.Names.Label = label.Text();
-  r.Wine.Names.Variety = StrCommaSpaced(variety.Text());
-  r.Wine.Names.Region = region.Text();
+  r.Wine.Names.Winery = StrEncodeLine(winery.Text());
+  r.Wine.Names.Label = StrEncodeLine(label.Text());
+  r.Wine.Names.Variety = StrEncodeLine(StrCommaSpaced(variety.Text()));
+  r.Wine.Names.Region = StrEncodeLine(region.Text());
 }
 
 void ShowNames(const TBodrel& r, TField& winery, TField& label, TField& variety, TField& region) {
@@ -188,8 +188,6 @@ void MainBodrelPageToRecord(bool types) {
   for (int n = 0; n < 12; ++n) MainBodrelOptionToRecord(n);
   const bool typeFromSlots = r.Wine.TypeBits != 0;
   NamesFromSlots(r, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
-  for (std::string* name : {&r.Wine.Names.Winery, &r.Wine.Names.Label, &r.Wine.Names.Variety, &r.Wine.Names.Region})
-    StrEncodeLineInPlace(*name);
   if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
   const std::string country = PageText("sFieldBodrelCountry");
   r.Data.CountryCode = country.empty() ? std::string() : IniCountryCodeOf(country).substr(0, 3);

@@ -249,7 +249,7 @@ int AddWineAddWine(bool readPage) {
   // A wine of a variety the guide knows takes the type of its first wine.
   if (add.Wine.TypeBits == 0 && !StrTrim(FieldAddWineVariety.Text()).empty()) {
     TWineFilter byVariety = BlankFilter;
-    byVariety.Wine.Names.Variety = StrCommaSpaced(FieldAddWineVariety.Text());
+    byVariety.Wine.Names.Variety = StrEncodeLine(StrCommaSpaced(FieldAddWineVariety.Text()));
     TBodrel guideWine = BlankBodrel;
     if (CallUpOr(RulesSlots.IOBodrelFindNext, 0, std::string(), guideWine, TSearchCallback(), byVariety, 0, 1, 1,
                  SearchSourceGuide) > 0) {

@@ -378,6 +378,25 @@ TEST_F(Fields, LineWritesAndReadsBack) {
   EXPECT_EQ(quick.Wine.Names.Winery, "Hill Estate");
 }
 
+// Names as a user types them: whatever bytes they hold come back from the
+// record line as they were, in the stored form and read through the field.
+TEST_F(Fields, TypedNamesSurviveTheRecordLine) {
+  for (const std::string typed :
+       {"O'Neil", "\"Big\" Red", "Tilde~Hill", "~", "Slash/nName", "/n/n", "Back\\slash~/n", "Tab\tHere",
+        "Ctl\x01\x1F", "Line\r\nBreak", "Lone\rCR", "Ch\xE2teau \xE9t\xE9", "Plus+One", "Semi;colon, comma",
+        "Trailing ", " leading", "Quote\"", "'"}) {
+    TBodrel r = SampleRecord();
+    for (int id : {170, 171, 172, 183}) IOBodrelSetField(File, r, id, typed);
+    const std::string line = IOBodrelRecordToCsvLine(File, r, RecordLineFieldIDs.data());
+    TBodrel back;
+    IOBodrelRecordFromCsv(back, StrEncodeLine(line));  // as the bodrel's lines hold it
+    EXPECT_EQ(back.Wine.Names, r.Wine.Names) << typed;
+    EXPECT_EQ(back.Data.UserFields[0], r.Data.UserFields[0]) << typed;
+    for (int id : {170, 171, 172, 183}) EXPECT_EQ(IOBodrelGetField(File, back, id), typed) << typed << " " << id;
+    EXPECT_EQ(back.Data.UserNotes1, r.Data.UserNotes1) << typed;
+  }
+}
+
 TEST_F(Fields, ShortLinesReadTheMissingFieldsEmpty) {
   TBodrel r;
   IOBodrelRecordFromCsv(r, "3,2012,2010,Hill");

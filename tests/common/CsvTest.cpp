@@ -68,6 +68,7 @@ TEST(Csv, SplittingRules) {
       {"a;b;c", {"a", "b", "c"}},
       {"a;b,c", {"a;b", "c"}},
       {"caf&#233;,x~y,a/nb,back\\\\slash", {"caf\xE9", "x\ry", "a\r\nb", "back\\slash"}},
+      {"x&#126;y,/&#110;", {"x~y", "/n"}},  // written so as to stay themselves
       {"", {}},
       {std::string("a\0b,c", 5), {"a", "b", "c"}},
   };

@@ -1,7 +1,10 @@
 // Adding wines, taking bottles out and saving the shown record, on an open
 // bodrel in memory with the scripted dialogs.
 #include "PagesFixture.h"
+#include "bodrel/BodrelClose.h"
+#include "bodrel/BodrelSave.h"
 #include "common/FieldNames.h"
+#include "common/LineCodec.h"
 #include "common/Init.h"
 #include "common/Utils.h"
 #include "pages/PagesPick.h"
@@ -44,6 +47,33 @@ TEST_F(AddWine, NewWineBecomesARecordWithItsBottles) {
   EXPECT_EQ(r.Data.DateAdded, "15 Mar 2021");
   EXPECT_EQ(MainAddWineRecord.Data.Qty, 6);  // the page keeps the count typed
   EXPECT_EQ(MainBodrelEditState, 0);
+}
+
+// A name typed with any characters is added, saved and read back from the
+// file as it was typed.
+TEST_F(AddWine, TypedNamesComeBackAsTypedAfterSaveAndReopen) {
+  const std::vector<std::string> names = {
+      "Bell O'Neil",       "Cask \"Big\" Red", "Dune~Hill",          "Elm/nRidge", "Fern\tGully",
+      "Gap\x01\x1F Creek", "H\xF4tel \xE9t\xE9", "Isle\\back~/n+", "Jade, Stone; Vale", "Kiln &amp; Co"};
+  Open({Untagged("Alpha", 4, 10)});
+  for (const std::string& name : names) {
+    Page(name, 6, "20");
+    Dialogs().Expect("6 bottles of", mrOk);
+    ASSERT_GT(AddWineAddWine(true), 0) << name;
+  }
+  auto checkShown = [&](const char* when) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      ShowBodrel(int(i) + 2);
+      EXPECT_EQ(T("sFieldBodrelWinery"), names[i]) << when;
+      EXPECT_EQ(Stored(int(i) + 2).Wine.Names.Winery, StrEncodeLine(names[i])) << when;
+    }
+  };
+  checkShown("after the add");
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelClose());
+  ASSERT_TRUE(BodrelUserOpenBodrel(TestRoot() + "/Cellar.bxt"));
+  ASSERT_EQ(Records(), int(names.size()) + 1);
+  checkShown("after the reopen");
 }
 
 TEST_F(AddWine, MergeAveragesThePrice) {
