@@ -451,41 +451,6 @@ std::string LineBreaksAsSlashN(const std::string& text) {
   return out;
 }
 
-// A field's text as the record line reader gives it back: that reader
-// takes "~" for a CR and "/n" for CR LF, so a literal "~" or "/n" and a
-// lone CR or LF go as entities; CR LF stays "/n".
-std::string ProtectFromLineReader(const std::string& text) {
-  static const TSpecialBytes special("\r\n~/");
-  const size_t n = text.size();
-  size_t next = special.Find(text, 0);
-  if (next == n) return text;
-  std::string out;
-  out.reserve(n + 16);
-  for (size_t i = 0;;) {
-    out.append(text, i, next - i);
-    if (next == n) break;
-    const char c = text[next];
-    i = next + 1;
-    if (c == '\r' && i < n && text[i] == '\n') {
-      out += "/n";
-      ++i;
-    } else if (c == '\r') {
-      out += "&#13;";
-    } else if (c == '\n') {
-      out += "&#10;";
-    } else if (c == '~') {
-      out += "&#126;";
-    } else if (i < n && text[i] == 'n') {
-      out += "/&#110;";
-      ++i;
-    } else {
-      out.push_back('/');
-    }
-    next = special.Find(text, i);
-  }
-  return out;
-}
-
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
 
 }  // namespace
@@ -760,7 +725,7 @@ std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& reco
         text = LineBreaksAsSlashN(text);
       }
     } else {
-      text = ProtectFromLineReader(text);
+      text = StrCsvKeepAsIs(text);
     }
     texts.push_back(std::move(text));
   }

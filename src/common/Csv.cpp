@@ -279,6 +279,38 @@ std::string StrListJoin(char separator, const TStrList& list, bool quoteItems) {
   return StrReplacedExact(out, "\n", "/n");
 }
 
+std::string StrCsvKeepAsIs(const std::string& item) {
+  const size_t n = item.size();
+  size_t next = item.find_first_of("\r\n~/");
+  if (next == std::string::npos) return item;
+  std::string out;
+  out.reserve(n + 16);
+  for (size_t i = 0;;) {
+    if (next == std::string::npos) next = n;
+    out.append(item, i, next - i);
+    if (next == n) break;
+    const char c = item[next];
+    i = next + 1;
+    if (c == '\r' && i < n && item[i] == '\n') {
+      out += "/n";
+      ++i;
+    } else if (c == '\r') {
+      out += "&#13;";
+    } else if (c == '\n') {
+      out += "&#10;";
+    } else if (c == '~') {
+      out += "&#126;";
+    } else if (i < n && item[i] == 'n') {
+      out += "/&#110;";
+      ++i;
+    } else {
+      out.push_back('/');
+    }
+    next = item.find_first_of("\r\n~/", i);
+  }
+  return out;
+}
+
 std::string StrListToCsv(const TStrList& list) { return StrListJoin(',', list, true); }
 
 std::string StrListJoinLines(const TStrList& list) {

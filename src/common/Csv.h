@@ -17,6 +17,10 @@ size_t StrReadQuoted(const std::string& text, size_t i, std::string& item);
 // A zero separator joins the items with nothing between them.
 std::string StrListJoin(char separator, const TStrList& list, bool quoteItems);
 std::string StrListToCsv(const TStrList& list);
+// The item with what a split would turn ("~", a literal "/n", a lone CR or
+// LF) written as entities, so that a split gives it back as it is; CR LF
+// stays "/n".
+std::string StrCsvKeepAsIs(const std::string& item);
 std::string StrListJoinLines(const TStrList& list);
 void StrSplitToList(char separator, const std::string& text, TStrList& list);
 void StrCsvToList(const std::string& text, TStrList& list);

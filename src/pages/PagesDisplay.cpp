@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -10,6 +11,7 @@
 #include "bodrel/RecordChanges.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
+#include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/GuideSlots.h"
 #include "common/RacksSlots.h"
@@ -24,6 +26,7 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"
 #include "pages/PagesFields.h"
+#include "pages/PagesPick.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
 
@@ -483,6 +486,34 @@ void MainFocusPageField() {
       break;
     default:
       break;
+  }
+}
+
+void MainBodrelPageFillDropdowns() {
+  // Values that differ only in case are offered once, in the spelling met
+  // first, sorted without regard to case.
+  std::map<std::string, std::string> values[4];
+  auto add = [&](int list, const std::string& stored) {
+    const std::string text = StrTrim(StrDecodeLine(stored));
+    if (!text.empty()) values[list].emplace(StrUpperCase(text), text);
+  };
+  TBodrel r = BlankBodrel;
+  const int count = IOBodrelRecordCount(std::string(), r);
+  for (int n = 1; n <= count; ++n) {
+    if (!IOBodrelReadRecord(std::string(), r, n)) continue;
+    add(0, r.Wine.Names.Winery);
+    add(1, r.Wine.Names.Label);
+    if (r.Wine.Names.Variety.find(',') == std::string::npos) add(2, r.Wine.Names.Variety);
+    add(3, CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r));
+  }
+  TField* places[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
+  for (int i = 0; i < 4; ++i) {
+    TStrList items;
+    items.reserve(values[i].size());
+    for (const auto& [key, text] : values[i]) items.push_back(StrCsvKeepAsIs(text));
+    const std::string shown = places[i]->Text();
+    places[i]->SetCsv(StrListToCsv(items));
+    places[i]->SetText(shown);
   }
 }
 

@@ -45,6 +45,10 @@ void MainShowMaturity(const std::string& panel, const TBodrel& record, const std
 void MainAddWineShowMaturity(const TBodrel& record);
 void MainBodrelShowMaturity(const TBodrel& record);
 void MainBodrelFillTagList(const TBodrel& record);
+// The Bodrel page's winery, label and region places offer the open
+// bodrel's distinct values, the variety place its varieties that are no
+// blend; the texts shown stay.
+void MainBodrelPageFillDropdowns();
 void MainBodrelLogScrollToEnd();
 void MainRecordAddVarietalNotes(TBodrel& record);
 // The maturity word and its text colour for a maturity colour; empty word

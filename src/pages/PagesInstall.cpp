@@ -242,6 +242,8 @@ void PagesInstallSlots() {
   s.MainDisplayAddWinePageRecord = [] { MainDisplayAddWinePageRecord(); };
   s.MainDisplayBodrelPageRecord = [] { MainDisplayBodrelPageRecord(); };
   s.MainBodrelClearNotesMemos = [] { MainBodrelClearNotesMemos(); };
+  s.MainBodrelPageFillDropdowns = [] { MainBodrelPageFillDropdowns(); };
+  s.MainGuideWineNotes = [](int guideIndex) { return MainGuideWineNotes(guideIndex); };
   s.MainWineLogAppend = [](const std::string& text) { MainWineLogShow(text); };
   s.MainDrovelOneBottle = [] { MainDrovelOrModify(MainBodrelRecord.Data.SelectedTag.empty(), true, false); };
   s.DoMainSpeedButtonAddAWineClick = [] { PagesAddWineButtonClick(); };

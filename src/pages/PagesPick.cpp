@@ -16,7 +16,9 @@
 #include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefDetails.h"
 #include "guide/RefRecords.h"
+#include "guide/RefVarietal.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
@@ -289,6 +291,24 @@ void MainAddWineVintageEstimate(const std::string& merit, const std::string& bes
   if (g <= 0 || work.Wine.Value <= 0) return;
   const double v = MainVintageValue(work.Wine.Value, IOBodrelByteToYear(work.Wine.Vintage), IOBodrelByteToYear(wanted));
   if (v > 0) PageSetText("sAddWineValue", MainEstimateText(StrFromFloatDecimals(v, 2), value));
+}
+
+std::string PagesVarietalNotes(const std::string& variety, int typeBits, bool withHeading) {
+  return withHeading ? RefVarietalNotesWithHeading(variety, typeBits) : RefVarietalNotes(variety, typeBits);
+}
+
+std::string MainGuideWineNotes(int guideIndex) {
+  TBodrel r = BlankBodrel;
+  RefRecordToBodrel(guideIndex, 0, r);
+  if (IOBodrelIsEmptyRecord(r)) return std::string();
+  std::string notes = StrDecodeLine(r.Wine.NotesPosition != 0 ? RefWineNotes(r) : r.WineNotes);
+  if (StrTrim(notes).empty()) {
+    notes = StrDecodeLine(RefWineryNotes(r));
+    if (StrTrim(notes).empty()) notes = StrDecodeLine(RefWineryBlurb(r));
+  }
+  // The varietal notes bring their own blank lines before the heading.
+  notes = StrTrim(notes) + PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, true);
+  return StrEncodeLine(StrTrim(notes));
 }
 
 }  // namespace drovel

@@ -12,7 +12,6 @@
 namespace drovel {
 
 std::string PagesBodrelChoiceList(int) { return std::string(); }
-std::string PagesVarietalNotes(const std::string&, int, bool) { return std::string(); }
 bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
 void PagesFireRules(const std::string&, int) {}
 bool PagesRuleMovedWine() { return false; }

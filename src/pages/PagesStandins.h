@@ -10,9 +10,6 @@ namespace drovel {
 // The bodrel's values in use for a user field or the rack name, column and
 // row fields, as a comma list; empty until the drop-down lists are kept.
 std::string PagesBodrelChoiceList(int field);
-// The varietal notes of a variety and type (with their heading, or
-// without); empty until the guide's notes are read.
-std::string PagesVarietalNotes(const std::string& variety, int typeBits, bool withHeading);
 // The tags and racks dialog on a record (mode, views, bottles added,
 // message, flag): true for OK. Until it is built it answers as a dialog not
 // shown, leaving the record unchanged.

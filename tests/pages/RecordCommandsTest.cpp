@@ -397,3 +397,21 @@ TEST_F(PageRecords, PictureNamesStayInTheImagesFolder) {
 
 }  // namespace
 }  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+TEST_F(PageRecords, BodrelPageChoicesAreTheBodrelsDistinctNames) {
+  TBodrel blend = Wine("beta", "Cuvee", "Shiraz, Merlot", 2, 10);
+  TBodrel odd = Wine("Dune~Hill", "Reserve", "Merlot", 1, 10);
+  Open({Wine("Beta", "Reserve", "Shiraz", 3, 10), Wine("Alpha", "Old Vines", "shiraz", 1, 10), blend, odd});
+  T(FieldBodrelWinery.Field) = "typed";
+  MainBodrelPageFillDropdowns();
+  EXPECT_EQ(C(FieldBodrelWinery.Field).Items, (TStrList{"Alpha", "Beta", "Dune~Hill"}));
+  EXPECT_EQ(C(FieldBodrelLabel.Field).Items, (TStrList{"Cuvee", "Old Vines", "Reserve"}));
+  EXPECT_EQ(C(FieldBodrelVariety.Field).Items, (TStrList{"Merlot", "Shiraz"})) << "blends left out";
+  EXPECT_EQ(T(FieldBodrelWinery.Field), "typed") << "the text shown stays";
+}
+
+}  // namespace
+}  // namespace drovel::test

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "GuideMaker.h"
 #include "TestSupport.h"
@@ -29,7 +30,9 @@
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "common/Main.h"
+#include "common/LineCodec.h"
 #include "common/Text1252.h"
+#include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
@@ -238,6 +241,38 @@ TEST(FieldSelectDialog, FreeTextAndNotesModes) {
   };
   EXPECT_EQ(FldSelectPickField("Price", ",SKU,2005User Field 7", "x"), "");
   FldSelectExecHook = nullptr;
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+// A guide wine's notes as the pages keep them: its own notes first, the
+// notes on its variety after their heading; nothing for a wine the guide
+// does not hold.
+TEST_F(MainRoad, GuideWineNotesJoinTheWineAndItsVariety) {
+  std::set<std::string> noted;
+  for (const guidegen::TVarietalNote& n : guidegen::VarietalNotes()) noted.insert(n.Variety);
+  int withNotes = 0, withVarietal = 0;
+  for (size_t n = 1; n < Guide.Wines.size(); ++n) {
+    const guidegen::TMadeWine& made = Guide.Wines[n];
+    const std::string notes = StrDecodeLine(MainGuideWineNotes(int(n)));
+    if (!made.Notes.empty()) {
+      ++withNotes;
+      EXPECT_EQ(notes.rfind(made.Notes, 0), 0u) << n << ": " << notes;
+    }
+    if (noted.count(made.Variety)) {
+      ++withVarietal;
+      EXPECT_NE(notes.find("Varietal Notes:\r\n\r\n" + made.Variety + ":"), std::string::npos) << n;
+    }
+    EXPECT_EQ(notes, StrTrim(notes)) << n;
+  }
+  EXPECT_GT(withNotes, 0);
+  EXPECT_GT(withVarietal, 0);
+  EXPECT_EQ(MainGuideWineNotes(int(Guide.Wines.size()) + 5), "");
+  EXPECT_EQ(MainGuideWineNotes(-1), "");
 }
 
 }  // namespace
