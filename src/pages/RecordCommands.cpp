@@ -473,7 +473,10 @@ bool TConfirmDrovelClass::ConfirmPopup() {
   if (ConfirmDialogLock > 0) return CancelShown == 0;  // another dialog is open: never consent to more
   CursorResetWait();
   const TConfirmDrovelAnswer answer = ConfirmDrovelForm(*this);
-  if (PromptNumber && answer.DontShowAgain) ConfirmSetReminderState(PromptNumber, answer.Ok ? 'N' : 'n');
+  // A remembered Yes or No answers later questions without showing them; an
+  // OK only stops showing them.
+  if (PromptNumber && answer.DontShowAgain)
+    ConfirmSetReminderState(PromptNumber, !answer.Ok ? 'n' : answer.Yes ? 'y' : 'N');
   ConfirmDrovelLastTarget = NoteTarget;
   ConfirmDrovelLastNote = NoteText;
   return answer.Ok;

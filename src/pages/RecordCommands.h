@@ -60,6 +60,7 @@ inline std::string ConfirmDrovelLastNote;
 struct TConfirmDrovelAnswer {
   bool Ok = false;
   bool DontShowAgain = false;
+  bool Yes = false;  // the consent was a Yes, not an OK
 };
 inline std::function<TConfirmDrovelAnswer(TConfirmDrovelClass& confirm)> ConfirmDrovelForm;
 

@@ -195,6 +195,33 @@ TEST_F(TakeOut, CancelStoresNothingAndKeepsTheTagList) {
   EXPECT_EQ(MainBodrelEditState, 1);
 }
 
+// "Do not show this reminder again" remembers the answer given: later
+// questions are not shown and answer as remembered.
+TEST_F(TakeOut, DontShowAgainRemembersTheAnswer) {
+  struct Row {
+    TConfirmDrovelAnswer answer;
+    char state;
+    bool consent;
+  };
+  const int prompt = 15;
+  for (const Row& row : {Row{{true, true, false}, 'N', true}, Row{{true, true, true}, 'y', true},
+                         Row{{false, true, false}, 'n', false}, Row{{true, false, true}, 'Y', true}}) {
+    ConfirmSetReminderState(prompt, 'Y');
+    ConfirmDrovelForm = [&](TConfirmDrovelClass&) { return row.answer; };
+    TConfirmDrovelClass first;
+    first.PromptNumber = prompt;
+    EXPECT_EQ(first.ConfirmPopup(), row.consent) << row.state;
+    EXPECT_EQ(ConfirmReminderState(prompt), row.state);
+    if (row.state == 'Y') continue;
+    int shown = 0;
+    ConfirmDrovelForm = [&](TConfirmDrovelClass&) { return ++shown, TConfirmDrovelAnswer{}; };
+    TConfirmDrovelClass again;
+    again.PromptNumber = prompt;
+    EXPECT_EQ(again.ConfirmPopup(), row.consent) << row.state;
+    EXPECT_EQ(shown, 0) << row.state;
+  }
+}
+
 TEST_F(TakeOut, TaggedRecordWithoutATagOrWithAnUnknownTagAsksForOne) {
   Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
   for (const std::string tag : {"", "X9"}) {
