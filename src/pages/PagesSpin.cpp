@@ -9,8 +9,12 @@
 #include "common/Clock.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/Main.h"
+#include "common/RulesSlots.h"
+#include "common/Slots.h"
 #include "common/Usefull.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
@@ -152,7 +156,32 @@ void MainShiftDrinkYears(TBodrel& record, const TBodrel& previous) {
     record.Wine.Best = int8_t(std::clamp(record.Wine.Best + d, -125, 126));
 }
 
+void MainAddWineShowVintageWines() {
+  MainDisplayPending = false;
+  MainDisplayCountdown = 0;
+  // Every vintage of the wine, for this one display.
+  const int keep = MaxVintages;
+  MaxVintages = 99;
+  BgndDisplayRefWines(500);
+  MaxVintages = keep;
+}
+
 namespace {
+
+// The guide's best year of the page's wine in the vintage, into the
+// best-year box; the box is left as it is when the guide has none.
+void AddWineGuideBestYear(int vintage) {
+  TWineFilter filter = BlankFilter;
+  filter.Wine.Names.Winery = StrEncodeLine(FieldAddWineWinery.Text());
+  filter.Wine.Names.Label = StrEncodeLine(FieldAddWineLabel.Text());
+  filter.Wine.Names.Variety = StrEncodeLine(StrCommaSpaced(FieldAddWineVariety.Text()));
+  filter.Wine.Vintage = filter.Wine.GuideVintage = PageYearByte(StrFromInt(vintage));
+  TBodrel found = BlankBodrel;
+  if (CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), found, TSearchCallback(), filter, 0, 0, 0,
+               SearchSourceGuide) > 0 &&
+      found.Wine.Best != YearByteNone)
+    PageSetText("sAddWineBestAt", IOBodrelByteToYearText(found.Wine.Best));
+}
 
 void AddWineVintageStep(int direction) {
   const int year = CurrentYear();
@@ -170,6 +199,7 @@ void AddWineVintageStep(int direction) {
       const int vintage = StrToIntClamped(after);
       const int bestYear = StrToIntClamped(PageText("sAddWineBestAt"));
       if (vintage > 0 && (bestYear < vintage || PageText("sAddWineBestAt") == "0")) PageSetText("sAddWineBestAt", "");
+      if (vintage > 0) AddWineGuideBestYear(vintage);
       const double f = InflationFactor;
       double value = StrToFloatLenient(PageText("sAddWineValue"));
       value *= direction < 0 ? (1 - f + f * f) : (1 + f);
@@ -186,6 +216,7 @@ void AddWineVintageStep(int direction) {
   }
   if (changed) MainDisplayAddWinePageRecord();
   MainReadAddWinePage(false);
+  MainAddWineShowVintageWines();
   if (PageCanFocus("sAddWineVintage")) PageSetFocus("sAddWineVintage");
 }
 

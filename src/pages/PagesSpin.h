@@ -19,6 +19,9 @@ void MainBodrelValueStep(int direction);
 void MainAddWineBottlesToStock();
 void MainBodrelBottlesToStock();
 void MainAddWineTotalShow();
+// The Add Wine grid shows every vintage of the page's wine (at most 500
+// guide wines), now.
+void MainAddWineShowVintageWines();
 void MainBodrelTotalShow();
 void MainShiftDrinkYears(TBodrel& record, const TBodrel& previous);
 // A spin button's step by its name; direction +1 up, -1 down.

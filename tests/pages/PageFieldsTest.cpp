@@ -4,6 +4,8 @@
 
 #include "PagesFixture.h"
 #include "common/FieldNames.h"
+#include "common/LineCodec.h"
+#include "common/RulesSlots.h"
 #include "pages/PagesSpin.h"
 
 namespace drovel::test {
@@ -233,6 +235,45 @@ TEST_F(FieldPlaces, DatePickerWritesTheSlotsText) {
   C("AddWineDateTimePicker1").Date = QDate(2020, 2, 3);
   MainAddWineDatePickerChange(21);
   EXPECT_EQ(T("sAddWineOptionEdit1"), "03 Feb 2020");
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+// A vintage step takes the guide's best year of the wine in the new
+// vintage; without one the best year only follows the step.
+TEST_F(FieldPlaces, VintageStepTakesTheGuidesBestYear) {
+  MainRefreshOptionFields();
+  std::vector<int> searched;
+  int guideBest = 2024;
+  RulesSlots.IOBodrelSearch = [&](const std::string&, TBodrel& found, const TSearchCallback&, TWineFilter& filter,
+                                  int, int, int, int source) {
+    if (source != SearchSourceGuide) return 0;
+    // The grid's own display of the guide wines searches too.
+    if (StrDecodeLine(filter.Wine.Names.Winery) != "Ch\xE2teau Alpha") return 0;
+    searched.push_back(IOBodrelByteToYear(filter.Wine.Vintage));
+    if (guideBest == 0) return 0;
+    found = BlankBodrel;
+    found.Wine.Best = PageYearByte(std::to_string(guideBest));
+    return 1;
+  };
+  T("sAddWineWinery") = "Ch\xE2teau Alpha";
+  T("sAddWineVintage") = "2015";
+  T("sAddWineBestAt") = "2020";
+  PagesSpinButtonClick("SpinAddWineVintage", 1);
+  EXPECT_EQ(T("sAddWineVintage"), "2016");
+  EXPECT_EQ(T("sAddWineBestAt"), "2024");
+  EXPECT_EQ(MainAddWineRecord.Wine.Best, PageYearByte("2024"));
+  ASSERT_FALSE(searched.empty());
+  EXPECT_EQ(searched.front(), 2016);
+
+  guideBest = 0;
+  PagesSpinButtonClick("SpinAddWineVintage", -1);
+  EXPECT_EQ(T("sAddWineVintage"), "2015");
+  EXPECT_EQ(T("sAddWineBestAt"), "2023") << "no best year in the guide: the box follows the step";
 }
 
 }  // namespace
