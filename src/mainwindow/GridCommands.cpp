@@ -86,6 +86,80 @@ int MainGridRemoveField(const std::string& name, int column, TWineGrid* grid) {
   return column;
 }
 
+namespace {
+
+// The column list setting as the Bodrel grid's heading row shows it.
+void BodrelColumnsFromHeadings(TWineGrid* grid) {
+  TStrList names;
+  StrCsvToList(GridRowText(grid, 0), names);
+  FieldNormaliseNames(names);
+  BodrelGridColumns = names;
+}
+
+// The Bodrel grid filled again from the bodrel in its column list.
+void BodrelGridRefill(TWineGrid* grid) {
+  TBodrel work = BlankBodrel;
+  IOBodrelDisplayWines(std::string(), work, BlankFilter, -1, GridTypeBodrel, BodrelColumnListText(), -1, grid);
+  IOBodrelMapGridColumns(grid, BodrelColumnListText());
+}
+
+}  // namespace
+
+void MainRemoveBodrelColumn(const std::string& name) {
+  TWineGrid* grid = &MainBodrelGrid();
+  BodrelGridColumn = MainGridRemoveField(name, BodrelGridColumn, grid);
+  BodrelColumnsFromHeadings(grid);
+  IOBodrelMapGridColumns(grid, BodrelColumnListText());
+  GridSaveColWidths(grid);
+  MainClearAllPages();
+}
+
+int MainInsertBodrelColumn() {
+  ++MainUpdateLock;  // entered even when already held
+  TWineGrid* grid = &MainBodrelGrid();
+  const int column = MainGridInsertColumn(BodrelGridColumn, grid, std::string());
+  if (column >= 0) {
+    BodrelGridColumn = column;
+    BodrelColumnsFromHeadings(grid);
+    GridSaveColWidths(grid);
+    BodrelGridRefill(grid);
+    GridAutoFitColumn(column, grid);
+  }
+  --MainUpdateLock;
+  if (column >= 0) GridSaveColWidths(grid);
+  return column;
+}
+
+void DoMainMenuBodrelInsertColumnClick() { MainInsertBodrelColumn(); }
+
+void DoMainMenuBodrelDeleteColumnClick() {
+  TWineGrid* grid = &MainBodrelGrid();
+  if (grid->ColCount() <= 1) {
+    ConfirmMsgText("Sorry, you cannot delete any more columns");
+    return;
+  }
+  if (BodrelGridColumn >= 0 && BodrelGridColumn < grid->ColCount())
+    MainRemoveBodrelColumn(grid->Cell(BodrelGridColumn, 0));
+}
+
+void DoMainMenuBodrelChangeColumnClick() {
+  if (MainInsertBodrelColumn() < 0) return;
+  // The old column now stands right of the new one.
+  ++BodrelGridColumn;
+  DoMainMenuBodrelDeleteColumnClick();
+}
+
+void DoMainMenuBodrelDefaultColumnsClick() {
+  StrCsvToList(FieldSetDefaultColumns, BodrelGridColumns);
+  FieldNormaliseNames(BodrelGridColumns);
+  // The choice list's empty first entry is no column.
+  std::erase(BodrelGridColumns, std::string());
+  TWineGrid* grid = &MainBodrelGrid();
+  grid->SetColCount(std::max<int>(1, int(BodrelGridColumns.size())));
+  BodrelGridRefill(grid);
+  GridAutoFitAllColumns(grid);
+}
+
 void MainBodrelSort(int field) {
   if (MainSampleBodrelBusy()) return;
   LogTrace("> MainBodrelSort");

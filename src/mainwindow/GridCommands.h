@@ -25,6 +25,12 @@ int MainGridInsertColumn(int column, TWineGrid* grid, const std::string& context
 int MainGridDeleteColumn(int column, TWineGrid* grid);
 int MainGridRemoveField(const std::string& name, int column, TWineGrid* grid);
 
+// The Bodrel grid's column commands: every column showing the field name
+// removed; a picked field's column inserted before the clicked one (its
+// index, below 0 when none was).
+void MainRemoveBodrelColumn(const std::string& name);
+int MainInsertBodrelColumn();
+
 void MainBodrelSort(int field);
 // By a record field index.
 void MainBodrelSortByColumn(int recordFieldIndex);

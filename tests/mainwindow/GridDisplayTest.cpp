@@ -7,12 +7,14 @@
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
+#include "common/FieldNames.h"
 #include "common/RulesSlots.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
 #include "common/PagesSlots.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridCommands.h"
+#include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel::test {
@@ -406,6 +408,42 @@ TEST_F(GridTest, InsertingAFieldAddsItsColumnOnceAndRemovingTakesEveryCopy) {
   EXPECT_EQ(MainGridInsertColumn(0, &grid, ""), -1);
   EXPECT_EQ(MainGridDeleteColumn(3, &grid), 2);
   EXPECT_EQ(RowTexts(grid, 0), (std::vector<std::string>{"Label", "Stock"}));
+}
+
+// The pop-up menu's column commands change the column list setting with
+// the grid and fill the new column from the bodrel.
+TEST_F(GridTest, MenuColumnCommandsKeepTheColumnListWithTheGrid) {
+  OpenInMemory({Wine(1, "Shiraz"), Wine(2, "Merlot")});
+  BodrelGridColumns = {"Winery", "Stock"};
+  IOBodrelRefreshBodrelGrid();
+  TWineGrid& grid = MainBodrelGrid();
+  std::string picked = "Label";
+  PagesSlots.FldSelectPickField = [&](const std::string&, const std::string&, const std::string&) { return picked; };
+
+  BodrelGridColumn = 1;
+  DoMainMenuBodrelInsertColumnClick();
+  EXPECT_EQ(BodrelGridColumns, (TStrList{"Winery", "Label", "Stock"}));
+  EXPECT_EQ(BodrelGridColumn, 1);
+  EXPECT_EQ(grid.Cell(1, 1), "Label 1");
+
+  picked = "Variety";
+  DoMainMenuBodrelChangeColumnClick();
+  EXPECT_EQ(BodrelGridColumns, (TStrList{"Winery", "Variety", "Stock"}));
+  EXPECT_EQ(grid.Cell(1, 2), "Merlot");
+
+  BodrelGridColumn = 0;
+  DoMainMenuBodrelDeleteColumnClick();
+  EXPECT_EQ(BodrelGridColumns, (TStrList{"Variety", "Stock"}));
+  EXPECT_EQ(grid.ColCount(), 2);
+
+  DoMainMenuBodrelDefaultColumnsClick();
+  TStrList defaults;
+  StrCsvToList(FieldSetDefaultColumns, defaults);
+  FieldNormaliseNames(defaults);
+  std::erase(defaults, std::string());
+  EXPECT_EQ(BodrelGridColumns, defaults);
+  EXPECT_EQ(grid.Cell(4, 0), "Winery");
+  EXPECT_EQ(grid.ColCount(), int(defaults.size()));
 }
 
 class SortCommands : public GridTest {
