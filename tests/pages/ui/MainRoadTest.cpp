@@ -36,7 +36,11 @@
 #include "common/Utils.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/WineGrid.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
@@ -68,6 +72,9 @@ class MainRoad : public ::testing::Test {
     IniInitRegVariables();
     IniDefaultUserFieldCaptions();
     IniDefaultOptionSlotFields();
+    // The grids' columns as a first run sets them.
+    IniDefaultBodrelColumns();
+    IniInitSearchColumns();
     CreateSampleBodrel = "N";
     TagEnable = "D";
     RatingOrMerit = "Merit";
@@ -117,6 +124,22 @@ class MainRoad : public ::testing::Test {
     a->trigger();
   }
 
+  // The first row of the grid showing the wine (0 when none).
+  static int RowOf(TWineGrid& grid, const std::string& winery, const std::string& label) {
+    const int w = GridColumnOfHeading(&grid, 0, "Winery"), l = GridColumnOfHeading(&grid, 0, "Label");
+    for (int r = 1; w >= 0 && l >= 0 && r < grid.RowCount(); ++r)
+      if (grid.Cell(w, r) == winery && grid.Cell(l, r) == label) return r;
+    return 0;
+  }
+  // The wine's stock as the Bodrel grid shows it after a fill.
+  static std::string BodrelGridStock(const guidegen::TMadeWine& wine) {
+    IOBodrelRefreshBodrelGrid();
+    TWineGrid& grid = MainBodrelGrid();
+    const int row = RowOf(grid, wine.Winery, wine.Label);
+    const int stock = GridColumnOfHeading(&grid, 0, "Stock");
+    return row > 0 && stock >= 0 ? grid.Cell(stock, row) : std::string("(not listed)");
+  }
+
   guidegen::TMadeGuide Guide;
   std::unique_ptr<TMainForm> Form;
 };
@@ -126,13 +149,18 @@ TEST_F(MainRoad, AddTakeOutChangeAndSave) {
   MainOpenBodrelByName(file);
   ASSERT_TRUE(BodrelIsOpen);
 
-  // The guide wine as a pick of its Add Wine row leaves it on the page.
+  // The guide wine found by a search and picked from its Add Wine row is
+  // left on the page.
   const guidegen::TMadeWine& wine = Guide.Wines[1];
   MainShowPage(MainPageToTab(2), false);
   MainPageNumber = 2;
-  Form->sAddWineWinery->setEditText(ToQString(wine.Winery));
-  Form->ControlAs<QComboBox>("sAddWineLabel")->setEditText(ToQString(wine.Label));
-  Form->ControlAs<QLineEdit>("sAddWineVariety2015")->setText(ToQString(wine.Variety));
+  BgndDisplaySearch(wine.Winery);
+  TWineGrid& addGrid = MainAddWineGrid();
+  const int row = RowOf(addGrid, wine.Winery, wine.Label);
+  ASSERT_GT(row, 0) << "the searched wine is listed";
+  MainAddWineDisplayFromGrid(row);
+  EXPECT_EQ(FromQString(Form->sAddWineWinery->currentText()), wine.Winery);
+  EXPECT_EQ(FromQString(Form->ControlAs<QComboBox>("sAddWineLabel")->currentText()), wine.Label);
   Form->ControlAs<QLineEdit>("sAddWineVintage")->setText("2015");
   Form->ControlAs<QLineEdit>("sAddWineTotal")->setText("6");
   Form->ControlAs<QToolButton>("ButtonAddWineRed")->setChecked(true);
@@ -143,9 +171,10 @@ TEST_F(MainRoad, AddTakeOutChangeAndSave) {
   Press("SpeedButtonAddAWine");
   ASSERT_EQ(IOBodrelRecordCount(std::string(), MainBodrelRecord), 2);
 
-  // Shown on the Bodrel page.
+  // Shown on the Bodrel page and in the Bodrel grid.
   MainShowPage(MainPageToTab(1), false);
   MainPageNumber = 1;
+  EXPECT_EQ(BodrelGridStock(wine), "6");
   MainBodrelDisplayRecord(2, std::string());
   EXPECT_EQ(FromQString(Form->sFieldBodrelWinery->currentText()), wine.Winery);
   EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()), "6");
@@ -171,6 +200,7 @@ TEST_F(MainRoad, AddTakeOutChangeAndSave) {
   EXPECT_EQ(stored.Data.Qty, 5);
   EXPECT_EQ(stored.Data.DateDroveled, "14 Mar 2021");
   EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()), "5");
+  EXPECT_EQ(BodrelGridStock(wine), "5");
 
   // A note changed and saved with the same button.
   Form->ControlAs<QTextEdit>("sBodrelNotes1")->setPlainText("Great with lamb");
