@@ -345,8 +345,12 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     if (fillLists) IOBodrelAddToDropdowns(file, r);
     CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
     const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
+    // A line of a damaged file may hold raw control bytes (or bytes from
+    // 128 up), which the stored form writes as entities: read again after a
+    // save, its items would split otherwise. It is rebuilt as it reads now.
+    const bool unstored = StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
-    if (!changed && !longTexts && (!apostrophes || StripBarcodeApostrophes(line))) continue;
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) continue;
     IOBodrelParseRecordLine(r, position, true);
     std::erase(r.Data.Barcode, '\'');
     changed = RepairRecord(file, r, position, again) || changed;

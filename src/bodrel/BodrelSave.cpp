@@ -235,7 +235,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       return notWritten(cause);
     }
     TLogCommit log;
-    if (ownFile && !LogCommitBegin(true, log)) {
+    if (ownFile && !LogCommitBegin(file, log)) {
       const int cause = IOLastResult;
       IOLastResult = 0;
       StrListDropPrewrite(prewrite);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -103,13 +104,16 @@ std::vector<TBottle> Bottles(const TBodrel& r) {
 }
 
 // The bottles of a not matched one for one in b, in their order, without
-// the ones that carry nothing.
-std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, std::vector<TBottle> b) {
+// the ones that carry nothing. (Counted, not searched: a damaged record may
+// hold tens of thousands of bottles.)
+std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, const std::vector<TBottle>& b) {
+  std::map<TBottle, int> unmatched;
+  for (const TBottle& bottle : b) ++unmatched[bottle];
   std::vector<TBottle> rest;
   for (const TBottle& bottle : a) {
-    auto found = std::find(b.begin(), b.end(), bottle);
-    if (found != b.end()) {
-      b.erase(found);
+    auto found = unmatched.find(bottle);
+    if (found != unmatched.end() && found->second > 0) {
+      --found->second;
     } else if (bottle != TBottle{}) {
       rest.push_back(bottle);
     }
@@ -205,23 +209,38 @@ struct TLogFileState {
 };
 TLogFileState LoadedLog;
 
-// True when a file of that size holds exactly the first count lines as a
-// flush writes them: the name line of a flushed log, every line non-empty
-// with no trailing separators, and (sealed) every entry sealed.
-bool InFlushForm(const std::string& name, const TStrList& lines, size_t count, int64_t bytes, bool sealed) {
-  if (bytes < 0 || name != LogNameWritten) return false;
-  int64_t size = int64_t(name.size()) + 2;
-  std::string scratch;
+// True when the file holds exactly the name line and the first count lines
+// as a flush writes them: the name line of a flushed log, every line
+// non-empty without trailing separators, and (sealed) every entry sealed.
+// Compared byte for byte as the file is read, a block at a time.
+bool InFlushForm(const std::string& fileName, const std::string& name, const TStrList& lines, size_t count,
+                 bool sealed) {
+  if (name != LogNameWritten) return false;
+  TByteFile file;
+  if (!file.Open(fileName)) return false;
+  std::string expected = name + "\r\n", there;
+  // The file's next bytes are the expected ones.
+  auto holds = [&] {
+    there.resize(expected.size());
+    size_t got = 0;
+    while (got < there.size()) {
+      const long n = file.ReadRaw(there.data() + got, there.size() - got);
+      if (n <= 0) return false;
+      got += size_t(n);
+    }
+    const bool same = there == expected;
+    expected.clear();
+    return same;
+  };
   for (size_t n = 0; n < count && n < lines.size(); ++n) {
     const std::string& line = lines[n];
     if (line.empty() || line.back() == ',' || line.back() == ';') return false;
     if (sealed && n > 0 && !IOBodrelIsEncryptedText(line)) return false;
-    scratch.clear();
-    StrListAppendLine(scratch, line);
-    size += int64_t(scratch.size());
-    if (size > bytes) return false;
+    StrListAppendLine(expected, line);
+    if (expected.size() >= 65536 && !holds()) return false;
   }
-  return size == bytes;
+  char more;
+  return holds() && file.ReadRaw(&more, 1) == 0;
 }
 
 // The log's lines opened; false (nothing loaded) when a sealed line does not
@@ -236,7 +255,7 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
     state->Bytes = FileBytes(fileName);
     // A sealed log's form shows only in its lines as stored; a plain log's
     // is looked at when it is first flushed.
-    state->FlushForm = accessHash.empty() ? -1 : int(InFlushForm(name, list, list.size(), state->Bytes, true));
+    state->FlushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
   }
   if (OpenLogLines(list, accessHash)) return true;
   list.clear();
@@ -343,6 +362,7 @@ struct TJournal {
   std::string Before;  // the hash of the log's last bytes before Keep
   std::string Entries;
   bool WithBodrel = false;
+  unsigned ModeLimit = 0777;  // the bodrel's mode, which its log never exceeds
 };
 
 std::string HashText(const std::string& bytes) {
@@ -410,7 +430,7 @@ bool WriteJournal(const std::string& file, const std::string& logFile, const TJo
   text += journal.Entries;
   text += JournalEnd;
   struct stat st {};
-  const mode_t mode = PosixStat(logFile, st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0600);
+  const mode_t mode = (PosixStat(logFile, st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0600)) & journal.ModeLimit;
   const int fd = PosixCreateFresh(file, mode);
   if (fd < 0) {
     IOLastResult = errno;
@@ -453,6 +473,9 @@ TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool 
     return TApplied::Failed;
   }
   const int64_t size = st.st_size, length = int64_t(journal.Entries.size());
+  // A log never stays wider than its bodrel, whose mode may have changed.
+  const mode_t mode = mode_t(st.st_mode & 0777);
+  if ((mode & ~mode_t(journal.ModeLimit)) != 0) ::fchmod(fd, mode & mode_t(journal.ModeLimit));
   if (check) {
     std::string hash;
     if (size < journal.Keep || size > journal.Keep + length || !HashBefore(fd, journal.Keep, hash) ||
@@ -476,7 +499,10 @@ TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool 
 
 // Completes or takes back the commit whose journal stands beside the log;
 // false only when a whole journal's entries could not be written yet.
-bool RecoverJournal(const std::string& bodrel, const std::string& logFile) {
+// withCopy: the bodrel's copy may still wait to be put in place (a journal
+// this run left has had its copy put in place already, and a copy there
+// now is the next save's).
+bool RecoverJournal(const std::string& bodrel, const std::string& logFile, bool withCopy = true) {
   const std::string file = LogJournalName(logFile);
   TJournal journal;
   TJournalRead read = ReadJournal(file, journal);
@@ -484,17 +510,21 @@ bool RecoverJournal(const std::string& bodrel, const std::string& logFile) {
   const std::string copy = StrListPrewriteName(bodrel);
   // The bodrel's copy was flushed before the journal was written: a copy
   // that is not whole is no part of this commit, which then cannot stand.
-  if (read == TJournalRead::Whole && journal.WithBodrel && FileIsPlain(copy) && !IOBodrelFileComplete(copy)) {
+  if (withCopy && read == TJournalRead::Whole && journal.WithBodrel && FileIsPlain(copy) &&
+      !IOBodrelFileComplete(copy)) {
     read = TJournalRead::Cut;
   }
   if (read == TJournalRead::Cut) {
     LogTrace("Save cut short before its commit, taken back: " + file);
     PosixUnlink(file);
-    if (FileExists(bodrel) && FileIsPlain(copy)) PosixUnlink(copy);
+    if (withCopy && FileExists(bodrel) && FileIsPlain(copy)) PosixUnlink(copy);
     return true;
   }
   LogTrace("Save cut short after its commit, completed: " + file);
-  if (journal.WithBodrel && FileIsPlain(copy) && !StrListPutInPlace(TListPrewrite{bodrel, copy})) return false;
+  journal.ModeLimit = FilePermissions(bodrel);
+  if (withCopy && journal.WithBodrel && FileIsPlain(copy) && !StrListPutInPlace(TListPrewrite{bodrel, copy})) {
+    return false;
+  }
   switch (ApplyJournal(logFile, journal, true)) {
     case TApplied::Failed:
       LogTrace("Journal not written into " + logFile + ": " + IOErrorText(IOLastResult));
@@ -805,7 +835,7 @@ bool LogFlushDirtyLogfile() {
     if (int(LogLines.size()) == LogSavedCount) return true;
   }
   TLogCommit commit;
-  if (!LogCommitBegin(false, commit) || !LogCommitFinish(commit)) {
+  if (!LogCommitBegin(std::string(), commit) || !LogCommitFinish(commit)) {
     // The lines stay waiting: the next flush tries again.
     LogTrace("Transaction log not written: " + LogLoadedFileName);
     ConfirmMsg(0, "Cannot write " + LogLoadedFileName + "\r\n\r\n" + IOErrorText(IOLastResult));
@@ -835,13 +865,17 @@ void LogCloseLogfile() {
 
 std::string LogJournalName(const std::string& logFile) { return StrListPrewriteName(logFile); }
 
-bool LogCommitBegin(bool withBodrel, TLogCommit& commit) {
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
   TBodrelLock lock(BodrelMutex);
   commit = TLogCommit();
+  const bool withBodrel = !bodrelFile.empty();
   if (LogLoadedFileName.empty() || LogSavedCount < 0) return true;
+  // A bodrel's commit takes its own log's entries; the loaded log may be
+  // another's (whose entries then wait for their own flush).
+  if (withBodrel && LogLoadedFileName != LogLogfileName(bodrelFile)) return true;
   const std::string logFile = LogLoadedFileName;
-  // A commit whose entries did not reach the log yet goes first.
-  if (!RecoverJournal(IOBodrelFullName(LoadedBodrel), logFile)) return false;
+  // A commit of this run whose entries did not reach the log yet goes first.
+  if (!RecoverJournal(IOBodrelFullName(LoadedBodrel), logFile, false)) return false;
   const size_t saved = size_t(LogSavedCount);
   if (LogLines.size() <= saved) return true;
   TStrList stored;
@@ -854,13 +888,15 @@ bool LogCommitBegin(bool withBodrel, TLogCommit& commit) {
   // Entries are added to a file that holds what a flush writes; any other
   // file is first rewritten so.
   if (LoadedLog.FlushForm < 0) {
-    LoadedLog.FlushForm = int(InFlushForm(LoadedLog.Name, LogLines, saved, LoadedLog.Bytes, false));
+    LoadedLog.FlushForm = int(FileBytes(logFile) == LoadedLog.Bytes &&
+                              InFlushForm(logFile, LoadedLog.Name, LogLines, saved, false));
   }
   if ((LoadedLog.FlushForm != 1 || FileBytes(logFile) != LoadedLog.Bytes) && !RewriteLog(saved)) return false;
   TJournal journal;
   for (const std::string& line : stored) StrListAppendLine(journal.Entries, line);
   journal.Keep = LoadedLog.Bytes;
   journal.WithBodrel = withBodrel;
+  journal.ModeLimit = FilePermissions(IOBodrelFullName(LoadedBodrel));
   const int fd = PosixOpenRegular(logFile);
   const bool hashed = fd >= 0 && HashBefore(fd, journal.Keep, journal.Before);
   if (fd >= 0) ::close(fd);
@@ -873,6 +909,7 @@ bool LogCommitBegin(bool withBodrel, TLogCommit& commit) {
   commit.LogFile = logFile;
   commit.Entries = std::move(journal.Entries);
   commit.Keep = journal.Keep;
+  commit.ModeLimit = journal.ModeLimit;
   commit.Lines = LogLines.size();
   return true;
 }
@@ -883,6 +920,7 @@ bool LogCommitFinish(const TLogCommit& commit) {
   TJournal journal;
   journal.Keep = commit.Keep;
   journal.Entries = commit.Entries;
+  journal.ModeLimit = commit.ModeLimit;
   const TApplied applied = ApplyJournal(commit.LogFile, journal, false);
   // The journal holds the entries whatever happens now: they count as
   // written, and a journal left standing is completed before the next

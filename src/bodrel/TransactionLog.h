@@ -106,14 +106,16 @@ struct TLogCommit {
   std::string LogFile;  // empty: nothing to write
   std::string Entries;
   int64_t Keep = 0;
-  size_t Lines = 0;  // LogLines counted as written once done
+  unsigned ModeLimit = 0777;  // the bodrel's mode
+  size_t Lines = 0;           // LogLines counted as written once done
 };
 // Makes the loaded log's new entries durable in the journal beside it: the
-// commit point. withBodrel: the commit also puts the bodrel's written copy
-// ("Prewrite <name>") in its place. False, with nothing changed and
-// IOLastResult set, when they could not be made durable; true with an
-// empty commit when there is nothing to write.
-bool LogCommitBegin(bool withBodrel, TLogCommit& commit);
+// commit point. With a bodrel file, the commit is that bodrel's and its
+// log's (nothing when the loaded log is another's): it also puts the
+// bodrel's written copy ("Prewrite <name>") in its place. False, with
+// nothing changed and IOLastResult set, when the entries could not be made
+// durable; true with an empty commit when there is nothing to write.
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit);
 // Writes the entries into the log and removes the journal. False when the
 // log could not be written: the journal stays, and the next commit or open
 // completes it.

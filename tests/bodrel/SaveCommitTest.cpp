@@ -5,6 +5,7 @@
 // not hold what a flush writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "BodrelFixture.h"
@@ -249,6 +250,63 @@ TEST_F(LogFlush, TheOpenReadsTheLogOnceAndKeepsIt) {
   TakeOut(2);
   ASSERT_TRUE(IOBodrelSave(true));
   EXPECT_EQ(Entries(LogFile()).size(), 4u);
+}
+
+TEST_F(LogFlush, EntriesThatCouldNotReachTheLogWaitInTheJournalForTheNextSave) {
+  TakeOut(1);
+  ASSERT_TRUE(IOBodrelSave(true));
+  TakeOut(2);
+  // The log cannot be written once the bodrel is in place: a folder takes
+  // its name for a moment.
+  std::string log;
+  FileCommitStepHook = [&](const std::string& step) {
+    if (step != "copy in place") return;
+    log = ReadFile(LogFile());
+    FileDeleteIfExists(LogFile());
+    WriteFile(LogFile() + "/blocker", "x");
+  };
+  Dialogs().Expect("Cannot write " + LogFile(), mrOk);
+  EXPECT_TRUE(IOBodrelSave(true));
+  FileCommitStepHook = nullptr;
+  ASSERT_TRUE(FileExists(BodrelsFolder + "Prewrite Home.log"));
+  std::filesystem::remove_all(LogFile());
+  WriteFile(LogFile(), log);
+  // The next save writes the entries the journal kept, then its own; its
+  // own copy of the bodrel waits for its own commit.
+  TakeOut(1);
+  ASSERT_TRUE(IOBodrelSave(true));
+  EXPECT_FALSE(FileExists(BodrelsFolder + "Prewrite Home.log"));
+  EXPECT_EQ(Entries(LogFile()).size(), 2u + 3u);
+  TBodrel first;
+  IOBodrelReadRecord("", first, 1);
+  IOBodrelClose();
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  TBodrel reread;
+  IOBodrelReadRecord("", reread, 1);
+  EXPECT_EQ(reread.Data.Qty, first.Data.Qty);
+  EXPECT_EQ(LogLines.size(), 1u + 3u);
+}
+
+TEST_F(LogFlush, ARecordOfADamagedLineReadsBackAfterASaveAsItReadBefore) {
+  IOBodrelClose();
+  // A control byte inside a line splits its items where it stands; written
+  // as an entity, it would split nothing the next time.
+  std::string damaged = StoredLine(Wine(2));
+  damaged.insert(damaged.find(",Winery 2"), "NUL-x");
+  WriteBodrelFile(Home, IOBodrelHeaderLine("", ""), {StoredLine(Wine(1)), damaged});
+  std::string bytes = ReadFile(Home);
+  bytes.replace(bytes.find("NUL-"), 4, std::string(1, '\0'));
+  WriteFile(Home, bytes);
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  TBodrel before;
+  IOBodrelReadRecord("", before, 2);
+  BodrelChanged = true;
+  ASSERT_TRUE(IOBodrelSave(true));
+  IOBodrelClose();
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  TBodrel after;
+  IOBodrelReadRecord("", after, 2);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(LogFlush, AJournalForAnotherLogIsKeptAsideAndTheLogLeftAlone) {
