@@ -284,12 +284,19 @@ void SplitPlainList(std::string_view text, std::vector<std::string_view>& items)
   }
 }
 
+// RackLabelToIndex of the label, read in place for its usual forms: a
+// number, or one or two letters.
 int LabelIndex(std::string_view label) {
-  if (!label.empty() && label.size() < 10 && std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto upper = [](char c) { return c >= 'a' ? c - 'a' : c - 'A'; };
+  if (!label.empty() && label.size() < 10 && std::all_of(label.begin(), label.end(), digit)) {
     int n = 0;
     for (char c : label) n = n * 10 + (c - '0');
     return n;
   }
+  if (label.size() == 1 && letter(label[0])) return upper(label[0]) + 1;
+  if (label.size() == 2 && letter(label[0]) && letter(label[1])) return (upper(label[0]) + 1) * 26 + upper(label[1]) + 1;
   return RackLabelToIndex(std::string(label));
 }
 

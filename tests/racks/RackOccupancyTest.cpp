@@ -209,6 +209,7 @@ TEST_F(Occupancy, RecordLinesReadInPlaceGiveWhatTheRecordsGive) {
   } cases[] = {
       {"\"Main;Side;Main\"", "\"1;2;3\"", "\"1;1;2\""},
       {"\"Main,Main\"", "\"A,B\"", "\"1 F,2\""},
+      {"\"Main;Side;Main\"", "\"a;bc;AB\"", "\"z;ZZ;3\""},
       {"Main", "4", "5"},
       {"\" Main ; Side\"", "\" 1; 2\"", "\"1 ;2 \""},
       {"\"Main;Side;\"", "\"1;2;\"", "\"3;4;\""},
