@@ -329,22 +329,30 @@ QDate MonthOf(const TStrList& items) {
   return QDate(year, month, 1);
 }
 
-// The lines pruning keeps: the header, then everything from the first entry
-// of a month after the limit on.
-TStrList KeptEntries(const TStrList& lines, const QDate& limit) {
-  TStrList kept;
-  if (lines.empty()) return kept;
-  kept.push_back(lines[0]);
+// The first entry pruning keeps: the first of a month after the limit.
+size_t FirstKeptEntry(const TStrList& lines, const QDate& limit) {
   TStrList items;
-  for (size_t n = 1; n < lines.size(); ++n) {
-    if (kept.size() == 1) {
-      StrCsvToListFirst(lines[n], items, lc::Count);
-      const QDate month = MonthOf(items);
-      if (!month.isValid() || month <= limit) continue;
-    }
+  size_t n = 1;
+  for (; n < lines.size(); ++n) {
+    StrCsvToListFirst(lines[n], items, lc::Count);
+    const QDate month = MonthOf(items);
+    if (month.isValid() && month > limit) break;
+  }
+  return n;
+}
+
+// The lines pruning keeps: the header, then everything from the first kept
+// entry on but "EOF"; false when that is every line.
+bool KeptEntries(const TStrList& lines, const QDate& limit, TStrList& kept) {
+  kept.clear();
+  if (lines.empty()) return false;
+  const size_t first = FirstKeptEntry(lines, limit);
+  if (first == 1 && std::find(lines.begin() + 1, lines.end(), "EOF") == lines.end()) return false;
+  kept.push_back(lines[0]);
+  for (size_t n = first; n < lines.size(); ++n) {
     if (lines[n] != "EOF") kept.push_back(lines[n]);
   }
-  return kept;
+  return true;
 }
 
 // ---- The journal of a commit
@@ -990,8 +998,8 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
     // The loaded log decides, and stays loaded: the open read it once.
     LogWritePending();
     if (!LogFlushDirtyLogfile() || !FileExists(fileName)) return;
-    TStrList kept = KeptEntries(LogLines, limit);
-    if (kept.size() == LogLines.size()) return;
+    TStrList kept;
+    if (!KeptEntries(LogLines, limit, kept)) return;
     IOBodrelBackupOfFile(fileName);
     if (!WriteLog(fileName, bodrelFile, LogName, kept)) return;
     LogLines = std::move(kept);
@@ -1018,8 +1026,8 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
     return;
   }
   if (lines.size() < 2) return;
-  const TStrList kept = KeptEntries(lines, limit);
-  if (kept.size() == lines.size()) return;
+  TStrList kept;
+  if (!KeptEntries(lines, limit, kept)) return;
   IOBodrelBackupOfFile(fileName);
   WriteLog(fileName, bodrelFile, LogName, kept);
 }
