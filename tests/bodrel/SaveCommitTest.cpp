@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 
 #include "BodrelFixture.h"
 #include "bodrel/BodrelCipher.h"
@@ -28,6 +29,11 @@ struct TFound {
 };
 
 enum class TLogForm { Flushed, Sealed, Pruned };
+
+std::string FormName(TLogForm form) {
+  return form == TLogForm::Flushed ? "Flushed" : form == TLogForm::Sealed ? "Sealed" : "Pruned";
+}
+void PrintTo(TLogForm form, std::ostream* out) { *out << FormName(form); }
 
 // One bottle of record n taken out.
 void TakeOut(int n) {
@@ -170,11 +176,7 @@ TEST_P(SaveCommit, AJournalCutShortTakesTheSaveBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, SaveCommit, ::testing::Values(TLogForm::Flushed, TLogForm::Sealed, TLogForm::Pruned),
-                         [](const auto& info) {
-                           return info.param == TLogForm::Flushed ? std::string("Flushed")
-                                  : info.param == TLogForm::Sealed ? std::string("Sealed")
-                                                                   : std::string("Pruned");
-                         });
+                         [](const auto& info) { return FormName(info.param); });
 
 class LogFlush : public HomeBodrelTest {
  protected:
