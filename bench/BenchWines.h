@@ -5,6 +5,10 @@
 #include <random>
 #include <string>
 
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RackLabels.h"
+#include "common/Clock.h"
 #include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/DrovelTypes.h"
@@ -68,6 +72,38 @@ inline TBodrel FullWine(std::mt19937& random, int n) {
   r.Data.RackCols = StrListToCsv(cols);
   r.Data.RackRows = StrListToCsv(rows);
   return r;
+}
+
+// The record lines of a full bodrel of that many wines, line 0 the field
+// names, in the stored form.
+inline TStrList FullRecordLines(int wines) {
+  std::mt19937 random(2019);
+  TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+  for (int n = 1; n <= wines; ++n) {
+    lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", FullWine(random, n), RecordLineFieldIDs.data())));
+  }
+  return lines;
+}
+
+// The two racks the full wines' bottles are placed in.
+inline TStrList FullRackLines() {
+  return {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
+}
+
+// A transaction log of that many entries over the last twelve months, so
+// that the open's pruning keeps them all: line 0 the column names.
+inline TStrList FullLogLines(int entries) {
+  TStrList lines = {LogHeaderLine()};
+  const QDate today = DateToday();
+  for (int i = 0; i < entries; ++i) {
+    const QDate month = today.addMonths(-(11 - i * 12 / entries));
+    lines.push_back(std::to_string(month.year()) + "," + std::to_string(month.month()) + "," +
+                    std::to_string(i % 28 + 1) + ",R,2010,Hill Estate,Reserve " + std::to_string(i % 2000) +
+                    ",Shiraz,24,23,25.00,25.00,9500.00,4200.00,1800.00,2900.00,1100.00,19500.00,0,'" +
+                    std::to_string(100000 + i) + "','Main','3','2',Field 0,Field 1,,,,,,,,,SKU" +
+                    std::to_string(i % 500));
+  }
+  return lines;
 }
 
 }  // namespace drovel::bench

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "BenchRatios.h"
 #include "common/Countries.h"
 #include "common/Init.h"
@@ -34,7 +35,7 @@ void UseFolder(const std::string& folder) {
   static bool dated = false;
   if (!dated) {
     IniSetDates();
-    LogFolder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
+    LogFolder = bench::PrivateFolder();
     dated = true;
   }
   RefFolder = folder;

@@ -12,6 +12,7 @@
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackLabels.h"
 #include "common/Csv.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"

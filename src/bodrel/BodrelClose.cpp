@@ -72,6 +72,10 @@ bool IOBodrelClose() {
                        true) != mrYes) {
         return false;
       }
+      // The entries of the changes given up go with them: the log keeps
+      // describing the bodrel's file.
+      BodrelChanged = false;
+      LogDropUnsavedEntries();
     }
     LogCloseLogfile();
 

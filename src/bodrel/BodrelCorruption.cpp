@@ -1,7 +1,10 @@
 // The corruption check: records in memory that lost their wine name, the
 // usual trace of a damaged record line. It only warns; the next open
 // removes them.
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
@@ -27,16 +30,30 @@ void IOBodrelCheckCorruption() {
     const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
     const int winery = IOBodrelColumnOfFieldID(fid::Winery2005), label = IOBodrelColumnOfFieldID(fid::Label2005),
               variety = IOBodrelColumnOfFieldID(fid::Variety2005);
+    std::vector<std::pair<size_t, size_t>> spans;
+    const size_t columns = size_t(std::max({winery, label, variety})) + 1;
     for (int n = 1; n <= count; ++n) {
       if (n % 10 == 0) {
         MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(n));
         UtilProcessMessages(false);
       }
-      // Only the three name columns are read: a record line is split no
-      // further than its variety.
+      // Only the three name columns are looked at, and read only when
+      // their bytes do not show a letter that reading keeps.
       const std::string& line = BodrelLines[size_t(n)];
-      const bool blank = StrTrim(StrCsvGetItem(winery, line)).empty() &&
-                         StrTrim(StrCsvGetItem(label, line)).empty() && StrTrim(StrCsvGetItem(variety, line)).empty();
+      StrCsvItemSpans(line, columns, spans);
+      auto itemBlank = [&](int column) {
+        if (size_t(column) < spans.size()) {
+          const auto [begin, end] = spans[size_t(column)];
+          for (size_t i = begin; i < end; ++i) {
+            const char c = line[i];
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            // "/n" reads as a line break.
+            if (letter && !(c == 'n' && i > begin && line[i - 1] == '/')) return false;
+          }
+        }
+        return StrTrim(StrCsvGetItem(column, line)).empty();
+      };
+      const bool blank = itemBlank(winery) && itemBlank(label) && itemBlank(variety);
       if (blank) {
         if (first == 0) {
           first = n;

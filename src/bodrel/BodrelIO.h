@@ -197,6 +197,12 @@ bool IOBodrelRecordFromLine(const std::string& file, TBodrel& record, int n, boo
 void IOBodrelSetFieldHeader(const std::string& file, TBodrel& work);
 // Removes the last record line of the open bodrel; the new record count.
 int IOBodrelDeleteLastRecord(const std::string& file, TBodrel& work);
+// Removes record line n of the open bodrel: the later lines move up as
+// they are stored, each given its new record number.
+void IOBodrelRemoveRecordLine(int n);
+// Gives the open bodrel's lines from the given one on the record number of
+// their place.
+void IOBodrelRenumberLines(size_t from);
 
 // Record n built from its line: all fields, or (full off) without the
 // notes, picture, log, winemaker notes and web address.

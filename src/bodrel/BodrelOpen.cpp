@@ -97,15 +97,21 @@ void RefuseFile(std::string& result) {
 
 std::string LockPath(const std::string& bodrel) { return FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel); }
 
-// A bodrel file that a crash or a failed replacement left missing comes
-// back from the safe-write copy beside it.
+// A save cut short is completed or taken back with its log; a bodrel file
+// that a crash or a failed replacement left missing comes back from the
+// safe-write copy beside it (or where earlier builds wrote it first), else
+// from the old file a replacement kept.
 void RecoverFromPrewrite(const std::string& file) {
   if (file.empty()) return;
   PathAdoptRawName(file);
   PathAdoptRawName(LogLogfileName(file));
+  LogRecoverCommit(file);
   if (FileExists(file)) return;
   const std::string folder = FileNameFolder(file), name = FileNameOnly(file);
-  for (const std::string& copy : {folder + "Pre write " + name, folder + "Prewrite " + name}) {
+  TStrList copies{folder + "Pre write " + name, folder + "Prewrite " + name};
+  if (!TempFolder.empty()) copies.push_back(TempFolder + "Prewrite " + name);
+  copies.push_back(StrListPreviousName(file));
+  for (const std::string& copy : copies) {
     // Only a copy the safe write left, never a link planted in its place.
     if (!FileIsPlain(copy)) continue;
     // A copy cut short by the crash would lose what it lacks.
@@ -339,8 +345,12 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     if (fillLists) IOBodrelAddToDropdowns(file, r);
     CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
     const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
+    // A line of a damaged file may hold raw control bytes (or bytes from
+    // 128 up), which the stored form writes as entities: read again after a
+    // save, its items would split otherwise. It is rebuilt as it reads now.
+    const bool unstored = StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
-    if (!changed && !longTexts && (!apostrophes || StripBarcodeApostrophes(line))) continue;
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) continue;
     IOBodrelParseRecordLine(r, position, true);
     std::erase(r.Data.Barcode, '\'');
     changed = RepairRecord(file, r, position, again) || changed;

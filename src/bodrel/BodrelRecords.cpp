@@ -2,6 +2,7 @@
 // write. A changed record is held as the pending write and goes into its
 // line only when something else needs the lines, so that a run of changes
 // to one record costs one line conversion.
+#include <algorithm>
 #include <cmath>
 
 #include "bodrel/BodrelFields.h"
@@ -130,6 +131,28 @@ int IOBodrelDeleteLastRecord(const std::string& file, TBodrel& work) {
     IOBodrelSetChanged();
   }
   return count;
+}
+
+void IOBodrelRenumberLines(size_t from) {
+  TBodrelLock lock(BodrelMutex);
+  static const size_t column = size_t(IOBodrelColumnOfFieldID(167));
+  for (size_t n = std::max<size_t>(from, 1); n < BodrelLines.size(); ++n) {
+    std::string& line = BodrelLines[n];
+    size_t begin = 0, end = 0;
+    const std::string number = std::to_string(n);
+    if (!StrCsvItemSpan(line, column, begin, end)) continue;
+    if (line.compare(begin, end - begin, number) != 0) line.replace(begin, end - begin, number);
+  }
+}
+
+void IOBodrelRemoveRecordLine(int n) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  IOBodrelFlushPendingRecord();
+  if (n < 1 || size_t(n) >= BodrelLines.size()) return;
+  BodrelLines.erase(BodrelLines.begin() + n);
+  IOBodrelRenumberLines(size_t(n));
+  IOBodrelSetChanged();
 }
 
 // ---- Lines

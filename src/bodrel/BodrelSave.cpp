@@ -69,7 +69,8 @@ bool CsvItemSpan(const std::string& line, int n, size_t& begin, size_t& end) {
 }
 
 // A record line as the file stores it: the barcode between apostrophes.
-std::string StoredRecordLine(const std::string& line) {
+// The line itself when it needs no change, else scratch.
+const std::string& StoredRecordLine(const std::string& line, std::string& scratch) {
   static const int column = IOBodrelColumnOfFieldID(FieldBarcode);
   size_t begin, end;
   if (!CsvItemSpan(line, column, begin, end) || begin == end) return line;
@@ -84,7 +85,10 @@ std::string StoredRecordLine(const std::string& line) {
   StrDecodeLineInPlace(text);
   std::string stored = StrCsvQuote(',', IOBodrelBarcodeToStored(text));
   StrEncodeLineInPlace(stored);
-  return line.substr(0, begin) + stored + line.substr(end);
+  scratch.assign(line, 0, begin);
+  scratch += stored;
+  scratch.append(line, end, std::string::npos);
+  return scratch;
 }
 
 // The settings as they travel with a bodrel: no password, cut before
@@ -148,10 +152,25 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelFileWithExt("") : target;
+  // The open bodrel's own file and its log's new entries are one commit.
+  const bool ownFile = !fullLog && BodrelIsOpen && IOBodrelSameFile(file, CurrentBodrel());
+  auto notWritten = [&](int cause) {
+    LogTrace("IOBodrelWriteFile: not written " + file + " (" + IOErrorText(cause) + ")");
+    if (fullLog) {
+      ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\n" + IOErrorText(cause));
+    } else {
+      ErrorReport(315, "Unable to save " + file + "\r\n\r\n" + IOErrorText(cause) +
+                           "\r\n\r\nYour changes are kept; the bodrel will be saved again.");
+    }
+    return false;
+  };
   try {
     IOBodrelFlushPendingRecord();
     if (fullLog) {
-      LogCloseLogfile();
+      // A backup holds the log as its file holds it, the pending entry
+      // written; the log stays loaded.
+      LogWritePending();
+      LogFlushDirtyLogfile();
       if (!LogSectionOfBackup(CurrentBodrel(), logFile, BodrelLogSectionLines)) {
         BodrelLogSectionLines.clear();
         LogTrace("IOBodrelWriteFile: the log cannot be read for " + file);
@@ -174,47 +193,65 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     }
     const std::string header = IOBodrelHeaderLine(BodrelReadOnlyPassword, BodrelAccessPassword);
 
-    TStrList records;
-    records.reserve(BodrelLines.size() + 1);
-    records.push_back(BodrelLines.empty() ? IOBodrelFieldHeaderLine() : BodrelLines[0]);
+    // The record lines go out as they stand, each changed on its way (the
+    // barcode's apostrophes, the seal) without a copy of the whole list.
+    const TStrList onlyHeader{IOBodrelFieldHeaderLine()};
+    const TStrList& records = BodrelLines.empty() ? onlyHeader : BodrelLines;
     const bool sealed = !BodrelAccessPassword.empty();
-    for (size_t n = 1; n < BodrelLines.size(); ++n) {
-      std::string line = StoredRecordLine(BodrelLines[n]);
-      if (sealed) {
-        line = IOBodrelScrambleLine(int(n), line);
-        // Never in the clear: without the key nothing is written.
-        if (line.empty()) {
-          LogTrace("IOBodrelWriteFile: the access password's key is not held for " + file);
-          ErrorReport(315, "Unable to save " + file + "\r\n\r\nIts access password must be entered again.");
-          return false;
-        }
-      }
-      records.push_back(std::move(line));
-    }
+    bool unsealed = false;
 
     LogTrace("> Generate Racklist");
     CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
     LogTraceFlush("< Generate Racklist");
 
-    // A copy (a backup, another name) gets no wider a mode than the bodrel.
-    const bool written = Str8ListsSaveToFile(
-        file, 8,
+    std::vector<TListOut> lists =
         BodrelFileLists(header, records,
                         {&BodrelLogSectionLines, &WineryDetailsLines, &RackLines, &RuleLines, &ReportTemplateLines,
-                         &BackupList}),
-        ConfigSectionName, ConfigLine(), FilePermissions(CurrentBodrel()));
+                         &BackupList});
+    lists[0].Line = [&](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
+      if (n == 0) return line;
+      const std::string& stored = StoredRecordLine(line, scratch);
+      if (!sealed) return stored;
+      std::string sealedLine = IOBodrelScrambleLine(int(n), stored);
+      // Never in the clear: without the key nothing is put in place.
+      unsealed = unsealed || sealedLine.empty();
+      scratch = std::move(sealedLine);
+      return scratch;
+    };
+    // A copy (a backup, another name) gets no wider a mode than the bodrel.
+    TListPrewrite prewrite;
+    const bool written = Str8ListsWritePrewrite(file, 8, lists, ConfigSectionName, ConfigLine(),
+                                                FilePermissions(CurrentBodrel()), prewrite);
     BodrelLogSectionLines.clear();
+    if (written && unsealed) {
+      StrListDropPrewrite(prewrite);
+      LogTrace("IOBodrelWriteFile: the access password's key is not held for " + file);
+      ErrorReport(315, "Unable to save " + file + "\r\n\r\nIts access password must be entered again.");
+      return false;
+    }
     if (!written) {
       const int cause = IOLastResult;
       IOLastResult = 0;
-      LogTrace("IOBodrelWriteFile: not written " + file + " (" + IOErrorText(cause) + ")");
-      if (fullLog) {
-        ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\n" + IOErrorText(cause));
-      } else {
-        ErrorReport(315, "Unable to save " + file + "\r\n\r\n" + IOErrorText(cause) +
-                             "\r\n\r\nYour changes are kept; the bodrel will be saved again.");
-      }
-      return false;
+      return notWritten(cause);
+    }
+    TLogCommit log;
+    if (ownFile && !LogCommitBegin(file, log)) {
+      const int cause = IOLastResult;
+      IOLastResult = 0;
+      StrListDropPrewrite(prewrite);
+      return notWritten(cause);
+    }
+    if (!StrListPutInPlace(prewrite)) {
+      const int cause = IOLastResult;
+      IOLastResult = 0;
+      LogCommitTakeBack(log);
+      return notWritten(cause);
+    }
+    if (!LogCommitFinish(log)) {
+      // The bodrel is saved; its entries wait in the journal beside the
+      // log, which the next save or open writes into it.
+      ConfirmMsg(0, "Cannot write " + log.LogFile + "\r\n\r\n" + IOErrorText(IOLastResult));
+      IOLastResult = 0;
     }
     if (!fullLog) IOBodrelSaveWineries();
   } catch (...) {
@@ -275,16 +312,20 @@ bool IOBodrelSave(bool check) {
     IOBodrelFlushPendingRecord();
     if (IOBodrelIsReadOnly()) return true;
     if (BodrelChanged) {
+      // The entry of the last change goes with it: saved without it, the
+      // change would have lost it if the program stopped now. (Undone
+      // later, the undo is logged like any change.)
+      if (LogHasPending() && IOBodrelSameFile(IOBodrelFullName(LogPendingFile), OpenBodrelFile)) LogWritePending();
       // Cleared first: changes made while the file is written count for
       // the next save.
       BodrelChanged = false;
+      // The log's new entries are written with the file (one commit).
       ok = IOBodrelExport(OpenBodrelFile, check);
       if (!ok) BodrelChanged = true;
       FileDeleteIfExists(IOBodrelTagListFileName(OpenBodrelFile));
+    } else if (LogLoadedFileName == LogLogfileName(OpenBodrelFile) && !LogFlushDirtyLogfile()) {
+      ok = false;
     }
-    // Entries already written to the log in memory reach its file with the
-    // bodrel they belong to.
-    if (LogLoadedFileName == LogLogfileName(OpenBodrelFile) && !LogFlushDirtyLogfile()) ok = false;
   } catch (...) {
     BodrelChanged = true;
     ok = false;
@@ -358,23 +399,13 @@ void IOBodrelRemoveZeroStock() {
   TStrList kept;
   kept.reserve(BodrelLines.size());
   if (!BodrelLines.empty()) kept.push_back(BodrelLines[0]);
-  std::vector<int> oldNumbers;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
     if (StrToIntClamped(StrCsvGetItem(qtyColumn, BodrelLines[n])) == 0) continue;
     kept.push_back(BodrelLines[n]);
-    oldNumbers.push_back(int(n));
   }
   if (kept.size() == BodrelLines.size()) return;
   BodrelLines.swap(kept);
-  TBodrel record;
-  for (size_t i = 0; i < oldNumbers.size(); ++i) {
-    const int n = int(i) + 1;
-    if (oldNumbers[i] == n) continue;
-    IOBodrelReadRecord(std::string(), record, n);
-    record.RecordID = int16_t(n);
-    IOBodrelWriteRecord(std::string(), record, n, false);
-  }
-  IOBodrelFlushPendingRecord();
+  IOBodrelRenumberLines(1);
   IOBodrelSetChanged();
 }
 

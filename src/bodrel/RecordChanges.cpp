@@ -269,7 +269,6 @@ void IOBodrelModifyRecord(const std::string& file, TBodrel& record, int n, const
 void IOBodrelDeleteRecord(const std::string& file, const TBodrel& wine, int n, bool redisplay) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
-  TBodrel work;
   TBodrel stored;
   IOBodrelReadRecord(file, stored, n);
   const auto& s = stored.Wine.Names;
@@ -292,14 +291,7 @@ void IOBodrelDeleteRecord(const std::string& file, const TBodrel& wine, int n, b
   TBodrel gone = stored;
   gone.Data.Qty = 0;
   LogNoteAfter(file, gone, Today());
-  const int count = IOBodrelRecordCount(file, work);
-  TBodrel moved;
-  for (int i = n + 1; i <= count; ++i) {
-    IOBodrelReadRecord(file, moved, i);
-    moved.RecordID = int16_t(i - 1);
-    IOBodrelWriteRecord(file, moved, i - 1, false);
-  }
-  IOBodrelDeleteLastRecord(file, work);
+  IOBodrelRemoveRecordLine(n);
   IOBodrelSetChanged();
   if (redisplay) MainRequestDisplay();
 }

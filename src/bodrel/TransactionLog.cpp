@@ -2,9 +2,17 @@
 
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <vector>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFiles.h"
@@ -21,6 +29,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
+#include "common/SafeCopy.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TListRecordClass.h"
@@ -95,13 +104,16 @@ std::vector<TBottle> Bottles(const TBodrel& r) {
 }
 
 // The bottles of a not matched one for one in b, in their order, without
-// the ones that carry nothing.
-std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, std::vector<TBottle> b) {
+// the ones that carry nothing. (Counted, not searched: a damaged record may
+// hold tens of thousands of bottles.)
+std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, const std::vector<TBottle>& b) {
+  std::map<TBottle, int> unmatched;
+  for (const TBottle& bottle : b) ++unmatched[bottle];
   std::vector<TBottle> rest;
   for (const TBottle& bottle : a) {
-    auto found = std::find(b.begin(), b.end(), bottle);
-    if (found != b.end()) {
-      b.erase(found);
+    auto found = unmatched.find(bottle);
+    if (found != unmatched.end() && found->second > 0) {
+      --found->second;
     } else if (bottle != TBottle{}) {
       rest.push_back(bottle);
     }
@@ -110,14 +122,16 @@ std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, std::vector<TBo
 }
 
 // The stock value of the open bodrel's records by type (0 the total, then
-// red, white, blush, sparkling, other), from the stored lines.
+// red, white, blush, sparkling, other), from the stored lines. Only the
+// early columns it needs are split off each line, never its notes.
 std::array<float, 6> StockValues() {
   static const int typeColumn = IOBodrelColumnOfFieldID(175), valueColumn = IOBodrelColumnOfFieldID(177),
                    qtyColumn = IOBodrelColumnOfFieldID(180);
+  static const size_t columns = size_t(std::max({typeColumn, valueColumn, qtyColumn})) + 1;
   std::array<float, 6> values{};
   TStrList items;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToListFirst(BodrelLines[n], items, RecordLineFieldCount);
+    StrCsvToListFirst(BodrelLines[n], items, columns);
     int bits = IOBodrelWineTypeBits(Item(items, typeColumn));
     const float stock = float(StrToIntClamped(Item(items, qtyColumn))) * float(StrToFloatLenient(Item(items, valueColumn)));
     if (bits == 0) bits = TypeAny;
@@ -167,7 +181,8 @@ bool OpenLogLines(TStrList& lines, const std::string& accessHash) {
   return true;
 }
 
-void LoadWithRetry(const std::string& fileName, TStrList& list) {
+// The name line read.
+std::string LoadWithRetry(const std::string& fileName, TStrList& list) {
   std::string name = LogName;
   try {
     StrListLoadSingle(fileName, name, list);
@@ -178,13 +193,71 @@ void LoadWithRetry(const std::string& fileName, TStrList& list) {
     name = LogName;
     StrListLoadSingle(fileName, name, list);
   }
+  return name;
+}
+
+int64_t FileBytes(const std::string& file) {
+  struct stat st {};
+  return PosixStat(file, st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+}
+
+// The log file as this run last left it.
+struct TLogFileState {
+  std::string Name;    // its name line
+  int64_t Bytes = -1;  // its size; -1: there is none
+  int FlushForm = -1;  // it holds what a flush writes: 1, 0, or -1 not yet known
+};
+TLogFileState LoadedLog;
+
+// True when the file holds exactly the name line and the first count lines
+// as a flush writes them: the name line of a flushed log, every line
+// non-empty without trailing separators, and (sealed) every entry sealed.
+// Compared byte for byte as the file is read, a block at a time.
+bool InFlushForm(const std::string& fileName, const std::string& name, const TStrList& lines, size_t count,
+                 bool sealed) {
+  if (name != LogNameWritten) return false;
+  TByteFile file;
+  if (!file.Open(fileName)) return false;
+  std::string expected = name + "\r\n", there;
+  // The file's next bytes are the expected ones.
+  auto holds = [&] {
+    there.resize(expected.size());
+    size_t got = 0;
+    while (got < there.size()) {
+      const long n = file.ReadRaw(there.data() + got, there.size() - got);
+      if (n <= 0) return false;
+      got += size_t(n);
+    }
+    const bool same = there == expected;
+    expected.clear();
+    return same;
+  };
+  for (size_t n = 0; n < count && n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (line.empty() || line.back() == ',' || line.back() == ';') return false;
+    if (sealed && n > 0 && !IOBodrelIsEncryptedText(line)) return false;
+    StrListAppendLine(expected, line);
+    if (expected.size() >= 65536 && !holds()) return false;
+  }
+  char more;
+  return holds() && file.ReadRaw(&more, 1) == 0;
 }
 
 // The log's lines opened; false (nothing loaded) when a sealed line does not
-// open: without the access password's key the log reads nothing.
-bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrList& list) {
-  LoadWithRetry(fileName, list);
-  if (OpenLogLines(list, AccessHashOf(bodrelFile))) return true;
+// open: without the access password's key the log reads nothing. With
+// state, what the file holds is noted for the flushes.
+bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrList& list,
+             TLogFileState* state = nullptr) {
+  const std::string name = LoadWithRetry(fileName, list);
+  const std::string accessHash = AccessHashOf(bodrelFile);
+  if (state) {
+    state->Name = name;
+    state->Bytes = FileBytes(fileName);
+    // A sealed log's form shows only in its lines as stored; a plain log's
+    // is looked at when it is first flushed.
+    state->FlushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  }
+  if (OpenLogLines(list, accessHash)) return true;
   list.clear();
   LogTrace("Transaction log not opened: " + fileName);
   return false;
@@ -209,15 +282,17 @@ void ResetLoaded() {
   LogLoadedFileName.clear();
   LogReadPosition = -1;
   LogSavedCount = -1;
+  LoadedLog = TLogFileState();
 }
 
 // The lines as the log of a bodrel with this access hash stores them: the
-// line of column names as it is, every entry sealed. False when the key is
-// not held: an entry is never written in the clear for such a bodrel.
-bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList& stored) {
+// line of column names (line 0 of a whole log) as it is, every entry sealed.
+// False when the key is not held: an entry is never written in the clear
+// for such a bodrel.
+bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList& stored, size_t firstEntry = 1) {
   stored = lines;
   if (accessHash.empty()) return true;
-  for (size_t n = 1; n < stored.size(); ++n) {
+  for (size_t n = firstEntry; n < stored.size(); ++n) {
     if (stored[n].empty() || IOBodrelIsEncryptedText(stored[n])) continue;
     stored[n] = IOBodrelEncryptText(accessHash, LogContext, stored[n]);
     if (stored[n].empty()) return false;
@@ -252,6 +327,241 @@ QDate MonthOf(const TStrList& items) {
   const int year = StrToSmallInt(Item(items, lc::Year)), month = StrToSmallInt(Item(items, lc::Month));
   if (year <= 1900 || month < 1 || month > 12) return QDate();
   return QDate(year, month, 1);
+}
+
+// The first entry pruning keeps: the first of a month after the limit.
+size_t FirstKeptEntry(const TStrList& lines, const QDate& limit) {
+  TStrList items;
+  size_t n = 1;
+  for (; n < lines.size(); ++n) {
+    StrCsvToListFirst(lines[n], items, lc::Count);
+    const QDate month = MonthOf(items);
+    if (month.isValid() && month > limit) break;
+  }
+  return n;
+}
+
+// The lines pruning keeps: the header, then everything from the first kept
+// entry on but "EOF"; false when that is every line.
+bool KeptEntries(const TStrList& lines, const QDate& limit, TStrList& kept) {
+  kept.clear();
+  if (lines.empty()) return false;
+  const size_t first = FirstKeptEntry(lines, limit);
+  if (first == 1 && std::find(lines.begin() + 1, lines.end(), "EOF") == lines.end()) return false;
+  kept.push_back(lines[0]);
+  for (size_t n = first; n < lines.size(); ++n) {
+    if (lines[n] != "EOF") kept.push_back(lines[n]);
+  }
+  return true;
+}
+
+// ---- The journal of a commit
+
+// Its first line: the mark, the log's bytes that stay, a hash of the last
+// of them (which tells the log from another), a hash of the entries, and
+// "B" when the bodrel's copy is part of the commit ("L": the log alone).
+// The entries follow as the log gets them, then "EOF".
+const std::string JournalMark = "Log Entries Pending";
+const std::string JournalEnd = "EOF\r\n";
+constexpr int64_t JournalLookBack = 4096;
+
+struct TJournal {
+  int64_t Keep = 0;
+  std::string Before;  // the hash of the log's last bytes before Keep
+  std::string Entries;
+  bool WithBodrel = false;
+  unsigned ModeLimit = 0777;  // the bodrel's mode, which its log never exceeds
+};
+
+std::string HashText(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+bool ReadAt(int fd, char* data, size_t size, int64_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, data, size, off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+    at += n;
+  }
+  return true;
+}
+
+// The hash of the file's last bytes before position end.
+bool HashBefore(int fd, int64_t end, std::string& hash) {
+  const int64_t start = std::max<int64_t>(0, end - JournalLookBack);
+  std::string bytes(size_t(end - start), '\0');
+  if (!ReadAt(fd, bytes.data(), bytes.size(), start)) return false;
+  hash = HashText(bytes);
+  return true;
+}
+
+enum class TJournalRead { None, Cut, Whole };
+
+// None: no journal (nothing there, or a log's full copy).
+TJournalRead ReadJournal(const std::string& file, TJournal& journal) {
+  std::string bytes;
+  if (!FileIsPlain(file) || !FileReadBytes(file, bytes)) return TJournalRead::None;
+  const size_t end = bytes.find("\r\n");
+  const std::string first = bytes.substr(0, end);
+  if (first.compare(0, JournalMark.size(), JournalMark) != 0) {
+    // Cut short inside its first line, or no journal at all.
+    const bool cut = end == std::string::npos && JournalMark.compare(0, first.size(), first) == 0;
+    return cut ? TJournalRead::Cut : TJournalRead::None;
+  }
+  TStrList items;
+  StrCsvToListFirst(first, items, 5);
+  const size_t body = end == std::string::npos ? bytes.size() : end + 2;
+  if (items.size() < 5 || bytes.size() < body + JournalEnd.size() ||
+      bytes.compare(bytes.size() - JournalEnd.size(), JournalEnd.size(), JournalEnd) != 0) {
+    return TJournalRead::Cut;
+  }
+  journal.Entries = bytes.substr(body, bytes.size() - body - JournalEnd.size());
+  const auto [rest, error] = std::from_chars(items[1].data(), items[1].data() + items[1].size(), journal.Keep);
+  if (HashText(journal.Entries) != items[3] || error != std::errc() || journal.Keep < 0) return TJournalRead::Cut;
+  journal.Before = items[2];
+  journal.WithBodrel = items[4] == "B";
+  return TJournalRead::Whole;
+}
+
+// Writes the journal and makes it durable, its name included: from then on
+// the commit stands.
+bool WriteJournal(const std::string& file, const std::string& logFile, const TJournal& journal) {
+  std::string text = JournalMark + "," + std::to_string(journal.Keep) + "," + journal.Before + "," +
+                     HashText(journal.Entries) + "," + (journal.WithBodrel ? "B" : "L") + "\r\n";
+  text += journal.Entries;
+  text += JournalEnd;
+  struct stat st {};
+  const mode_t mode = (PosixStat(logFile, st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0600)) & journal.ModeLimit;
+  const int fd = PosixCreateFresh(file, mode);
+  if (fd < 0) {
+    IOLastResult = errno;
+    return false;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && PosixWriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  int cause = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    cause = errno;
+  }
+  if (!ok) {
+    PosixUnlink(file);
+    IOLastResult = cause != 0 ? cause : EIO;
+    return false;
+  }
+  PosixSyncFolder(FileNameFolder(file));
+  return true;
+}
+
+enum class TApplied { Done, Foreign, Failed };
+
+// Makes the log hold its first Keep bytes, then the entries. With check,
+// the log must be the one the journal was made for: its bytes before Keep
+// as they were, and after them nothing but a part of the entries, as a
+// write cut short leaves them (Foreign otherwise).
+TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool check) {
+  const int fd = PosixOpen(logFile, O_RDWR | O_NOFOLLOW);
+  if (fd < 0) {
+    IOLastResult = errno;
+    return errno == ENOENT ? TApplied::Foreign : TApplied::Failed;
+  }
+  struct TCloser {
+    int fd;
+    ~TCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    IOLastResult = EINVAL;
+    return TApplied::Failed;
+  }
+  const int64_t size = st.st_size, length = int64_t(journal.Entries.size());
+  // A log never stays wider than its bodrel, whose mode may have changed.
+  const mode_t mode = mode_t(st.st_mode & 0777);
+  if ((mode & ~mode_t(journal.ModeLimit)) != 0) ::fchmod(fd, mode & mode_t(journal.ModeLimit));
+  if (check) {
+    std::string hash;
+    if (size < journal.Keep || size > journal.Keep + length || !HashBefore(fd, journal.Keep, hash) ||
+        hash != journal.Before) {
+      return TApplied::Foreign;
+    }
+    std::string there(size_t(size - journal.Keep), '\0');
+    if (!ReadAt(fd, there.data(), there.size(), journal.Keep) || journal.Entries.compare(0, there.size(), there) != 0) {
+      return TApplied::Foreign;
+    }
+    if (size == journal.Keep + length) return TApplied::Done;
+  }
+  if ((size > journal.Keep && ::ftruncate(fd, off_t(journal.Keep)) != 0) ||
+      !PosixWriteAllAt(fd, journal.Entries.data(), journal.Entries.size(), off_t(journal.Keep)) ||
+      ::fsync(fd) != 0) {
+    IOLastResult = errno != 0 ? errno : EIO;
+    return TApplied::Failed;
+  }
+  return TApplied::Done;
+}
+
+// Completes or takes back the commit whose journal stands beside the log;
+// false only when a whole journal's entries could not be written yet.
+// withCopy: the bodrel's copy may still wait to be put in place (a journal
+// this run left has had its copy put in place already, and a copy there
+// now is the next save's).
+bool RecoverJournal(const std::string& bodrel, const std::string& logFile, bool withCopy = true) {
+  const std::string file = LogJournalName(logFile);
+  TJournal journal;
+  TJournalRead read = ReadJournal(file, journal);
+  if (read == TJournalRead::None) return true;
+  const std::string copy = StrListPrewriteName(bodrel);
+  // The bodrel's copy was flushed before the journal was written: a copy
+  // that is not whole is no part of this commit, which then cannot stand.
+  if (withCopy && read == TJournalRead::Whole && journal.WithBodrel && FileIsPlain(copy) &&
+      !IOBodrelFileComplete(copy)) {
+    read = TJournalRead::Cut;
+  }
+  if (read == TJournalRead::Cut) {
+    LogTrace("Save cut short before its commit, taken back: " + file);
+    PosixUnlink(file);
+    if (withCopy && FileExists(bodrel) && FileIsPlain(copy)) PosixUnlink(copy);
+    return true;
+  }
+  LogTrace("Save cut short after its commit, completed: " + file);
+  journal.ModeLimit = FilePermissions(bodrel);
+  if (withCopy && journal.WithBodrel && FileIsPlain(copy) && !StrListPutInPlace(TListPrewrite{bodrel, copy})) {
+    return false;
+  }
+  switch (ApplyJournal(logFile, journal, true)) {
+    case TApplied::Failed:
+      LogTrace("Journal not written into " + logFile + ": " + IOErrorText(IOLastResult));
+      return false;
+    case TApplied::Foreign: {
+      // The log was replaced since: its entries are kept aside, not lost.
+      const std::string aside = FileUnusedName(file + ".unused");
+      LogTrace("Journal " + file + " does not belong to " + logFile + "; kept as " + aside);
+      PosixRename(file, aside);
+      return true;
+    }
+    case TApplied::Done:
+      break;
+  }
+  PosixUnlink(file);
+  return true;
+}
+
+// Rewrites the log whole with its first count lines as a flush writes them,
+// keeping a backup copy of the file first.
+bool RewriteLog(size_t count) {
+  IOBodrelBackupOfFile(LogLoadedFileName);
+  const TStrList lines(LogLines.begin(), LogLines.begin() + long(std::min(count, LogLines.size())));
+  if (!WriteLog(LogLoadedFileName, LoadedBodrel, LogNameWritten, WrittenLines(lines))) return false;
+  LoadedLog.Name = LogNameWritten;
+  LoadedLog.Bytes = FileBytes(LogLoadedFileName);
+  LoadedLog.FlushForm = 1;
+  FileCommitStep("log rewritten");
+  return true;
 }
 
 }  // namespace
@@ -482,15 +792,24 @@ bool LogOpenLogfile(const std::string& bodrelFile) {
   LogLines.clear();
   bool opened = true;
   try {
+    LogRecoverCommit(bodrelFile);
     if (FileExists(fileName)) {
-      opened = LoadLog(fileName, bodrelFile, LogLines);
+      opened = LoadLog(fileName, bodrelFile, LogLines, &LoadedLog);
     } else {
-      // A write that was cut short left its complete copy.
-      const std::string copy = FileNameFolder(fileName) + "Prewrite " + FileNameOnly(fileName);
-      if (FileIsPlain(copy)) {
+      // A write that was cut short left its complete copy: beside the log,
+      // or where earlier builds wrote it first.
+      TStrList copies{StrListPrewriteName(fileName)};
+      if (!TempFolder.empty()) copies.push_back(TempFolder + "Prewrite " + FileNameOnly(fileName));
+      for (const std::string& copy : copies) {
+        TJournal journal;
+        if (!FileIsPlain(copy) || ReadJournal(copy, journal) != TJournalRead::None) continue;
         LogTrace("Recovered " + fileName + " from " + copy);
-        opened = LoadLog(copy, bodrelFile, LogLines);
-        if (opened && PosixRename(copy, fileName) != 0) IOLastResult = errno;
+        opened = LoadLog(copy, bodrelFile, LogLines, &LoadedLog);
+        if (opened && PosixRename(copy, fileName) != 0 && IOBodrelCopyfile(copy, fileName, false).empty()) {
+          IOLastResult = errno;
+        }
+        LoadedLog.Bytes = FileBytes(fileName);
+        break;
       }
     }
   } catch (...) {
@@ -516,17 +835,31 @@ bool LogFlushDirtyLogfile() {
   if (LogLoadedFileName.empty()) return true;
   LogDirty = int(LogLines.size()) != LogSavedCount;
   if (!LogDirty) return true;
-  IOBodrelBackupOfFile(LogLoadedFileName);
-  if (!WriteLog(LogLoadedFileName, LoadedBodrel, LogNameWritten, WrittenLines(LogLines))) {
+  // The open bodrel's entries go to disk with the changes they describe.
+  if (!BodrelSaving && BodrelIsOpen && LogLoadedFileName == LogLogfileName(OpenBodrelFile) &&
+      (BodrelChanged || PendingRecord.Number != 0)) {
+    // A failed save keeps the entries waiting with the changes.
+    if (!IOBodrelSave(false)) return false;
+    if (int(LogLines.size()) == LogSavedCount) return true;
+  }
+  TLogCommit commit;
+  if (!LogCommitBegin(std::string(), commit) || !LogCommitFinish(commit)) {
     // The lines stay waiting: the next flush tries again.
     LogTrace("Transaction log not written: " + LogLoadedFileName);
     ConfirmMsg(0, "Cannot write " + LogLoadedFileName + "\r\n\r\n" + IOErrorText(IOLastResult));
     IOLastResult = 0;
     return false;
   }
-  LogSavedCount = int(LogLines.size());
   IOBodrelUploadToWeb(LogLoadedFileName);
   return true;
+}
+
+void LogDropUnsavedEntries() {
+  TBodrelLock lock(BodrelMutex);
+  LogDropPending();
+  if (!LogLoadedFileName.empty() && LogSavedCount >= 0 && size_t(LogSavedCount) < LogLines.size()) {
+    LogLines.resize(size_t(LogSavedCount));
+  }
 }
 
 void LogCloseLogfile() {
@@ -536,11 +869,113 @@ void LogCloseLogfile() {
   ResetLoaded();
 }
 
+// ---- One commit for the bodrel and its log
+
+std::string LogJournalName(const std::string& logFile) { return StrListPrewriteName(logFile); }
+
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
+  TBodrelLock lock(BodrelMutex);
+  commit = TLogCommit();
+  const bool withBodrel = !bodrelFile.empty();
+  if (LogLoadedFileName.empty() || LogSavedCount < 0) return true;
+  // A bodrel's commit takes its own log's entries; the loaded log may be
+  // another's (whose entries then wait for their own flush).
+  if (withBodrel && LogLoadedFileName != LogLogfileName(bodrelFile)) return true;
+  const std::string logFile = LogLoadedFileName;
+  // A commit of this run whose entries did not reach the log yet goes first.
+  if (!RecoverJournal(IOBodrelFullName(LoadedBodrel), logFile, false)) return false;
+  const size_t saved = size_t(LogSavedCount);
+  if (LogLines.size() <= saved) return true;
+  TStrList stored;
+  if (!SealLogLines(WrittenLines(TStrList(LogLines.begin() + long(saved), LogLines.end())),
+                    AccessHashOf(LoadedBodrel), stored, 0)) {
+    LogTrace("Transaction log not sealed, not written: " + logFile);
+    IOLastResult = EACCES;
+    return false;
+  }
+  // Entries are added to a file that holds what a flush writes; any other
+  // file is first rewritten so.
+  if (LoadedLog.FlushForm < 0) {
+    LoadedLog.FlushForm = int(FileBytes(logFile) == LoadedLog.Bytes &&
+                              InFlushForm(logFile, LoadedLog.Name, LogLines, saved, false));
+  }
+  if ((LoadedLog.FlushForm != 1 || FileBytes(logFile) != LoadedLog.Bytes) && !RewriteLog(saved)) return false;
+  TJournal journal;
+  for (const std::string& line : stored) StrListAppendLine(journal.Entries, line);
+  journal.Keep = LoadedLog.Bytes;
+  journal.WithBodrel = withBodrel;
+  journal.ModeLimit = FilePermissions(IOBodrelFullName(LoadedBodrel));
+  const int fd = PosixOpenRegular(logFile);
+  const bool hashed = fd >= 0 && HashBefore(fd, journal.Keep, journal.Before);
+  if (fd >= 0) ::close(fd);
+  if (!hashed) {
+    IOLastResult = errno != 0 ? errno : EIO;
+    return false;
+  }
+  if (!WriteJournal(LogJournalName(logFile), logFile, journal)) return false;
+  FileCommitStep("entries journaled");
+  commit.LogFile = logFile;
+  commit.Entries = std::move(journal.Entries);
+  commit.Keep = journal.Keep;
+  commit.ModeLimit = journal.ModeLimit;
+  commit.Lines = LogLines.size();
+  return true;
+}
+
+bool LogCommitFinish(const TLogCommit& commit) {
+  TBodrelLock lock(BodrelMutex);
+  if (commit.LogFile.empty()) return true;
+  TJournal journal;
+  journal.Keep = commit.Keep;
+  journal.Entries = commit.Entries;
+  journal.ModeLimit = commit.ModeLimit;
+  const TApplied applied = ApplyJournal(commit.LogFile, journal, false);
+  // The journal holds the entries whatever happens now: they count as
+  // written, and a journal left standing is completed before the next
+  // commit.
+  if (commit.LogFile == LogLoadedFileName) {
+    LogSavedCount = int(commit.Lines);
+    LoadedLog.Bytes = commit.Keep + int64_t(commit.Entries.size());
+  }
+  if (applied != TApplied::Done) {
+    LogTrace("Transaction log entries kept in " + LogJournalName(commit.LogFile) + ": " + IOErrorText(IOLastResult));
+    return false;
+  }
+  FileCommitStep("entries written");
+  PosixUnlink(LogJournalName(commit.LogFile));
+  FileCommitStep("journal removed");
+  return true;
+}
+
+void LogCommitTakeBack(const TLogCommit& commit) {
+  if (!commit.LogFile.empty()) PosixUnlink(LogJournalName(commit.LogFile));
+}
+
+void LogRecoverCommit(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  const std::string bodrel = IOBodrelFullName(bodrelFile);
+  const std::string logFile = LogLogfileName(bodrel);
+  if (bodrel.empty() || logFile.empty()) return;
+  if (!RecoverJournal(bodrel, logFile)) LogTrace("Save cut short, not completed yet: " + bodrel);
+  // What a safe write leaves beside a file that is in its place again
+  // belongs to a write that never reached it, or is the old file.
+  // (The log's copy is its journal only when the journal was kept for a
+  // later try.)
+  TJournal journal;
+  for (const std::string& file : {bodrel, logFile}) {
+    if (!FileIsPlain(file)) continue;
+    const std::string copy = StrListPrewriteName(file), previous = StrListPreviousName(file);
+    if (FileIsPlain(copy) && (file == bodrel || ReadJournal(copy, journal) == TJournalRead::None)) PosixUnlink(copy);
+    if (FileIsPlain(previous)) PosixUnlink(previous);
+  }
+}
+
 void LogCreateLogfile(const std::string& bodrelFile) {
   TBodrelLock lock(BodrelMutex);
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
   if (fileName.empty()) return;
+  FileDeleteIfExists(LogJournalName(fileName));
   FileDeleteIfExists(fileName);
   WriteLog(fileName, bodrelFile, LogName, {LogHeaderLine()});
 }
@@ -549,15 +984,32 @@ void LogDeleteLogfile(const std::string& bodrelFile) {
   TBodrelLock lock(BodrelMutex);
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
-  if (!fileName.empty()) FileDeleteIfExists(fileName);
+  if (fileName.empty()) return;
+  FileDeleteIfExists(LogJournalName(fileName));
+  FileDeleteIfExists(fileName);
 }
 
 void LogPruneOldEntries(const std::string& bodrelFile) {
   TBodrelLock lock(BodrelMutex);
-  LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
-  if (fileName.empty() || !FileExists(fileName)) return;
+  if (fileName.empty()) return;
   const QDate limit = DateToday().addDays(-(qint64(MonthsOfTransactions) * 31 + 93));
+  if (fileName == LogLoadedFileName) {
+    // The loaded log decides, and stays loaded: the open read it once.
+    LogWritePending();
+    if (!LogFlushDirtyLogfile() || !FileExists(fileName)) return;
+    TStrList kept;
+    if (!KeptEntries(LogLines, limit, kept)) return;
+    IOBodrelBackupOfFile(fileName);
+    if (!WriteLog(fileName, bodrelFile, LogName, kept)) return;
+    LogLines = std::move(kept);
+    LogSavedCount = int(LogLines.size());
+    LogReadPosition = 1;
+    LoadedLog = TLogFileState{LogName, FileBytes(fileName), 0};
+    return;
+  }
+  LogCloseLogfile();
+  if (!FileExists(fileName)) return;
   TStrList items;
   TStrList lines;
   // Usually the oldest entry is recent enough: then nothing goes and the
@@ -574,16 +1026,8 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
     return;
   }
   if (lines.size() < 2) return;
-  TStrList kept{lines[0]};
-  for (size_t n = 1; n < lines.size(); ++n) {
-    if (kept.size() == 1) {
-      StrCsvToListFirst(lines[n], items, lc::Count);
-      const QDate month = MonthOf(items);
-      if (!month.isValid() || month <= limit) continue;
-    }
-    if (lines[n] != "EOF") kept.push_back(lines[n]);
-  }
-  if (kept.size() == lines.size()) return;
+  TStrList kept;
+  if (!KeptEntries(lines, limit, kept)) return;
   IOBodrelBackupOfFile(fileName);
   WriteLog(fileName, bodrelFile, LogName, kept);
 }
@@ -645,13 +1089,20 @@ bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFil
   const std::string fileName = logFile.empty() ? LogLogfileName(bodrelFile) : logFile;
   std::string name = LogName;
   TStrList read;
-  try {
-    StrListLoadSingle(fileName, name, read);
-  } catch (...) {
-    return false;
-  }
   const std::string accessHash = AccessHashOf(bodrelFile);
-  if (!OpenLogLines(read, accessHash) || !SealLogLines(read, accessHash, lines)) return false;
+  if (fileName == LogLoadedFileName && int(LogLines.size()) == LogSavedCount && FileExists(fileName)) {
+    // The loaded log holds what its file holds.
+    name = LoadedLog.Name;
+    read = WrittenLines(LogLines);
+  } else {
+    try {
+      StrListLoadSingle(fileName, name, read);
+    } catch (...) {
+      return false;
+    }
+    if (!OpenLogLines(read, accessHash)) return false;
+  }
+  if (!SealLogLines(read, accessHash, lines)) return false;
   if (!name.empty() && StrCsvGetItem(0, name) != LogName) lines.insert(lines.begin(), name);
   return true;
 }

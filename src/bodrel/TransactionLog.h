@@ -9,7 +9,16 @@
 //
 // One log is loaded at a time. Its state is shared with the web thread,
 // which saves the open bodrel, and is guarded by the open bodrel's lock.
+//
+// A flush appends the new entries to the file, which is rewritten whole only
+// when it does not hold what a flush writes (a new, pruned or converted
+// log, or one written elsewhere). The new entries are first made durable
+// beside the log, as "Prewrite <log name>" (the journal), so that a flush
+// cut short is completed by the next open; the save of the open bodrel
+// commits its file and its log's new entries together through that journal
+// (BodrelSave.cpp).
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/CommonTypes.h"
@@ -65,8 +74,13 @@ void LogAppendRawLine(const std::string& bodrelFile, const std::string& line);
 bool LogOpenLogfile(const std::string& bodrelFile);
 void LogCloseLogfile();
 // False when lines were waiting and could not be written; they stay
-// waiting for the next flush.
+// waiting for the next flush. Entries of the open bodrel's log wait for the
+// bodrel's own changes: when it has unsaved ones, the flush saves it, and
+// the two are written together.
 bool LogFlushDirtyLogfile();
+// Forgets the entries not yet written (the open bodrel's unsaved changes
+// were given up), so that the log keeps describing the bodrel's file.
+void LogDropUnsavedEntries();
 void LogCreateLogfile(const std::string& bodrelFile);
 void LogDeleteLogfile(const std::string& bodrelFile);
 
@@ -83,6 +97,38 @@ int LogEntryCount(const std::string& bodrelFile);
 // The lines of a bodrel's log as a backup carries them (its section 2),
 // sealed like the log itself; false when the log cannot be read.
 bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFile, TStrList& lines);
+
+// ---- One commit for the bodrel and its log
+
+// The log's part of a commit: the loaded log's new entries, as the log
+// gets them after its first Keep bytes.
+struct TLogCommit {
+  std::string LogFile;  // empty: nothing to write
+  std::string Entries;
+  int64_t Keep = 0;
+  unsigned ModeLimit = 0777;  // the bodrel's mode
+  size_t Lines = 0;           // LogLines counted as written once done
+};
+// Makes the loaded log's new entries durable in the journal beside it: the
+// commit point. With a bodrel file, the commit is that bodrel's and its
+// log's (nothing when the loaded log is another's): it also puts the
+// bodrel's written copy ("Prewrite <name>") in its place. False, with
+// nothing changed and IOLastResult set, when the entries could not be made
+// durable; true with an empty commit when there is nothing to write.
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit);
+// Writes the entries into the log and removes the journal. False when the
+// log could not be written: the journal stays, and the next commit or open
+// completes it.
+bool LogCommitFinish(const TLogCommit& commit);
+// Takes back a begun commit whose bodrel could not be put in place.
+void LogCommitTakeBack(const TLogCommit& commit);
+// Before a bodrel or its log is read: a commit cut short is completed (its
+// journal was whole: the bodrel's copy put in place, the entries written)
+// or taken back (its journal was not: the journal and the bodrel's copy
+// removed). Leftovers of a safe write whose target is in place go too.
+void LogRecoverCommit(const std::string& bodrelFile);
+// The journal of a log: "Prewrite <log name>" beside it.
+std::string LogJournalName(const std::string& logFile);
 
 // Drops the entries older than "Months of Transactions" (and three months).
 void LogPruneOldEntries(const std::string& bodrelFile);

@@ -348,28 +348,33 @@ void StrCsvToListFirst(const std::string& text, TStrList& list, size_t maxItems)
   StrCsvToListSkipping(text, list, 0, maxItems);
 }
 
-bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end) {
+void StrCsvItemSpans(const std::string& text, size_t count, std::vector<std::pair<size_t, size_t>>& spans) {
+  spans.clear();
   const char separator = CsvSeparatorOf(text);
   const size_t n = text.size();
   // The same steps as the splitter takes.
   auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
   size_t i = 0;
   while (i < n && skippable(text[i])) ++i;
-  for (size_t item = 0; i < n; ++item) {
+  while (i < n && spans.size() < count) {
     const size_t start = i;
     i = SkipItem(text, i, separator);
-    if (item == index) {
-      begin = start;
-      end = i;
-      return true;
-    }
+    spans.emplace_back(start, i);
     while (i < n && skippable(text[i])) ++i;
     if (i < n && text[i] == separator) {
       ++i;
       while (i < n && skippable(text[i])) ++i;
     }
   }
-  return false;
+}
+
+bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  StrCsvItemSpans(text, index + 1, spans);
+  if (spans.size() <= index) return false;
+  begin = spans[index].first;
+  end = spans[index].second;
+  return true;
 }
 
 std::string StrListGetItem(int n, const TStrList& list) {

@@ -6,6 +6,8 @@
 // line breaks stand as "/n".
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 
 namespace drovel {
@@ -33,6 +35,9 @@ void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skip
 // Where item index of the text stands, quotes included; false when the
 // text has fewer items.
 bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end);
+// Where the first count items stand (begin, end), found in one pass; fewer
+// when the text has fewer.
+void StrCsvItemSpans(const std::string& text, size_t count, std::vector<std::pair<size_t, size_t>>& spans);
 std::string StrListGetItem(int n, const TStrList& list);
 void StrListPutItem(const std::string& text, int n, TStrList& list);
 std::string StrCsvGetItem(int n, const std::string& csv);

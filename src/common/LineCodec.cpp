@@ -33,6 +33,24 @@ const unsigned char* StrSkipUnescaped(const unsigned char* p, const unsigned cha
   return p;
 }
 
+bool StrHasEntityBytes(const std::string& text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  while (end - p >= 16) {
+    // Signed: bytes from 128 up compare below the blank too.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(v, space)) != 0) return true;
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (StrIsEntityByte(*p)) return true;
+  }
+  return false;
+}
+
 // Appends the text with "\" doubled and the bytes outside 32..127 as
 // entities; with filePlus every "+" as "&#43;" too; with keepBreaks CR, LF
 // and tab as they are.

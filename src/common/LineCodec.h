@@ -17,6 +17,9 @@ void StrDecodeLineInPlace(std::string& text);
 
 // For the list-file writer, which adds escapes of its own.
 inline bool StrIsEntityByte(unsigned char c) { return c < 32 || c >= 128; }
+// True when the text holds a byte that the stored form writes as an entity:
+// it is then not in the stored form.
+bool StrHasEntityBytes(const std::string& text);
 // The first byte from p on that the stored form encodes: "\", "+", bytes
 // below 32 and from 128 up.
 const unsigned char* StrSkipUnescaped(const unsigned char* p, const unsigned char* end);

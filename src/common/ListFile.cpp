@@ -17,7 +17,6 @@
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
-#include "common/SafeCopy.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 
@@ -305,7 +304,9 @@ void AppendText(std::string& out, const std::string& text) {
   }
 }
 
-constexpr size_t WriteBlock = 32751;
+// Whole pages at a time, and few of them: a write that ends inside a page,
+// and every write call, costs far more than the bytes it copies.
+constexpr size_t WriteBlock = 256 * 1024;
 
 // The new file, written in blocks while its lines are made; the run-log
 // lines name the target.
@@ -328,7 +329,7 @@ class TPrewrite {
       LogTrace("Write Rewrite not OK - " + target);
       ok_ = false;
     }
-    buffer_.reserve(WriteBlock * 8);
+    buffer_.reserve(WriteBlock + WriteBlock / 2);
   }
   ~TPrewrite() {
     if (fd_ >= 0) ::close(fd_);
@@ -338,10 +339,16 @@ class TPrewrite {
   std::string& Out() { return buffer_; }
   void Line() {
     ++lines_;
-    if (buffer_.size() >= WriteBlock * 4) Flush(false);
+    if (buffer_.size() >= WriteBlock) Flush(false);
   }
+  // Everything written and flushed to disk.
   bool Finish() {
     Flush(true);
+    if (fd_ >= 0 && ok_ && ::fsync(fd_) != 0) {
+      IOLastResult = errno;
+      LogTrace("Write Flush not OK - " + target_);
+      ok_ = false;
+    }
     if (fd_ >= 0 && ::close(fd_) != 0 && ok_) {
       IOLastResult = errno;
       LogTrace("Write Closefile not OK - " + target_);
@@ -383,31 +390,49 @@ bool RemoveIfPresent(const std::string& path) {
 
 }  // namespace
 
-bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
-                         const std::string& textName, const std::string& text, unsigned modeLimit) {
-  LogTrace("Write " + fileName);
+std::string StrListPrewriteName(const std::string& fileName) {
   const std::string name = FileNameOnly(fileName);
-  const std::string temp = TempFolder.empty() ? FileNameFolder(fileName) : TempFolder;
-  const std::string prewrite = name.empty() ? std::string() : temp + "Prewrite " + name;
-  const std::string previous = temp + "Previous " + name;
+  return name.empty() ? std::string() : FileNameFolder(fileName) + "Prewrite " + name;
+}
+
+std::string StrListPreviousName(const std::string& fileName) {
+  const std::string name = FileNameOnly(fileName);
+  return name.empty() ? std::string() : FileNameFolder(fileName) + "Previous " + name;
+}
+
+void FileCommitStep(const std::string& step) {
+  if (FileCommitStepHook) FileCommitStepHook(step);
+}
+
+void StrListAppendLine(std::string& out, const std::string& line) { AppendListLine(out, line); }
+
+bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
+                            const std::string& textName, const std::string& text, unsigned modeLimit,
+                            TListPrewrite& prewrite) {
+  LogTrace("Write " + fileName);
+  prewrite.Target = fileName;
+  prewrite.Copy = StrListPrewriteName(fileName);
   struct stat old {};
   const bool existed = PosixStat(fileName, old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = (existed ? old.st_mode & 0777 : 0666) & modeLimit;
+  if (!prewrite.Copy.empty()) UtilForceFolder(FileNameFolder(fileName));
 
-  TPrewrite file(prewrite, fileName, mode, existed);
+  TPrewrite file(prewrite.Copy, fileName, mode, existed);
   std::string& out = file.Out();
   auto plainLine = [&](const std::string& line) {
     out += line;
     out += "\r\n";
     file.Line();
   };
+  std::string scratch;
   for (size_t k = 0; k < lists.size() && k < 8 && file.Ok(); ++k) {
     const TListOut& slot = lists[k];
     if (!slot.List) continue;
     bool noName = slot.Name == StrListNoName;
     if (!slot.Name.empty() && !noName) plainLine(slot.Name);
-    for (const std::string& line : *slot.List) {
-      AppendListLine(out, line);
+    const TStrList& list = *slot.List;
+    for (size_t i = 0; i < list.size(); ++i) {
+      AppendListLine(out, slot.Line ? slot.Line(i, list[i], scratch) : list[i]);
       file.Line();
     }
     if (listCount > 1 && !noName) plainLine("EOF");
@@ -419,35 +444,58 @@ bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::
   }
   if (!file.Finish()) {
     const int cause = IOLastResult;
-    if (!prewrite.empty()) RemoveIfPresent(prewrite);
+    if (!prewrite.Copy.empty()) RemoveIfPresent(prewrite.Copy);
     IOLastResult = cause;
     return false;
   }
+  FileCommitStep("copy written");
+  return true;
+}
 
-  bool ok = true;
+bool StrListPutInPlace(const TListPrewrite& prewrite) {
+  const std::string& target = prewrite.Target;
+  const std::string previous = StrListPreviousName(target);
   RemoveIfPresent(previous);
-  if (FileExists(fileName)) {
-    // The old content stays reachable under "Previous" until the new one is
-    // in place; a second name for the same file is enough for that.
-    if (PosixLink(fileName, previous) != 0 && IOBodrelCopyfile(fileName, previous, false).empty()) {
-      const int cause = IOLastResult;
-      LogTrace("Write Rename to Previous not OK - " + fileName);
-      RemoveIfPresent(prewrite);
+  // The old content stays reachable under "Previous" until the new one is
+  // in place: a second name for the same file, or the file itself renamed
+  // where no second name can be made (the open then takes the complete
+  // copy, or failing that the previous file).
+  bool moved = false;
+  if (FileExists(target) && PosixLink(target, previous) != 0) {
+    if (PosixRename(target, previous) != 0) {
+      const int cause = errno;
+      LogTrace("Write Rename to Previous not OK - " + target);
+      StrListDropPrewrite(prewrite);
       IOLastResult = cause;
       return false;
     }
+    moved = true;
   }
-  int cause = 0;
-  if (IOBodrelCopyfile(prewrite, fileName, false).empty()) {
-    cause = IOLastResult != 0 ? IOLastResult : EIO;
-    LogTrace("Write Write Prewrite not OK - " + fileName);
-    ok = false;
+  FileCommitStep("previous kept");
+  if (PosixRename(prewrite.Copy, target) != 0) {
+    const int cause = errno;
+    LogTrace("Write Rename Prewrite not OK - " + target);
+    if (moved) PosixRename(previous, target);
+    RemoveIfPresent(previous);
+    StrListDropPrewrite(prewrite);
+    IOLastResult = cause;
+    return false;
   }
-  bool cleaned = RemoveIfPresent(previous);
-  cleaned = RemoveIfPresent(prewrite) && cleaned;
-  if (!ok) IOLastResult = cause;
-  if (!cleaned) LogTrace("Write Rename Prewrite not OK - " + fileName);
-  return ok;
+  FileCommitStep("copy in place");
+  if (!RemoveIfPresent(previous)) LogTrace("Write Remove Previous not OK - " + target);
+  FileCommitStep("previous removed");
+  return true;
+}
+
+void StrListDropPrewrite(const TListPrewrite& prewrite) {
+  if (!prewrite.Copy.empty()) PosixUnlink(prewrite.Copy);
+}
+
+bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
+                         const std::string& textName, const std::string& text, unsigned modeLimit) {
+  TListPrewrite prewrite;
+  return Str8ListsWritePrewrite(fileName, listCount, lists, textName, text, modeLimit, prewrite) &&
+         StrListPutInPlace(prewrite);
 }
 
 bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list,

@@ -9,6 +9,7 @@
 // "&#43;" for "+", a "?" in front of a line that starts with "?" or "!" or
 // has one character), which the reader removes again. Entities stay as they
 // are on reading; StrDecodeLine turns them back into bytes.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,9 +63,17 @@ class TByteFile {
 
 // One section slot of a list file for the writer. A slot without a list is
 // not written; the name StrListNoName writes no name line (and no "EOF").
+// With Line, each line of the list is written as Line gives it (from the
+// line's index and text, using scratch when it makes a new one), so that a
+// list changed on its way out need not be copied whole first.
 struct TListOut {
+  using TLineOut = std::function<const std::string&(size_t index, const std::string& line, std::string& scratch)>;
+  TListOut() = default;
+  TListOut(std::string name, const TStrList* list, TLineOut line = {})
+      : Name(std::move(name)), List(list), Line(std::move(line)) {}
   std::string Name;
   const TStrList* List = nullptr;
+  TLineOut Line;
 };
 
 // One section slot for the reader. Name is in/out: StrListNoName (or no
@@ -108,6 +117,36 @@ bool Str8ListsSaveToFile(const std::string& fileName, int listCount, const std::
                          const std::string& textName, const std::string& text, unsigned modeLimit = 0666);
 bool StrListSaveToFile(const std::string& fileName, const std::string& name, const TStrList& list,
                        unsigned modeLimit = 0666);
+
+// The safe write in its two steps, for writers that must do more between
+// them (the bodrel and its log commit together). The new content goes in
+// full to "Prewrite <name>" in the target's own folder and is flushed to
+// disk; putting it in place keeps the old file as "Previous <name>" beside
+// it (a second link to it, or the file renamed where links cannot be made)
+// until the copy has been renamed over the target.
+struct TListPrewrite {
+  std::string Target;
+  std::string Copy;
+};
+std::string StrListPrewriteName(const std::string& fileName);
+std::string StrListPreviousName(const std::string& fileName);
+// False, with nothing left behind and IOLastResult set, when the copy could
+// not be written and flushed.
+bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
+                            const std::string& textName, const std::string& text, unsigned modeLimit,
+                            TListPrewrite& prewrite);
+// False (IOLastResult set) when the target could not be replaced; it is
+// then as it was, and the copy is removed. The copy's bytes were flushed to
+// disk before: a power failure leaves the old file or the new one.
+bool StrListPutInPlace(const TListPrewrite& prewrite);
+void StrListDropPrewrite(const TListPrewrite& prewrite);
+// Tests see every step of a commit on disk: called with the step's name
+// after each.
+inline std::function<void(const std::string& step)> FileCommitStepHook;
+void FileCommitStep(const std::string& step);
+
+// Appends one line as a list file holds it, line end included.
+void StrListAppendLine(std::string& out, const std::string& line);
 
 // One line through the file's block buffer; false when no byte was left.
 bool StrListReadLine(TByteFile& file, std::string& line, bool entityMode);

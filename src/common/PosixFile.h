@@ -64,18 +64,31 @@ inline int PosixLink(const std::string& from, const std::string& to) {
   return ::link(PathToSystemBytes(from).c_str(), PathToSystemBytes(to).c_str());
 }
 
-inline bool PosixWriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
+// Every byte through write(fd, data, size, done), retried when a signal
+// interrupts it; false (errno set) when a write fails or takes nothing.
+template <typename Write>
+inline bool PosixWriteEvery(const char* data, size_t size, Write&& write) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(data + done, size - done, done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
       return false;
     }
-    data += n;
-    size -= size_t(n);
+    done += size_t(n);
   }
   return true;
+}
+
+inline bool PosixWriteAll(int fd, const char* data, size_t size) {
+  return PosixWriteEvery(data, size, [fd](const char* p, size_t n, size_t) { return ::write(fd, p, n); });
+}
+
+// As PosixWriteAll, at the given place of the file.
+inline bool PosixWriteAllAt(int fd, const char* data, size_t size, off_t at) {
+  return PosixWriteEvery(data, size,
+                         [fd, at](const char* p, size_t n, size_t done) { return ::pwrite(fd, p, n, at + off_t(done)); });
 }
 
 // Makes a rename inside the folder durable.

@@ -256,9 +256,8 @@ void AddWineLookUpTheWine(int row, const std::string& barcode) {
 void MainAddWineLookUpRow(int row, const std::string& barcode) {
   if (LookUpRunning) return;
   LookUpRunning = true;
-  MainDisplayingFromRow = true;
+  // Not a display from a Bodrel row: the pick takes the whole guide wine.
   if (row > 0) AddWineLookUpTheWine(row, barcode);
-  MainDisplayingFromRow = false;
   LookUpRunning = false;
 }
 

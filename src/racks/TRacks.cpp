@@ -188,56 +188,166 @@ TBodrelRack* TBodrelRackList::GetRack(int index) {
 }
 
 void TBodrelRackList::AddBottles(int typeBits, const TStrList& names, const TStrList& columns, const TStrList& rows) {
-  const char letter = RackTypeLetter(typeBits);
   const size_t located = std::min(columns.size(), rows.size());
-  // Bottles of a wine mostly share a rack.
-  std::string lastName;
-  int lastIndex = -1;
+  TStrList trimmed(located);
+  std::vector<TPlace> places;
+  places.reserve(located);
   for (size_t i = 0; i < located; ++i) {
+    if (i < names.size()) trimmed[i] = StrTrim(names[i]);
+    places.push_back(TPlace{trimmed[i], RackLabelToIndex(rows[i]), RackLabelToIndex(columns[i])});
+  }
+  AddPlaces(RackTypeLetter(typeBits), places);
+}
+
+void TBodrelRackList::AddPlaces(char letter, const std::vector<TPlace>& places) {
+  // Bottles of a wine mostly share a rack, or take turns in a few.
+  std::vector<std::pair<std::string_view, int>> seen;
+  for (const TPlace& place : places) {
     // Only a bottle with a place makes a rack: padded lists would otherwise
     // leave a rack without cells, which the next open drops.
-    const int r = RackLabelToIndex(rows[i]), c = RackLabelToIndex(columns[i]);
+    const int r = place.Row, c = place.Col;
     if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) continue;
-    const std::string name = i < names.size() ? StrTrim(names[i]) : std::string();
-    if (lastIndex < 0 || name != lastName) {
-      lastIndex = GetRackIndex(name);
-      lastName = name;
-    }
-    const TBodrelRack* listed = lastIndex >= 0 ? racks_[size_t(lastIndex)].get() : nullptr;
+    auto known = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == place.Name; });
+    if (known == seen.end()) known = seen.insert(seen.end(), {place.Name, GetRackIndex(std::string(place.Name))});
+    int& index = known->second;
+    const TBodrelRack* listed = index >= 0 ? racks_[size_t(index)].get() : nullptr;
     const long long rowsNow = listed ? listed->GetRowCount() : 0, columnsNow = listed ? listed->GetColCount() : 0;
     const long long growth = (r > rowsNow ? (r - rowsNow) * std::max<long long>(c, columnsNow) : 0) +
                              (c > columnsNow ? rowsNow * (c - columnsNow) : 0);
     if (grownCells_ + growth > RackBottleGrowthLimit) continue;
     grownCells_ += growth;
-    if (lastIndex < 0) {
+    if (index < 0) {
       TBodrelRack made;
-      made.sRackName = name;
-      Add(name, made);
-      lastIndex = Count() - 1;
+      made.sRackName = std::string(place.Name);
+      Add(made.sRackName, made);
+      index = Count() - 1;
     }
-    TBodrelRack& rack = *racks_[size_t(lastIndex)];
+    TBodrelRack& rack = *racks_[size_t(index)];
     // A bottle recorded on an unavailable cell leaves it unavailable: the
     // next rebuild would otherwise take it for an empty one.
     if (rack.GetRowCol(r, c) != '_') rack.SetRowCol(r, c, letter);
   }
 }
 
+namespace {
+
+// The record line's columns the racks read.
+struct TRackColumns {
+  size_t Type, Names, Cols, Rows, Count;
+};
+const TRackColumns& RackColumns() {
+  static const TRackColumns columns = [] {
+    TRackColumns c{size_t(IOBodrelColumnOfFieldID(fid::WineType2005)), size_t(IOBodrelColumnOfFieldID(fid::RackNames)),
+                   size_t(IOBodrelColumnOfFieldID(fid::RackCols)), size_t(IOBodrelColumnOfFieldID(fid::RackRows)), 0};
+    c.Count = std::max({c.Type, c.Names, c.Cols, c.Rows}) + 1;
+    return c;
+  }();
+  return columns;
+}
+
+// The text of an item as the splitter gives it, when that is the item's
+// own bytes: unquoted, or quoted with no quote inside, and nothing the
+// splitter or the old blank mark would change.
+bool PlainItem(const std::string& line, std::pair<size_t, size_t> span, std::string_view& text) {
+  auto [begin, end] = span;
+  if (begin < end && line[begin] == '"') {
+    if (end - begin < 2 || line[end - 1] != '"') return false;
+    ++begin;
+    --end;
+  }
+  text = std::string_view(line).substr(begin, end - begin);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 32 || c == '"' || c == '/' || c == '&' || c == '~' || c == '\\' ||
+        (c == '|' && i + 1 < text.size() && text[i + 1] == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A plain item's list split as the splitter splits it: at "," (";" when
+// there is none), blanks before an item skipped, none after the last
+// separator.
+void SplitPlainList(std::string_view text, std::vector<std::string_view>& items) {
+  items.clear();
+  const char separator = text.find(',') != std::string_view::npos ? ',' : ';';
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  while (i < n) {
+    const size_t start = i;
+    while (i < n && text[i] != separator) ++i;
+    items.push_back(text.substr(start, i - start));
+    if (i < n) ++i;
+    while (i < n && text[i] == ' ') ++i;
+  }
+}
+
+// RackLabelToIndex of the label, read in place for its usual forms: a
+// number, or one or two letters.
+int LabelIndex(std::string_view label) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto upper = [](char c) { return c >= 'a' ? c - 'a' : c - 'A'; };
+  if (!label.empty() && label.size() < 10 && std::all_of(label.begin(), label.end(), digit)) {
+    int n = 0;
+    for (char c : label) n = n * 10 + (c - '0');
+    return n;
+  }
+  if (label.size() == 1 && letter(label[0])) return upper(label[0]) + 1;
+  if (label.size() == 2 && letter(label[0]) && letter(label[1])) return (upper(label[0]) + 1) * 26 + upper(label[1]) + 1;
+  return RackLabelToIndex(std::string(label));
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool TBodrelRackList::AddPlainCSV2Racks(const std::string& recordLine) {
+  const TRackColumns& at = RackColumns();
+  thread_local std::vector<std::pair<size_t, size_t>> spans;
+  thread_local std::vector<std::string_view> names, columns, rows;
+  thread_local std::vector<TPlace> places;
+  StrCsvItemSpans(recordLine, at.Count, spans);
+  if (spans.size() < at.Count || recordLine.find(',') == std::string::npos) return false;
+  std::string_view type, nameText, columnText, rowText;
+  if (!PlainItem(recordLine, spans[at.Type], type) || !PlainItem(recordLine, spans[at.Names], nameText) ||
+      !PlainItem(recordLine, spans[at.Cols], columnText) || !PlainItem(recordLine, spans[at.Rows], rowText)) {
+    return false;
+  }
+  SplitPlainList(columnText, columns);
+  if (columns.empty()) return true;
+  SplitPlainList(rowText, rows);
+  SplitPlainList(nameText, names);
+  const size_t located = std::min(columns.size(), rows.size());
+  places.clear();
+  for (size_t i = 0; i < located; ++i) {
+    places.push_back(TPlace{i < names.size() ? Trimmed(names[i]) : std::string_view(), LabelIndex(rows[i]),
+                            LabelIndex(columns[i])});
+  }
+  AddPlaces(RackTypeLetter(IOBodrelWineTypeBits(std::string(type))), places);
+  return true;
+}
+
 void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
-  static const int typeColumn = IOBodrelColumnOfFieldID(fid::WineType2005),
-                   namesColumn = IOBodrelColumnOfFieldID(fid::RackNames),
-                   columnsColumn = IOBodrelColumnOfFieldID(fid::RackCols),
-                   rowsColumn = IOBodrelColumnOfFieldID(fid::RackRows);
-  static const uint64_t others = ~((uint64_t(1) << typeColumn) | (uint64_t(1) << namesColumn) |
-                                   (uint64_t(1) << columnsColumn) | (uint64_t(1) << rowsColumn));
+  if (AddPlainCSV2Racks(recordLine)) return;
+  const TRackColumns& at = RackColumns();
+  static const uint64_t others =
+      ~((uint64_t(1) << at.Type) | (uint64_t(1) << at.Names) | (uint64_t(1) << at.Cols) | (uint64_t(1) << at.Rows));
   TStrList items;
-  StrCsvToListSkipping(recordLine, items, others, size_t(std::max({typeColumn, namesColumn, columnsColumn, rowsColumn})) + 1);
-  if (items.size() <= size_t(rowsColumn)) items.resize(size_t(rowsColumn) + 1);
+  StrCsvToListSkipping(recordLine, items, others, at.Count);
+  if (items.size() < at.Count) items.resize(at.Count);
   TStrList names, columns, rows;
-  StrCsvToList(WithBlanks(items[size_t(columnsColumn)]), columns);
+  StrCsvToList(WithBlanks(items[at.Cols]), columns);
   if (columns.empty()) return;
-  StrCsvToList(WithBlanks(items[size_t(rowsColumn)]), rows);
-  StrCsvToList(WithBlanks(items[size_t(namesColumn)]), names);
-  AddBottles(IOBodrelWineTypeBits(items[size_t(typeColumn)]), names, columns, rows);
+  StrCsvToList(WithBlanks(items[at.Rows]), rows);
+  StrCsvToList(WithBlanks(items[at.Names]), names);
+  AddBottles(IOBodrelWineTypeBits(items[at.Type]), names, columns, rows);
 }
 
 void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {

@@ -7,6 +7,7 @@
 // saves too.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -93,7 +94,17 @@ class TBodrelRackList {
   void AddRecord2Racks(const TBodrel& record);
 
  private:
+  // One located bottle: its rack's name, trimmed, and its place.
+  struct TPlace {
+    std::string_view Name;
+    int Row;
+    int Col;
+  };
   void AddBottles(int typeBits, const TStrList& names, const TStrList& columns, const TStrList& rows);
+  void AddPlaces(char letter, const std::vector<TPlace>& places);
+  // The usual record line, read in place; false for a line that the general
+  // reading must take (quotes or codes inside its lists).
+  bool AddPlainCSV2Racks(const std::string& recordLine);
   std::vector<std::unique_ptr<TBodrelRack>> racks_;
   TStrList rackNames_;
   long long grownCells_ = 0;

@@ -59,13 +59,17 @@ TEST_F(Copies, PlantedLinksAreNeverWrittenThrough) {
   ASSERT_TRUE(IOBodrelSave(true));
   const std::string victim = TestRoot() + "/victim.txt";
   WriteFile(victim, "precious");
+  // Where the writers make their files, and where earlier builds made them.
   const std::string planted[] = {
-      TempFolder + "Prewrite Home.bxt",     TempFolder + "Previous Home.bxt",  BodrelsFolder + "Prewrite Home.bxt",
-      TempFolder + "Prewrite Home.log",     TempFolder + "Previous Home.log",  BodrelsFolder + "Prewrite Home.log",
-      backups + "Prewrite Backup of Home.Log", TempFolder + "Local_Copy of Home.csv",
+      BodrelsFolder + "Prewrite Home.bxt", BodrelsFolder + "Previous Home.bxt",
+      BodrelsFolder + "Prewrite Home.log", TempFolder + "Local_Copy of Home.csv",
       TempFolder + "Prewrite Local_Copy of Home.csv", ConfigFolder + "Prewrite Drovel.ini",
   };
+  const std::string earlier[] = {TempFolder + "Prewrite Home.bxt", TempFolder + "Previous Home.bxt",
+                                 TempFolder + "Prewrite Home.log", TempFolder + "Previous Home.log",
+                                 BodrelsFolder + "Previous Home.log", backups + "Prewrite Backup of Home.Log"};
   for (const std::string& link : planted) ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0) << link;
+  for (const std::string& link : earlier) ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0) << link;
 
   TBodrel r;
   IOBodrelReadRecord("", r, 1);
@@ -106,7 +110,7 @@ TEST_F(Copies, CopiesAreNeverWiderThanTheBodrel) {
   ASSERT_TRUE(IOBodrelSave(true));
   ASSERT_TRUE(IOBodrelClose());
   for (const std::string& copy :
-       {bodrel, BodrelsFolder + "Home.log", TempFolder + "Local_Copy of Home.csv", backups + "Backup of Home.Log",
+       {bodrel, BodrelsFolder + "Home.log", TempFolder + "Local_Copy of Home.csv",
         backups + "Backup 15 Mar 2021 of Home.csv", backups + "Backup 15 Mar 2021 of Changed Home.csv"}) {
     EXPECT_EQ(Mode(copy), 0600u) << copy;
   }

@@ -1,7 +1,10 @@
-// A save killed at any moment leaves the bodrel and its log either as they
-// were or as the save meant to leave them, never a mix, an empty file or a
-// lost record. A child process (drovel_save_probe) does the save; the test
-// kills it at points spread over the whole save.
+// A save killed at any moment leaves the bodrel and its log, once the next
+// open has completed or taken back what the kill cut short, both as they
+// were or both as the save meant to leave them: never the one old and the
+// other new, an empty file or a lost record. A child process
+// (drovel_save_probe) does the save; the test kills it at points spread
+// over the whole save, the log's part included, and tells how many kills
+// hit each stage.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "common/Clock.h"
@@ -39,17 +43,34 @@ bool StartProbe(QProcess& probe) {
   return probe.readLine().trimmed() == "ready";
 }
 
-// What the next open finds of the bodrel and of its log: the open and the
-// log's open restore a file that a cut-short write left only as its copy.
-std::pair<std::string, std::string> FoundByTheOpen(const std::string& bodrel) {
-  if (!FileExists(bodrel)) {
-    TBodrel work;
-    EXPECT_TRUE(IOBodrelEnsureOpen(bodrel, work, false));
-    EXPECT_TRUE(IOBodrelClose());
+// The stage of the save that a kill hit, told by the files it left.
+std::string StageHit(const std::string& bodrel, const std::string& newBodrel) {
+  const std::string folder = BodrelsFolder;
+  const bool copy = FileExists(folder + "Prewrite Home.bxt");
+  const std::string journal = folder + "Prewrite Home.log";
+  if (!FileExists(journal)) {
+    if (copy) return "writing the bodrel's copy";
+    return ReadFile(bodrel) == newBodrel ? "after the save" : "before the bodrel's copy";
   }
-  LogOpenLogfile(bodrel);
-  LogCloseLogfile();
-  return {ReadFile(bodrel), ReadFile(LogLogfileName(bodrel))};
+  const std::string bytes = ReadFile(journal);
+  const bool whole = bytes.size() >= 5 && bytes.compare(bytes.size() - 5, 5, "EOF\r\n") == 0;
+  return whole ? "putting the pair in place" : "writing the log's entries";
+}
+
+// What the next open finds of the bodrel and of its log, once it has
+// completed or taken back a save that was cut short.
+std::pair<std::string, std::string> FoundByTheOpen(const std::string& bodrel) {
+  TBodrel work;
+  EXPECT_TRUE(IOBodrelEnsureOpen(bodrel, work, false));
+  std::pair<std::string, std::string> found{ReadFile(bodrel), ReadFile(LogLogfileName(bodrel))};
+  // Nothing of the save is left beside them.
+  for (const char* side : {"Prewrite Home.bxt", "Previous Home.bxt", "Prewrite Home.log", "Previous Home.log"}) {
+    EXPECT_FALSE(FileExists(BodrelsFolder + side)) << side;
+  }
+  // Closed as it was found: the open's repairs are not saved.
+  BodrelChanged = false;
+  EXPECT_TRUE(IOBodrelClose());
+  return found;
 }
 
 TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
@@ -92,7 +113,8 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   // The kills come in rounds spread from the start of the save to a little
   // past its end; each round first times a whole save again, since the
   // machine's load changes the save's pace.
-  int foundOld = 0, foundNew = 0, newLogs = 0;
+  int foundOld = 0, foundNew = 0;
+  std::map<std::string, int> stages;
   for (int k = 0; k < Kills; ++k) {
     const int point = k % KillsPerRound;
     if (point == 0 && k > 0) fullSave();
@@ -107,20 +129,25 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
     ::kill(pid_t(probe.processId()), SIGKILL);
     probe.waitForFinished(60000);
 
+    const std::string stage = StageHit(bodrel, newBodrel);
+    ++stages[stage];
     const auto [foundBodrel, foundLog] = FoundByTheOpen(bodrel);
-    ASSERT_TRUE(foundBodrel == oldBodrel || foundBodrel == newBodrel)
-        << "kill " << k << " after " << delay.count() << " us left " << foundBodrel.size() << " bytes";
-    ASSERT_TRUE(foundLog == oldLog || foundLog == newLog)
-        << "kill " << k << " after " << delay.count() << " us left a log of " << foundLog.size() << " bytes";
-    (foundBodrel == newBodrel ? foundNew : foundOld) += 1;
-    if (foundLog == newLog) ++newLogs;
+    const bool bothOld = foundBodrel == oldBodrel && foundLog == oldLog;
+    const bool bothNew = foundBodrel == newBodrel && foundLog == newLog;
+    ASSERT_TRUE(bothOld || bothNew) << "kill " << k << " after " << delay.count() << " us, " << stage
+                                    << ", left a bodrel of " << foundBodrel.size() << " bytes"
+                                    << (foundBodrel == oldBodrel   ? " (old)"
+                                        : foundBodrel == newBodrel ? " (new)"
+                                                                   : "")
+                                    << " and a log of " << foundLog.size() << " bytes"
+                                    << (foundLog == oldLog ? " (old)" : foundLog == newLog ? " (new)" : "");
+    (bothNew ? foundNew : foundOld) += 1;
   }
-  // The kills hit the save before the new bodrel took the old one's place,
-  // between that and the log's turn, and after both.
-  std::printf("kills %d: old %d, new %d, new log %d\n", Kills, foundOld, foundNew, newLogs);
+  std::printf("kills %d: both old %d, both new %d\n", Kills, foundOld, foundNew);
+  for (const auto& [stage, count] : stages) std::printf("  %3d %s\n", count, stage.c_str());
+  // The kills hit the save before its commit and after it.
   EXPECT_GE(foundOld, 5);
-  EXPECT_GE(foundNew - newLogs, 1);
-  EXPECT_GE(newLogs, 5);
+  EXPECT_GE(foundNew, 5);
 
   // Whatever was left behind, the next save writes the new content.
   WriteFile(bodrel, oldBodrel);

@@ -307,7 +307,8 @@ TEST_F(ListFileTest, WriteReplacesSafelyAndLeavesNoSideFiles) {
   ASSERT_EQ(::stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   for (const std::string& side : {TempFolder + "Prewrite Home.bxt", TempFolder + "Previous Home.bxt",
-                                  BodrelsFolder + "Prewrite Home.bxt", BodrelsFolder + "Pre write Home.bxt"}) {
+                                  BodrelsFolder + "Prewrite Home.bxt", BodrelsFolder + "Pre write Home.bxt",
+                                  BodrelsFolder + "Previous Home.bxt"}) {
     EXPECT_FALSE(FileExists(side)) << side;
   }
 }
@@ -316,10 +317,9 @@ TEST_F(ListFileTest, FailedWriteLeavesTheTargetAlone) {
   const std::string f = Path("Keep.bxt");
   WriteFile(f, "precious\r\n");
   TStrList list{"new"};
-  const std::string savedTemp = TempFolder;
-  TempFolder = BodrelsFolder + "no such folder/";
+  // The copy's name beside the target is taken by a folder.
+  WriteFile(Path("Prewrite Keep.bxt/inside"), "x");
   EXPECT_FALSE(StrListSaveToFile(f, "Name", list));
-  TempFolder = savedTemp;
   EXPECT_EQ(ReadFile(f), "precious\r\n");
   EXPECT_TRUE(RunLogWrote("Write Rewrite not OK - " + f));
 
@@ -327,8 +327,17 @@ TEST_F(ListFileTest, FailedWriteLeavesTheTargetAlone) {
   WriteFile(Path("plain file"), "x");
   const std::string impossible = Path("plain file/sub/Target.bxt");
   EXPECT_FALSE(StrListSaveToFile(impossible, "Name", list));
-  EXPECT_TRUE(RunLogWrote("Write Write Prewrite not OK - " + impossible));
-  EXPECT_FALSE(FileExists(TempFolder + "Prewrite Target.bxt"));
+  EXPECT_TRUE(RunLogWrote("Write Rewrite not OK - " + impossible));
+
+  // The copy cannot take the target's name (a folder stands there): the
+  // folder stays, and no copy or previous file is left beside it.
+  const std::string blocked = Path("Blocked.bxt");
+  WriteFile(blocked + "/inside", "x");
+  EXPECT_FALSE(StrListSaveToFile(blocked, "Name", list));
+  EXPECT_TRUE(RunLogWrote("Write Rename Prewrite not OK - " + blocked));
+  EXPECT_EQ(ReadFile(blocked + "/inside"), "x");
+  EXPECT_FALSE(FileExists(Path("Prewrite Blocked.bxt")));
+  EXPECT_FALSE(FileExists(Path("Previous Blocked.bxt")));
 }
 
 TEST_F(ListFileTest, EncodeAndDecodeTables) {

@@ -6,6 +6,8 @@
 
 #include "RacksFixture.h"
 #include "bodrel/RecordHelpers.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/TextFiles.h"
 
@@ -194,6 +196,47 @@ TEST_F(Occupancy, PlacesFromDamagedFilesGiveDefiniteResults) {
       Wine(1, 5, "", "Main,Main,Main,Main,Main", "2,5000,-1,2,1", "1,1,1,99999999999,\"\"\"")));
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.GetRack(0)->Rows, (TStrList{"o_o", "ooo"}));
+}
+
+TEST_F(Occupancy, RecordLinesReadInPlaceGiveWhatTheRecordsGive) {
+  // The rack items of a line as files hold them: the usual ones, which are
+  // read in place, and ones with codes inside, which take the general
+  // reading. Each gives the racks its record gives.
+  struct Case {
+    const char* names;
+    const char* columns;
+    const char* rows;
+  } cases[] = {
+      {"\"Main;Side;Main\"", "\"1;2;3\"", "\"1;1;2\""},
+      {"\"Main,Main\"", "\"A,B\"", "\"1 F,2\""},
+      {"\"Main;Side;Main\"", "\"a;bc;AB\"", "\"z;ZZ;3\""},
+      {"Main", "4", "5"},
+      {"\" Main ; Side\"", "\" 1; 2\"", "\"1 ;2 \""},
+      {"\"Main;Side;\"", "\"1;2;\"", "\"3;4;\""},
+      {"\"Main;Main;Main\"", "\"1;2\"", "\"1\""},
+      {"", "\"1;2;3\"", "\"1;2;3\""},
+      {"\"Cave d&#233;;Cave d&#233;\"", "\"1;2\"", "\"1;1\""},
+  };
+  const size_t namesAt = size_t(IOBodrelColumnOfFieldID(fid::RackNames)),
+               columnsAt = size_t(IOBodrelColumnOfFieldID(fid::RackCols)),
+               rowsAt = size_t(IOBodrelColumnOfFieldID(fid::RackRows));
+  for (const Case& c : cases) {
+    std::string line = StoredLine(Wine(1, 3, "", "x", "x", "x", TypeWhite));
+    for (auto [column, text] : {std::pair{rowsAt, c.rows}, {columnsAt, c.columns}, {namesAt, c.names}}) {
+      size_t begin = 0, end = 0;
+      ASSERT_TRUE(StrCsvItemSpan(line, column, begin, end));
+      line.replace(begin, end - begin, text);
+    }
+    TBodrel record;
+    IOBodrelRecordFromCsv(record, line);
+    TBodrelRackList fromLine, fromRecord;
+    fromLine.AddCSV2Racks(line);
+    fromRecord.AddRecord2Racks(record);
+    ASSERT_EQ(fromLine.Count(), fromRecord.Count()) << c.names;
+    for (int i = 0; i < fromLine.Count(); ++i) {
+      EXPECT_EQ(fromLine.GetRack(i)->Rack2CSV(), fromRecord.GetRack(i)->Rack2CSV()) << c.names;
+    }
+  }
 }
 
 TEST_F(Occupancy, DamagedPlacesCannotMakeRacksWithoutEnd) {

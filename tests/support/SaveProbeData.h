@@ -17,7 +17,7 @@ namespace drovel::test {
 
 constexpr int ProbeRecords = 2000;
 constexpr int ProbeOldLogEntries = 3000;
-constexpr int ProbeNewLogEntries = 40;
+constexpr int ProbeNewLogEntries = 400;
 
 inline std::string ProbeBodrel() { return BodrelsFolder + "Home.bxt"; }
 

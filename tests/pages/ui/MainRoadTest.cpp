@@ -27,6 +27,7 @@
 #include "common/Countries.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "common/Main.h"
@@ -271,6 +272,29 @@ TEST(FieldSelectDialog, FreeTextAndNotesModes) {
   };
   EXPECT_EQ(FldSelectPickField("Price", ",SKU,2005User Field 7", "x"), "");
   FldSelectExecHook = nullptr;
+}
+
+TEST_F(MainRoad, AGuideWinePickedFromTheAddWineGridFillsThePage) {
+  IniInitSearchColumns();
+  const guidegen::TMadeWine& wine = Guide.Wines[1];
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  BgndDisplaySearch(wine.Winery + " " + wine.Label);
+  TWineGrid& grid = MainAddWineGrid();
+  int row = 0;
+  for (int r = 1; r < grid.RowCount() && row == 0; ++r) {
+    if (grid.Cell(4, r) == wine.Winery && grid.Cell(5, r) == wine.Label) row = r;
+  }
+  ASSERT_GT(row, 0) << "the search lists the wine";
+  const std::string vintage = grid.Cell(0, row);
+  ASSERT_FALSE(vintage.empty());
+
+  MainAddWineLookUpRow(row, std::string());
+  EXPECT_EQ(FromQString(Form->sAddWineWinery->currentText()), wine.Winery);
+  EXPECT_EQ(FromQString(Form->ControlAs<QComboBox>("sAddWineLabel")->currentText()), wine.Label);
+  EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sAddWineVintage")->text()), vintage);
+  EXPECT_EQ(StrDecodeLine(MainAddWineRecord.Wine.Names.Winery), wine.Winery);
+  EXPECT_EQ(IOBodrelByteToYearText(MainAddWineRecord.Wine.Vintage), vintage);
 }
 
 }  // namespace
