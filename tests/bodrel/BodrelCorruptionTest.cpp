@@ -45,7 +45,7 @@ TEST_F(Corruption, BlanksOnlyAndARegionAloneCountAsNoName) {
   // Codes that read as blanks and line breaks count as blanks too; a name
   // of digits is a name.
   OpenInMemory(Home, {Wine(1), Nameless(2, {" ", "  ", " ", ""}), Nameless(3, {"", "", "", "AUS Barossa"}),
-                      Nameless(4, {"1924", "", "", ""}), Nameless(5, {"&#032;", "/n", "&#009;&#010;", "AUS"})});
+                      Nameless(4, {"1924", "", "", ""}), Nameless(5, {"&#032;", "\r\n", "&#009;&#010;", "AUS"})});
   Dialogs().Expect("Record 2+5 of Home.bxt", mrOk);
   IOBodrelCheckCorruption();
 }
