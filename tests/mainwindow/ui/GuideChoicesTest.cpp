@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-#include "GuideMaker.h"
+#include "MadeGuide.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "common/Countries.h"
@@ -34,12 +34,7 @@ class GuideChoices : public MainWindowTest {
     guidegen::TMakeOptions options;
     options.Code = "USA";
     options.Wines = 150;
-    Guide = guidegen::MakeGuide(options);
-    guidegen::TFiles files = guidegen::SharedFiles();
-    files.merge(guidegen::GuideFiles(Guide));
-    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
-    IniLoadCountryTable();
-    RefInitData("USA");
+    Guide = LoadMadeGuide(options);
   }
   guidegen::TMadeGuide Guide;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "GuideMaker.h"
+#include "MadeGuide.h"
 #include "MainWindowFixture.h"
 #include "../../bodrel/OpenState.h"
 #include "TestSupport.h"
@@ -64,12 +64,7 @@ class SearchBoxes : public MainWindowTest {
     options.Code = "AUS";
     options.Wines = 300;
     options.TypeFile = guidegen::TTypeFile::Redirect;
-    Guide = guidegen::MakeGuide(options);
-    guidegen::TFiles files = guidegen::SharedFiles();
-    files.merge(guidegen::GuideFiles(Guide));
-    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
-    IniLoadCountryTable();
-    RefInitData("AUS");
+    Guide = LoadMadeGuide(options);
     // The first-run sample's wine: "Quellfield Estate", "Tallow Block Shiraz".
     Typed = "quellfield tallow";
   }

@@ -18,7 +18,7 @@
 #include <memory>
 #include <set>
 
-#include "GuideMaker.h"
+#include "MadeGuide.h"
 #include "TestSupport.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -88,12 +88,7 @@ class MainRoad : public ::testing::Test {
     guidegen::TMakeOptions options;
     options.Code = "USA";
     options.Wines = 150;
-    Guide = guidegen::MakeGuide(options);
-    guidegen::TFiles files = guidegen::SharedFiles();
-    files.merge(guidegen::GuideFiles(Guide));
-    for (const auto& [name, bytes] : files) WriteFile(RefFolder + name, bytes);
-    IniLoadCountryTable();
-    RefInitData("USA");
+    Guide = LoadMadeGuide(options);
     DoMainInitialization();
     Form = std::make_unique<TMainForm>();
     Form->resize(1200, 800);
