@@ -253,6 +253,8 @@ void BgndDisplaySearch(const std::string& text) {
   if (MainDisplayPending) return;
   IOBodrelGridSummary(&grid, true, -1);
   const int n = GridDataRowCount(&grid);
+  // Every row of a search is the guide's: a pick looks it up there.
+  MainAddWineGuideRows = n;
   if (n > 0) {
     MainStatusText(std::string(n >= 50 ? "At Least " : "") + std::to_string(grid.RowCount() - 1) +
                    " matching wines");

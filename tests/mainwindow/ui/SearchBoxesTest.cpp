@@ -104,6 +104,7 @@ TEST_F(SearchBoxes, APauseInTypingListsTheGuidesMatchesWithValues) {
   EXPECT_EQ(rows[0][0], "2016") << "the latest vintage";
   EXPECT_NE(rows[0][3], "") << "a value";
   EXPECT_EQ(MainAddWineGrid().Cell(3, 0), "Value");
+  EXPECT_EQ(MainAddWineGuideRows, int(rows.size())) << "a pick of any row looks in the guide";
   EXPECT_EQ(MainStatusLine, std::to_string(rows.size()) + " matching wines");
 }
 
