@@ -210,6 +210,8 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full);
 // A field of record n read from its line; empty when the line or the field
 // is missing.
 std::string IOBodrelGetLineField(int n, int id);
+// A field of a stored record line.
+std::string IOBodrelFieldOfLine(const std::string& line, int id);
 // The CSV items of line n, after the pending write (and, with saveFirst, a
 // save).
 void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst);

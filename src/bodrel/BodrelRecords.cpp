@@ -4,7 +4,9 @@
 // to one record costs one line conversion.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/CommonTypes.h"
@@ -157,8 +159,8 @@ void IOBodrelRemoveRecordLine(int n) {
 
 // ---- Lines
 
-void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
-  TBodrelLock lock(BodrelMutex);
+namespace {
+void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TBodrel& record, bool full) {
   const bool wasParsing = IOBodrelParsingLine;
   IOBodrelParsingLine = true;
   struct TRestore {
@@ -166,12 +168,8 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
     ~TRestore() { IOBodrelParsingLine = value; }
   } restore{wasParsing};
 
-  if (n == 1) UtilProcessMessages(false);
   // The stored line is read in place; only a line that needs a repair is
   // copied.
-  const TStrList& lines = RecordLines();
-  static const std::string none;
-  const std::string& stored = n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none;
   std::string repaired;
   if (stored.find("|_") != std::string::npos || stored.find("\\\\\\") != std::string::npos) {
     repaired = StrListGetItem(n, lines);
@@ -195,10 +193,45 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
     IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
   }
 }
+}  // namespace
+
+void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
+  TBodrelLock lock(BodrelMutex);
+  if (n == 1) {
+    // Served as a line being read, as before any of the lines.
+    const bool wasParsing = std::exchange(IOBodrelParsingLine, true);
+    UtilProcessMessages(false);
+    IOBodrelParsingLine = wasParsing;
+  }
+  const TStrList& lines = RecordLines();
+  static const std::string none;
+  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, full);
+}
+
+void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
+  if (n <= 0 || n > copy.RecordCount()) {
+    record = BlankBodrel;
+    return;
+  }
+  ParseStoredLine(copy.Lines[size_t(n)], copy.Lines, n, record, true);
+  NotesToDisplay(record.Data.UserNotes1);
+  NotesToDisplay(record.Data.UserNotes2);
+  record.Wine.VintageCount = 1;
+  if (record.Wine.Merit > 0 && record.Wine.Merit < 10) {
+    record.Wine.Merit = int8_t(record.Wine.Merit * 10);
+    record.Wine.GuideMerit = uint8_t(record.Wine.Merit);
+    record.Wine.RefRating = uint8_t(record.Wine.Merit);
+  }
+  if (ImpossibleValue(record.Wine.Value)) record.Wine.Value = 0;
+  record.RecordID = int16_t(n);
+}
 
 std::string IOBodrelGetLineField(int n, int id) {
   TBodrelLock lock(BodrelMutex);
-  const std::string line = StrListGetItem(n, BodrelLines);
+  return IOBodrelFieldOfLine(StrListGetItem(n, BodrelLines), id);
+}
+
+std::string IOBodrelFieldOfLine(const std::string& line, int id) {
   if (line.empty()) return std::string();
   const int column = IOBodrelColumnOfFieldID(id);
   if (RecordLineFieldIDs[size_t(column)] != id) return std::string();

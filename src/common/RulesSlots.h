@@ -24,6 +24,9 @@ struct TRulesSlots : TSlotGroup {
                                    TWineFilter& filter, int start, int count, int vintagesPerWine, int source));
   DROVEL_SLOT(IOBodrelFindNext, int(const std::string& file, TBodrel& result, const TSearchCallback& callback,
                                      TWineFilter& filter, int start, int maxMatches, int vintagesPerWine, int source));
+  // The guide wine of a barcode: the record gets the barcode and, when the
+  // guide has the wine, its wine part.
+  DROVEL_SLOT(IOBodrelGuideMatchForBarcode, int(const std::string& file, TBodrel& record, const std::string& barcode));
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));

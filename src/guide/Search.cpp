@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
@@ -67,12 +68,12 @@ void AppendHit(std::string& list, int index, int& hits) {
 }
 
 // The upper-cased name fields of record line n.
-std::string NameFieldsText(int n) {
+std::string NameFieldsText(const std::string& line) {
   static const char* const Fields[] = {"2005Winery", "2005Label", "2005Variety", "2005Region",
                                        "2005Barcode", "SKU",      "2005Tags"};
-  std::string text = IOBodrelGetLineField(n, FieldIDByExactName("2005Vintage"));
+  std::string text = IOBodrelFieldOfLine(line, FieldIDByExactName("2005Vintage"));
   for (const char* field : Fields) {
-    const std::string value = IOBodrelGetLineField(n, FieldIDByExactName(field));
+    const std::string value = IOBodrelFieldOfLine(line, FieldIDByExactName(field));
     if (!value.empty()) text += " " + value;
   }
   return StrUpperCase(StrDecodeLine(text));
@@ -203,18 +204,28 @@ std::string SearchBodrelIndexes(const std::string& query, const std::string& bod
   std::erase_if(words, [](const std::string& w) { return w.empty(); });
   LogTraceFlush(" BODREL SearchForWine 1 = " + q);
   std::string result;
-  if (!IOBodrelOpenForSearch(bodrel)) {
+  // Another bodrel file is searched in a copy; the open one stays open.
+  std::shared_ptr<const TBodrelCopy> copy;
+  if (!ClipboardMode && IOBodrelIsOtherFile(bodrel)) copy = IOBodrelCopyOf(bodrel);
+  if (!copy && (IOBodrelIsOtherFile(bodrel) || !IOBodrelOpenForSearch(bodrel))) {
     LogTraceFlush("Index Done");
     return result;
   }
   TBodrel work;
-  const int count = IOBodrelRecordCount(bodrel, work);
+  const int count = copy ? copy->RecordCount() : IOBodrelRecordCount(bodrel, work);
   TPump pump;
   for (int n = 1; n <= count && !SearchInterruptRequested; ++n) {
     pump.Serve();
-    if (size_t(n) >= BodrelLines.size()) break;
-    if (!Matches(StrUpperCase(StrDecodeLine(BodrelLines[size_t(n)])), q, words)) continue;
-    if (!allFields && !Matches(NameFieldsText(n), q, words)) continue;
+    std::string line;
+    if (copy) {
+      line = copy->Lines[size_t(n)];
+    } else {
+      TBodrelLock lock(BodrelMutex);
+      if (size_t(n) >= BodrelLines.size()) break;
+      line = BodrelLines[size_t(n)];
+    }
+    if (!Matches(StrUpperCase(StrDecodeLine(line)), q, words)) continue;
+    if (!allFields && !Matches(NameFieldsText(line), q, words)) continue;
     AppendHit(result, n, hits);
   }
   LogTraceFlush("Index Done");
@@ -235,6 +246,7 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
   LogTrace("> Search");
 
   std::string indexes;
+  std::shared_ptr<const TBodrelCopy> copy;
   const int groupField = -1;
   if (sourceKind == SearchKindGuide) {
     if (!append) CallUp(sink.Headings, sourceKind);
@@ -243,6 +255,8 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
   } else {
     if (!append) CallUp(sink.Headings, sourceKind);
     indexes = SearchBodrelIndexes(q, source, hits, allFields);
+    // The copy the indexes came from, when the source is another file.
+    if (!indexes.empty() && !ClipboardMode && IOBodrelIsOtherFile(source)) copy = IOBodrelCopyOf(source);
   }
   TStrList items;
   StrCsvToList(StrReplacedExact(StrReplacedExact(indexes, "\r\n", ""), "\n", ""), items);
@@ -261,7 +275,11 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
       RefRecordToBodrel(index, year, record);
       record.Wine.Value = float(RefEstimateRecordValue(record, true) * ExchangeRate);
     } else {
-      if (!IOBodrelReadRecord(source, record, index)) continue;
+      if (copy) {
+        IOBodrelCopyRecord(*copy, index, record);
+      } else if (!IOBodrelReadRecord(source, record, index)) {
+        continue;
+      }
       SearchLastBodrelRecord = index;
     }
     CallUp(sink.AddRow, record, groupField, sourceKind);

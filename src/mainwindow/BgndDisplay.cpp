@@ -1,13 +1,18 @@
 #include "mainwindow/BgndDisplay.h"
 
+#include <algorithm>
+
 #include "bodrel/BodrelIO.h"
 #include "bodrel/ListBodrel.h"
+#include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
+#include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
@@ -16,6 +21,7 @@
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainSearch.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel {
 
@@ -158,19 +164,155 @@ int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWine
   return shown;
 }
 
+void BgndCollectLabel(const TBodrel& match) {
+  const std::string label = StrDecodeLine(match.Wine.Names.Label);
+  const auto same = [&](const std::string& entry) { return StrSameText(entry, label); };
+  if (std::find_if(BgndHitLabels.begin(), BgndHitLabels.end(), same) == BgndHitLabels.end()) {
+    BgndHitLabels.push_back(label);
+  }
+}
+
+namespace {
+bool SameNames(const TBodrel& a, const TBodrel& b) {
+  const TWineStrings &x = a.Wine.Names, &y = b.Wine.Names;
+  return StrSameText(x.Winery, y.Winery) && StrSameText(x.Label, y.Label) && StrSameText(x.Variety, y.Variety);
+}
+
+// The label choices: a blank and the labels of the guide wines the filter
+// names, or the guide's whole list when none was added to the blank.
+void RebuildHitLabels(const TWineFilter& working, int limit) {
+  BgndHitLabels.assign(1, std::string());
+  TWineFilter labels = working;
+  TBodrel result = BlankBodrel;
+  CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), result, TSearchCallback(BgndCollectLabel), labels, 0, limit,
+           1, SearchSourceGuide);
+  BgndHitLabels = RefSortedIgnoringCase(BgndHitLabels);
+  if (!BgndSetAddWineLabelChoices) return;
+  if (BgndHitLabels.size() >= 2) {
+    BgndSetAddWineLabelChoices(BgndHitLabels);
+    return;
+  }
+  TStrList all;
+  all.reserve(RefLabelDropDown.size());
+  for (const std::string& label : RefLabelDropDown) all.push_back(StrDecodeLine(label));
+  BgndSetAddWineLabelChoices(all);
+}
+
+// Digits alike but for leading zeros: the same number, however long.
+bool SameBarcodeNumber(const std::string& a, const std::string& b) {
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return digits(a) && digits(b) && StrStripLeadingZeros(a) == StrStripLeadingZeros(b);
+}
+
+// One guide wine shown by a typed barcode: it becomes the Add Wine wine.
+// Whether one of a wine's barcodes (a comma list) is the typed one: its
+// leading zeros go while it differs, and the same number counts too.
+bool HoldsBarcode(const std::string& list, const std::string& typed) {
+  TStrList barcodes;
+  StrCsvToList(list, barcodes);
+  for (std::string barcode : barcodes) {
+    barcode = StrTrim(barcode);
+    while (!barcode.empty() && barcode[0] == '0' && barcode != typed) barcode.erase(0, 1);
+    if (barcode == typed || SameBarcodeNumber(barcode, typed)) return true;
+  }
+  return false;
+}
+
+bool AddWineWineryEmpty() {
+  return StrTrim(CallUpOr(MainView.ControlText, std::string(), std::string("sAddWineWinery"))).empty();
+}
+
+void SingleBarcodeHit(const TBodrel& wine, const std::string& typed) {
+  if (SameNames(wine, MainAddWineRecord)) return;
+  if (!typed.empty() && !HoldsBarcode(wine.Data.Barcode, typed)) return;
+  LogTrace("Bgnd Ref Display: Only 1 wine displayed - by entering a barcode");
+  if (typed.empty() || !AddWineWineryEmpty()) return;
+  if (BgndAddWineDisplayFromGrid) BgndAddWineDisplayFromGrid();
+  TBodrel& add = MainAddWineRecord;
+  IOBodrelFindBarcode(std::string(), add);
+  CallUp(MainView.SetControlText, std::string("sAddwineBarcode"), typed);
+  add.Data.Barcode = typed;
+  CallUp(RulesSlots.IOBodrelGuideMatchForBarcode, std::string(), add, typed);
+  CallUp(PagesSlots.MainDisplayAddWinePageRecord);
+  MainDisplayCountdown = 0;
+}
+// The Add Wine grid when the guide has no match: the alternate bodrel's
+// wines alone. One wine found by a typed barcode becomes the Add Wine
+// wine. The wines shown.
+int AlternateOnlyFill(const TWineFilter& working, int limit, const std::string& typed) {
+  TWineGrid& grid = MainAddWineGrid();
+  const std::string columns = AddWineColumnListText();
+  IOBodrelMapGridColumns(&grid, columns);
+  IOBodrelGridHeadings(&grid, columns);
+  MainAddWineGuideRows = 0;
+  TBodrel wine = BlankBodrel;
+  const int added = AlternateBodrelEnabled == "Y" ? IOBodrelDisplayAlternateWines(working, limit, &grid, &wine) : 0;
+  if (grid.RowCount() < 2) grid.SetRowCount(2);
+  IOBodrelGridSummary(&grid, true, -1);
+  if (added != 1 || typed.empty()) return added;
+  LogTrace("Bgnd Ref Display: Only 1 wine displayed - by entering a barcode");
+  TBodrel& add = MainAddWineRecord;
+  {
+    // The page's stock stays; bottle tags and places belong to the other
+    // record.
+    const int16_t qty = add.Data.Qty;
+    const uint16_t perCase = add.Data.QtyPerCase;
+    add = wine;
+    add.RecordID = 0;
+    add.Data.Qty = qty;
+    add.Data.QtyPerCase = perCase;
+    RackClearTagsAndLocations(std::string(), add);
+    add.Data.SelectedTag.clear();
+    add.Data.SelectedBottle = 0;
+  }
+  if (!AddWineWineryEmpty()) return added;
+  const bool byBarcode = HoldsBarcode(wine.Data.Barcode, typed);
+  CallUp(RulesSlots.IOBodrelGuideMatchForBarcode, std::string(), add, byBarcode ? typed : wine.Data.Barcode);
+  if (byBarcode && BgndAddWineDisplayFromGrid) {
+    BgndAddWineDisplayFromGrid();
+  } else {
+    CallUp(PagesSlots.MainDisplayAddWinePageRecord);
+  }
+  if (BgndAddWineGuideLinks) BgndAddWineGuideLinks(add);
+  MainDisplayCountdown = 0;
+  return added;
+}
+}  // namespace
+
 int BgndDisplayRefWines(int limit) {
   if (!RefCheckVintageFile()) return 0;
   LogTrace("Bgnd Ref Display: Start");
   MainBusyOn();
-  // Stock data of the page does not restrict guide wines.
+  const std::string typed = StrTrim(MainAddWineRecord.Data.Barcode);
+  // Stock data of the page does not restrict guide wines; a typed barcode
+  // does.
   TWineFilter working = PageFilters[2];
   working.Data = BlankFilter.Data;
+  working.Data.Barcode = PageFilters[2].Data.Barcode;
   TWineGrid& grid = MainAddWineGrid();
   grid.SetColCount(9);
-  TBodrel work = BlankBodrel;
-  LogTrace("> BgndBodrelDisplayWines");
-  const int shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid);
-  LogTrace("< BgndBodrelDisplayWines");
+  TBodrel first = BlankBodrel;
+  TWineFilter probe = working;
+  const int match = CallUpOr(RulesSlots.IOBodrelFindNext, 0, std::string(), first, TSearchCallback(), probe, 0, 0, 1,
+                             SearchSourceGuide);
+  int shown = 0;
+  if (match > 0) {
+    LogTrace("  BgndDisplayRefWines: display some wines");
+    const TWineStrings& names = working.Wine.Names;
+    if (names.Label.empty() && !names.Winery.empty()) {
+      RebuildHitLabels(working, limit);
+    }
+    TBodrel work = BlankBodrel;
+    LogTrace("> BgndBodrelDisplayWines");
+    shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid);
+    LogTrace("< BgndBodrelDisplayWines");
+    if (shown == 1) SingleBarcodeHit(first, typed);
+  } else {
+    LogTrace("  No matching wines in reference");
+    shown = AlternateOnlyFill(working, limit, typed);
+  }
   LogTrace("Bgnd Ref Display: Colcount=9");
   grid.SetColCount(9);
   const std::string& a = AutosizeAddWineColumns;
@@ -251,10 +393,12 @@ void BgndDisplaySearch(const std::string& text) {
   const int hits = MainSearchIntoGrid(text, false, &grid);
   DisplayMatchCount = hits;
   if (MainDisplayPending) return;
+  // The guide's rows come first; a pick of a later row looks in the
+  // alternate bodrel.
+  MainAddWineGuideRows = GridDataRowCount(&grid);
+  if (AlternateBodrelEnabled == "Y") MainSearchAlternateIntoGrid(text, &grid);
   IOBodrelGridSummary(&grid, true, -1);
   const int n = GridDataRowCount(&grid);
-  // Every row of a search is the guide's: a pick looks it up there.
-  MainAddWineGuideRows = n;
   if (n > 0) {
     MainStatusText(std::string(n >= 50 ? "At Least " : "") + std::to_string(grid.RowCount() - 1) +
                    " matching wines");

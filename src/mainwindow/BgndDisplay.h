@@ -25,6 +25,8 @@ int BgndDisplayBodrelGrid();
 int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int start,
                            bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid);
 int BgndDisplayRefWines(int limit);
+// Adds a guide match's label to BgndHitLabels unless it is there.
+void BgndCollectLabel(const TBodrel& match);
 void BgndBodrelSearch();
 // The Add Wine search box's fill.
 void BgndDisplaySearch(const std::string& text);
@@ -49,5 +51,11 @@ inline std::function<void(int row, const std::string& hit)> BgndShowBodrelRow;
 inline std::function<void()> BgndStartWineryDisplay;
 // The wine pages look up and show the wine of an Add Wine grid row.
 inline std::function<void(int row, const std::string& barcode)> BgndLookUpAddWineRow;
+// The wine pages show the first Add Wine grid row's wine on the page, set
+// the page's texts from a found wine, and offer labels in the Add Wine
+// label box (its look-up edit emptied).
+inline std::function<void()> BgndAddWineDisplayFromGrid;
+inline std::function<void(TBodrel& wine)> BgndAddWineGuideLinks;
+inline std::function<void(const TStrList& labels)> BgndSetAddWineLabelChoices;
 
 }  // namespace drovel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordHelpers.h"
@@ -380,7 +381,8 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
   }
   LogTrace("   Wines Displayed");
   if (type == GridTypeGuide && grid) {
-    MainAddWineGuideRows = std::max(0, grid->RowCount() - 2);
+    // The rows so far are the guide's (no spare row follows them).
+    MainAddWineGuideRows = GridDataRowCount(grid);
     if (wines < limit && AlternateBodrelEnabled == "Y") IOBodrelDisplayAlternateWines(filter, limit - wines, grid);
   }
   if (grid && grid->RowCount() < 2) grid->SetRowCount(2);
@@ -395,24 +397,38 @@ void IOBodrelGridAddRowGrouped(TBodrel& record, TWineGrid* grid, int source) {
   AddBodrelRow(fill, record);
 }
 
-int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid) {
+void IOBodrelGridAddAlternateRow(TBodrel& record, TWineGrid* grid) {
+  TGridFill fill(grid, AlternateBodrelColor, GridTypeGuide, false);
+  AddBodrelRow(fill, record);
+}
+
+bool IOBodrelAlternateRecords(TListBodrel& records) {
   const std::string alternate = AlternateBodrel;
-  if (!alternate.empty() && !IOBodrelSameFile(alternate, OpenBodrelFile)) {
-    // Reading another bodrel file into a list comes with the import.
-    LogTrace("> ================= Open vs Copy");
-    LogTrace("< ================= Open vs Copy");
-    return 0;
-  }
-  TListBodrel all, selected;
-  {
+  if (alternate.empty() || !IOBodrelIsOtherFile(alternate)) {
     TBodrelLock lock(BodrelMutex);
-    all.StringlistToListBodrel(BodrelLines, true);
+    records.StringlistToListBodrel(BodrelLines, true);
+    return true;
   }
+  LogTrace("> ================= Open vs Copy");
+  // Asked once: a fill runs on every keystroke.
+  const std::shared_ptr<const TBodrelCopy> copy = IOBodrelCopyOf(alternate, false);
+  if (copy) records.StringlistToListBodrel(copy->Lines, false);
+  LogTrace("< ================= Open vs Copy");
+  return copy != nullptr;
+}
+
+int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid, TBodrel* lastWine) {
+  TListBodrel all, selected;
+  if (!IOBodrelAlternateRecords(all)) return 0;
   all.SelectTo(selected, filter);
   TGridFill fill(grid, AlternateBodrelColor, GridTypeGuide, false);
   for (int p = 1; p < selected.Count() && fill.Wines() < limit && !fill.Cut(); ++p) {
-    fill.AddRecord(selected.SelectRecord(p));
+    TListRecord& record = selected.SelectRecord(p);
+    const bool more = fill.AddRecord(record);
+    if (lastWine) record.ToOldRecord(*lastWine);
+    if (!more) break;
   }
+  fill.Flush();
   return fill.Wines();
 }
 

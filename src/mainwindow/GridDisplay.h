@@ -113,8 +113,15 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
 void IOBodrelGridAddRowGrouped(TBodrel& record, TWineGrid* grid, int source);
 // Adds the rows of the alternate bodrel's wines that pass the filter, up
 // to the limit, in "Alternate Bodrel Color", drawn as guide rows; the
-// number added.
-int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid);
+// number added (the last wine added goes into lastWine). The alternate
+// bodrel is "Alternate Bodrel" (empty: the open bodrel); another file is
+// read from a copy, and one that is missing or cannot be read adds none.
+int IOBodrelDisplayAlternateWines(const TWineFilter& filter, int limit, TWineGrid* grid,
+                                  TBodrel* lastWine = nullptr);
+// Appends one alternate-bodrel wine's row.
+void IOBodrelGridAddAlternateRow(TBodrel& record, TWineGrid* grid);
+// The alternate bodrel's records; false when its file cannot be read.
+bool IOBodrelAlternateRecords(TListBodrel& records);
 // Drops a trailing blank row and shows the summary line (count -1: the
 // data rows).
 void IOBodrelGridSummary(TWineGrid* grid, bool show, int count);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "bodrel/BodrelCopy.h"
 #include "common/IniFile.h"
 #include "common/Main.h"
 #include "common/Slots.h"
@@ -56,6 +57,19 @@ int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid) {
   std::string barcode;
   return SearchForWine(bodrel ? SearchKindBodrel : SearchKindGuide, sink, text, false, barcode, false,
                        bodrel ? std::string() : UserCountry);
+}
+
+int MainSearchAlternateIntoGrid(const std::string& text, TWineGrid* grid) {
+  const std::string alternate = AlternateBodrel;
+  // A file refused once is not asked for again on every keystroke.
+  if (IOBodrelIsOtherFile(alternate) && !IOBodrelCopyOf(alternate, false)) return 0;
+  TSearchSink sink;
+  sink.AddRow = [grid](const TBodrel& record, int, int) {
+    TBodrel row = record;
+    IOBodrelGridAddAlternateRow(row, grid);
+  };
+  std::string barcode;
+  return SearchForWine(SearchKindBodrel, sink, text, false, barcode, true, alternate);
 }
 
 void MainSearchGuide(const std::string& query) {

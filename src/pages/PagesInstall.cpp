@@ -232,6 +232,9 @@ void PagesInstallSlots() {
   MainFieldsCreate();
   BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
+  BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };
+  BgndAddWineGuideLinks = [](TBodrel& wine) { MainAddWineGuideLinks(wine); };
+  BgndSetAddWineLabelChoices = [](const TStrList& labels) { MainAddWineSetLabelChoices(labels); };
   TPagesSlots& s = PagesSlots;
   s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
   s.ClearAllPages = [] { MainClearPagesHook(); };

@@ -4,8 +4,10 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
+#include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/GuideSlots.h"
 #include "common/IniFile.h"
@@ -37,6 +39,12 @@ bool LookUpRunning = false;
 
 int Search(const std::string& file, TBodrel& result, TWineFilter& filter, int source) {
   return CallUpOr(RulesSlots.IOBodrelSearch, 0, file, result, TSearchCallback(), filter, 0, 0, 0, source);
+}
+
+void ClearBottlePlaces(TBodrel& r) {
+  RackClearTagsAndLocations(std::string(), r);
+  r.Data.SelectedTag.clear();
+  r.Data.SelectedBottle = 0;
 }
 
 std::string PictureOf(const TBodrel& r, const std::string& code) {
@@ -147,6 +155,8 @@ void MainAddWineDisplay(TWineFilter filter, int colour) {
       add.Data = work.Data;
       add.Data.Qty = qty;
       add.Data.QtyPerCase = perCase;
+      // Tags and places name the other record's bottles, never this one's.
+      ClearBottlePlaces(add);
     }
     add.Data.Barcode = work.Data.Barcode;
     add.Data.Price = add.Data.ActualCost = work.Wine.Value;
@@ -184,6 +194,21 @@ void MainAddWineDisplayFromGrid(int row) {
   const int tab = StrToIntClamped(DefaultAddWinePage);
   PageSetTabIndex("AddWineNotesPages", tab == 0 ? 1 : tab);
   LogTrace("< MainAddWineDisplayFromGrid:" + StrFromInt(row));
+}
+
+void MainBgndAddWineDisplayFromGrid() {
+  MainAddWineGridRow = 1;
+  MainAddWineDisplayFromGrid(1);
+}
+
+void MainAddWineSetLabelChoices(const TStrList& labels) {
+  PageSetText("sAddWineLabel2015", std::string());
+  TStrList items;
+  items.reserve(labels.size());
+  for (const std::string& label : labels) items.push_back(StrCsvKeepAsIs(label));
+  const std::string shown = FieldAddWineLabel.Text();
+  FieldAddWineLabel.SetCsv(StrListToCsv(items));
+  FieldAddWineLabel.SetText(shown);
 }
 
 void AddWineLookUpTheWine(int row, const std::string& barcode) {
@@ -231,14 +256,11 @@ void AddWineLookUpTheWine(int row, const std::string& barcode) {
       add.Data = work.Data;
       add.Data.Qty = qty;
       add.Data.Barcode = keepBarcode;
-      add.Data.Tags.clear();
-      add.Data.SelectedTag.clear();
-      add.Data.RackNames.clear();
-      add.Data.RackCols.clear();
-      add.Data.RackRows.clear();
+      ClearBottlePlaces(add);
       if (!barcodeBefore.empty()) add.Data.Barcode = barcodeBefore;
     }
-    if (add.Data.Barcode.empty()) IOBodrelFindBarcode(file, add);
+    // The open bodrel, then the alternate one (read, never opened).
+    if (add.Data.Barcode.empty()) IOBodrelFindBarcode(std::string(), add);
     if (!barcode.empty()) add.Data.Barcode = barcode;
     if (CopyBarcodeToSKU == "Y") {
       add.Data.SKU = add.Data.Barcode;

@@ -5,6 +5,7 @@
 // estimates the guide gives.
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
 
 namespace drovel {
@@ -16,6 +17,10 @@ void MainBgndBodrelDisplayFirstRow();
 void MainAddWineLookUpRow(int row, const std::string& barcode);
 void AddWineLookUpTheWine(int row, const std::string& barcode);
 void MainAddWineDisplayFromGrid(int row);
+// The first Add Wine grid row's wine on the page.
+void MainBgndAddWineDisplayFromGrid();
+// The Add Wine label box offers these labels; its look-up edit is emptied.
+void MainAddWineSetLabelChoices(const TStrList& labels);
 void MainAddWineDisplay(TWineFilter filter, int colour);
 void MainAddWineGuideLinks(TBodrel& record);
 // A value the user typed (no "*") wins over an estimate, which gets "*".

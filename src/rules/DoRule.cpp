@@ -27,6 +27,7 @@ std::string FactoryReportLine(const std::string& name) {
 void RulesInstallSlots() {
   RulesSlots.IOBodrelSearch = IOBodrelSearch;
   RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
+  RulesSlots.IOBodrelGuideMatchForBarcode = IOBodrelGuideMatchForBarcode;
   RulesSlots.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
   RulesSlots.RuleFactoryReportLine = FactoryReportLine;
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };

@@ -17,6 +17,7 @@
 #include "common/Dates.h"
 #include "common/Clock.h"
 #include "common/FieldNames.h"
+#include "bodrel/BodrelCopy.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
@@ -131,6 +132,9 @@ struct TPass {
   int vintagesPerWine = 1;
   bool vintageNamed = false;  // a dropped Vintage: every vintage is visited
   TSearchGuideReader* guide = nullptr;
+  // Another bodrel file is read from a copy, never opened in place of the
+  // open bodrel.
+  std::shared_ptr<const TBodrelCopy> copy;
   int counter = 1;  // the next match's number
   int found = 0;    // index of the first match without a callback
   bool anyReported = false;
@@ -200,7 +204,10 @@ void PumpAfterEvaluator() {
 // evaluator may select the bottle that passed.
 bool ReadAndTest(TPass& p, int i, TBodrel& record) {
   switch (p.source) {
-    case SearchSourceBodrel: IOBodrelReadRecord(p.file, record, i); break;
+    case SearchSourceBodrel:
+      if (p.copy) IOBodrelCopyRecord(*p.copy, i, record);
+      else IOBodrelReadRecord(p.file, record, i);
+      break;
     case SearchSourceLog:
       record = BlankBodrel;
       LogReadEntry(IOBodrelFullName(p.file), record, i);
@@ -211,7 +218,8 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
     return false;
   }
   if (!HasLines(p.filter)) return FixedTestsPass(p, record);
-  const bool passed = IOBodrelRecordMatchesFilterInPlace(p.file, record, p.filter, true, false, true);
+  const bool passed =
+      IOBodrelRecordMatchesFilterInPlace(p.copy ? std::string() : p.file, record, p.filter, true, false, true);
   PumpAfterEvaluator();
   return passed;
 }
@@ -349,9 +357,15 @@ int RunPass(TPass& p, int start) {
   int last = 0;
   if (p.source == SearchSourceBodrel) {
     if (GuideSlots.RefRegionWithoutCountry) f.Wine.Names.Region = GuideSlots.RefRegionWithoutCountry(f.Wine.Names.Region);
-    if (!IOBodrelOpenForSearch(p.file)) return 0;
-    TBodrel work;
-    last = IOBodrelRecordCount(p.file, work);
+    if (!ClipboardMode && IOBodrelIsOtherFile(p.file)) {
+      p.copy = IOBodrelCopyOf(p.file);
+      if (!p.copy) return 0;
+      last = p.copy->RecordCount();
+    } else {
+      if (!IOBodrelOpenForSearch(p.file)) return 0;
+      TBodrel work;
+      last = IOBodrelRecordCount(p.file, work);
+    }
   } else if (p.source == SearchSourceLog) {
     if (!OpenLogForSearch(p.file)) return 0;
     last = LogEntryCount(IOBodrelFullName(p.file));
@@ -571,7 +585,7 @@ int IOBodrelSearch(const std::string& file, TBodrel& result, const TSearchCallba
         if (!n.Variety.empty() && !InList(guide->VarietyNames(), n.Variety)) return 0;
       }
     }
-    if (OpenBodrelFile.empty() && source == SearchSourceBodrel) return 0;
+    if (OpenBodrelFile.empty() && source == SearchSourceBodrel && !IOBodrelIsOtherFile(file)) return 0;
     int found = FindNextEncoded(file, result, callback, f, plain, start, maxMatches, vintagesPerWine, source);
     while (!callback && found > 0 && !ExactMatch(f, result, source)) {
       found = FindNextEncoded(file, result, callback, f, plain, found, maxMatches, vintagesPerWine, source);

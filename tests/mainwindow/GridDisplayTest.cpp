@@ -2,6 +2,7 @@
 // record gives, groups, summaries, the background fill and its cut.
 #include <gtest/gtest.h>
 
+#include "../bodrel/BodrelFixture.h"
 #include "GridFixture.h"
 #include "bodrel/ListBodrel.h"
 #include "bodrel/RecordHelpers.h"
@@ -608,8 +609,38 @@ TEST_F(GridTest, TheAlternateBodrelAddsItsPassingWinesAsGuideRows) {
   grid.SetRowCount(2);
   EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 2);
   EXPECT_EQ(grid.Cell(0, 3), "Winery 3");
-  AlternateBodrel = "/elsewhere/Other.bxt";  // another file: not read yet
+  AlternateBodrel = "/elsewhere/Other.bxt";  // no such file
   EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 0);
+}
+
+TEST_F(GridTest, AnotherFileAsAlternateBodrelIsReadOnceWithoutClosingTheOpenOne) {
+  OpenInMemory({Wine(1)});
+  const std::string other = TestRoot() + "/Other.bxt";
+  const size_t dialogs = Dialogs().Shown.size();
+  BodrelTest::WriteBodrelFile(other, IOBodrelHeaderLine("", ""),
+                              {BodrelTest::StoredLine(Wine(7)), BodrelTest::StoredLine(Wine(8, "Merlot"))});
+  AlternateBodrel = other;
+  AlternateBodrelColor = 0x123456;
+  TWineGrid& grid = MainAddWineGrid();
+  IOBodrelMapGridColumns(&grid, "Winery,Variety");
+  IOBodrelGridHeadings(&grid, "Winery,Variety");
+  TBodrel last = BlankBodrel;
+  EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid, &last), 2);
+  EXPECT_EQ(RowTexts(grid, 1), (std::vector<std::string>{"Winery 7", "Shiraz"}));
+  EXPECT_EQ(RowTexts(grid, 2), (std::vector<std::string>{"Winery 8", "Merlot"}));
+  EXPECT_EQ(grid.CellColor(0, 2), 0x123456);
+  EXPECT_EQ(last.Wine.Names.Winery, "Winery 8");
+  EXPECT_EQ(OpenBodrelFile, TestRoot() + "/Grid.bxt");
+  EXPECT_EQ(BodrelLines.size(), 2u);
+
+  // Damaged or emptied: no rows, a line in the run log, no message.
+  for (const char* bytes : {"\x01\x02garbage", "", "DrovelBodrel,2019,1,,\r\n\"open quote"}) {
+    WriteFile(other, bytes);
+    grid.SetRowCount(2);
+    EXPECT_EQ(IOBodrelDisplayAlternateWines(BlankFilter, 10, &grid), 0) << bytes;
+  }
+  EXPECT_TRUE(RunLogWrote("Bodrel copy: " + other));
+  EXPECT_EQ(Dialogs().Shown.size(), dialogs);
 }
 
 }  // namespace

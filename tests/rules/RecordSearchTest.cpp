@@ -9,6 +9,8 @@
 #include "RulesFixture.h"
 #include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"
+#include "bodrel/Undo.h"
+#include "common/TextFiles.h"
 #include "common/PagesSlots.h"
 
 namespace drovel::test {
@@ -405,6 +407,48 @@ TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
   ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 1);
   EXPECT_EQ(int(Dialogs().Shown.size()), before);
+}
+
+TEST_F(OtherBodrel, IsReadWithoutClosingTheOpenBodrelAndAfterAChangeReadAgain) {
+  WriteOther("");
+  // A change of the open bodrel that an open of another file would save
+  // and whose undo step it would drop.
+  TBodrel changed = Wine("Hill", "Reserve", "Shiraz", 1, 10);
+  changed.Data.Qty = 7;
+  UndoRegisterSave("", changed, 1);
+  const TUndoStep undo = UndoStep;
+  PendingRecord = TPendingRecord{1, Cellar, changed};
+  TWineFilter filter = BlankFilter;
+  TBodrel result;
+  EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter = NamesFilter("Ridge"), 0, SearchWholeFile,
+                             SearchWholeFile, SearchSourceBodrel),
+            1);
+  EXPECT_EQ(result.Wine.Names.Label, "Estate");
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+  EXPECT_EQ(UndoStep.Kind, undo.Kind);
+  EXPECT_EQ(PendingRecord.Number, 1);
+  EXPECT_FALSE(FileExists(FileNameReplaceExt(Other, ".lok"))) << "the other file is not locked";
+
+  // The file replaced by another: the next search reads the new one.
+  TBodrel other = Wine("Ridge", "Summit", "Merlot", 2, 10);
+  other.RecordID = 1;
+  BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", ""), {StoredLine(other, 1)});
+  EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter = NamesFilter("Ridge"), 0, SearchWholeFile,
+                             SearchWholeFile, SearchSourceBodrel),
+            1);
+  EXPECT_EQ(result.Wine.Names.Label, "Summit");
+}
+
+TEST_F(OtherBodrel, ThatIsMissingOrNoBodrelFindsNothingAndSaysNothing) {
+  FileDeleteIfExists(Other);
+  TWineFilter filter = BlankFilter;
+  const size_t dialogs = Dialogs().Shown.size();
+  TBodrel result;
+  EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 0);
+  WriteFile(Other, std::string("\x01\x02 not a bodrel\r\nEOF\r\n"));
+  EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 0);
+  EXPECT_EQ(Dialogs().Shown.size(), dialogs);
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
 }
 
 }  // namespace

@@ -14,10 +14,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
+#include "../../bodrel/BodrelFixture.h"
 #include "MadeGuide.h"
 #include "TestSupport.h"
 #include "bodrel/BodrelFields.h"
@@ -25,6 +29,7 @@
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TransactionLog.h"
 #include "common/Countries.h"
+#include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
@@ -322,6 +327,254 @@ TEST_F(MainRoad, GuideWineNotesJoinTheWineAndItsVariety) {
   EXPECT_GT(withVarietal, 0);
   EXPECT_EQ(MainGuideWineNotes(int(Guide.Wines.size()) + 5), "");
   EXPECT_EQ(MainGuideWineNotes(-1), "");
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+namespace drovel::test {
+namespace {
+
+// The Add Wine grid filled from the guide and from an alternate bodrel
+// kept in another file: the label choices a winery gives, a wine found by
+// its typed barcode, the alternate wines after the guide's and their pick.
+class AddWineFill : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    IniInitSearchColumns();
+    Cellar = MakeBodrel();
+    MainOpenBodrelByName(Cellar);
+    ASSERT_TRUE(BodrelIsOpen);
+    MainShowPage(MainPageToTab(2), false);
+    MainPageNumber = 2;
+    MainStartCountdown = 0;
+    PageFilters[2] = BlankFilter;
+    MainAddWineRecord = BlankBodrel;
+    ReferenceColor = 0xF0F0F0;
+    AlternateBodrelColor = 0x123456;
+    AlternateBodrelEnabled = "Y";
+    Other = TestRoot() + "/Other.bxt";
+  }
+  void TearDown() override {
+    AlternateBodrel.clear();
+    AlternateBodrelEnabled.clear();
+    MainRoad::TearDown();
+  }
+
+  // The alternate bodrel's file with these wines.
+  void WriteOther(std::vector<TBodrel> wines) {
+    TStrList lines;
+    for (size_t i = 0; i < wines.size(); ++i) {
+      wines[i].RecordID = int16_t(i + 1);
+      lines.push_back(BodrelTest::StoredLine(wines[i]));
+    }
+    BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", ""), lines);
+    AlternateBodrel = Other;
+  }
+  static TBodrel OtherWine(const std::string& winery, const std::string& label, const std::string& barcode = "") {
+    TBodrel r = BlankBodrel;
+    r.Wine.Names = {winery, label, "Shiraz", "AUS Barossa"};
+    r.Wine.Vintage = r.Wine.GuideVintage = 12;
+    r.Wine.TypeBits = TypeRed;
+    r.Data.Qty = 3;
+    r.Data.Price = 30;
+    r.Data.Barcode = barcode;
+    r.Data.Tags = "T1,T2,T3";
+    r.Data.RackNames = "Left,Left,Left";
+    r.Data.CountryCode = "AUS";
+    return r;
+  }
+  // A guide winery with at least two labels of its own.
+  std::string WineryWithLabels(size_t least) const {
+    std::map<std::string, std::set<std::string>> labels;
+    for (size_t n = 1; n < Guide.Wines.size(); ++n) labels[Guide.Wines[n].Winery].insert(Guide.Wines[n].Label);
+    for (const auto& [winery, own] : labels)
+      if (own.size() >= least) return winery;
+    return std::string();
+  }
+  std::vector<std::string> Items(const char* box) const {
+    std::vector<std::string> items;
+    auto* combo = Form->ControlAs<QComboBox>(box);
+    for (int i = 0; combo && i < combo->count(); ++i) items.push_back(FromQString(combo->itemText(i)));
+    return items;
+  }
+  std::string Text(const char* edit) const {
+    if (auto* line = Form->ControlAs<QLineEdit>(edit)) return FromQString(line->text());
+    if (auto* combo = Form->ControlAs<QComboBox>(edit)) return FromQString(combo->currentText());
+    return "(no such control)";
+  }
+
+  std::string Cellar, Other;
+};
+
+TEST_F(AddWineFill, AWineryOffersTheLabelsOfItsGuideWinesElseTheGuidesWholeList) {
+  const std::string winery = WineryWithLabels(2);
+  ASSERT_FALSE(winery.empty());
+  Form->ControlAs<QLineEdit>("sAddWineLabel2015")->setText("Res");
+  PageFilters[2].Wine.Names.Winery = winery;
+  EXPECT_GT(BgndDisplayRefWines(500), 0);
+  const std::vector<std::string> items = Items("sAddWineLabel");
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items[0], "");
+  EXPECT_EQ(TStrList(items.begin(), items.end()), RefSortedIgnoringCase(items)) << "sorted";
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()).size(), items.size()) << "each once";
+  for (size_t n = 1; n < Guide.Wines.size(); ++n) {
+    if (Guide.Wines[n].Winery != winery) continue;
+    EXPECT_NE(std::find(items.begin(), items.end(), Guide.Wines[n].Label), items.end()) << Guide.Wines[n].Label;
+  }
+  EXPECT_EQ(Text("sAddWineLabel2015"), "");
+
+  // Only a winery named without a label rebuilds the list.
+  PageFilters[2].Wine.Names.Winery = "Qzx";
+  BgndDisplayRefWines(500);
+  PageFilters[2].Wine.Names.Winery = winery;
+  PageFilters[2].Wine.Names.Label = items[1];
+  BgndDisplayRefWines(500);
+  EXPECT_EQ(Items("sAddWineLabel"), items) << "a label named leaves the list as it was";
+}
+
+TEST_F(AddWineFill, AWineryOfOneLabelOffersThatLabelAndLabelsAreOfferedWhole) {
+  // A winery and variety that only one label of the guide holds.
+  const auto holds = [](const std::string& text, const std::string& part) {
+    return StrFindText(text, part) != std::string::npos;
+  };
+  std::string winery, variety, label;
+  for (size_t n = 1; n < Guide.Wines.size() && winery.empty(); ++n) {
+    const guidegen::TMadeWine& wine = Guide.Wines[n];
+    std::set<std::string> labels;
+    for (size_t m = 1; m < Guide.Wines.size(); ++m) {
+      const guidegen::TMadeWine& w = Guide.Wines[m];
+      if ((holds(w.Winery, wine.Winery) || holds(w.Label, wine.Winery)) && holds(w.Variety, wine.Variety))
+        labels.insert(w.Label);
+    }
+    if (labels.size() == 1) std::tie(winery, variety, label) = std::tie(wine.Winery, wine.Variety, wine.Label);
+  }
+  ASSERT_FALSE(winery.empty());
+  PageFilters[2].Wine.Names.Winery = winery;
+  PageFilters[2].Wine.Names.Variety = variety;
+  EXPECT_GT(BgndDisplayRefWines(500), 0);
+  EXPECT_EQ(Items("sAddWineLabel"), (std::vector<std::string>{"", label}));
+
+  // Labels with commas and accents are offered whole.
+  BgndSetAddWineLabelChoices(RefSortedIgnoringCase({"", "Ros\xe9 Reserve", "Ab, Cd"}));
+  EXPECT_EQ(Items("sAddWineLabel"), (std::vector<std::string>{"", "Ab, Cd", "Ros\xe9 Reserve"}));
+}
+
+TEST_F(AddWineFill, ABarcodeTypedWithoutTheGuidesLeadingZerosFillsThePage) {
+  // The guide holds the first barcode of a wine with two leading zeros.
+  size_t k = 1;
+  while (k < Guide.Wines.size() && Guide.Wines[k].Record.Barcode == 0) ++k;
+  ASSERT_LT(k, Guide.Wines.size());
+  std::string& line = Guide.BarcodeLines[Guide.Wines[k].Record.Barcode];
+  const std::string typed = StrCsvGetItem(0, line);
+  line = "00" + line;
+  for (const auto& [name, bytes] : guidegen::GuideFiles(Guide)) WriteFile(RefFolder + name, bytes);
+  RefInitData("USA");
+  const guidegen::TMadeWine& wine = Guide.Wines[k];
+
+  struct TCase {
+    const char* winery;  // in the Add Wine winery box
+    bool fills;
+  };
+  for (const TCase& c : {TCase{"Someone", false}, TCase{"", true}}) {
+    Form->sAddWineWinery->setEditText(QString::fromLatin1(c.winery));
+    MainAddWineRecord = BlankBodrel;
+    MainAddWineRecord.Data.Barcode = typed;
+    PageFilters[2] = BlankFilter;
+    PageFilters[2].Data.Barcode = typed;
+    MainDisplayCountdown = 3;
+    EXPECT_EQ(BgndDisplayRefWines(500), 1) << c.winery;
+    EXPECT_TRUE(RunLogWrote("Only 1 wine displayed - by entering a barcode"));
+    EXPECT_EQ(StrDecodeLine(MainAddWineRecord.Wine.Names.Label), c.fills ? wine.Label : "") << c.winery;
+    EXPECT_EQ(MainDisplayCountdown, c.fills ? 0 : 3) << c.winery;
+  }
+  EXPECT_EQ(FromQString(Form->sAddWineWinery->currentText()), wine.Winery);
+  EXPECT_EQ(MainAddWineRecord.Data.Barcode, typed);
+  EXPECT_EQ(Text("sAddwineBarcode"), typed);
+}
+
+TEST_F(AddWineFill, AnotherFilesWinesFollowTheGuidesAndAPickTakesItsStockPart) {
+  const std::string winery = WineryWithLabels(1);
+  WriteOther({OtherWine(winery, "Cellar Pick"), OtherWine("Zed", "Other")});
+  PageFilters[2].Wine.Names.Winery = winery;
+  const int guide = BgndDisplayRefWines(500);
+  ASSERT_GT(guide, 0);
+  TWineGrid& grid = MainAddWineGrid();
+  EXPECT_EQ(MainAddWineGuideRows, guide);
+  ASSERT_EQ(grid.RowCount(), guide + 2) << "the guide's rows, then the one wine of the other file";
+  EXPECT_EQ(grid.Cell(5, guide + 1), "Cellar Pick");
+  EXPECT_EQ(grid.CellColor(5, guide + 1), 0x123456);
+  EXPECT_EQ(grid.CellColor(4, guide), 0xF0F0F0);
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar)) << "the open bodrel stays open";
+
+  MainAddWineRecord.Data.Qty = 2;
+  MainAddWineLookUpRow(guide + 1, std::string());
+  const TBodrel& add = MainAddWineRecord;
+  EXPECT_EQ(StrDecodeLine(add.Wine.Names.Label), "Cellar Pick");
+  EXPECT_EQ(add.Data.Qty, 2) << "the page's stock";
+  EXPECT_EQ(add.Data.Tags, "") << "the other record's tags stay there";
+  EXPECT_EQ(add.Data.RackNames, "");
+  EXPECT_EQ(Text("sAddWineLabel"), "Cellar Pick");
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+  EXPECT_EQ(IOBodrelRecordCount(std::string(), MainBodrelRecord), 1);
+}
+
+TEST_F(AddWineFill, WithoutAGuideMatchABarcodeOfTheOtherFileMakesItsWineTheAddWineWine) {
+  WriteOther({OtherWine("Nowhere Cellars", "Solo", "555000111"), OtherWine("Nowhere Cellars", "Duo", "555000222")});
+  PageFilters[2].Wine.Names.Winery = "Nowhere Cellars";
+  EXPECT_EQ(BgndDisplayRefWines(500), 2);
+  EXPECT_EQ(MainAddWineGuideRows, 0);
+  EXPECT_EQ(MainAddWineGrid().Cell(5, 2), "Duo");
+
+  MainAddWineRecord.Data.Qty = 4;
+  MainAddWineRecord.Data.Barcode = "555000111";
+  PageFilters[2].Data.Barcode = "555000111";
+  MainDisplayCountdown = 3;
+  EXPECT_EQ(BgndDisplayRefWines(500), 1);
+  const TBodrel& add = MainAddWineRecord;
+  EXPECT_EQ(StrDecodeLine(add.Wine.Names.Label), "Solo");
+  EXPECT_EQ(add.Data.Qty, 4);
+  EXPECT_EQ(add.Data.Tags, "");
+  EXPECT_EQ(FromQString(Form->sAddWineWinery->currentText()), "Nowhere Cellars");
+  EXPECT_EQ(MainDisplayCountdown, 0);
+}
+
+TEST_F(AddWineFill, AMissingOrDamagedOtherFileAddsNoRowsAndNoMessage) {
+  const std::string winery = WineryWithLabels(1);
+  PageFilters[2].Wine.Names.Winery = winery;
+  AlternateBodrel = Other;  // not there
+  const size_t dialogs = Dialogs().Shown.size();
+  const int guide = BgndDisplayRefWines(500);
+  EXPECT_EQ(MainAddWineGrid().RowCount(), guide + 1);
+  for (const char* bytes : {"\x01\x02\x03", "DrovelBodrel,2019,1,,\r\n\"unclosed", ""}) {
+    WriteFile(Other, bytes);
+    for (int keystroke = 0; keystroke < 3; ++keystroke) {
+      EXPECT_EQ(BgndDisplayRefWines(500), guide);
+      EXPECT_EQ(MainAddWineGrid().RowCount(), guide + 1);
+      BgndDisplaySearch(winery);
+      EXPECT_EQ(GridDataRowCount(&MainAddWineGrid()), MainAddWineGuideRows);
+    }
+  }
+  EXPECT_EQ(Dialogs().Shown.size(), dialogs);
+  EXPECT_TRUE(RunLogWrote("Bodrel copy: " + Other));
+}
+
+TEST_F(AddWineFill, TheSearchBoxAddsTheOtherFilesHitsAfterTheGuides) {
+  const std::string winery = WineryWithLabels(1);
+  WriteOther({OtherWine(winery, "Cellar Pick"), OtherWine("Zed", "Other")});
+  BgndDisplaySearch(winery);
+  TWineGrid& grid = MainAddWineGrid();
+  const int guide = MainAddWineGuideRows;
+  ASSERT_GT(guide, 0);
+  ASSERT_EQ(grid.RowCount(), guide + 2);
+  EXPECT_EQ(grid.Cell(5, guide + 1), "Cellar Pick");
+  EXPECT_EQ(grid.CellColor(5, guide + 1), 0x123456);
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+
+  AlternateBodrelEnabled = "N";
+  BgndDisplaySearch(winery);
+  EXPECT_EQ(grid.RowCount(), guide + 1);
 }
 
 }  // namespace
