@@ -9,6 +9,7 @@
 #include "RulesFixture.h"
 #include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"
+#include "bodrel/BodrelCopy.h"
 #include "bodrel/Undo.h"
 #include "common/TextFiles.h"
 #include "common/PagesSlots.h"
@@ -407,6 +408,31 @@ TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
   ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 1);
   EXPECT_EQ(int(Dialogs().Shown.size()), before);
+}
+
+TEST_F(OtherBodrel, AFillThatMustNotAskAgainIsRefusedQuietly) {
+  WriteOther("");
+  ASSERT_TRUE(BodrelUserOpenBodrel(Other));
+  ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+  IOBodrelForgetAccessKeys();
+  // A question asked again would find no answer in the script.
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrCancel, false, "");
+  Dialogs().Expect("Sorry - the password you entered does not match", mrOk);
+  EXPECT_EQ(IOBodrelCopyOf(Other, false), nullptr);
+  for (int keystroke = 0; keystroke < 3; ++keystroke) EXPECT_EQ(IOBodrelCopyOf(Other, false), nullptr);
+
+  // A search asks again; the password given, the copy holds the records.
+  Dialogs().Expect("Access to Other.bxt is protected by a password", mrOk, false, "secret");
+  const std::shared_ptr<const TBodrelCopy> copy = IOBodrelCopyOf(Other);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->RecordCount(), 1);
+  TBodrel wine;
+  IOBodrelCopyRecord(*copy, 1, wine);
+  EXPECT_EQ(wine.Wine.Names.Winery, "Ridge");
+  EXPECT_EQ(IOBodrelCopyOf(Other, false), copy) << "kept while the file stays the same";
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
 }
 
 TEST_F(OtherBodrel, IsReadWithoutClosingTheOpenBodrelAndAfterAChangeReadAgain) {
