@@ -367,6 +367,16 @@ class OtherBodrel : public Search {
     lines.push_back(accessHash.empty() ? StrEncodeLine(line) : IOBodrelScrambleLine(1, line, accessHash));
     BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", accessHash), lines);
   }
+  // The other bodrel with access password "secret", given as a user gives
+  // it one; not given yet in this run.
+  void ProtectOther() {
+    WriteOther("");
+    ASSERT_TRUE(BodrelUserOpenBodrel(Other));
+    ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
+    ASSERT_TRUE(IOBodrelSave(true));
+    ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+    IOBodrelForgetAccessKeys();
+  }
   std::string Other;
 };
 
@@ -379,13 +389,7 @@ TEST_F(OtherBodrel, IsSearchedByName) {
 }
 
 TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
-  // The other bodrel gets its password as a user gives it one.
-  WriteOther("");
-  ASSERT_TRUE(BodrelUserOpenBodrel(Other));
-  ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
-  ASSERT_TRUE(IOBodrelSave(true));
-  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
-  IOBodrelForgetAccessKeys();
+  ProtectOther();
   TWineFilter filter = BlankFilter;
   TBodrel result;
   Dialogs().Expect("Access to Other.bxt is protected by a password", mrCancel, false, "");
@@ -411,12 +415,7 @@ TEST_F(OtherBodrel, WithAnAccessPasswordOnlyWhenItIsGiven) {
 }
 
 TEST_F(OtherBodrel, AFillThatMustNotAskAgainIsRefusedQuietly) {
-  WriteOther("");
-  ASSERT_TRUE(BodrelUserOpenBodrel(Other));
-  ASSERT_TRUE(IOBodrelSetAccessPassword("secret"));
-  ASSERT_TRUE(IOBodrelSave(true));
-  ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
-  IOBodrelForgetAccessKeys();
+  ProtectOther();
   // A question asked again would find no answer in the script.
   Dialogs().Expect("Access to Other.bxt is protected by a password", mrCancel, false, "");
   Dialogs().Expect("Sorry - the password you entered does not match", mrOk);

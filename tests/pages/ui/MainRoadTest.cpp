@@ -513,6 +513,7 @@ TEST_F(AddWineFill, AnotherFilesWinesFollowTheGuidesAndAPickTakesItsStockPart) {
   const TBodrel& add = MainAddWineRecord;
   EXPECT_EQ(StrDecodeLine(add.Wine.Names.Label), "Cellar Pick");
   EXPECT_EQ(add.Data.Qty, 2) << "the page's stock";
+  EXPECT_EQ(add.Data.Price, 30) << "the other record's stock part";
   EXPECT_EQ(add.Data.Tags, "") << "the other record's tags stay there";
   EXPECT_EQ(add.Data.RackNames, "");
   EXPECT_EQ(Text("sAddWineLabel"), "Cellar Pick");
