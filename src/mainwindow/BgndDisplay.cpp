@@ -206,7 +206,6 @@ bool SameBarcodeNumber(const std::string& a, const std::string& b) {
   return digits(a) && digits(b) && StrStripLeadingZeros(a) == StrStripLeadingZeros(b);
 }
 
-// One guide wine shown by a typed barcode: it becomes the Add Wine wine.
 // Whether one of a wine's barcodes (a comma list) is the typed one: its
 // leading zeros go while it differs, and the same number counts too.
 bool HoldsBarcode(const std::string& list, const std::string& typed) {
@@ -224,6 +223,7 @@ bool AddWineWineryEmpty() {
   return StrTrim(CallUpOr(MainView.ControlText, std::string(), std::string("sAddWineWinery"))).empty();
 }
 
+// One guide wine shown by a typed barcode: it becomes the Add Wine wine.
 void SingleBarcodeHit(const TBodrel& wine, const std::string& typed) {
   if (SameNames(wine, MainAddWineRecord)) return;
   if (!typed.empty() && !HoldsBarcode(wine.Data.Barcode, typed)) return;
@@ -238,6 +238,7 @@ void SingleBarcodeHit(const TBodrel& wine, const std::string& typed) {
   CallUp(PagesSlots.MainDisplayAddWinePageRecord);
   MainDisplayCountdown = 0;
 }
+
 // The Add Wine grid when the guide has no match: the alternate bodrel's
 // wines alone. One wine found by a typed barcode becomes the Add Wine
 // wine. The wines shown.
@@ -298,6 +299,8 @@ int BgndDisplayRefWines(int limit) {
   const int match = CallUpOr(RulesSlots.IOBodrelFindNext, 0, std::string(), first, TSearchCallback(), probe, 0, 0, 1,
                              SearchSourceGuide);
   int shown = 0;
+  // A display asked for meanwhile makes the search find nothing: the grid
+  // stays until that display runs.
   if (match > 0) {
     LogTrace("  BgndDisplayRefWines: display some wines");
     const TWineStrings& names = working.Wine.Names;
@@ -309,7 +312,7 @@ int BgndDisplayRefWines(int limit) {
     shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid);
     LogTrace("< BgndBodrelDisplayWines");
     if (shown == 1) SingleBarcodeHit(first, typed);
-  } else {
+  } else if (!MainDisplayPending) {
     LogTrace("  No matching wines in reference");
     shown = AlternateOnlyFill(working, limit, typed);
   }

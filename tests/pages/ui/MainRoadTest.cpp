@@ -531,6 +531,12 @@ TEST_F(AddWineFill, WithoutAGuideMatchABarcodeOfTheOtherFileMakesItsWineTheAddWi
   MainAddWineRecord.Data.Qty = 4;
   MainAddWineRecord.Data.Barcode = "555000111";
   PageFilters[2].Data.Barcode = "555000111";
+  // A display asked for meanwhile: nothing changes until it runs.
+  MainDisplayPending = true;
+  EXPECT_EQ(BgndDisplayRefWines(500), 0);
+  EXPECT_EQ(MainAddWineGrid().Cell(5, 2), "Duo");
+  EXPECT_EQ(MainAddWineRecord.Wine.Names.Label, "");
+  MainDisplayPending = false;
   MainDisplayCountdown = 3;
   EXPECT_EQ(BgndDisplayRefWines(500), 1);
   const TBodrel& add = MainAddWineRecord;
