@@ -21,6 +21,7 @@
 #include "pages/PagesSpin.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
+#include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -232,6 +233,10 @@ void PagesInstallSlots() {
   MainFieldsCreate();
   BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
+  BgndStartWineryDisplay = [] {
+    BgndWineryStop = false;
+    BgndDisplayBodrelWinery();
+  };
   TPagesSlots& s = PagesSlots;
   s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
   s.ClearAllPages = [] { MainClearPagesHook(); };

@@ -27,6 +27,7 @@
 #include "pages/PagesFields.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
+#include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -67,6 +68,7 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   MainPageCountry[1] = work.Data.CountryCode;
   LastPickedWine = work;
   MainBodrelClearNotesMemos();
+  BgndResetWineryDetails();
   MainRequestDisplaySoon();
   MainPagePictureFile[1] = PictureOf(work, work.Data.CountryCode);
   MainBodrelEditState = MainBodrelEditState == 3 ? 0 : 1;
