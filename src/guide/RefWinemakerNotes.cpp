@@ -1,5 +1,7 @@
 #include "guide/RefWinemakerNotes.h"
 
+#include <vector>
+
 #include "bodrel/BodrelFields.h"
 #include "common/Countries.h"
 #include "common/IniFile.h"
@@ -10,6 +12,7 @@
 #include "guide/RefClean.h"
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
+#include "guide/RefRecords.h"
 
 namespace drovel {
 
@@ -71,12 +74,16 @@ std::string LoadWinemakerNotes(TWineFilter& filter) {
     index = RefFindExactWine(exact, filter);
   }
   if (index > 0) return CallUpOr(PagesSlots.MainGuideWineNotes, std::string(), index);
+  // Any wine of the winery gives the winery's notes. (The record search
+  // looks for the exact wine, whose label a winery alone never names.)
   filter.Wine.Names.Label.clear();
   filter.Wine.Names.Variety.clear();
   filter.Wine.Names.Region.clear();
   filter.Wine.TypeBits = 0;
+  std::vector<int> indexes;
+  if (RefWineryRecordList(filter.Wine.Names.Winery, indexes) < 0 || indexes.empty()) return std::string();
   TBodrel winery = BlankBodrel;
-  if (SearchGuide(winery, filter) <= 0) return std::string();
+  RefRecordToBodrel(indexes.front(), 0, winery);
   return IOBodrelGetField(std::string(), winery, WineryNotesField);
 }
 

@@ -93,6 +93,9 @@ void MemoSetTextWithLinks(const std::string& text, const std::string& memo) {
 }
 
 void BgndDisplayBodrelWinery() {
+  // A display asked for from a message served by a running one waits for
+  // the next display task.
+  if (MainWineryDisplayRunning) return;
   LogTrace(">BgndDisplayBodrelWinery");
   {
     TWineryDisplayScope scope;

@@ -14,6 +14,7 @@
 #include "guide/GuideInstall.h"
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
+#include "guide/RefWinemakerNotes.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/WineGrid.h"
@@ -238,6 +239,48 @@ TEST_F(WineryDisplay, AnotherRowPickedResetsTheDetails) {
   BgndDisplayTask(1);
   EXPECT_TRUE(MainWineryShown);
   EXPECT_EQ(T("BodrelWineryDetailsMemo").rfind(WineryOf(Usa, second).Name + "\r\n", 0), 0u);
+}
+
+// The guide's notes of a wine named by a filter: the wine's own, else its
+// winery's when only the winery is known, else none.
+TEST_F(WineryDisplay, WinemakerNotesLookedUpByNames) {
+  const guidegen::TMadeWine& made = Detailed(Usa);
+  const guidegen::TMadeWine& plain = Pick(Usa, [](const guidegen::TMadeWine&, const guidegen::TMadeWinery& w) {
+    return !w.Notes.empty();
+  });
+  struct TCase {
+    const char* Name;
+    std::string Winery, Label, Variety, Expected;
+  } const cases[] = {
+      {"the wine", made.Winery, made.Label, made.Variety, made.Notes},
+      {"another label of the winery", plain.Winery, "No Such Label", plain.Variety, WineryOf(Usa, plain).Notes},
+      {"an unknown winery", "Nowhere Cellars", "Mystery", "Shiraz", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWineFilter filter = BlankFilter;
+    filter.Wine.Names = {StrEncodeLine(c.Winery), StrEncodeLine(c.Label), StrEncodeLine(c.Variety), ""};
+    const std::string notes = StrDecodeLine(LoadWinemakerNotes(filter));
+    if (c.Expected.empty())
+      EXPECT_EQ(notes, "");
+    else
+      EXPECT_EQ(notes.rfind(c.Expected, 0), 0u) << notes;
+  }
+  EXPECT_EQ(UserCountry, "USA");
+}
+
+// A display asked for while one runs (from a message it serves) does not
+// start a second one inside it.
+TEST_F(WineryDisplay, NoSecondDisplayInsideARunningOne) {
+  Open({FromGuide(Detailed(Usa), "USA")});
+  BgndDisplayTask(1);
+  MainBodrelDisplayWineFromRow(1, std::string());
+  MainWineryDisplayRunning = true;
+  BgndStartWineryDisplay();
+  EXPECT_EQ(T("BodrelWineryDetailsMemo"), "");
+  EXPECT_FALSE(MainWineryShown);
+  EXPECT_EQ(MainUpdateLock, 0);
+  MainWineryDisplayRunning = false;
 }
 
 // The stop flag of the program's end: a display asked for then does
