@@ -163,7 +163,6 @@ void DoMainStringGridAddWineWinesKeyUp() {
   if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(2);
   MainStandinReached("DoMainStringGridAddWineWinesKeyUp");
 }
-DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesGridHint, (int row), row)
 
 // ---- Tool bar.
 void DoMainSpeedButtonDrovelOrModifyClick() {

@@ -26,7 +26,9 @@ TEST(PageConversions, BoxesNeverGiveInfOrNaNAndKeepTheirBounds) {
                                          {"1e300", 250, 9999999},
                                          {"abc", 0, 0}}) {
     SCOPED_TRACE(c.Text);
-    if (c.Alcohol || c.Text == "abc" || c.Text == "nan" || c.Text == "1e400") EXPECT_EQ(PageAlcoholTenths(c.Text), c.Alcohol);
+    if (c.Alcohol || c.Text == "abc" || c.Text == "nan" || c.Text == "1e400") {
+      EXPECT_EQ(PageAlcoholTenths(c.Text), c.Alcohol);
+    }
     const float amount = PageAmount(c.Text);
     EXPECT_TRUE(std::isfinite(amount));
     EXPECT_FLOAT_EQ(amount, c.Amount);
