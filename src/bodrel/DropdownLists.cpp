@@ -20,10 +20,6 @@ namespace drovel {
 
 namespace {
 
-constexpr int UserFieldIds[10] = {fid::UserField1, fid::UserField2, fid::UserField3, fid::UserField4,
-                                  fid::UserField5, fid::UserField6, fid::UserField7, fid::UserField7 + 1,
-                                  fid::UserField7 + 2, fid::UserField10};
-
 int CompareText(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
@@ -46,7 +42,7 @@ void MainListAddUnique(TStrList& sorted, const std::string& stored) {
 
 int DropdownListOfField(int field) {
   for (int i = 0; i < 10; ++i)
-    if (UserFieldIds[i] == field) return DropdownUserFields + i;
+    if (fid::UserFields[i] == field) return DropdownUserFields + i;
   switch (field) {
     case fid::RackName:
       return DropdownRackNames;
@@ -85,7 +81,7 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
   for (const std::string& rack : items) MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
   for (int i = 0; i < 10; ++i)
-    MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, UserFieldIds[i]));
+    MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
 }
 
 void IOBodrelCreateDropdownLists() {
