@@ -15,6 +15,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/TMultiSelectClass.h"
+#include "pages/PagesClear.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesPick.h"
@@ -240,6 +241,12 @@ void PagesInstallSlots() {
   TPagesSlots& s = PagesSlots;
   s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
   s.ClearAllPages = [] { MainClearPagesHook(); };
+  s.ClearAll = [] { ClearAll(); };
+  s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
+  s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
+  s.DoMainSpeedButtonClearAllClick = [] { PagesClearAllClick(); };
+  s.DoMainSpeedButtonClearMostClick = [] { PagesClearMostClick(); };
+  s.MainCycleRegionDisplay = [] { return MainCycleRegionDisplay(); };
   s.MainReadBodrelPage = [](bool types) { MainReadBodrelPage(types); };
   s.MainReadAddWinePage = [](bool types) { MainReadAddWinePage(types); };
   s.MainAddWinePageState = [] { MainAddWinePageState(); };
