@@ -26,6 +26,8 @@ namespace drovel {
 
 namespace {
 
+uint8_t MeritAsRating(int8_t merit) { return merit > 0 ? uint8_t(merit) : uint8_t(0); }
+
 int RecordCountOf(const TStrList& lines) { return lines.empty() ? 0 : int(lines.size()) - 1; }
 
 TStrList& RecordLines() { return ClipboardMode ? ClipboardLines : BodrelLines; }
@@ -192,6 +194,8 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
     StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount);
     IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
   }
+  // A bodrel keeps no rating of its own: a record's rating is its merit.
+  record.Wine.RefRating = MeritAsRating(record.Wine.Merit);
 }
 }  // namespace
 
@@ -322,6 +326,8 @@ void IOBodrelWriteRecord(const std::string& file, TBodrel& record, int n, bool i
   PendingRecord.File = file.empty() ? BodrelFileName : file;
   PendingRecord.Record = std::move(toStore);
   PendingRecord.Record.RecordID = int16_t(PendingRecord.Number);
+  // As the line will read back: a guide's rating does not survive storing.
+  PendingRecord.Record.Wine.RefRating = MeritAsRating(PendingRecord.Record.Wine.Merit);
   RackTidyBottleLists(PendingRecord.File, PendingRecord.Record);
 }
 

@@ -6,7 +6,4 @@ namespace drovel {
 // Silent until the program's sounds exist.
 void MainBeep(int, const std::string&) {}
 
-// Finds nothing until the address finders exist.
-std::string MainFindWebAddress(const std::string&) { return std::string(); }
-
 }  // namespace drovel

@@ -41,6 +41,9 @@ constexpr int Vintage = 0, Peak = 1, Merit = 2, Value = 3, Winery = 4, Label = 5
               RackColumn = 217, RackRow = 218, Rack = 219, UserWww = 220, DrovelWww = 221, Www = 223,
               BodrelWww = 224, VintageCount = 225, CountryCode = 238, BottleSize = 239, Consensus = 244,
               DrovelID = 245, WineName = 257, DateAdded = 267, DateDroveled = 268, AverageRating = 273;
+// "User Field 1" to "User Field 6" and "2005User Field 7" to "2005User Field 10", in order.
+constexpr int UserFields[10] = {UserField1, UserField2, UserField3, UserField4, UserField5,
+                                UserField6, UserField7, UserField7 + 1, UserField7 + 2, UserField10};
 }  // namespace fid
 
 // The catalogue as built at start-up, and the same names upper-cased.

@@ -193,9 +193,15 @@ void MainQueueToUiThread(TMainHook routine);
 // file, unless sounds are off.
 inline bool MainSoundsOn = true;
 void MainBeep(int sound, const std::string& file);
+// The word of a text around the first occurrence of the token (any case);
+// a token other than "file://" counts only in a text naming a known
+// top-level domain. Empty when there is none.
+std::string MainFindWordWith(const std::string& token, const std::string& text);
 // The first web address ("www." or "file://" word) of a text; empty when
 // there is none.
 std::string MainFindWebAddress(const std::string& text);
+// The first e-mail address ("@" word) of a text; empty when there is none.
+std::string MainFindEmailAddress(const std::string& text);
 
 // Screen cursor numbers as the program uses them.
 constexpr int CursorDefault = 0;

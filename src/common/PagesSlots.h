@@ -47,6 +47,9 @@ struct TPagesSlots : TSlotGroup {
   // serve (the main window's routines of the same names forward to them).
   DROVEL_SLOT(DoMainSpeedButtonAddAWineClick, void());
   DROVEL_SLOT(DoMainSpeedButtonDrovelOrModifyClick, void());
+  DROVEL_SLOT(DoMainSpeedButtonClearAllClick, void());
+  DROVEL_SLOT(DoMainSpeedButtonClearMostClick, void());
+  DROVEL_SLOT(MainCycleRegionDisplay, bool());
   DROVEL_SLOT(MainSpinButtonClick, void(const std::string& spin, int direction));
   DROVEL_SLOT(MainDateTimePickerChange, void(int option));
   DROVEL_SLOT(MainDateTimePickerEnter, void(int option));

@@ -13,8 +13,12 @@
 namespace drovel {
 
 inline bool MainBodrelAutofitPending = true;
+// The shown Bodrel wine's winery details are on the page (the running
+// flag, MainWineryDisplayRunning, is the command state's).
 inline bool MainWineryShown = false;
-inline bool MainWineryDisplayRunning = false;
+// Makes a running winery display skip its remaining steps; set when the
+// program ends.
+inline bool BgndWineryStop = false;
 inline bool MainRelayoutPending = true;
 // The labels of the guide wines that match the Add Wine filter.
 inline TStrList BgndHitLabels;
@@ -46,7 +50,7 @@ void BgndAutofitBodrelGrid();
 
 // Work of later parts that the display tasks call; empty, they do
 // nothing. The wine pages show a grid row's wine (with the field a search
-// matched); the winery display shows the shown wine's details.
+// matched) and display the shown wine's winery details and notes.
 inline std::function<void(int row, const std::string& hit)> BgndShowBodrelRow;
 inline std::function<void()> BgndStartWineryDisplay;
 // The wine pages look up and show the wine of an Add Wine grid row.

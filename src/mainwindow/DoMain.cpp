@@ -9,6 +9,7 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainCommandState.h"
@@ -184,6 +185,7 @@ void DoMainFormCloseQuery(bool& canClose) {
     }
   }
   MainModuleClosing = true;
+  BgndWineryStop = true;
   MainDisplayPending = true;
   MainCloseRequested = true;
   LogTraceFlush("  Closing");
@@ -220,6 +222,7 @@ void DoMainFormClose() {
 void DoMainFormDestroy() {}
 
 void DoMainFinalization() {
+  BgndWineryStop = true;
   UtilProcessMessages(true);
   MainRunAfterDelay(0, nullptr);
   MainReady = false;

@@ -3,6 +3,7 @@
 // own state, the help pages and the small menu commands of the window.
 #include "mainwindow/MainEvents.h"
 
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/Undo.h"
 #include "common/Countries.h"
@@ -15,8 +16,10 @@
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainCommandState.h"
+#include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel {
 
@@ -68,6 +71,12 @@ void DoMainLabelRefPurchaseMouseMove() {}
 void DoMainBodrelNotesPagesMouseMove() { MainDefaultCursor(); }
 void DoMainAddWineNotesPagesMouseMove() { MainDefaultCursor(); }
 void DoMainStringGridAddWineWinesMouseMove() { MainDefaultCursor(); }
+std::string DoMainStringGridAddWineWinesGridHint(int row) {
+  if (row <= MainAddWineGuideRows)
+    return "Click on the wine from " + CallUpOr(MainView.ControlText, std::string(), std::string("sAddWineCountry")) + " to select it, or right-click for menu";
+  return "Click on the wine you wish to select from bodrel " + IOBodrelFileWithExt(AlternateBodrel) +
+         ", or right-click for menu";
+}
 void DoMainzzzWinePagesMouseMove() {
   if (MainScreenCursor(-1) != CursorHourGlass) MainScreenCursor(CursorDefault);
 }

@@ -158,7 +158,8 @@ void DoMainStringGridAddWineWinesSelectCell(int column, int row);
 void DoMainStringGridAddWineWinesMouseDown(TShiftState shift, int x, int y);
 void DoMainStringGridAddWineWinesMouseMove();
 void DoMainStringGridAddWineWinesKeyUp();
-void DoMainStringGridAddWineWinesGridHint(int row);
+// The tip shown over an Add Wine grid row: where its wine comes from.
+std::string DoMainStringGridAddWineWinesGridHint(int row);
 void DoMainStringGridAddWineWinesEndColumnSize(int column);
 void DoMainStringGridAddWineWinesDblClick();
 

@@ -102,8 +102,16 @@ DROVEL_PAGE_CHANGE(DoMainButtonBodrelBlushClick, (), "ButtonBodrelBlush", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonBodrelOtherClick, (), "ButtonBodrelOther", -1)
 DROVEL_PAGE_CHANGE(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender, -1, sender)
 DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
-DROVEL_LATER(DoMainsBodrelRegionLabelClick, ())
-DROVEL_LATER(DoMainLabelRefRegionClick, ())
+void DoMainsBodrelRegionLabelClick() {
+  if (!PagesSlots.MainCycleRegionDisplay) return MainStandinReached("DoMainsBodrelRegionLabelClick");
+  PagesSlots.MainCycleRegionDisplay();
+  CallUp(PagesSlots.MainDisplayBodrelPageRecord);
+}
+void DoMainLabelRefRegionClick() {
+  if (!PagesSlots.MainCycleRegionDisplay) return MainStandinReached("DoMainLabelRefRegionClick");
+  PagesSlots.MainCycleRegionDisplay();
+  CallUp(PagesSlots.MainDisplayAddWinePageRecord);
+}
 DROVEL_LATER(DoMainLblBodrelWineAgeMouseMove, ())
 DROVEL_LATER(DoMainLblAddWineWineAgeMouseMove, ())
 DROVEL_LATER_ARGS(DoMainMaturityCurveGraph1Click, (const std::string& sender), sender)
@@ -163,7 +171,6 @@ void DoMainStringGridAddWineWinesKeyUp() {
   if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(2);
   MainStandinReached("DoMainStringGridAddWineWinesKeyUp");
 }
-DROVEL_LATER_ARGS(DoMainStringGridAddWineWinesGridHint, (int row), row)
 
 // ---- Tool bar.
 void DoMainSpeedButtonDrovelOrModifyClick() {
@@ -178,8 +185,14 @@ DROVEL_LATER(DoMainPrintButtonClick, ())
 DROVEL_LATER(DoMainFilePrint, ())
 DROVEL_LATER(DoMainMenuRulesClick, ())
 DROVEL_LATER(DoMainSpeedButtonGraphClick, ())
-DROVEL_LATER(DoMainSpeedButtonClearMostClick, ())
-DROVEL_LATER(DoMainSpeedButtonClearAllClick, ())
+void DoMainSpeedButtonClearMostClick() {
+  if (PagesSlots.DoMainSpeedButtonClearMostClick) return PagesSlots.DoMainSpeedButtonClearMostClick();
+  MainStandinReached("DoMainSpeedButtonClearMostClick");
+}
+void DoMainSpeedButtonClearAllClick() {
+  if (PagesSlots.DoMainSpeedButtonClearAllClick) return PagesSlots.DoMainSpeedButtonClearAllClick();
+  MainStandinReached("DoMainSpeedButtonClearAllClick");
+}
 DROVEL_LATER_CHANGING(DoMainSpeedButtonBarcodeClick)
 DROVEL_LATER(DoMainSpeedButtonTagsClick, ())
 void DoMainSpeedButtonAddAWineClick() {

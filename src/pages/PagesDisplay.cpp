@@ -515,6 +515,15 @@ void MainBodrelPageFillDropdowns() {
     places[i]->SetCsv(StrListToCsv(items));
     places[i]->SetText(shown);
   }
+  const std::string country = PageText("sFieldBodrelCountry"), tag = PageText("sBodrelTag");
+  TStrList countries = CountryNames;
+  countries.insert(countries.begin(), std::string());
+  PageSetItems("sFieldBodrelCountry", countries);
+  PageSetText("sFieldBodrelCountry", country);
+  TStrList tags = CallUpOr(RacksSlots.BodrelTagListItems, TStrList());
+  if (tags.empty() || !tags.front().empty()) tags.insert(tags.begin(), std::string());
+  PageSetItems("sBodrelTag", tags);
+  PageSetText("sBodrelTag", tag);
 }
 
 }  // namespace drovel

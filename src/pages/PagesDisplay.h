@@ -47,7 +47,8 @@ void MainBodrelShowMaturity(const TBodrel& record);
 void MainBodrelFillTagList(const TBodrel& record);
 // The Bodrel page's winery, label and region places offer the open
 // bodrel's distinct values, the variety place its varieties that are no
-// blend; the texts shown stay.
+// blend; the country box offers the countries and the tag box the
+// bodrel's tags, each after a blank entry. The texts shown stay.
 void MainBodrelPageFillDropdowns();
 void MainBodrelLogScrollToEnd();
 void MainRecordAddVarietalNotes(TBodrel& record);

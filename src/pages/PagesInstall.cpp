@@ -15,12 +15,14 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/TMultiSelectClass.h"
+#include "pages/PagesClear.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesSpin.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
+#include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -235,9 +237,19 @@ void PagesInstallSlots() {
   BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };
   BgndAddWineGuideLinks = [](TBodrel& wine) { MainAddWineGuideLinks(wine); };
   BgndSetAddWineLabelChoices = [](const TStrList& labels) { MainAddWineSetLabelChoices(labels); };
+  BgndStartWineryDisplay = [] {
+    BgndWineryStop = false;
+    BgndDisplayBodrelWinery();
+  };
   TPagesSlots& s = PagesSlots;
   s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
   s.ClearAllPages = [] { MainClearPagesHook(); };
+  s.ClearAll = [] { ClearAll(); };
+  s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
+  s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
+  s.DoMainSpeedButtonClearAllClick = [] { PagesClearAllClick(); };
+  s.DoMainSpeedButtonClearMostClick = [] { PagesClearMostClick(); };
+  s.MainCycleRegionDisplay = [] { return MainCycleRegionDisplay(); };
   s.MainReadBodrelPage = [](bool types) { MainReadBodrelPage(types); };
   s.MainReadAddWinePage = [](bool types) { MainReadAddWinePage(types); };
   s.MainAddWinePageState = [] { MainAddWinePageState(); };

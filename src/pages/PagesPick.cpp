@@ -26,9 +26,11 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 #include "pages/PagesDisplay.h"
+#include "pages/PagesEstimates.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
+#include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -75,6 +77,7 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   MainPageCountry[1] = work.Data.CountryCode;
   LastPickedWine = work;
   MainBodrelClearNotesMemos();
+  BgndResetWineryDetails();
   MainRequestDisplaySoon();
   MainPagePictureFile[1] = PictureOf(work, work.Data.CountryCode);
   MainBodrelEditState = MainBodrelEditState == 3 ? 0 : 1;
@@ -176,6 +179,12 @@ void MainAddWineDisplay(TWineFilter filter, int colour) {
     MainDisplayAddWinePageRecord();
   }
   LogTrace("Wine: " + IOBodrelWineName(work));
+  if (!MainDisplayingFromRow && !work.Wine.Names.Variety.empty() && StrToIntClamped(PageText("sAddWineBestAt")) == 0) {
+    std::string value, peak;
+    MainEstimatePeakAndValue(MainAddWineRecord, value, peak);
+    PageSetText("sAddWineBestAt", peak);
+    PageSetText("sAddWineValue", value);
+  }
   LogTrace("< MainAddWineDisplay");
 }
 
@@ -281,37 +290,6 @@ void MainAddWineLookUpRow(int row, const std::string& barcode) {
   // Not a display from a Bodrel row: the pick takes the whole guide wine.
   if (row > 0) AddWineLookUpTheWine(row, barcode);
   LookUpRunning = false;
-}
-
-std::string MainEstimateText(const std::string& estimate, const std::string& current) {
-  const auto plain = [](const std::string& t) { return !t.empty() && t != "n/a" && t.find('*') == std::string::npos; };
-  if (plain(current)) return current;
-  if (plain(estimate)) return estimate + "*";
-  return estimate;
-}
-
-double MainVintageValue(double value, int fromYear, int toYear) {
-  double v = value;
-  for (int y = fromYear; y < toYear; ++y) v *= 1 + InflationFactor;
-  for (int y = toYear; y < fromYear; ++y) v *= 1 + ImproveFactor;
-  if (!std::isfinite(v)) return 0;
-  return std::round(v * 2) / 2;
-}
-
-void MainAddWineVintageEstimate(const std::string& merit, const std::string& best, const std::string& value) {
-  (void)merit;
-  (void)best;
-  TWineFilter filter;
-  MainAddWinePageFilterBasic(filter);
-  TBodrel work = BlankBodrel;
-  if (Search(std::string(), work, filter, SearchSourceGuide) > 0) return;
-  const int8_t wanted = filter.Wine.Vintage;
-  if (wanted == YearByteNone) return;
-  filter.Wine.Vintage = YearByteNone;
-  const int g = CallUpOr(GuideSlots.RefFindExactWine, 0, work, filter);
-  if (g <= 0 || work.Wine.Value <= 0) return;
-  const double v = MainVintageValue(work.Wine.Value, IOBodrelByteToYear(work.Wine.Vintage), IOBodrelByteToYear(wanted));
-  if (v > 0) PageSetText("sAddWineValue", MainEstimateText(StrFromFloatDecimals(v, 2), value));
 }
 
 std::string PagesVarietalNotes(const std::string& variety, int typeBits, bool withHeading) {

@@ -23,10 +23,6 @@ void MainBgndAddWineDisplayFromGrid();
 void MainAddWineSetLabelChoices(const TStrList& labels);
 void MainAddWineDisplay(TWineFilter filter, int colour);
 void MainAddWineGuideLinks(TBodrel& record);
-// A value the user typed (no "*") wins over an estimate, which gets "*".
-std::string MainEstimateText(const std::string& estimate, const std::string& current);
-// The value of a vintage from the guide's value of another one.
-double MainVintageValue(double value, int fromYear, int toYear);
 // The notes of guide wine n: its wine notes, else its winery notes (or the
 // winery's blurb), followed by its varietal notes with their heading;
 // trimmed, in the stored form.
@@ -34,6 +30,5 @@ std::string MainGuideWineNotes(int guideIndex);
 // The varietal notes of a variety and type (with their heading, or
 // without), as shown.
 std::string PagesVarietalNotes(const std::string& variety, int typeBits, bool withHeading);
-void MainAddWineVintageEstimate(const std::string& merit, const std::string& best, const std::string& value);
 
 }  // namespace drovel

@@ -17,6 +17,7 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "pages/PagesDisplay.h"
+#include "pages/PagesEstimates.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesView.h"
 
@@ -208,9 +209,12 @@ void AddWineVintageStep(int direction) {
       PageSetText("sAddWineValue", value == 0 ? std::string("n/a") : StrFromFloatDecimals(value, 2) + (star ? "*" : ""));
       const TBodrel previous = MainAddWineRecord;
       MainAddWineReadVintage();
+      MainAddWineVintageEstimate(PageText("sAddWineMerit"), PageText("sAddWineBestAt"), PageText("sAddWineValue"));
       MainShiftDrinkYears(MainAddWineRecord, previous);
       MainAddWineRecord.Wine.Best = PageYearByte(PageText("sAddWineBestAt"));
       MainAddWineRecord.Wine.Value = PageAmount(PageText("sAddWineValue"));
+      if (RatingOrMerit == "Merit" && StrToIntClamped(PageText("sAddWineMerit")) > 0)
+        MainAddWineRecord.Wine.Merit = int8_t(std::clamp(StrToIntClamped(PageText("sAddWineMerit")), 0, 100));
       changed = true;
     }
   }

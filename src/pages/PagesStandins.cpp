@@ -2,6 +2,8 @@
 #include "pages/PagesStandins.h"
 
 #include "bodrel/BodrelIO.h"
+#include "bodrel/DropdownLists.h"
+#include "common/Csv.h"
 #include "common/IniFile.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridDisplay.h"
@@ -11,7 +13,10 @@
 
 namespace drovel {
 
-std::string PagesBodrelChoiceList(int) { return std::string(); }
+std::string PagesBodrelChoiceList(int field) {
+  const int list = DropdownListOfField(field);
+  return list < 0 ? std::string() : StrListToCsv(DropdownLists[size_t(list)]);
+}
 bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
 void PagesFireRules(const std::string&, int) {}
 bool PagesRuleMovedWine() { return false; }

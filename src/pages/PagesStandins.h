@@ -8,7 +8,7 @@
 namespace drovel {
 
 // The bodrel's values in use for a user field or the rack name, column and
-// row fields, as a comma list; empty until the drop-down lists are kept.
+// row fields, as a comma list; empty for any other field.
 std::string PagesBodrelChoiceList(int field);
 // The tags and racks dialog on a record (mode, views, bottles added,
 // message, flag): true for OK. Until it is built it answers as a dialog not

@@ -134,7 +134,7 @@ struct TPass {
   TSearchGuideReader* guide = nullptr;
   // Another bodrel file is read from a copy, never opened in place of the
   // open bodrel.
-  std::shared_ptr<const TBodrelCopy> copy;
+  std::shared_ptr<const TBodrelCopy> copy{};
   int counter = 1;  // the next match's number
   int found = 0;    // index of the first match without a callback
   bool anyReported = false;

@@ -185,6 +185,8 @@ std::string WithItem(const std::string& line, int column, const std::string& tex
   return StrListToCsv(items);
 }
 
+// A bodrel keeps no rating of its own: a record read back rates as its
+// merit.
 struct TRepairCase {
   std::string storedMerit;
   std::string storedValue;
@@ -215,12 +217,12 @@ TEST_P(ReadRepairs, OldMeritsAndImpossibleValues) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadRepairs,
                          ::testing::Values(TRepairCase{"8", "12.5", 80, 80, 12.5f, false},
-                                           TRepairCase{"85", "12.5", 85, 0, 12.5f, false},
+                                           TRepairCase{"85", "12.5", 85, 85, 12.5f, false},
                                            TRepairCase{"", "12.5", 0, 0, 12.5f, false},
-                                           TRepairCase{"85", "0.05", 85, 0, 0, true},
-                                           TRepairCase{"85", "", 85, 0, 0, false},
-                                           TRepairCase{"85", "-3", 85, 0, 0, true},
-                                           TRepairCase{"85", "20000000", 85, 0, 0, true}),
+                                           TRepairCase{"85", "0.05", 85, 85, 0, true},
+                                           TRepairCase{"85", "", 85, 85, 0, false},
+                                           TRepairCase{"85", "-3", 85, 85, 0, true},
+                                           TRepairCase{"85", "20000000", 85, 85, 0, true}),
                          [](const auto& info) {
                            return "Merit_" + CaseName(info.param.storedMerit) + "_Value_" +
                                   CaseName(info.param.storedValue);

@@ -302,7 +302,10 @@ TEST_F(Helpers, WebAddressOfAStaleEntry) {
   // A stale entry keeps its own address; the record cannot be written back
   // while no bodrel is open.
   EXPECT_EQ(IOBodrelWineWebAddress("", r), "www.old.com");
+  // An empty entry takes the guide's address of the winery.
   r.Data.Www.clear();
+  EXPECT_EQ(IOBodrelWineWebAddress("", r), "www.guide.com");
+  GuideSlots.RefWineryDetailItem = [](const TBodrel&, int) { return std::string("no address"); };
   EXPECT_EQ(IOBodrelWineWebAddress("", r), "");
   RefGuideYear = 0;
 }

@@ -7,6 +7,7 @@
 #include "bodrel/ListBodrel.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
+#include "common/Usefull.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/RulesSlots.h"
@@ -641,6 +642,31 @@ TEST_F(GridTest, AnotherFileAsAlternateBodrelIsReadOnceWithoutClosingTheOpenOne)
   }
   EXPECT_TRUE(RunLogWrote("Bodrel copy: " + other));
   EXPECT_EQ(Dialogs().Shown.size(), dialogs);
+}
+
+}  // namespace
+}  // namespace drovel::test
+namespace drovel::test {
+namespace {
+
+// A guide wine keeps the guide's rating beside its merit; stored, the
+// rating is gone. Its merit cell must not change between the fill that
+// sees the unsaved change and the row refresh that reads it back.
+TEST_F(BgndFill, AStoredWinesMeritCellIsTheSameBeforeAndAfterARowRefresh) {
+  BodrelGridColumns = {"Winery", "Merit", "Stock"};
+  OpenInMemory({Wine(1, "Shiraz", TypeRed, 3)});
+  TBodrel fromGuide = Wine(1, "Shiraz", TypeRed, 3);
+  fromGuide.Wine.Merit = 94;
+  fromGuide.Wine.RefRating = 95;
+  IOBodrelWriteRecord(std::string(), fromGuide, 1, false);
+  BgndDisplayTask(1);
+  EXPECT_EQ(MainBodrelGrid().Cell(1, 1), "94");
+  IOBodrelRefreshBodrelGrid();
+  EXPECT_EQ(MainBodrelGrid().Cell(1, 1), "94");
+  TBodrel read = BlankBodrel;
+  IOBodrelFlushPendingRecord();
+  IOBodrelReadRecord(std::string(), read, 1);
+  EXPECT_EQ(MeritToPoints(read.Wine.Merit, read.Wine.RefRating), 94);
 }
 
 }  // namespace

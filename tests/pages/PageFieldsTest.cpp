@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PagesFixture.h"
+#include "bodrel/DropdownLists.h"
 #include "common/FieldNames.h"
 #include "common/LineCodec.h"
 #include "common/RulesSlots.h"
@@ -26,7 +27,9 @@ TEST(PageConversions, BoxesNeverGiveInfOrNaNAndKeepTheirBounds) {
                                          {"1e300", 250, 9999999},
                                          {"abc", 0, 0}}) {
     SCOPED_TRACE(c.Text);
-    if (c.Alcohol || c.Text == "abc" || c.Text == "nan" || c.Text == "1e400") EXPECT_EQ(PageAlcoholTenths(c.Text), c.Alcohol);
+    if (c.Alcohol || c.Text == "abc" || c.Text == "nan" || c.Text == "1e400") {
+      EXPECT_EQ(PageAlcoholTenths(c.Text), c.Alcohol);
+    }
     const float amount = PageAmount(c.Text);
     EXPECT_TRUE(std::isfinite(amount));
     EXPECT_FLOAT_EQ(amount, c.Amount);
@@ -199,6 +202,11 @@ TEST_F(FieldPlaces, ChoiceLists) {
   EXPECT_EQ(MainFieldChoiceList(fid::BottlesPerCase), ",1,3,6,12");
   EXPECT_EQ(MainFieldChoiceList(fid::Purchased), "Date_Field");
   EXPECT_EQ(MainFieldChoiceList(fid::SKU), " ,");
+  // The bodrel's values in use, a value holding a comma kept whole.
+  IOBodrelResetDropdownLists();
+  EXPECT_EQ(MainFieldChoiceList(fid::RackName), " ,") << "only the blank entry";
+  for (const char* rack : {"Main", "Cellar, left"}) MainListAddUnique(DropdownLists[DropdownRackNames], rack);
+  EXPECT_EQ(MainFieldChoiceList(fid::RackName), ",\"Cellar, left\",Main");
 }
 
 TEST_F(FieldPlaces, SpinButtonsOfThePages) {

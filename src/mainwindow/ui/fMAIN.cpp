@@ -1,5 +1,6 @@
 #include "mainwindow/ui/fMAIN.h"
 
+#include <QToolTip>
 #include <QAction>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -1286,9 +1287,11 @@ void TMainForm::WireGrid(TWineGridView* grid, int page) {
     grid->viewport()->setMouseTracking(true);
     OnEvent(grid->viewport(), QEvent::MouseMove, [] { DoMainStringGridAddWineWinesMouseMove(); });
     On(grid->viewport(), QEvent::ToolTip, [grid](QEvent* event) {
-      const int row = grid->rowAt(static_cast<QHelpEvent*>(event)->pos().y());
-      if (row >= 0) DoMainStringGridAddWineWinesGridHint(row + 1);
-      return false;
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const int row = grid->rowAt(help->pos().y());
+      if (row < 0) return false;
+      QToolTip::showText(help->globalPos(), ToQString(DoMainStringGridAddWineWinesGridHint(row + 1)), grid);
+      return true;
     });
   }
   // The end of a column resize is the release of the mouse on the heading.

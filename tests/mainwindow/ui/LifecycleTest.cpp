@@ -14,6 +14,7 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "common/Utils.h"
+#include "mainwindow/BgndDisplay.h"
 
 using namespace drovel;
 using namespace drovel::test;
@@ -174,6 +175,7 @@ TEST_F(Lifecycle, CloseQueryShutsDownInOrder) {
   OnlineSlots.DoWebWaitForQueue = [this] {
     EXPECT_TRUE(MainReady) << "the web queue drains before the window stops being ready";
     EXPECT_FALSE(FileExists(IniFileName)) << "settings are written after the queue drained";
+    EXPECT_TRUE(BgndWineryStop) << "a winery display still running stops before the bodrel closes";
     Calls.emplace_back(TickNumber, "WebWaitForQueue");
   };
   bool canClose = false;
