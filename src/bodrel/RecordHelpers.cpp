@@ -276,10 +276,13 @@ void IOBodrelFindBarcode(const std::string& file, TBodrel& record) {
   IOBodrelReadRecord(file, found, IOBodrelFindSameWine(filter));
   std::string barcode = found.Data.Barcode;
   const std::string given = file.empty() ? BodrelFileName : file;
-  if (barcode.empty() && AlternateBodrelEnabled == "Y" && !AlternateBodrel.empty() &&
-      FileExists(AlternateBodrel) && !IOBodrelSameFile(AlternateBodrel, given) &&
-      RulesSlots.IOBodrelSearch) {
-    if (RulesSlots.IOBodrelSearch(AlternateBodrel, found, nullptr, filter, 1, WholeFile, WholeFile, SourceBodrel) > 0) {
+  // The setting may name the file without its folder, as the open does.
+  const std::string alternate = AlternateBodrel.empty() ? std::string() : IOBodrelFullName(AlternateBodrel);
+  if (barcode.empty() && AlternateBodrelEnabled == "Y" && !alternate.empty() && FileExists(alternate) &&
+      !IOBodrelSameFile(alternate, given) && RulesSlots.IOBodrelSearch) {
+    // The lookup takes a bodrel wine as exact only in its own vintage.
+    filter.Wine.Vintage = filter.Wine.GuideVintage = record.Wine.Vintage;
+    if (RulesSlots.IOBodrelSearch(alternate, found, nullptr, filter, 0, WholeFile, WholeFile, SourceBodrel) > 0) {
       barcode = found.Data.Barcode;
     }
   }

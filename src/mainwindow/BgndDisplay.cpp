@@ -122,7 +122,9 @@ void BgndAutofitBodrelGrid() {
     GridAutoFitAllColumns(&grid);
     AutosizeBodrelColumns = "N";
   }
-  if (MainBodrelAutofitPending) {
+  // Fitting an empty grid would fit the headings only and use up the fit
+  // that the first wines need.
+  if (MainBodrelAutofitPending && GridDataRowCount(&grid) > 0) {
     const std::string& a = AutosizeBodrelColumns;
     if (a == "Y" || a == "Y1" || a == "N1") GridAutoFitAllColumns(&grid);
     MainBodrelAutofitPending = false;

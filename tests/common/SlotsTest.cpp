@@ -46,7 +46,9 @@ TEST(MessageLoop, AnEscapedExceptionIsLoggedReportedAndFails) {
     LogReset();
     if (c.Logged) test::Dialogs().Expect("could not handle and must close", mrOk);
     EXPECT_EQ(IniRunMessageLoop(c.Loop), c.Result);
-    if (c.Logged) EXPECT_TRUE(test::RunLogWrote(c.Logged)) << c.Logged;
+    if (c.Logged) {
+      EXPECT_TRUE(test::RunLogWrote(c.Logged)) << c.Logged;
+    }
   }
 }
 

@@ -364,6 +364,20 @@ TEST_F(BgndFill, AutofitSettingsFitOnceAndSettle) {
   }
 }
 
+TEST_F(BgndFill, AnEmptyBodrelKeepsTheFitForItsFirstWines) {
+  AutosizeBodrelColumns = "Y";
+  MainBodrelAutofitPending = true;
+  OpenInMemory({});
+  BodrelColumnWidths = {"200", "200", "200"};
+  BgndDisplayTask(1);
+  EXPECT_TRUE(MainBodrelAutofitPending);
+  EXPECT_EQ(StrListGetItem(0, BodrelColumnWidths), "200");
+  OpenInMemory({Wine(1)});
+  BgndDisplayTask(1);
+  EXPECT_FALSE(MainBodrelAutofitPending);
+  EXPECT_NE(StrListGetItem(0, BodrelColumnWidths), "200");
+}
+
 // ---- Next and previous
 
 TEST_F(GridTest, NextAndPreviousStepOverWinesWithoutStockAndStayAtTheEnds) {

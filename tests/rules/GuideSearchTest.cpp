@@ -25,7 +25,7 @@ class TFakeGuide : public TSearchGuideReader {
     std::string Winery, Label, Variety;
     std::vector<std::array<int, 3>> Runs;
     float Value = 0;
-    std::string Barcode;
+    std::string Barcode{};
     uint32_t ID = 0;
   };
 

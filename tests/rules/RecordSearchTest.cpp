@@ -10,6 +10,7 @@
 #include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"
 #include "bodrel/BodrelCopy.h"
+#include "bodrel/RecordHelpers.h"
 #include "bodrel/Undo.h"
 #include "common/TextFiles.h"
 #include "common/PagesSlots.h"
@@ -473,6 +474,22 @@ TEST_F(OtherBodrel, ThatIsMissingOrNoBodrelFindsNothingAndSaysNothing) {
   WriteFile(Other, std::string("\x01\x02 not a bodrel\r\nEOF\r\n"));
   EXPECT_EQ(IOBodrelFindNext(Other, result, nullptr, filter, 0, SearchWholeFile, SearchWholeFile, 0), 0);
   EXPECT_EQ(Dialogs().Shown.size(), dialogs);
+  EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+}
+
+// A wine without a barcode takes the one its namesake carries in the
+// alternate bodrel, named as the setting names it: without its folder.
+TEST_F(OtherBodrel, GivesABarcodeToAWineWithoutOne) {
+  TBodrel wine = Wine("Ridge", "Estate", "Merlot", 2, 10);
+  wine.RecordID = 1;
+  wine.Data.Barcode = "9312345678907";
+  BodrelTest::WriteBodrelFile(Other, IOBodrelHeaderLine("", ""), {StoredLine(wine, 1)});
+  AlternateBodrelEnabled = "Y";
+  AlternateBodrel = "Other.bxt";
+  TBodrel added = Wine("Ridge", "Estate", "Merlot", 1, 10);
+  added.Data.Barcode.clear();
+  IOBodrelFindBarcode(std::string(), added);
+  EXPECT_EQ(added.Data.Barcode, "9312345678907");
   EXPECT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
 }
 
