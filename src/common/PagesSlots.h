@@ -3,6 +3,7 @@
 // them, filled by the pages (PagesInstallSlots).
 #include <string>
 
+#include "common/DrovelTypes.h"
 #include "common/Slots.h"
 
 namespace drovel {
@@ -48,6 +49,9 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(DoMainSpeedButtonAddAWineClick, void());
   DROVEL_SLOT(DoMainSpeedButtonDrovelOrModifyClick, void());
   DROVEL_SLOT(DoMainSpeedButtonClearAllClick, void());
+  // The filters the wine grids list by, built from the pages' records.
+  DROVEL_SLOT(MainBodrelPageFilter, void(TWineFilter& filter));
+  DROVEL_SLOT(MainAddWinePageFilter, void(TWineFilter& filter));
   DROVEL_SLOT(DoMainSpeedButtonClearMostClick, void());
   DROVEL_SLOT(MainCycleRegionDisplay, bool());
   DROVEL_SLOT(MainSpinButtonClick, void(const std::string& spin, int direction));

@@ -83,6 +83,7 @@ int BgndDisplayTask(int page) {
 }
 
 int BgndDisplayBodrelGrid() {
+  CallUp(PagesSlots.MainBodrelPageFilter, PageFilters[1]);
   const TWineFilter filter = PageFilters[1];
   TWineGrid& grid = MainBodrelGrid();
   int shown = 0;
@@ -291,6 +292,7 @@ int BgndDisplayRefWines(int limit) {
   const std::string typed = StrTrim(MainAddWineRecord.Data.Barcode);
   // Stock data of the page does not restrict guide wines; a typed barcode
   // does.
+  CallUp(PagesSlots.MainAddWinePageFilter, PageFilters[2]);
   TWineFilter working = PageFilters[2];
   working.Data = BlankFilter.Data;
   working.Data.Barcode = PageFilters[2].Data.Barcode;

@@ -247,6 +247,8 @@ void PagesInstallSlots() {
   s.ClearAll = [] { ClearAll(); };
   s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
   s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
+  s.MainBodrelPageFilter = [](TWineFilter& f) { MainBodrelPageFilter(f); };
+  s.MainAddWinePageFilter = [](TWineFilter& f) { MainAddWinePageFilter(f); };
   s.DoMainSpeedButtonClearAllClick = [] { PagesClearAllClick(); };
   s.DoMainSpeedButtonClearMostClick = [] { PagesClearMostClick(); };
   s.MainCycleRegionDisplay = [] { return MainCycleRegionDisplay(); };

@@ -182,6 +182,29 @@ void MainAddWinePageFilterBasic(TWineFilter& f) {
   f.Data.UserFields = r.Data.UserFields;
 }
 
+void MainAddWinePageFilter(TWineFilter& f) {
+  MainAddWinePageFilterBasic(f);
+  const TBodrel& r = MainAddWineRecord;
+  f.Wine.Names.Region = r.Wine.Names.Region;
+  f.Wine.Best = r.Wine.Best;
+  f.Wine.Merit = r.Wine.Merit;
+  f.Wine.Alcohol = r.Wine.Alcohol;
+  f.Wine.RatingByte = r.Wine.RatingByte;
+  f.Wine.Value = r.Wine.Value;
+  f.Data.Qty = r.Data.Qty;
+  f.Data.Price = r.Data.Price;
+  f.Data.ActualCost = r.Data.ActualCost;
+  f.Data.Barcode = r.Data.Barcode;
+  f.Data.SKU = r.Data.SKU;
+  f.Data.RackNames = r.Data.RackNames;
+  f.Data.RackCols = r.Data.RackCols;
+  f.Data.RackRows = r.Data.RackRows;
+  if (!r.Wine.Names.Winery.empty() || !r.Wine.Names.Label.empty() || !r.Wine.Names.Variety.empty()) {
+    f.Wine.Merit = 0;
+    f.Wine.Value = 0;
+  }
+}
+
 // ---- Adding.
 
 void PagesAddWineButtonClick() {

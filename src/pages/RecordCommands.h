@@ -15,6 +15,9 @@ void MainRecordToFilter(const TBodrel& record, TWineFilter& filter);
 void MainBodrelPageFilter(TWineFilter& filter);
 void MainFilterClearUserFields(TWineFilter& filter);
 void MainAddWinePageFilterBasic(TWineFilter& filter);
+// The basic filter with the rest of the Add Wine record: what the Add Wine
+// grid lists.
+void MainAddWinePageFilter(TWineFilter& filter);
 
 // Adding.
 void PagesAddWineButtonClick();

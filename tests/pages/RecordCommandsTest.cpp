@@ -7,7 +7,11 @@
 #include "common/LineCodec.h"
 #include "common/Init.h"
 #include "common/Utils.h"
+#include "pages/PagesInstall.h"
 #include "pages/PagesPick.h"
+#include "mainwindow/WineGrid.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/BgndDisplay.h"
 
 namespace drovel::test {
 namespace {
@@ -427,6 +431,22 @@ TEST_F(PageRecords, PictureNamesStayInTheImagesFolder) {
 
 namespace drovel::test {
 namespace {
+
+// What the user types on a page narrows the grid below it.
+TEST_F(PageRecords, TheBodrelGridListsTheWinesThePageNames) {
+  MainStartCountdown = 0;
+  BodrelGridColumns = {"Winery", "Label", "Stock"};
+  Open({Untagged("Alpha", 2, 10), Untagged("Beta", 3, 10), Untagged("Alphonse", 1, 10)});
+  MainPageNumber = 1;
+  MainBodrelPageClear();
+  EXPECT_EQ(BgndDisplayTask(1), 3);
+  T("sFieldBodrelWinery") = "Alph";
+  MainBodrelPageEdited();
+  MainBodrelEditState = 0;  // names typed, no record picked
+  EXPECT_EQ(BgndDisplayTask(1), 2);
+  EXPECT_EQ(MainBodrelGrid().Cell(0, 1), "Alpha");
+  EXPECT_EQ(MainBodrelGrid().Cell(0, 2), "Alphonse");
+}
 
 TEST_F(PageRecords, BodrelPageChoicesAreTheBodrelsDistinctNames) {
   TBodrel blend = Wine("beta", "Cuvee", "Shiraz, Merlot", 2, 10);

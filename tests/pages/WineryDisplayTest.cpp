@@ -197,6 +197,7 @@ TEST_F(WineryDisplay, ConsensusButtonFollowsTheGuideRecord) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     MainBodrelEditState = 0;
+    MainBodrelRecord = BlankBodrel;  // a cleared page lists every wine
     const guidegen::TMadeWine& made = Detailed(Usa, c.Consensus);
     Open({FromGuide(made, "USA")});
     C("ButtonBodrelConsensus").Enabled = !c.Consensus;
@@ -204,6 +205,7 @@ TEST_F(WineryDisplay, ConsensusButtonFollowsTheGuideRecord) {
     EXPECT_EQ(C("ButtonBodrelConsensus").Enabled, c.Consensus);
   }
   MainBodrelEditState = 0;
+  MainBodrelRecord = BlankBodrel;
   TBodrel unknown = Wine("Nowhere Cellars", "Mystery", "Shiraz", 1, 10);
   unknown.Data.CountryCode = "USA";
   unknown.Wine.Names.Region = "USA CA Nowhere";

@@ -349,7 +349,6 @@ class AddWineFill : public MainRoad {
     MainShowPage(MainPageToTab(2), false);
     MainPageNumber = 2;
     MainStartCountdown = 0;
-    PageFilters[2] = BlankFilter;
     MainAddWineRecord = BlankBodrel;
     ReferenceColor = 0xF0F0F0;
     AlternateBodrelColor = 0x123456;
@@ -412,7 +411,7 @@ TEST_F(AddWineFill, AWineryOffersTheLabelsOfItsGuideWinesElseTheGuidesWholeList)
   const std::string winery = WineryWithLabels(2);
   ASSERT_FALSE(winery.empty());
   Form->ControlAs<QLineEdit>("sAddWineLabel2015")->setText("Res");
-  PageFilters[2].Wine.Names.Winery = winery;
+  MainAddWineRecord.Wine.Names.Winery = winery;
   EXPECT_GT(BgndDisplayRefWines(500), 0);
   const std::vector<std::string> items = Items("sAddWineLabel");
   ASSERT_GE(items.size(), 3u);
@@ -426,10 +425,10 @@ TEST_F(AddWineFill, AWineryOffersTheLabelsOfItsGuideWinesElseTheGuidesWholeList)
   EXPECT_EQ(Text("sAddWineLabel2015"), "");
 
   // Only a winery named without a label rebuilds the list.
-  PageFilters[2].Wine.Names.Winery = "Qzx";
+  MainAddWineRecord.Wine.Names.Winery = "Qzx";
   BgndDisplayRefWines(500);
-  PageFilters[2].Wine.Names.Winery = winery;
-  PageFilters[2].Wine.Names.Label = items[1];
+  MainAddWineRecord.Wine.Names.Winery = winery;
+  MainAddWineRecord.Wine.Names.Label = items[1];
   BgndDisplayRefWines(500);
   EXPECT_EQ(Items("sAddWineLabel"), items) << "a label named leaves the list as it was";
 }
@@ -451,8 +450,8 @@ TEST_F(AddWineFill, AWineryOfOneLabelOffersThatLabelAndLabelsAreOfferedWhole) {
     if (labels.size() == 1) std::tie(winery, variety, label) = std::tie(wine.Winery, wine.Variety, wine.Label);
   }
   ASSERT_FALSE(winery.empty());
-  PageFilters[2].Wine.Names.Winery = winery;
-  PageFilters[2].Wine.Names.Variety = variety;
+  MainAddWineRecord.Wine.Names.Winery = winery;
+  MainAddWineRecord.Wine.Names.Variety = variety;
   EXPECT_GT(BgndDisplayRefWines(500), 0);
   EXPECT_EQ(Items("sAddWineLabel"), (std::vector<std::string>{"", label}));
 
@@ -481,8 +480,8 @@ TEST_F(AddWineFill, ABarcodeTypedWithoutTheGuidesLeadingZerosFillsThePage) {
     Form->sAddWineWinery->setEditText(QString::fromLatin1(c.winery));
     MainAddWineRecord = BlankBodrel;
     MainAddWineRecord.Data.Barcode = typed;
-    PageFilters[2] = BlankFilter;
-    PageFilters[2].Data.Barcode = typed;
+    MainAddWineRecord = BlankBodrel;
+    MainAddWineRecord.Data.Barcode = typed;
     MainDisplayCountdown = 3;
     EXPECT_EQ(BgndDisplayRefWines(500), 1) << c.winery;
     EXPECT_TRUE(RunLogWrote("Only 1 wine displayed - by entering a barcode"));
@@ -497,7 +496,7 @@ TEST_F(AddWineFill, ABarcodeTypedWithoutTheGuidesLeadingZerosFillsThePage) {
 TEST_F(AddWineFill, AnotherFilesWinesFollowTheGuidesAndAPickTakesItsStockPart) {
   const std::string winery = WineryWithLabels(1);
   WriteOther({OtherWine(winery, "Cellar Pick"), OtherWine("Zed", "Other")});
-  PageFilters[2].Wine.Names.Winery = winery;
+  MainAddWineRecord.Wine.Names.Winery = winery;
   const int guide = BgndDisplayRefWines(500);
   ASSERT_GT(guide, 0);
   TWineGrid& grid = MainAddWineGrid();
@@ -523,14 +522,14 @@ TEST_F(AddWineFill, AnotherFilesWinesFollowTheGuidesAndAPickTakesItsStockPart) {
 
 TEST_F(AddWineFill, WithoutAGuideMatchABarcodeOfTheOtherFileMakesItsWineTheAddWineWine) {
   WriteOther({OtherWine("Nowhere Cellars", "Solo", "555000111"), OtherWine("Nowhere Cellars", "Duo", "555000222")});
-  PageFilters[2].Wine.Names.Winery = "Nowhere Cellars";
+  MainAddWineRecord.Wine.Names.Winery = "Nowhere Cellars";
   EXPECT_EQ(BgndDisplayRefWines(500), 2);
   EXPECT_EQ(MainAddWineGuideRows, 0);
   EXPECT_EQ(MainAddWineGrid().Cell(5, 2), "Duo");
 
   MainAddWineRecord.Data.Qty = 4;
   MainAddWineRecord.Data.Barcode = "555000111";
-  PageFilters[2].Data.Barcode = "555000111";
+  MainAddWineRecord.Data.Barcode = "555000111";
   // A display asked for meanwhile: nothing changes until it runs.
   MainDisplayPending = true;
   EXPECT_EQ(BgndDisplayRefWines(500), 0);
@@ -549,7 +548,7 @@ TEST_F(AddWineFill, WithoutAGuideMatchABarcodeOfTheOtherFileMakesItsWineTheAddWi
 
 TEST_F(AddWineFill, AMissingOrDamagedOtherFileAddsNoRowsAndNoMessage) {
   const std::string winery = WineryWithLabels(1);
-  PageFilters[2].Wine.Names.Winery = winery;
+  MainAddWineRecord.Wine.Names.Winery = winery;
   AlternateBodrel = Other;  // not there
   const size_t dialogs = Dialogs().Shown.size();
   const int guide = BgndDisplayRefWines(500);
