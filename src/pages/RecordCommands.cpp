@@ -144,9 +144,10 @@ void MainRecordToFilterBasic(const TBodrel& r, TWineFilter& f) {
   if (StrUpperCase(FieldCaptionByID(fid::UserField2)) == "BOTTLE SIZE") f.Data.UserFields[1] = r.Data.UserFields[1];
 }
 
-void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
-  MainRecordToFilterBasic(r, f);
-  f.Wine.Names.Region = CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r);
+namespace {
+// The record's details, stock and rack places as conditions; a named wine
+// is not narrowed by its merit or value.
+void DetailsToFilter(const TBodrel& r, TWineFilter& f) {
   f.Wine.Best = r.Wine.Best;
   f.Wine.Merit = r.Wine.Merit;
   f.Wine.Alcohol = r.Wine.Alcohol;
@@ -165,6 +166,13 @@ void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
     f.Wine.Merit = 0;
     f.Wine.Value = 0;
   }
+}
+}  // namespace
+
+void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
+  MainRecordToFilterBasic(r, f);
+  f.Wine.Names.Region = CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r);
+  DetailsToFilter(r, f);
 }
 
 void MainBodrelPageFilter(TWineFilter& f) { MainRecordToFilter(MainBodrelRecord, f); }
@@ -184,25 +192,8 @@ void MainAddWinePageFilterBasic(TWineFilter& f) {
 
 void MainAddWinePageFilter(TWineFilter& f) {
   MainAddWinePageFilterBasic(f);
-  const TBodrel& r = MainAddWineRecord;
-  f.Wine.Names.Region = r.Wine.Names.Region;
-  f.Wine.Best = r.Wine.Best;
-  f.Wine.Merit = r.Wine.Merit;
-  f.Wine.Alcohol = r.Wine.Alcohol;
-  f.Wine.RatingByte = r.Wine.RatingByte;
-  f.Wine.Value = r.Wine.Value;
-  f.Data.Qty = r.Data.Qty;
-  f.Data.Price = r.Data.Price;
-  f.Data.ActualCost = r.Data.ActualCost;
-  f.Data.Barcode = r.Data.Barcode;
-  f.Data.SKU = r.Data.SKU;
-  f.Data.RackNames = r.Data.RackNames;
-  f.Data.RackCols = r.Data.RackCols;
-  f.Data.RackRows = r.Data.RackRows;
-  if (!r.Wine.Names.Winery.empty() || !r.Wine.Names.Label.empty() || !r.Wine.Names.Variety.empty()) {
-    f.Wine.Merit = 0;
-    f.Wine.Value = 0;
-  }
+  f.Wine.Names.Region = MainAddWineRecord.Wine.Names.Region;
+  DetailsToFilter(MainAddWineRecord, f);
 }
 
 // ---- Adding.
