@@ -325,6 +325,7 @@ void AddBodrelRow(TGridFill& fill, TBodrel& match) {
 int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int groupField,
                          int type, const std::string& columnList, int limit, TWineGrid* grid) {
   LogTrace("-> IOBodrelDisplayWines");
+  DisplayMatchCount = 0;
   IOBodrelMapGridColumns(grid, columnList);
   IOBodrelGridHeadings(grid, columnList);
   if (limit == 0) limit = type == GridTypeBodrel ? BodrelCapacity : std::min(MaxWines > 0 ? MaxWines : 100, 100);
@@ -365,7 +366,9 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
     } else {
       TWineFilter search = filter;
       TBodrel result = BlankBodrel;
+      int matches = 0;
       const TSearchCallback row = [&](TBodrel& match) {
+        ++matches;
         if (type == GridTypeBodrel) {
           DisplayBottles += match.Data.Qty;
           DisplayValue += match.Wine.Value * float(match.Data.Qty);
@@ -374,7 +377,9 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
       };
       const int source = type == GridTypeGuide ? SearchSourceGuide : (type == GridTypeLog ? SearchSourceLog
                                                                                            : SearchSourceBodrel);
-      DisplayMatchCount = CallUpOr(RulesSlots.IOBodrelSearch, 0, file, result, row, search, 0, limit, 1, source);
+      // The search answers with a record index; the summary wants the count.
+      CallUp(RulesSlots.IOBodrelSearch, file, result, row, search, 0, limit, 1, source);
+      DisplayMatchCount = matches;
     }
     fill.Flush();
     wines = fill.Wines();

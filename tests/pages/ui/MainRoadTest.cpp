@@ -407,6 +407,20 @@ class AddWineFill : public MainRoad {
   std::string Cellar, Other;
 };
 
+// A winery typed on the page lists its guide wines, and the status counts
+// them, not the guide's records searched.
+TEST_F(AddWineFill, AWineryTypedListsItsWinesAndCountsThem) {
+  const std::string winery = WineryWithLabels(2);
+  ASSERT_FALSE(winery.empty());
+  MainAddWineRecord.Wine.Names.Winery = winery;
+  const int shown = BgndDisplayRefWines(500);
+  ASSERT_GT(shown, 1);
+  TWineGrid& grid = MainAddWineGrid();
+  const int column = GridColumnOfHeading(&grid, 0, "Winery");
+  for (int r = 1; r < grid.RowCount(); ++r) EXPECT_EQ(grid.Cell(column, r), winery) << r;
+  EXPECT_EQ(MainStatusLine, std::to_string(shown) + " matching wines");
+}
+
 TEST_F(AddWineFill, AWineryOffersTheLabelsOfItsGuideWinesElseTheGuidesWholeList) {
   const std::string winery = WineryWithLabels(2);
   ASSERT_FALSE(winery.empty());
