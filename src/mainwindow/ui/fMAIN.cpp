@@ -1341,6 +1341,11 @@ void TMainForm::WireDetailsEvents() {
     }
   }
 
+  // A name picked from an Add Wine list narrows the grid as typing does.
+  for (QComboBox* c : {a.Winery, a.Label, a.Variety, a.Region}) {
+    if (c) connect(c, &QComboBox::activated, this, [](int) { DoMainMainDefaultKeyUpRestartDisplay(); });
+  }
+
   // Bodrel page: changes of the shown record.
   auto changed = [](QObject* sender) { return [name = NameOf(sender)] { DoMainBodrelDetailsChanged(name, -1); }; };
   for (int i = 0; i < 12; ++i) {

@@ -31,6 +31,18 @@ bool IsOneOf(QObject* o) {
   return o && ((qobject_cast<T*>(o) != nullptr) || ...);
 }
 
+// A box's length limit holds what the user types; a text the program puts
+// there (an estimate marked with "*") is shown whole.
+void SetEditTextWhole(QLineEdit* e, const QString& text) {
+  QVariant typed = e->property("drovelTypedMaxLength");
+  if (!typed.isValid()) {
+    typed = e->maxLength();
+    e->setProperty("drovelTypedMaxLength", typed);
+  }
+  e->setMaxLength(std::max(typed.toInt(), int(text.size())));
+  e->setText(text);
+}
+
 int ToColour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor FromColour(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
@@ -261,7 +273,7 @@ std::string ComboText(QObject* control, const std::string& text) {
   }
   if (auto* e = qobject_cast<QLineEdit*>(control)) {
     const std::string old = FromQString(e->text());
-    if (text != "-nul-" && e->text() != ToQString(text)) e->setText(ToQString(text));
+    if (text != "-nul-" && e->text() != ToQString(text)) SetEditTextWhole(e, ToQString(text));
     return old;
   }
   return std::string();

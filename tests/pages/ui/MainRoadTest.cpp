@@ -401,6 +401,7 @@ class AddWineFill : public MainRoad {
   std::string Text(const char* edit) const {
     if (auto* line = Form->ControlAs<QLineEdit>(edit)) return FromQString(line->text());
     if (auto* combo = Form->ControlAs<QComboBox>(edit)) return FromQString(combo->currentText());
+    if (auto* label = Form->ControlAs<QLabel>(edit)) return FromQString(label->text());
     return "(no such control)";
   }
 
@@ -419,6 +420,22 @@ TEST_F(AddWineFill, AWineryTypedListsItsWinesAndCountsThem) {
   const int column = GridColumnOfHeading(&grid, 0, "Winery");
   for (int r = 1; r < grid.RowCount(); ++r) EXPECT_EQ(grid.Cell(column, r), winery) << r;
   EXPECT_EQ(MainStatusLine, std::to_string(shown) + " matching wines");
+}
+
+// A guide wine without a peak gets one estimated, and the caption says so.
+TEST_F(AddWineFill, APickWithoutAPeakShowsAnEstimatedOne) {
+  const guidegen::TMadeWine* wine = nullptr;
+  for (size_t n = 1; n < Guide.Wines.size() && !wine; ++n) {
+    const auto& vintages = Guide.Wines[n].Vintages;
+    if (!vintages.empty() && vintages.back().Best == 0) wine = &Guide.Wines[n];
+  }
+  if (!wine) GTEST_SKIP() << "every wine of the made guide has a peak";
+  MainAddWineRecord.Wine.Names.Winery = wine->Winery;
+  MainAddWineRecord.Wine.Names.Label = wine->Label;
+  ASSERT_GT(BgndDisplayRefWines(500), 0);
+  MainAddWineLookUpRow(1, std::string());
+  EXPECT_NE(Text("sAddWineBestAt"), "");
+  EXPECT_EQ(Text("LabelAddwinePeak"), "Peak* ");
 }
 
 TEST_F(AddWineFill, AWineryOffersTheLabelsOfItsGuideWinesElseTheGuidesWholeList) {
