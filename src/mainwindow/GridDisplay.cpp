@@ -476,6 +476,25 @@ void IOBodrelGridBlankLastRow(TWineGrid* grid) {
   grid->SetRow(last, blank);
 }
 
+void IOBodrelRefreshRecordRows(int recordNo) {
+  if (recordNo <= 0) return;
+  TWineGrid& grid = MainBodrelGrid();
+  TBodrel stored = BlankBodrel;
+  if (!IOBodrelReadRecord(std::string(), stored, recordNo)) return;
+  TListRecord record;
+  record.FromOldRecord(stored);
+  record.SetRecordIDInt(recordNo);
+  // The Add Wine grid may have been filled since: map the Bodrel columns.
+  IOBodrelMapGridColumns(&grid, BodrelColumnListText());
+  bool shown = false;
+  for (int row = 1; row < grid.RowCount(); ++row) {
+    if (BodrelGridRowRecord(row) != recordNo) continue;
+    grid.SetRow(row, DisplayThisRow(record, BodrelColor, &grid, GridTypeBodrel));
+    shown = true;
+  }
+  if (!shown) IOBodrelRefreshBodrelGrid();
+}
+
 void IOBodrelRefreshBodrelGrid() {
   TBodrel work = BlankBodrel;
   IOBodrelDisplayWines(std::string(), work, IOBodrelCurrentPageFilter(), -1, GridTypeBodrel, BodrelColumnListText(),

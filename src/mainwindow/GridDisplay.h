@@ -127,6 +127,9 @@ bool IOBodrelAlternateRecords(TListBodrel& records);
 void IOBodrelGridSummary(TWineGrid* grid, bool show, int count);
 void IOBodrelGridBlankLastRow(TWineGrid* grid);
 void IOBodrelRefreshBodrelGrid();
+// Rewrites the Bodrel grid rows that show record n from the stored record;
+// a record no row shows refills the grid.
+void IOBodrelRefreshRecordRows(int recordNo);
 // The next (previous) record with stock that passes the filter; the index
 // stays where it was when there is none.
 void IOBodrelNextMatch(const std::string& file, TBodrel& record, int& index, const TWineFilter& filter);

@@ -5,6 +5,7 @@
 #include "bodrel/DropdownLists.h"
 #include "common/Csv.h"
 #include "common/IniFile.h"
+#include "common/Main.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
@@ -24,7 +25,7 @@ void PagesSortBodrel() {
   if (!SortByList.empty()) DoSortByApply(SortByList.front(), SortByList);
 }
 void PagesRedisplayBodrelGrid() { BgndDisplayTask(1); }
-void PagesRefreshShownRecordRow() { IOBodrelRefreshBodrelGrid(); }
+void PagesRefreshShownRecordRow() { IOBodrelRefreshRecordRows(MainBodrelRecordNo); }
 
 namespace {
 TWineGrid* PageGrid(int page) { return page == 1 ? &MainBodrelGrid() : &MainAddWineGrid(); }

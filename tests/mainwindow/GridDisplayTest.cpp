@@ -683,5 +683,27 @@ TEST_F(BgndFill, AStoredWinesMeritCellIsTheSameBeforeAndAfterARowRefresh) {
   EXPECT_EQ(MeritToPoints(read.Wine.Merit, read.Wine.RefRating), 94);
 }
 
+// After a change only the rows of the changed wine are written again; the
+// rest of the grid stays as it is.
+TEST_F(BgndFill, AChangedWinesRowsAreRewrittenAlone) {
+  BodrelGridColumns = {"Winery", "Stock"};
+  OpenInMemory({Wine(1, "Shiraz", TypeRed, 3), Wine(2, "Shiraz", TypeRed, 4), Wine(3, "Merlot", TypeRed, 5)});
+  BgndDisplayTask(1);
+  TWineGrid& grid = MainBodrelGrid();
+  ASSERT_EQ(grid.Cell(1, 2), "4");
+  grid.SetCell(0, 3, "untouched");
+  TBodrel changed = Wine(2, "Shiraz", TypeRed, 1);
+  IOBodrelWriteRecord(std::string(), changed, 2, false);
+  IOBodrelRefreshRecordRows(2);
+  EXPECT_EQ(grid.Cell(1, 2), "1");
+  EXPECT_EQ(grid.Cell(0, 3), "untouched");
+
+  // A wine no row shows yet brings the whole grid back.
+  grid.SetRowCount(2);
+  IOBodrelRefreshRecordRows(3);
+  EXPECT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(grid.Cell(0, 3), "Winery 3");
+}
+
 }  // namespace
 }  // namespace drovel::test
