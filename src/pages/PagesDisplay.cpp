@@ -23,9 +23,11 @@
 #include "common/Utils.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"
 #include "pages/PagesFields.h"
+#include "pages/PagesWinery.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
@@ -427,6 +429,9 @@ void MainWineLogShow(const std::string& text) {
 void MainBodrelClearNotesMemos() {
   PageSetText("BodrelWineryDetailsMemo", "");
   PageSetText("BodrelWinemakerNotesMemo", "");
+  // Emptied details are no longer shown: a shown wine gets them back with
+  // the next display.
+  BgndResetWineryDetails();
 }
 
 void MainBodrelClearLabelImage() {

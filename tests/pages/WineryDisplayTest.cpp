@@ -145,6 +145,23 @@ TEST_F(WineryDisplay, GuideDetailsAndNotesOfAPickedWine) {
   EXPECT_TRUE(C("ButtonBodrelConsensus").Enabled);
 }
 
+// A take-out stores the wine, which empties the notes memos with the
+// bodrel's caption; the next display brings the details back.
+TEST_F(WineryDisplay, DetailsComeBackAfterATakeOut) {
+  const guidegen::TMadeWine& made = Detailed(Usa);
+  TBodrel wine = FromGuide(made, "USA");
+  wine.Data.Qty = 3;
+  Open({wine});
+  PickRow(1);
+  const std::string details = T("BodrelWineryDetailsMemo");
+  ASSERT_FALSE(details.empty());
+  Dialogs().Expect("droveled", mrOk);
+  MainDrovelOrModify(true, true, false);
+  ASSERT_EQ(Stored(1).Data.Qty, 2);
+  BgndDisplayTask(1);
+  EXPECT_EQ(T("BodrelWineryDetailsMemo"), details);
+}
+
 // The record's own notes stay; the varietal notes the pick added are shown
 // once, not once per display.
 TEST_F(WineryDisplay, OwnNotesKeptWithVarietalNotesOnce) {
