@@ -28,14 +28,6 @@
 
 namespace drovel {
 
-namespace {
-
-void ClearSavedFilter() {
-  for (TWineFilter& f : PageFilters) f = BlankFilter;
-}
-
-}  // namespace
-
 void MainClearAddWineFields() {
   TBodrel& add = MainAddWineRecord;
   add = BlankBodrel;
@@ -66,7 +58,7 @@ void MainClearAddWineFields() {
 void ClearAll() {
   LogTrace("ClearAll: Start");
   PageSetText("LabelAddwinePeak", "Peak");
-  ClearSavedFilter();
+  MainClearSavedFilter();
   MainClearAddWineFields();
   RefClearWineryCache(std::string());
   MainRefreshButtons();

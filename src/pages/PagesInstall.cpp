@@ -32,10 +32,9 @@ namespace {
 int SetModifiedGuard = 0;
 constexpr int BodrelPage = 1, AddWinePage = 2;
 
-void ClearSavedFilter() { PageFilters[0] = PageFilters[1] = PageFilters[2] = BlankFilter; }
 void MainClearBodrelSearch() {
   MainBodrelRecord.Wine.KvlWineID = 0;
-  ClearSavedFilter();
+  MainClearSavedFilter();
 }
 
 void LabelChanged() {
@@ -93,7 +92,7 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
   } else if (routine == "DoMainsFieldBodrellabelChange" || routine == "DoMainsFieldBodrelvarietyChange") {
     LabelChanged();
   } else if (routine == "DoMainsFieldBodrelRegionChange") {
-    ClearSavedFilter();
+    MainClearSavedFilter();
     const std::string code = StrTrim(FieldBodrelRegion.Text().substr(0, 3));
     const std::string name = IniCountryNameOf(code);
     if (!code.empty() && !name.empty() && name != code) PageSetText("sFieldBodrelCountry", name);
@@ -110,7 +109,7 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
     if (MainBodrelEditState == 1) MainBodrelEditState = 2;
     MainRefreshButtons();
   } else if (routine == "DoMainsBodrelTagChange") {
-    ClearSavedFilter();
+    MainClearSavedFilter();
     MainBodrelRecord.Data.SelectedTag = PageTagText(PageText("sBodrelTag"));
     MainRequestDisplayIfFree();
   } else if (routine == "DoMainsBodrelOptionCloseUp") {
@@ -138,7 +137,7 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
   } else if (routine == "DoMainButtonAddWineRWSFClick") {
     MainAddWinePageEdited();
   } else if (routine == "DoMainBodrelDetailsChanged") {
-    ClearSavedFilter();
+    MainClearSavedFilter();
     std::string name = sender;
     if (name.find("Option") != std::string::npos) name = MainOptionFieldName(option);
     if (name != "Price") {

@@ -30,7 +30,6 @@
 #include "pages/PagesFields.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
-#include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -76,8 +75,7 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   work.Data.CountryCode = IniValidCountryCode(work.Data.CountryCode);
   MainPageCountry[1] = work.Data.CountryCode;
   LastPickedWine = work;
-  MainBodrelClearNotesMemos();
-  BgndResetWineryDetails();
+  MainBodrelClearNotesMemos();  // also marks the winery details as not shown
   MainRequestDisplaySoon();
   MainPagePictureFile[1] = PictureOf(work, work.Data.CountryCode);
   MainBodrelEditState = MainBodrelEditState == 3 ? 0 : 1;

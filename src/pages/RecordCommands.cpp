@@ -179,6 +179,10 @@ void MainBodrelPageFilter(TWineFilter& f) { MainRecordToFilter(MainBodrelRecord,
 
 void MainFilterClearUserFields(TWineFilter& f) { f.Data.UserFields.fill(std::string()); }
 
+void MainClearSavedFilter() {
+  for (TWineFilter& f : PageFilters) f = BlankFilter;
+}
+
 void MainAddWinePageFilterBasic(TWineFilter& f) {
   const TBodrel& r = MainAddWineRecord;
   f = BlankFilter;

@@ -14,6 +14,8 @@ void MainRecordToFilterBasic(const TBodrel& record, TWineFilter& filter);
 void MainRecordToFilter(const TBodrel& record, TWineFilter& filter);
 void MainBodrelPageFilter(TWineFilter& filter);
 void MainFilterClearUserFields(TWineFilter& filter);
+// Drops the saved search filters of the pages.
+void MainClearSavedFilter();
 void MainAddWinePageFilterBasic(TWineFilter& filter);
 // The basic filter with the rest of the Add Wine record: what the Add Wine
 // grid lists.
