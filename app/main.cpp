@@ -9,6 +9,7 @@
 #include "guide/GuideInstall.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/SessionEnd.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/PagesInstall.h"
 #include "pages/ui/PagesUi.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     auto* form = new drovel::TMainForm;
     form->setWindowTitle(drovel::ToQString(drovel::ProgramTitle));
     rc = drovel::IniRunMessageLoop([form] {
+      drovel::MainWatchSessionEnd();
       form->FormCreate();
       return QApplication::exec();
     });

@@ -55,6 +55,9 @@ const char ReadOnlyAdvice[] = "To make modifications please clear the Read-only 
 
 void MainClearAll() { Call(MainHooks.OnClearAll); }
 void MainSaveRecord() { Call(MainHooks.OnSaveCurrentRecord); }
+void MainSaveRecordIfModified() {
+  if (MainBodrelEditState == 2) MainSaveRecord();
+}
 void MainBusyOn() { CallOnUiThread(MainHooks.OnBusyOn); }
 void MainBusyOff() { CallOnUiThread(MainHooks.OnBusyOff); }
 void MainPagesChanged() { Call(MainHooks.OnPagesChanged); }
@@ -186,7 +189,10 @@ bool MainConfirmSaveBodrelChanges(const std::string& action) {
     }
     if (answer == mrYes) {
       MainSaveRecord();
-    } else if (answer != mrNo) {
+    } else if (answer == mrNo) {
+      // The edits are dropped: no later way out stores them after all.
+      MainBodrelEditState = 1;
+    } else {
       result = false;
     }
   }

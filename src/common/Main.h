@@ -26,6 +26,10 @@ inline TMainHooks MainHooks;
 
 void MainClearAll();
 void MainSaveRecord();
+// Stores the Bodrel page's record when it was edited (edit state 2). The
+// saves and the ways out call this, never MainSaveRecord itself: on an
+// unchanged page the record command would take a bottle out.
+void MainSaveRecordIfModified();
 void MainBusyOn();
 void MainBusyOff();
 void MainPagesChanged();

@@ -184,6 +184,11 @@ void DoMainFormCloseQuery(bool& canClose) {
       return;
     }
   }
+  // Every way out stores an edited shown record, as Close Bodrel does.
+  {
+    TMainLockScope lock(MainCommandLock);
+    if (lock.First()) MainSaveRecordIfModified();
+  }
   MainModuleClosing = true;
   BgndWineryStop = true;
   MainDisplayPending = true;
@@ -233,6 +238,14 @@ void DoMainFinalization() {
 }
 
 void DoMainFileExit() { MainExitProgram(""); }
+
+bool MainEndOfSession(const std::string& cause) {
+  if (UtilAppTerminating()) return true;
+  LogTrace("End of session: " + cause);
+  ConfirmSetPromptsEnabled(false);
+  MainExitProgram("");
+  return UtilAppTerminating();
+}
 
 void DoMainMainButtonResumeKVLUpdateClick() { MainButtonResumeKVLUpdateClick(); }
 

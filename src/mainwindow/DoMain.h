@@ -61,6 +61,10 @@ void MainBusyOnHook();
 void MainBusyOffHook();
 void DoMainFormResize();
 void DoMainFileExit();
+// The session ends or a signal asks the program to stop: it ends as Exit
+// does, with every question counting as answered, since nobody is there to
+// answer. False while a save keeps the window open (ask again later).
+bool MainEndOfSession(const std::string& cause);
 void DoMainMainButtonResumeKVLUpdateClick();
 
 // Tick scheduler.

@@ -309,7 +309,7 @@ void DoMainFileNew() {
 void DoMainSaveBodrel1Click() {
   TBodrelTrace trace;
   if (MainLockEnter(MainSaveLock)) {
-    if (MainLockEnter(MainCommandLock)) MainSaveRecord();
+    if (MainLockEnter(MainCommandLock)) MainSaveRecordIfModified();
     if (IOBodrelSave(true)) MainStatusText(BodrelFileName + " saved");
     MainLockLeave(MainCommandLock);
   } else {
@@ -389,7 +389,7 @@ void DoMainFileSaveAs() {
 
 void MainCloseBodrel() {
   TBodrelTrace trace;
-  MainSaveRecord();
+  MainSaveRecordIfModified();
   CallUp(OnlineSlots.KVLStopThread, false);
   IOBodrelSave(true);
   if (!IOBodrelClose()) return;

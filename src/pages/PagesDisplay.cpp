@@ -349,7 +349,8 @@ void MainDisplayBodrelPageRecord() {
 
 void MainBodrelShowRecordNo(int n) {
   IOBodrelReadRecord(std::string(), MainBodrelRecord, n);
-  MainBodrelStoredRecord = MainBodrelRecord;
+  MainBodrelStoredRecord = MainBodrelReadCopy = MainBodrelRecord;
+  MainBodrelReadNo = n;
   MainDisplayBodrelPageRecord();
 }
 
@@ -427,6 +428,7 @@ void MainWineLogShow(const std::string& text) {
 // ---- Clearing.
 
 void MainBodrelClearNotesMemos() {
+  TMainLockScope fill(MainUpdateLock);
   PageSetText("BodrelWineryDetailsMemo", "");
   PageSetText("BodrelWinemakerNotesMemo", "");
   // Emptied details are no longer shown: a shown wine gets them back with
@@ -445,7 +447,7 @@ void MainAddWineClearWineryDetails() { PageSetText("AddWineWineryDetails", ""); 
 void MainBodrelFieldsClear() {
   if (!MainFormExists() && !PagesView.Text) return;
   MainBodrelEditState = 0;
-  MainBodrelRecordNo = 0;
+  MainBodrelRecordNo = MainBodrelReadNo = 0;
   BodrelGridRow = 0;
   LogTrace("> Clearall: Get Tag list");
   TStrList tags = CallUpOr(RacksSlots.BodrelTagListItems, TStrList());

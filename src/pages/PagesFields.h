@@ -35,6 +35,10 @@ std::string MainOptionFieldName(int option);
 
 // Page state.
 inline TBodrel MainBodrelStoredRecord = BlankBodrel;
+// The stored record the Bodrel page was last filled from, as read, and its
+// number: a change is written back only over that same wine.
+inline TBodrel MainBodrelReadCopy = BlankBodrel;
+inline int MainBodrelReadNo = 0;
 inline std::string MainBodrelShownTag;
 inline TBodrel LastPickedWine = BlankBodrel;
 // Per page (0 Search, 1 Bodrel, 2 Add Wine).

@@ -59,8 +59,13 @@ std::string PictureOf(const TBodrel& r, const std::string& code) {
 void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   MainBodrelRecordNo = n;
   if (n <= 0) return;
+  // The page is filled for the picked wine: no change event may read the
+  // page, still showing the wine before, into the record meanwhile.
+  TMainLockScope fill(MainUpdateLock);
   TBodrel work = BlankBodrel;
   IOBodrelReadRecord(std::string(), work, n);
+  MainBodrelReadCopy = work;
+  MainBodrelReadNo = n;
   MainRecordAddVarietalNotes(work);
   MainBodrelRecord = work;
   const std::string tag = tagGiven.empty() ? PageText("sBodrelTag") : tagGiven;

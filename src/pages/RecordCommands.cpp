@@ -670,7 +670,8 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
   if (file.empty() && &record == &MainBodrelRecord) {
     if (!PagesRuleMovedWine()) {
       IOBodrelReadRecord(file, MainBodrelRecord, n);
-      MainBodrelStoredRecord = MainBodrelRecord;
+      MainBodrelStoredRecord = MainBodrelReadCopy = MainBodrelRecord;
+      MainBodrelReadNo = n;
       MainBodrelRecord.Data.SelectedTag = IOBodrelGetField(file, MainBodrelRecord, fid::TagN, 0);
       PagesRefreshShownRecordRow();
     } else {
@@ -698,6 +699,16 @@ void MainSaveModifiedRecord(bool noTagChosen, bool confirm) {
   MainBodrelPageFilter(filter);
   TBodrel s = BlankBodrel;
   IOBodrelReadRecord(std::string(), s, n);
+  // The page's record goes back only where it was read from: never over
+  // another wine that now holds its number.
+  if (MainBodrelReadNo != n || !SameWine(MainBodrelReadCopy, s)) {
+    ConfirmError("Wine record does not match the wine selected\n\nPlease reselect the wine and save your changes "
+                 "again");
+    LogTrace("Error: Shown record " + StrFromInt(MainBodrelReadNo) + "=" + IOBodrelWineName(MainBodrelReadCopy));
+    LogTrace("Error: Stored record " + StrFromInt(n) + "=" + IOBodrelWineName(s));
+    MainRefreshButtons();
+    return;
+  }
   const int old = s.Data.Qty;
   bool go = true;
   if (shown.Data.Qty < old - 1 && RackCountTaggedBottles(s) > 1 && shown.Data.Qty != 0 && confirm) {

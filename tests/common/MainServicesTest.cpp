@@ -268,6 +268,9 @@ TEST(MainPrompts, SaveBodrelChangesConfirmsAWineryRename) {
   EXPECT_EQ(pages.Saved, 0);
   EXPECT_EQ(Dialogs().Shown.back().ReminderNumber, 0);
   EXPECT_EQ(pages.CopiesKept, 2);
+  EXPECT_EQ(MainBodrelEditState, 1) << "the edits are dropped: the way out does not store them after all";
+
+  MainBodrelEditState = 2;
 
   Dialogs().Expect("save these changes", mrYes);
   Dialogs().Expect("change the WINERY name", mrYes);

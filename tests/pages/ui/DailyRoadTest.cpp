@@ -1,0 +1,229 @@
+// The daily road through the real widgets: rows of the Bodrel grid picked
+// by mouse and by arrow keys, the shown wine edited, saved with Ctrl+S and
+// closed in every way a user closes; the file read back holds what was
+// asked and nothing else.
+#include <QLineEdit>
+#include <QTest>
+
+#include "MainRoadFixture.h"
+#include "mainwindow/ui/WineGridView.h"
+
+namespace drovel::test {
+namespace {
+
+class DailyRoad : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    Dialogs().Shown.clear();
+    Cellar = TestRoot() + "/Cave.bxt";
+    const int stocks[] = {12, 6, 3, 0, 24};
+    for (size_t i = 0; i < 5; ++i) {
+      const guidegen::TMadeWine& made = Guide.Wines[1 + 7 * i];
+      TBodrel r = BlankBodrel;
+      r.RecordID = int16_t(i + 1);
+      r.Wine.Names = {made.Winery, made.Label, made.Variety, "USA Napa"};
+      r.Wine.Vintage = r.Wine.GuideVintage = IOBodrelYearToByte(2010 + int(i));
+      r.Wine.TypeBits = TypeRed;
+      r.Data.Qty = int16_t(stocks[i]);
+      r.Data.CountryCode = "USA";
+      r.Data.UserFields[0] = "Cellar";
+      Wines.push_back(r);
+    }
+    Wines[1].Wine.Names.Winery = "Ch\xe2teau \xc9t\xe9";
+    for (TBodrel& r : Wines) {
+      TWineStrings& n = r.Wine.Names;
+      for (std::string* name : {&n.Winery, &n.Label, &n.Variety}) *name = StrEncodeLine(*name);
+    }
+    TStrList lines;
+    for (const TBodrel& r : Wines) lines.push_back(BodrelTest::StoredLine(r));
+    BodrelTest::WriteBodrelFile(Cellar, IOBodrelHeaderLine("", ""), lines);
+    Open();
+  }
+
+  void Open() {
+    MainOpenBodrelByName(Cellar);
+    ASSERT_TRUE(BodrelIsOpen);
+    MainShowPage(MainPageToTab(1), false);
+    MainPageNumber = 1;
+    IOBodrelRefreshBodrelGrid();
+    Settle();
+  }
+
+  // Lets the tick scheduler and the window run as the program's timer would.
+  void Settle(int ticks = 12) {
+    for (int i = 0; i < ticks; ++i) {
+      DoMainTimer1Timer();
+      QApplication::processEvents();
+    }
+  }
+  TWineGridView* Grid() { return Form->StringGridBodrelWines; }
+  int RowOf(size_t wine) {
+    TWineGrid& grid = MainBodrelGrid();
+    const int w = GridColumnOfHeading(&grid, 0, "Winery"), l = GridColumnOfHeading(&grid, 0, "Label");
+    const TWineStrings& names = Wines[wine].Wine.Names;
+    for (int r = 1; w >= 0 && l >= 0 && r < grid.RowCount(); ++r)
+      if (grid.Cell(w, r) == StrDecodeLine(names.Winery) && grid.Cell(l, r) == StrDecodeLine(names.Label)) return r;
+    return 0;
+  }
+  void ClickWine(size_t wine) {
+    const int row = RowOf(wine);
+    ASSERT_GT(row, 0) << "wine " << wine << " is listed";
+    TWineGridView* g = Grid();
+    const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    Settle();
+  }
+  void PressDown() {
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    Settle();
+  }
+  std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
+  std::string PageTotal() { return FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()); }
+  std::string Winery(size_t wine) const { return StrDecodeLine(Wines[wine].Wine.Names.Winery); }
+  // Types into the Location box as a user would.
+  void TypeLocation(const char* text) {
+    auto* box = Form->ControlAs<QComboBox>("sBodrelOption0");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(text));
+    QApplication::processEvents();
+  }
+  void PressCtrlS() {
+    QApplication::setActiveWindow(Form.get());
+    Form->activateWindow();
+    // Through the window, as the system delivers keys, so that shortcuts act.
+    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+  }
+  // The records as the file holds them, read by a fresh open.
+  std::vector<TBodrel> Stored() {
+    if (BodrelIsOpen) MainCloseBodrel();
+    Open();
+    std::vector<TBodrel> records;
+    TBodrel r = BlankBodrel;
+    for (int n = 1; n <= IOBodrelRecordCount(std::string(), r); ++n) {
+      IOBodrelReadRecord(std::string(), r, n);
+      records.push_back(r);
+    }
+    return records;
+  }
+  // The stored records equal the made ones but for the changes named.
+  void ExpectStoredAsMadeBut(const std::map<size_t, std::pair<std::string, int>>& changed) {
+    const std::vector<TBodrel> stored = Stored();
+    ASSERT_EQ(stored.size(), Wines.size());
+    for (size_t i = 0; i < Wines.size(); ++i) {
+      std::string location = Wines[i].Data.UserFields[0];
+      int stock = Wines[i].Data.Qty;
+      if (changed.count(i)) std::tie(location, stock) = changed.at(i);
+      EXPECT_EQ(stored[i].Wine.Names.Winery, Wines[i].Wine.Names.Winery) << i;
+      EXPECT_EQ(stored[i].Wine.Names.Label, Wines[i].Wine.Names.Label) << i;
+      EXPECT_EQ(stored[i].Data.Qty, stock) << i;
+      EXPECT_EQ(StrDecodeLine(stored[i].Data.UserFields[0]), location) << i;
+    }
+  }
+
+  std::string Cellar;
+  std::vector<TBodrel> Wines;
+};
+
+TEST_F(DailyRoad, EachRowPickedByMouseOrArrowKeyIsShown) {
+  for (const size_t i : {0, 1, 2, 4, 0, 3}) {
+    ClickWine(i);
+    EXPECT_EQ(PageWinery(), Winery(i)) << "clicked wine " << i;
+    EXPECT_EQ(PageTotal(), std::to_string(Wines[i].Data.Qty)) << i;
+    EXPECT_EQ(MainBodrelEditState, 1) << i;
+  }
+  ClickWine(0);
+  for (int row = 2; row <= 5; ++row) {
+    PressDown();
+    EXPECT_EQ(BodrelGridRow, row);
+    EXPECT_EQ(MainBodrelRecordNo, BodrelGridRowRecord(row));
+    EXPECT_EQ(PageWinery(), FromQString(Grid()->model()->index(row - 1, 4).data().toString())) << "row " << row;
+  }
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+}
+
+TEST_F(DailyRoad, AnEditIsSavedWithTheWineItWasMadeOn) {
+  ClickWine(1);
+  TypeLocation("Shelf 2");
+  ASSERT_EQ(MainBodrelEditState, 2);
+  // Picking another wine asks first; Yes stores the edit on the wine shown.
+  Dialogs().Expect("Do you want to save these changes before you display another wine", mrYes);
+  ClickWine(2);
+  EXPECT_EQ(PageWinery(), Winery(2));
+  EXPECT_EQ(MainBodrelEditState, 1);
+  ExpectStoredAsMadeBut({{1, {"Shelf 2", 6}}});
+}
+
+TEST_F(DailyRoad, CtrlSOnAnUnchangedPageOnlySaves) {
+  for (const size_t i : {0, 3}) {  // 12 bottles, and none
+    ClickWine(i);
+    PressCtrlS();
+    EXPECT_EQ(MainBodrelEditState, 1) << i;
+    EXPECT_EQ(PageTotal(), std::to_string(Wines[i].Data.Qty)) << i;
+  }
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+  EXPECT_EQ(MainStatusLine, Cellar + " saved");
+  ExpectStoredAsMadeBut({});
+}
+
+TEST_F(DailyRoad, CtrlSStoresAnEditAndSaves) {
+  ClickWine(4);
+  TypeLocation("Rack 9");
+  PressCtrlS();
+  EXPECT_NE(MainBodrelEditState, 2);
+  EXPECT_NE(ReadFile(Cellar).find("Rack 9"), std::string::npos) << "the file holds the edit";
+  ExpectStoredAsMadeBut({{4, {"Rack 9", 24}}});
+}
+
+TEST_F(DailyRoad, EveryWayOutStoresAnEditOfTheShownWine) {
+  struct TWayOut {
+    const char* name;
+    std::function<void()> close;
+  };
+  TMainForm* form = Form.get();
+  const TWayOut ways[] = {
+      {"Close Bodrel", [] { DoMainCloseBodrel1Click(); }},
+      {"the window's close button", [form] { form->close(); }},
+      {"the end of the session", [] { MainEndOfSession("test"); }},
+  };
+  for (const TWayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (!BodrelIsOpen) Open();
+    ClickWine(2);
+    TypeLocation(way.name);
+    way.close();
+    EXPECT_FALSE(FileExists(IOBodrelLockFileName(Cellar))) << "the lock is gone";
+    ExpectStoredAsMadeBut({{2, {way.name, 3}}});
+    Wines[2].Data.UserFields[0] = way.name;
+    ConfirmSetPromptsEnabled(true);
+  }
+}
+
+TEST_F(DailyRoad, ExitAskedNotToSaveLeavesTheWineAsItWas) {
+  ClickWine(0);
+  TypeLocation("Forgotten");
+  Dialogs().Expect("Do you want to save these changes before you exit", mrNo);
+  DoMainFileExit();
+  EXPECT_FALSE(BodrelIsOpen);
+  ExpectStoredAsMadeBut({});
+}
+
+// Whatever moved the shown record's number, its edit never lands on the
+// wine that now holds that number.
+TEST_F(DailyRoad, AnEditNeverReplacesAnotherWine) {
+  ClickWine(0);
+  TypeLocation("Mine");
+  MainBodrelRecordNo = BodrelGridRowRecord(RowOf(4));
+  Dialogs().Expect("Wine record does not match the wine selected", mrOk);
+  PressCtrlS();
+  MainBodrelEditState = 1;
+  ExpectStoredAsMadeBut({});
+}
+
+}  // namespace
+}  // namespace drovel::test

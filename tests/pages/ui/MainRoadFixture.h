@@ -1,0 +1,155 @@
+#pragma once
+// The main form over a made guide of 150 wines, with every subsystem
+// installed as the program installs it, for tests that walk the daily road
+// through the real widgets. With DROVEL_SCREENSHOTS set to a folder, the
+// pages and dialogs along the road are saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "../../bodrel/BodrelFixture.h"
+#include "MadeGuide.h"
+#include "TestSupport.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelIO.h"
+#include "bodrel/RecordHelpers.h"
+#include "bodrel/TransactionLog.h"
+#include "common/Countries.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/Init.h"
+#include "common/ListFile.h"
+#include "common/Main.h"
+#include "common/Text1252.h"
+#include "common/Usefull.h"
+#include "common/Utils.h"
+#include "guide/GuideInstall.h"
+#include "guide/RefInit.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/WineGrid.h"
+#include "mainwindow/ui/fMAIN.h"
+#include "pages/PagesDisplay.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesInstall.h"
+#include "pages/PagesPick.h"
+#include "pages/RecordCommands.h"
+#include "pages/ui/PagesUi.h"
+#include "pages/ui/fConfirmDrovel.h"
+#include "pages/ui/fFldSelect.h"
+#include "racks/RacksInstall.h"
+#include "rules/DoRule.h"
+
+namespace drovel::test {
+
+inline void Shot(QWidget* w, const char* name) {
+  const char* folder = std::getenv("DROVEL_SCREENSHOTS");
+  if (!folder || !*folder || !w) return;
+  w->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+class MainRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IniSetDates();
+    UtilSetProgramPaths();
+    UtilSetDataFolders();
+    IniInitFieldNames();
+    IniInitRegVariables();
+    IniDefaultUserFieldCaptions();
+    IniDefaultOptionSlotFields();
+    // The grids' columns as a first run sets them.
+    IniDefaultBodrelColumns();
+    IniInitSearchColumns();
+    CreateSampleBodrel = "N";
+    TagEnable = "D";
+    RatingOrMerit = "Merit";
+    BodrelInstallSlots();
+    GuideInstallSlots();
+    RulesInstallSlots();
+    RacksInstallSlots();
+    PagesInstallSlots();
+    PagesUiInstall();
+    guidegen::TMakeOptions options;
+    options.Code = "USA";
+    options.Wines = 150;
+    Guide = LoadMadeGuide(options);
+    // No test waits on a modal form: one nobody expected fails it.
+    ConfirmDrovelExecHook = [](TConfirmDrovelForm& form) {
+      ADD_FAILURE() << "unexpected take-out confirmation: " << FromQString(form.sDlgMessage->text());
+      form.reject();
+    };
+    FldSelectExecHook = [](TDlgFieldSelect&) {
+      ADD_FAILURE() << "unexpected field selection dialog";
+      return false;
+    };
+    DoMainInitialization();
+    Form = std::make_unique<TMainForm>();
+    Form->resize(1200, 800);
+    Form->show();
+  }
+  void TearDown() override {
+    MainCloseBodrel();
+    ConfirmDrovelExecHook = nullptr;
+    FldSelectExecHook = nullptr;
+    Form.reset();
+    DoMainFinalization();
+    SlotsReset();
+  }
+
+  std::string MakeBodrel() {
+    const std::string file = TestRoot() + "/Cellar.bxt";
+    std::string bytes = "DrovelBodrel,2019,201907220,,\r\nRecord ID,Ref Yr,Vintage,Winery,Label,Variety,Region\r\n";
+    bytes += "1,,2010,Hill Estate,Reserve,Shiraz,AUS Barossa\r\nEOF\r\nBodrel Log\r\nSee Logfile\r\nEOF\r\n";
+    for (const char* section : {"Extra Winery Details", "Racks", "Rules", "Report Templates", "Backups", "Config"})
+      bytes += std::string(section) + "\r\nEOF\r\n";
+    WriteFile(file, bytes);
+    return file;
+  }
+
+  void Press(const char* button) {
+    QAction* a = Form->ToolAction(button);
+    ASSERT_NE(a, nullptr) << button;
+    a->setEnabled(true);
+    a->trigger();
+  }
+
+  // The first row of the grid showing the wine (0 when none).
+  static int RowOf(TWineGrid& grid, const std::string& winery, const std::string& label) {
+    const int w = GridColumnOfHeading(&grid, 0, "Winery"), l = GridColumnOfHeading(&grid, 0, "Label");
+    for (int r = 1; w >= 0 && l >= 0 && r < grid.RowCount(); ++r)
+      if (grid.Cell(w, r) == winery && grid.Cell(l, r) == label) return r;
+    return 0;
+  }
+  // The wine's stock as the Bodrel grid shows it after a fill.
+  static std::string BodrelGridStock(const guidegen::TMadeWine& wine) {
+    IOBodrelRefreshBodrelGrid();
+    TWineGrid& grid = MainBodrelGrid();
+    const int row = RowOf(grid, wine.Winery, wine.Label);
+    const int stock = GridColumnOfHeading(&grid, 0, "Stock");
+    return row > 0 && stock >= 0 ? grid.Cell(stock, row) : std::string("(not listed)");
+  }
+
+  guidegen::TMadeGuide Guide;
+  std::unique_ptr<TMainForm> Form;
+};
+
+}  // namespace drovel::test
