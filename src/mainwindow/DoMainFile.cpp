@@ -4,16 +4,22 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/BodrelSave.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/Undo.h"
 #include "common/DoConfirm.h"
+#include "common/FileResult.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
+#include "common/PosixFile.h"
+#include "common/SystemPath.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -168,9 +174,38 @@ void MainUserOpenWebBodrel(const std::string& given) {
   LogTrace("< MainUserOpenWebBodrel " + given);
 }
 
+namespace {
+
+// A recent entry whose file cannot be read is said with its cause before
+// anything closes, and may leave the list. A web bodrel's copy may be
+// fetched when it opens.
+bool RecentBodrelReadable(const std::string& file) {
+  if (file.empty()) return false;
+  if (StrStartsText("www.", FileNameOnly(file))) return true;
+  struct stat st {};
+  int cause = 0;
+  if (PosixStat(file, st) != 0) {
+    cause = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    cause = EISDIR;
+  } else if (::access(PathToSystemBytes(file).c_str(), R_OK) != 0) {
+    cause = errno;
+  }
+  if (cause == 0) return true;
+  const std::string question = "Cannot open " + file + "\r\n\r\n" + IOErrorText(cause) +
+                               "\r\n\r\nDo you want to remove it from the list of recent bodrels?";
+  if (ConfirmYesNo(0, question, true) == mrYes) {
+    std::erase(RecentBodrels, file);
+    MainReopenListAdd(std::string());
+  }
+  return false;
+}
+
+}  // namespace
+
 void MainOpenRecentBodrel(const std::string& file) {
   // Like the open command, the recent list asks about unsaved page edits.
-  if (MainLockEnter(MainCommandLock) && MainConfirmLoseAddWineChanges("Open a bodrel") &&
+  if (MainLockEnter(MainCommandLock) && RecentBodrelReadable(file) && MainConfirmLoseAddWineChanges("Open a bodrel") &&
       MainConfirmSaveBodrelChanges("Open a bodrel")) {
     MainOpenBodrelByName(file);
   }

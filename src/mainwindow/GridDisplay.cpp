@@ -124,9 +124,13 @@ std::string CellText(TListRecord& record, int index, int type, double threshold)
       text = text.empty() ? std::string() : IOBodrelTypeName(std::string(1, char(StrFirstCharUpper(text))), 0);
       break;
     case rfi::Merit: {
-      int merit = record.GetMeritInt();
+      // The merit the page shows when the row is picked: the wine's own (a
+      // guide wine's of its vintage, kept hidden beside the reference
+      // rating), on the scale of the reference rating.
+      const int hidden = StrToIntClamped(record.GetStr(rfi::HiddenMerit));
+      int merit = hidden != 0 ? hidden : record.GetMeritInt();
       if (type == GridTypeGuide && (record.GetValueFloat() == 0 || record.GetVintageByte() == YearByteNone)) merit = 0;
-      const int points = MeritToPoints(merit, 0);
+      const int points = MeritToPoints(merit, hidden != 0 ? record.GetMeritInt() : 0);
       text = points > 50 && points != 68 ? std::to_string(points) : std::string();
       break;
     }

@@ -63,6 +63,16 @@ void NamesFromSlots(TBodrel& r, TField& winery, TField& label, TField& variety, 
   r.Wine.Names.Region = StrEncodeLine(region.Text());
 }
 
+void NamesAsTyped(TWineStrings& names, const TField& winery, const TField& label, const TField& variety,
+                  const TField& region) {
+  const std::pair<std::string*, const TField*> places[] = {
+      {&names.Winery, &winery}, {&names.Label, &label}, {&names.Variety, &variety}, {&names.Region, &region}};
+  for (const auto& [name, field] : places) {
+    const std::string typed = field->TypedText();
+    if (typed != field->Text()) *name = StrEncodeLine(typed);
+  }
+}
+
 void ShowNames(const TBodrel& r, TField& winery, TField& label, TField& variety, TField& region) {
   winery.SetText(StrDecodeLine(r.Wine.Names.Winery));
   label.SetText(StrDecodeLine(r.Wine.Names.Label));
@@ -84,6 +94,11 @@ bool HasNames(const TBodrel& r) {
 }
 
 }  // namespace
+
+void MainFilterNamesAsTyped(TWineFilter& f, int page) {
+  if (page == 1) NamesAsTyped(f.Wine.Names, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
+  if (page == 2) NamesAsTyped(f.Wine.Names, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
+}
 
 // ---- Conversions.
 

@@ -24,6 +24,9 @@ std::string PageTagText(const std::string& text);
 
 // Page to record.
 void MainAddWinePageToRecord(bool types);
+// A page's filter narrows by the names as typed: a completion that a name
+// box still proposes does not narrow it (page 1 Bodrel, 2 Add Wine).
+void MainFilterNamesAsTyped(TWineFilter& f, int page);
 void MainBodrelPageToRecord(bool types);
 void MainReadAddWinePage(bool types);
 void MainReadBodrelPage(bool types);

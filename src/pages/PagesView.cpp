@@ -17,6 +17,9 @@ void Tell(const F& f, const A&... a) {
 
 TControlKind PageKind(const std::string& n) { return Ask(PagesView.Kind, TControlKind::None, n); }
 std::string PageText(const std::string& n) { return Ask(PagesView.Text, std::string(), n); }
+std::string PageTypedText(const std::string& n) {
+  return PagesView.TypedText ? PagesView.TypedText(n) : PageText(n);
+}
 void PageSetText(const std::string& n, const std::string& t) { Tell(PagesView.SetText, n, t); }
 TStrList PageItems(const std::string& n) { return Ask(PagesView.Items, TStrList(), n); }
 void PageSetItems(const std::string& n, const TStrList& items) { Tell(PagesView.SetItems, n, items); }

@@ -18,6 +18,8 @@ enum class TControlKind { None, LookupEdit, Combo, Edit, Memo, DatePicker, Butto
 struct TPagesView {
   std::function<TControlKind(const std::string& name)> Kind;
   std::function<std::string(const std::string& name)> Text;
+  // A name box's text as typed, without the completion it still proposes.
+  std::function<std::string(const std::string& name)> TypedText;
   // A combo box also selects the item equal to the text.
   std::function<void(const std::string& name, const std::string& text)> SetText;
   // The item list of a combo box, the look-up list of a look-up edit.
@@ -51,6 +53,7 @@ inline TPagesView PagesView;
 // is empty.
 TControlKind PageKind(const std::string& name);
 std::string PageText(const std::string& name);
+std::string PageTypedText(const std::string& name);
 void PageSetText(const std::string& name, const std::string& text);
 TStrList PageItems(const std::string& name);
 void PageSetItems(const std::string& name, const TStrList& items);

@@ -175,7 +175,10 @@ void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
   DetailsToFilter(r, f);
 }
 
-void MainBodrelPageFilter(TWineFilter& f) { MainRecordToFilter(MainBodrelRecord, f); }
+void MainBodrelPageFilter(TWineFilter& f) {
+  MainRecordToFilter(MainBodrelRecord, f);
+  MainFilterNamesAsTyped(f, 1);
+}
 
 void MainFilterClearUserFields(TWineFilter& f) { f.Data.UserFields.fill(std::string()); }
 
@@ -198,6 +201,7 @@ void MainAddWinePageFilter(TWineFilter& f) {
   MainAddWinePageFilterBasic(f);
   f.Wine.Names.Region = MainAddWineRecord.Wine.Names.Region;
   DetailsToFilter(MainAddWineRecord, f);
+  MainFilterNamesAsTyped(f, 2);
 }
 
 // ---- Adding.
@@ -249,6 +253,9 @@ int AddWineAddBottlesLocked() {
 
 int AddWineAddWine(bool readPage) {
   TBodrel& add = MainAddWineRecord;
+  // The boxes as the user left them: a count typed just before the button
+  // may not have reached the record yet, and is checked below.
+  if (readPage) MainReadAddWinePage(false);
   AddDates(add, 20);
   const std::string details = PageText("AddWineWineryDetails");
   if (StrTrim(details) != StrTrim(KnownWineryDetails(add))) {
@@ -285,6 +292,13 @@ int AddWineAddWine(bool readPage) {
   }
   if (add.Data.Qty > MaxBottles) {
     ConfirmMsgText(TooManyBottles);
+    MainAddWineEditState = 1;
+    return 0;
+  }
+  // An empty box or a 0 typed: a record without stock only when meant.
+  if (add.Data.Qty <= 0 &&
+      !ConfirmOK(0, "No bottles are entered for " + StrDecodeLine(IOBodrelWineName(add)) +
+                        ".\n\nAdd it to your bodrel without stock?")) {
     MainAddWineEditState = 1;
     return 0;
   }
@@ -526,7 +540,9 @@ bool MainDeleteShownRecord() {
       return false;
     }
   }
-  if (!ConfirmOK(11, "CAUTION: Deleted records cannot be recovered!")) return false;
+  if (!ConfirmOK(11, "CAUTION: Deleted records cannot be recovered!\n\nDelete " +
+                         StrDecodeLine(IOBodrelWineName(MainBodrelRecord)) + "?"))
+    return false;
   UndoClear();
   IOBodrelDeleteRecord(std::string(), MainBodrelRecord, MainBodrelRecordNo, true);
   PagesFireRules("Deleted", MainBodrelRecordNo);

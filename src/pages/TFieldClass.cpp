@@ -23,6 +23,7 @@ int IndexIn(const TStrList& items, const std::string& text) {
 }  // namespace
 
 std::string TField::Text() const { return Active().empty() ? std::string() : PageText(Active()); }
+std::string TField::TypedText() const { return Active().empty() ? std::string() : PageTypedText(Active()); }
 
 void TField::SetText(const std::string& text) {
   if (!Active().empty()) PageSetText(Active(), text);

@@ -20,6 +20,8 @@ class TField {
   std::string Field, Combo, DatePicker;
 
   std::string Text() const;
+  // The text as typed, without a completion the box still proposes.
+  std::string TypedText() const;
   void SetText(const std::string& text);
   std::string Csv() const;
   void SetCsv(const std::string& csv);

@@ -94,6 +94,7 @@ TEST_F(AddWine, MergeAveragesThePrice) {
 TEST_F(AddWine, MergeOfNoBottlesKeepsTheStoredPrice) {
   Open({Untagged("Alpha", 0, 10)});
   Page("Alpha", 0, "20");
+  Dialogs().Expect("No bottles are entered for", mrOk);
   Dialogs().Expect("0 bottle(s) of", mrYes);
   Dialogs().Expect("bottles of", mrOk);
   AddWineAddWine(true);

@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStringListModel>
 #include <QAbstractItemView>
@@ -81,6 +83,39 @@ bool TDatePicker::eventFilter(QObject* watched, QEvent* event) {
     focusInside_ = now && isAncestorOf(now);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+TMainCombo::TMainCombo(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, [this](int) { proposal_.clear(); });
+}
+
+QString TMainCombo::TypedText() const {
+  const QLineEdit* edit = lineEdit();
+  if (!edit || proposal_.isEmpty() || edit->text() != proposal_ || !edit->hasSelectedText() ||
+      edit->selectionEnd() != edit->text().size())
+    return currentText();
+  return edit->text().left(edit->selectionStart());
+}
+
+void TMainCombo::keyPressEvent(QKeyEvent* event) {
+  const bool proposed = !proposal_.isEmpty();
+  proposal_.clear();
+  QComboBox::keyPressEvent(event);
+  const QLineEdit* edit = lineEdit();
+  const QString typed = event->text();
+  if (edit && !typed.isEmpty() && typed.at(0).isPrint() && edit->hasSelectedText() &&
+      edit->selectionStart() > 0 && edit->selectionEnd() == edit->text().size()) {
+    proposal_ = edit->text();
+  } else if (proposed && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    emit ProposalAccepted();
+  }
+}
+
+void TMainCombo::focusOutEvent(QFocusEvent* event) {
+  const bool proposed = !proposal_.isEmpty() && lineEdit() && lineEdit()->text() == proposal_;
+  proposal_.clear();
+  QComboBox::focusOutEvent(event);
+  if (proposed) emit ProposalAccepted();
 }
 
 void TMainCombo::showPopup() {

@@ -65,18 +65,31 @@ class TDatePicker : public QWidget {
   bool focusInside_ = false;
 };
 
-// A combo box that tells when its list drops down and closes up.
+// A combo box that tells when its list drops down and closes up, and
+// tells what was typed from the completion it proposes.
 class TMainCombo : public QComboBox {
   Q_OBJECT
  public:
-  explicit TMainCombo(QWidget* parent = nullptr) : QComboBox(parent) {}
+  explicit TMainCombo(QWidget* parent = nullptr);
   void showPopup() override;
   void hidePopup() override;
   std::function<void()> OnDropDown;
   std::function<void()> OnCloseUp;
+  // The text as typed: a completion still proposed (the selected rest that
+  // the last key brought) is not part of it until Tab, Enter, a pick or
+  // leaving the box accepts it.
+  QString TypedText() const;
+
+ signals:
+  void ProposalAccepted();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool popupOpen_ = false;
+  QString proposal_;
 };
 
 // A label that reports a click of the left mouse button.

@@ -882,7 +882,9 @@ void TMainForm::BuildDetailsPage(int page) {
   numberPlace(1, 6, n.CasesCaption, "Cases", d.Cases, n.Cases, "0", 4, bodrel ? caseHint : QString(), d.CasesSpin,
               n.CasesSpin);
   d.CasesSpin->setToolTip(caseHint);
-  numberPlace(2, 6, n.TotalCaption, "Total Bottles", d.Total, n.Total, n.TotalText, 4, "", d.TotalSpin,
+  // One digit more than a record may hold, so that too many is said rather
+  // than cut off while typing.
+  numberPlace(2, 6, n.TotalCaption, "Total Bottles", d.Total, n.Total, n.TotalText, 5, "", d.TotalSpin,
               n.TotalSpin);
   {
     grid->addWidget(Caption(f, bodrel ? "LabelBodrelBarcode" : "LabelAddWineBarcode", "Barcode"), 3, 6);
@@ -1101,6 +1103,8 @@ void TMainForm::BuildDialogs() {
   NewDialog->setFileMode(QFileDialog::AnyFile);
   NewDialog->setNameFilters({"Bodrel (*.bxt)", "All Files (*)"});
   NewDialog->setDefaultSuffix("bxt");
+  // It names a file to make; "Open" would say otherwise.
+  NewDialog->setLabelText(QFileDialog::Accept, "Create");
   SaveDialog = Make<QFileDialog>(this, "SaveDialog");
   SaveDialog->setWindowTitle("Save As Bodrel");
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -1341,9 +1345,12 @@ void TMainForm::WireDetailsEvents() {
     }
   }
 
-  // A name picked from an Add Wine list narrows the grid as typing does.
-  for (QComboBox* c : {a.Winery, a.Label, a.Variety, a.Region}) {
-    if (c) connect(c, &QComboBox::activated, this, [](int) { DoMainMainDefaultKeyUpRestartDisplay(); });
+  // A name picked from an Add Wine list, or a completion accepted, narrows
+  // the grid as typing does.
+  for (TMainCombo* c : {a.Winery, a.Label, a.Variety, a.Region}) {
+    if (!c) continue;
+    connect(c, &QComboBox::activated, this, [](int) { DoMainMainDefaultKeyUpRestartDisplay(); });
+    connect(c, &TMainCombo::ProposalAccepted, this, [] { DoMainMainDefaultKeyUpRestartDisplay(); });
   }
 
   // Bodrel page: changes of the shown record.

@@ -64,6 +64,11 @@ void PagesUiInstall() {
     if (auto* l = qobject_cast<QLabel*>(o)) return FromQString(l->text());
     return std::string();
   };
+  v.TypedText = [](const std::string& n) -> std::string {
+    QObject* o = Find(n);
+    if (auto* c = qobject_cast<TMainCombo*>(o)) return FromQString(c->TypedText());
+    return PagesView.Text(n);
+  };
   v.SetText = [](const std::string& n, const std::string& text) {
     QObject* o = Find(n);
     if (auto* t = qobject_cast<QTextEdit*>(o)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
@@ -175,6 +177,7 @@ TEST_F(FileCommands, NewRefusesBadNamesAndCreatesAGoodOne) {
   DoMainFileNew();
   EXPECT_TRUE(test::FileExists(BodrelsFolder + "Cellar 2.bxt"));
   EXPECT_TRUE(test::FileExists(BodrelsFolder + "Cellar 2.log"));
+  EXPECT_EQ(Form->NewDialog->labelText(QFileDialog::Accept), "Create") << "the dialog makes a file";
 }
 
 TEST_F(FileCommands, TheWindowStaysWhenChangesCannotBeSaved) {
@@ -300,6 +303,21 @@ TEST_F(FileCommands, ReopenAndDeleteAskAboutUnsavedEditsFirst) {
   DoMainDeleteBodrelItemClick();
   EXPECT_FALSE(test::FileExists(other));
   EXPECT_EQ(Dialogs().Shown.size(), 3u);
+}
+
+// A recent bodrel that has gone is said with its cause; the open bodrel
+// stays open, and Yes drops the entry.
+TEST_F(FileCommands, AReopenEntryWhoseFileIsGoneSaysWhyAndKeepsTheOpenBodrel) {
+  OpenSavedHome();
+  const std::string gone = BodrelsFolder + "Gone Cellar.bxt";
+  RecentBodrels = {gone, bodrel};
+  for (const int answer : {mrNo, mrYes}) {
+    Dialogs().Expect("Cannot open " + gone + "\r\n\r\nNo such file or directory", answer);
+    DoMainReopenMenuClick(0);
+    EXPECT_TRUE(BodrelIsOpen);
+    EXPECT_EQ(OpenBodrelFile, bodrel);
+    EXPECT_EQ(RecentBodrels.front(), answer == mrYes ? bodrel : gone);
+  }
 }
 
 TEST_F(FileCommands, DeleteIsRefusedInTheReadOnlyMode) {

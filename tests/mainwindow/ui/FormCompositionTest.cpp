@@ -77,10 +77,10 @@ TEST_F(FormComposition, FieldsOfBothPagesHaveTheirHintsLimitsAndFirstTexts) {
       {"sAddWineAlc", "", 7, ""},
       {"sBodrelBottles", "", 4, "0"},
       {"sBodrelCases", "Set the total to an even number of cases", 4, "0"},
-      {"sBodrelTotal", "", 4, "0"},
+      {"sBodrelTotal", "", 5, "0"},  // a fifth digit is refused with a message
       {"sAddWineBottles", "", 4, "1"},
       {"sAddWineCases", "", 4, "0"},
-      {"sAddWineTotal", "", 4, "1"},
+      {"sAddWineTotal", "", 5, "1"},
       {"SpinAddWineCartons", "Set the total to an even number of cases", 0, nullptr},
       {"BodrelCasesSpin", "Set the total to an even number of cases", 0, nullptr},
       {"sBodrelBarcode", "EAN Barcode on the bottle", 14, ""},

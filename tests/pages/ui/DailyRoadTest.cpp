@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "MainRoadFixture.h"
+#include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
 
 namespace drovel::test {
@@ -16,6 +17,10 @@ class DailyRoad : public MainRoad {
   void SetUp() override {
     MainRoad::SetUp();
     Dialogs().Shown.clear();
+    // Started: the tick scheduler serves the display requests.
+    MainStartCountdown = 0;
+    MainReady = true;
+    MainAutobackupDone = true;
     Cellar = TestRoot() + "/Cave.bxt";
     const int stocks[] = {12, 6, 3, 0, 24};
     for (size_t i = 0; i < 5; ++i) {
@@ -82,16 +87,17 @@ class DailyRoad : public MainRoad {
   std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
   std::string PageTotal() { return FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()); }
   std::string Winery(size_t wine) const { return StrDecodeLine(Wines[wine].Wine.Names.Winery); }
-  // Types into the Location box as a user would.
-  void TypeLocation(const char* text) {
-    auto* box = Form->ControlAs<QComboBox>("sBodrelOption0");
+  // Keys typed into a box as the system delivers them: to the window, on
+  // to the box with the focus.
+  void TypeInto(QWidget* box, const std::string& text, bool replace = true) {
     ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->lineEdit(), nullptr);
     box->setFocus();
-    box->lineEdit()->selectAll();
-    QTest::keyClicks(box->lineEdit(), QString::fromLatin1(text));
+    QApplication::processEvents();
+    if (replace) QTest::keyClick(Form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : text) QTest::keyClick(Form->windowHandle(), c);
     QApplication::processEvents();
   }
+  void TypeLocation(const char* text) { TypeInto(Form->ControlAs<QComboBox>("sBodrelOption0"), text); }
   void PressCtrlS() {
     QApplication::setActiveWindow(Form.get());
     Form->activateWindow();
@@ -222,6 +228,138 @@ TEST_F(DailyRoad, AnEditNeverReplacesAnotherWine) {
   Dialogs().Expect("Wine record does not match the wine selected", mrOk);
   PressCtrlS();
   MainBodrelEditState = 1;
+  ExpectStoredAsMadeBut({});
+}
+
+// Each Add Wine row picked shows its own wine and vintage with the figures
+// the row shows, the same at every pick; an estimate carries its "*".
+TEST_F(DailyRoad, AnAddWineRowPickedShowsTheRowsFigures) {
+  IniInitSearchColumns();
+  const guidegen::TMadeWine* wine = nullptr;
+  for (size_t n = 1; n < Guide.Wines.size() && !wine; ++n)
+    if (Guide.Wines[n].Vintages.size() >= 3) wine = &Guide.Wines[n];
+  ASSERT_NE(wine, nullptr);
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  Settle();
+  TypeInto(Form->sAddWineWinery, wine->Winery);
+  Settle(30);
+  TWineGridView* g = Form->StringGridAddWineWines;
+  TWineGrid& grid = MainAddWineGrid();
+
+  const auto text = [this](const char* box) {
+    if (auto* line = Form->ControlAs<QLineEdit>(box)) return FromQString(line->text());
+    return FromQString(Form->ControlAs<QComboBox>(box)->currentText());
+  };
+  // Vintage, merit, value and price of the page after each pick.
+  std::map<int, std::vector<std::string>> shown;
+  int picked = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int row = 1; row < grid.RowCount(); ++row) {
+      if (grid.Cell(4, row) != wine->Winery) continue;
+      const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+      Settle();
+      ++picked;
+      SCOPED_TRACE("row " + std::to_string(row) + " pass " + std::to_string(pass));
+      const std::vector<std::string> page = {text("sAddWineVintage"), text("sAddWineMerit"), text("sAddWineValue"),
+                                             StrFromFloatDot(MainAddWineRecord.Data.Price, 2)};
+      if (pass == 1) EXPECT_EQ(page, shown[row]) << "the same pick, the same figures";
+      shown[row] = page;
+      EXPECT_EQ(page[0], grid.Cell(0, row));
+      // A guide wine without a value shows no merit in the grid, nor 0.00 on the page.
+      if (StrToFloatLenient(grid.Cell(3, row)) == 0) continue;
+      EXPECT_EQ(page[1], grid.Cell(2, row));
+      EXPECT_EQ(StrReplacedExact(page[2], "*", ""), grid.Cell(3, row));
+      EXPECT_EQ(page[3], grid.Cell(3, row)) << "the price defaults from the value shown";
+    }
+  }
+  EXPECT_GE(picked, 6);
+}
+
+// The winery box proposes a completion as the user types; the grid lists
+// what was typed until the completion is accepted.
+TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
+  IniInitSearchColumns();
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  Settle();
+  auto* box = qobject_cast<TMainCombo*>(Form->sAddWineWinery);
+  ASSERT_NE(box, nullptr);
+  QStringList wineries;
+  for (size_t n = 1; n < Guide.Wines.size(); ++n) wineries << QString::fromLatin1(Guide.Wines[n].Winery.c_str());
+  wineries.removeDuplicates();
+  wineries.sort(Qt::CaseInsensitive);
+  box->clear();
+  box->addItems(wineries);
+  const std::string typed = wineries.front().left(1).toStdString();
+  TypeInto(box, typed);
+  Settle(30);
+  ASSERT_TRUE(box->lineEdit()->hasSelectedText()) << "a completion is proposed";
+  EXPECT_EQ(FromQString(box->TypedText()), typed);
+  TWineGrid& grid = MainAddWineGrid();
+  std::set<std::string> listed;
+  for (int row = 1; row < grid.RowCount(); ++row) listed.insert(grid.Cell(4, row));
+  EXPECT_GT(listed.size(), 1u) << "every winery with \"" << typed << "\" is listed";
+
+  QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
+  Settle(30);
+  listed.clear();
+  for (int row = 1; row < grid.RowCount(); ++row) listed.insert(grid.Cell(4, row));
+  EXPECT_EQ(listed, std::set<std::string>{FromQString(box->currentText())}) << "Enter accepts the completion";
+}
+
+// The bottle count of an add: more than a record holds is said, not cut
+// while typing; none is added only when the user means it.
+TEST_F(DailyRoad, AnAddSaysWhatIsWrongWithItsBottleCount) {
+  IniInitSearchColumns();
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  const guidegen::TMadeWine& wine = Guide.Wines[2];
+  TypeInto(Form->sAddWineWinery, wine.Winery);
+  QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
+  Settle(30);
+  TWineGrid& grid = MainAddWineGrid();
+  int row = 1;
+  while (row < grid.RowCount() && grid.Cell(5, row) != wine.Label) ++row;
+  ASSERT_LT(row, grid.RowCount());
+  TWineGridView* g = Form->StringGridAddWineWines;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+  Settle();
+  auto* total = Form->ControlAs<QLineEdit>("sAddWineTotal");
+
+  struct TCase {
+    const char* typed;
+    const char* said;
+    int answer;
+    int records;  // in the bodrel after the add
+  };
+  const TCase cases[] = {
+      {"99999", "You cannot have more than 9999 bottle(s) per record", mrOk, 5},
+      {"0", "No bottles are entered for", mrCancel, 5},
+      {"0", "No bottles are entered for", mrOk, 6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeInto(total, c.typed);
+    EXPECT_EQ(FromQString(total->text()), c.typed) << "the box keeps what was typed";
+    Dialogs().Expect(c.said, c.answer);
+    if (c.records == 6) Dialogs().Expect("added to your bodrel", mrOk);
+    Press("SpeedButtonAddAWine");
+    TBodrel r = BlankBodrel;
+    EXPECT_EQ(IOBodrelRecordCount(std::string(), r), c.records);
+  }
+  TBodrel added = BlankBodrel;
+  IOBodrelReadRecord(std::string(), added, 6);
+  EXPECT_EQ(StrDecodeLine(added.Wine.Names.Label), wine.Label);
+  EXPECT_EQ(added.Data.Qty, 0);
+}
+
+TEST_F(DailyRoad, TheDeleteQuestionNamesTheWine) {
+  ClickWine(3);  // no bottles left: the take-out button offers to delete it
+  Dialogs().Expect("Delete " + StrDecodeLine(IOBodrelWineName(Wines[3])) + "?", mrCancel);
+  Press("SpeedButtonDrovelOrModify");
+  EXPECT_TRUE(Dialogs().Script.empty());
   ExpectStoredAsMadeBut({});
 }
 
