@@ -63,6 +63,20 @@ void NamesFromSlots(TBodrel& r, TField& winery, TField& label, TField& variety, 
   r.Wine.Names.Region = StrEncodeLine(region.Text());
 }
 
+// The region as the page shows the record's.
+std::string ShownRegion(const TBodrel& r) { return StrDecodeLine(RefRegionForDisplay(r)); }
+
+// The region from its place: one left as the page showed it keeps the
+// stored form, which the shown form may not lead back to (a region that
+// the guide's list lacks would lose its country code).
+void RegionFromPage(TBodrel& r, const std::string& stored, const std::string& shown) {
+  if (r.Wine.Names.Region.empty()) return;
+  if (!stored.empty() && StrDecodeLine(r.Wine.Names.Region) == shown)
+    r.Wine.Names.Region = stored;
+  else
+    r.Wine.Names.Region = RefFullRegion(r);
+}
+
 void NamesAsTyped(TWineStrings& names, const TField& winery, const TField& label, const TField& variety,
                   const TField& region) {
   const std::pair<std::string*, const TField*> places[] = {
@@ -163,8 +177,9 @@ void MainAddWinePageToRecord(bool types) {
     if (slot.Enabled() && field >= 0) IOBodrelSetField(std::string(), r, field, slot.Text(), 0);
   }
   const bool typeFromSlots = r.Wine.TypeBits != 0;
+  const std::string region = r.Wine.Names.Region, shown = ShownRegion(r);
   NamesFromSlots(r, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
-  if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
+  RegionFromPage(r, region, shown);
   r.Data.CountryCode = IniCountryCodeOf(PageText("sAddWineCountry")).substr(0, 3);
   r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sAddWineVintage"));
   if (types || !typeFromSlots) r.Wine.TypeBits = uint8_t(MainAddWineTypeButtonFlags());
@@ -207,8 +222,9 @@ void MainBodrelPageToRecord(bool types) {
   r.Wine.TypeBits = 0;
   for (int n = 0; n < 12; ++n) MainBodrelOptionToRecord(n);
   const bool typeFromSlots = r.Wine.TypeBits != 0;
+  const std::string region = r.Wine.Names.Region, shown = ShownRegion(r);
   NamesFromSlots(r, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
-  if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
+  RegionFromPage(r, region, shown);
   const std::string country = PageText("sFieldBodrelCountry");
   r.Data.CountryCode = country.empty() ? std::string() : IniCountryCodeOf(country).substr(0, 3);
   r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sBodrelVintage"));

@@ -21,6 +21,11 @@ class DailyRoad : public MainRoad {
     MainStartCountdown = 0;
     MainReady = true;
     MainAutobackupDone = true;
+    // Nothing of an earlier test in this process.
+    MainAddWineRecord = MainBodrelRecord = BlankBodrel;
+    MainAddWineEditState = MainBodrelEditState = 0;
+    MainDisplayCountdown = 0;
+    MainDisplayPending = MainDisplaying = false;
     Cellar = TestRoot() + "/Cave.bxt";
     const int stocks[] = {12, 6, 3, 0, 24};
     for (size_t i = 0; i < 5; ++i) {
@@ -127,6 +132,8 @@ class DailyRoad : public MainRoad {
       if (changed.count(i)) std::tie(location, stock) = changed.at(i);
       EXPECT_EQ(stored[i].Wine.Names.Winery, Wines[i].Wine.Names.Winery) << i;
       EXPECT_EQ(stored[i].Wine.Names.Label, Wines[i].Wine.Names.Label) << i;
+      EXPECT_EQ(stored[i].Wine.Names.Region, Wines[i].Wine.Names.Region) << i;
+      EXPECT_EQ(stored[i].Data.CountryCode, Wines[i].Data.CountryCode) << i;
       EXPECT_EQ(stored[i].Data.Qty, stock) << i;
       EXPECT_EQ(StrDecodeLine(stored[i].Data.UserFields[0]), location) << i;
     }
