@@ -44,6 +44,8 @@ std::string ReadTextFile(const std::string& path) {
 
 // The pages are made fresh in the private folder, never through a link.
 void WriteTextFile(const std::string& path, const std::string& text) {
+  // A failed read before (a missing template) is not this write's.
+  IOLastResult = 0;
   FileWriteText(path, text);
   if (IOLastResult != 0) LogTrace("Cannot write " + path + ": " + IOErrorText(IOLastResult));
   IOLastResult = 0;

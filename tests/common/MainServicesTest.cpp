@@ -424,6 +424,7 @@ TEST(MainStartPages, AMissingTemplateGivesEmptyPages) {
   MainStartPageBuild();
   EXPECT_TRUE(test::FileExists(MainSearchPagePath()));
   EXPECT_EQ(test::ReadFile(MainSearchPagePath()), "");
+  EXPECT_FALSE(test::RunLogWrote("Cannot write")) << "the missing template is no failed write";
 }
 
 TEST(MainAutobackup, MadeOnceWhenSwitchedOn) {
