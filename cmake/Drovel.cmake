@@ -4,8 +4,15 @@
 # only the logic of the subsystems it builds on; forms link their own logic
 # and the forms of those subsystems, so no logic library can reach Widgets.
 # Sources are globbed, so a new file joins its library without an edit here.
+# What a subsystem builds on comes from cmake/Subsystems.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/Subsystems.cmake)
+
 function(drovel_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT" ${ARGN})
+  if(NOT name IN_LIST DROVEL_SUBSYSTEMS)
+    message(FATAL_ERROR "${name} is not a subsystem of cmake/Subsystems.cmake")
+  endif()
+  set(ARG_DEPENDS ${DROVEL_BUILDS_ON_${name}})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(GLOB logic_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)

@@ -39,8 +39,6 @@ struct TWindowSlots : TSlotGroup {
   DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
   DROVEL_SLOT(AddWineGridIsActive, bool());
   // The Bodrel page's tag drop-down; empty when there is no main form.
-  DROVEL_SLOT(MainBodrelTagListAdd, void(const std::string& tag));
-  DROVEL_SLOT(MainBodrelTagListRemove, void(const std::string& tag));
   // Runs the sort dialog on the image; true on OK.
   DROVEL_SLOT(SortByDialogShow, bool(TSortByDialogImage& image));
   // Relabels the Re-Sort menu from the re-sort list.

@@ -9,7 +9,6 @@
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
@@ -18,6 +17,7 @@
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/RefRecords.h"
+#include "guide/RefValue.h"
 #include "mainwindow/GridOps.h"
 
 namespace drovel {
@@ -351,8 +351,7 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
         if (work.Data.Qty < filter.Data.Qty) continue;
         if (filter.Wine.Vintage != YearByteNone && work.Wine.Vintage != filter.Wine.Vintage) continue;
         if (filter.Wine.Best != YearByteNone && work.Wine.Best != filter.Wine.Best) continue;
-        const float value = CallUpOr(GuideSlots.RefEstimateValue, work.Wine.Value, static_cast<const TBodrel&>(work),
-                                     false);
+        const float value = RefEstimateRecordValue(work, false);
         DisplayBottles += work.Data.Qty;
         DisplayValue += value * float(work.Data.Qty);
         work.RecordID = int16_t(i);

@@ -13,7 +13,6 @@
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
 #include "common/RacksSlots.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
@@ -21,6 +20,7 @@
 #include "common/Main.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefDetails.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"
 #include "mainwindow/BgndDisplay.h"
@@ -91,7 +91,7 @@ void ShowNames(const TBodrel& r, TField& winery, TField& label, TField& variety,
   winery.SetText(StrDecodeLine(r.Wine.Names.Winery));
   label.SetText(StrDecodeLine(r.Wine.Names.Label));
   variety.SetText(StrDecodeLine(r.Wine.Names.Variety));
-  region.SetText(StrDecodeLine(CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r)));
+  region.SetText(StrDecodeLine(RefRegionForDisplay(r)));
 }
 
 void ShowStock(const TBodrel& r, const char* cases, const char* bottles, const char* total) {
@@ -321,7 +321,7 @@ void MainDisplayAddWinePageRecord() {
       StrSameText(StrTrim(r.WineryDetailsText.substr(0, r.WineryDetailsText.find_first_of("\r\n"))),
                   StrTrim(StrDecodeLine(r.Wine.Names.Winery))))
     details = r.WineryDetailsText;
-  if (details.empty()) details = CallUpOr(GuideSlots.RefWineryDetailsText, std::string(), r, false);
+  if (details.empty()) details = RefWineryDetailsText(r, false);
   PageSetText("AddWineWinemakerNotes", NotesToMemo(winemaker));
   PageSetText("AddWineWineryDetails", NotesToMemo(details));
   PageSetText("AddWineNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));
@@ -434,6 +434,21 @@ void MainBodrelFillTagList(const TBodrel& record) {
   PageSetText("sBodrelTag", keep);
 }
 
+namespace {
+void ChangeTagList(const std::string& tag, bool add) {
+  TMainLockScope fill(MainUpdateLock);
+  TStrList items = PageItems("sBodrelTag");
+  const std::string keep = PageText("sBodrelTag");
+  std::erase(items, tag);
+  if (add) items.push_back(tag);
+  PageSetItems("sBodrelTag", items);
+  PageSetText("sBodrelTag", keep);
+}
+}  // namespace
+
+void MainBodrelTagListAdd(const std::string& tag) { ChangeTagList(tag, true); }
+void MainBodrelTagListRemove(const std::string& tag) { ChangeTagList(tag, false); }
+
 void MainBodrelLogScrollToEnd() {
   if (PageVisible("MemoBodrelLog") && !PageText("MemoBodrelLog").empty()) PageScrollToEnd("MemoBodrelLog");
 }
@@ -542,7 +557,7 @@ void MainBodrelPageFillDropdowns() {
     add(0, r.Wine.Names.Winery);
     add(1, r.Wine.Names.Label);
     if (r.Wine.Names.Variety.find(',') == std::string::npos) add(2, r.Wine.Names.Variety);
-    add(3, CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r));
+    add(3, RefRegionForDisplay(r));
   }
   TField* places[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
   for (int i = 0; i < 4; ++i) {

@@ -48,6 +48,9 @@ void MainShowMaturity(const std::string& panel, const TBodrel& record, const std
 void MainAddWineShowMaturity(const TBodrel& record);
 void MainBodrelShowMaturity(const TBodrel& record);
 void MainBodrelFillTagList(const TBodrel& record);
+// The Bodrel page's tag box follows a bottle's tag as it changes.
+void MainBodrelTagListAdd(const std::string& tag);
+void MainBodrelTagListRemove(const std::string& tag);
 // The Bodrel page's winery, label and region places offer the open
 // bodrel's distinct values, the variety place its varieties that are no
 // blend; the country box offers the countries and the tag box the

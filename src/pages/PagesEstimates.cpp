@@ -6,14 +6,15 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/RulesSlots.h"
 #include "common/Slots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefFind.h"
 #include "guide/RefRecords.h"
+#include "guide/RefValue.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesView.h"
@@ -35,8 +36,7 @@ bool SameNames(const TWineStrings& a, const TWineStrings& b) {
 }
 
 std::optional<float> EstimatedValue(const TBodrel& guideWine) {
-  if (!GuideSlots.RefEstimateValue) return std::nullopt;
-  const float v = GuideSlots.RefEstimateValue(guideWine, false);
+  const float v = RefEstimateRecordValue(guideWine, false);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -123,7 +123,7 @@ void MainAddWineGuideEstimates(const TWineFilter& filter, const std::string& mer
   } else {
     TWineFilter byNames = filter;
     byNames.Wine.Vintage = byNames.Wine.GuideVintage = YearByteNone;
-    const int g = named ? CallUpOr(GuideSlots.RefFindExactWine, 0, found, byNames) : 0;
+    const int g = named ? RefFindExactWine(found, byNames) : 0;
     if (g > 0) points = GuidePoints(found.Wine);
     if (!vintage || g <= 0 || !HasYear(found.Wine.Best)) {
       const TGuideEstimate guess = MainGuideEstimate(filter);
@@ -167,7 +167,7 @@ void MainAddWineVintageEstimate(const std::string& merit, const std::string& bes
   const int8_t wanted = filter.Wine.Vintage;
   TWineFilter byNames = filter;
   byNames.Wine.Vintage = byNames.Wine.GuideVintage = YearByteNone;
-  const int g = HasYear(wanted) ? CallUpOr(GuideSlots.RefFindExactWine, 0, work, byNames) : 0;
+  const int g = HasYear(wanted) ? RefFindExactWine(work, byNames) : 0;
   if (g <= 0 || work.Wine.Value <= 0) {
     MainAddWineGuideEstimates(filter, merit, best, value);
     return;

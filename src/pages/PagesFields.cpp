@@ -5,7 +5,6 @@
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Main.h"
-#include "common/PagesSlots.h"
 #include "common/Usefull.h"
 #include "mainwindow/DoMain.h"
 #include "pages/PagesStandins.h"
@@ -200,8 +199,7 @@ void PagesChooseOptionField(int option) {
   if (!slot) return;
   std::string list;
   for (const char* f : SelectableFieldIDs) list += std::string(",") + f;
-  const std::string chosen = CallUpOr(PagesSlots.FldSelectPickField, MainOptionFieldName(option),
-                                      MainOptionFieldName(option), list, std::string("Select Field To Display"));
+  const std::string chosen = PagePickField(MainOptionFieldName(option), list, "Select Field To Display");
   if (!chosen.empty()) {
     if (OptionSlotFieldNames.size() <= size_t(option)) OptionSlotFieldNames.resize(size_t(option) + 1);
     OptionSlotFieldNames[size_t(option)] = chosen;

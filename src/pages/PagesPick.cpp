@@ -9,16 +9,15 @@
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
-#include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/RefDetails.h"
+#include "guide/RefFind.h"
 #include "guide/RefRecords.h"
 #include "guide/RefVarietal.h"
 #include "mainwindow/DoMain.h"
@@ -138,7 +137,7 @@ void MainAddWineDisplay(TWineFilter filter, int colour) {
   if (index <= 0 && filter.Wine.Vintage != YearByteNone) {
     TWineFilter exact = filter;
     exact.Wine.Vintage = YearByteNone;
-    const int g = CallUpOr(GuideSlots.RefFindExactWine, 0, work, exact);
+    const int g = RefFindExactWine(work, exact);
     if (g > 0) {
       RefRecordToBodrel(g, IOBodrelByteToYear(filter.Wine.Vintage), work);
       index = g;
@@ -176,7 +175,7 @@ void MainAddWineDisplay(TWineFilter filter, int colour) {
       add.Data.UserNotes1 = work.Data.UserNotes1;
       add.Data.UserNotes2 = work.Data.UserNotes2;
     }
-    MainAddWineGuideNotes = guide ? CallUpOr(PagesSlots.MainGuideWineNotes, std::string(), index) : std::string();
+    MainAddWineGuideNotes = guide ? MainGuideWineNotes(index) : std::string();
     add.WineryDetailsText = IOBodrelGetWineryDetails(file, work);
     LogTrace("MainAddWineDisplay 4");
     MainDisplayAddWinePageRecord();

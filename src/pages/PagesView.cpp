@@ -17,6 +17,9 @@ void Tell(const F& f, const A&... a) {
 
 TControlKind PageKind(const std::string& n) { return Ask(PagesView.Kind, TControlKind::None, n); }
 std::string PageText(const std::string& n) { return Ask(PagesView.Text, std::string(), n); }
+std::string PagePickField(const std::string& current, const std::string& choices, const std::string& caption) {
+  return PagesView.PickField ? PagesView.PickField(current, choices, caption) : current;
+}
 std::string PageTypedText(const std::string& n) {
   return PagesView.TypedText ? PagesView.TypedText(n) : PageText(n);
 }

@@ -44,6 +44,9 @@ struct TPagesView {
   std::function<void(const std::string& tabSheet, const std::string& caption)> SetTabCaption;
   // Moves a text box's caret to its end.
   std::function<void(const std::string& name)> ScrollToEnd;
+  // The field selection dialog: the field chosen, empty when cancelled.
+  std::function<std::string(const std::string& current, const std::string& choices, const std::string& caption)>
+      PickField;
   // The maturity panel: word (empty: none), background and text colours.
   std::function<void(const std::string& name, const std::string& word, int background, int textColour)> ShowMaturity;
 };
@@ -54,6 +57,8 @@ inline TPagesView PagesView;
 TControlKind PageKind(const std::string& name);
 std::string PageText(const std::string& name);
 std::string PageTypedText(const std::string& name);
+// Without a view the current field stays.
+std::string PagePickField(const std::string& current, const std::string& choices, const std::string& caption);
 void PageSetText(const std::string& name, const std::string& text);
 TStrList PageItems(const std::string& name);
 void PageSetItems(const std::string& name, const TStrList& items);

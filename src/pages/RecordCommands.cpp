@@ -11,22 +11,22 @@
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
-#include "common/PagesSlots.h"
 #include "common/RacksSlots.h"
 #include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefDetails.h"
 #include "guide/RefRegions.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
+#include "pages/PagesClear.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesStandins.h"
@@ -69,7 +69,7 @@ void AddDates(TBodrel& r, int firstOption) {
 
 std::string KnownWineryDetails(const TBodrel& r) {
   std::string known = IOBodrelGetWineryDetails(std::string(), r);
-  if (known.empty()) known = CallUpOr(GuideSlots.RefWineryDetailsText, std::string(), r, false);
+  if (known.empty()) known = RefWineryDetailsText(r, false);
   return known;
 }
 
@@ -171,7 +171,7 @@ void DetailsToFilter(const TBodrel& r, TWineFilter& f) {
 
 void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
   MainRecordToFilterBasic(r, f);
-  f.Wine.Names.Region = CallUpOr(GuideSlots.RefRegionForDisplay, r.Wine.Names.Region, r);
+  f.Wine.Names.Region = RefRegionForDisplay(r);
   DetailsToFilter(r, f);
 }
 
@@ -232,7 +232,7 @@ void PagesAddWineButtonClick() {
     LogTrace("Addwine 2");
     if (result > 0) {
       if (AutoClearAddWineFields == "Y")
-        CallUp(PagesSlots.MainResetCurrentPage);
+        MainResetCurrentPage();
       else if (AutosizeBodrelColumns != "N")
         GridAutoFitAllColumns(1);
     }
@@ -606,7 +606,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
   s.Wine.Names.Winery = record.Wine.Names.Winery;
   s.Wine.Names.Label = record.Wine.Names.Label;
   s.Wine.Names.Variety = record.Wine.Names.Variety;
-  s.Wine.Names.Region = CallUpOr(GuideSlots.RefRegionForDisplay, record.Wine.Names.Region, record);
+  s.Wine.Names.Region = RefRegionForDisplay(record);
   s.Wine.Vintage = record.Wine.Vintage;
   s.Wine.GuideVintage = record.Wine.Vintage;
   s.Wine.Best = record.Wine.Best;
@@ -769,7 +769,7 @@ void MainSaveModifiedRecord(bool noTagChosen, bool confirm) {
       MainStatusText("Changes to " + IOBodrelWineName(s) + " saved ");
       if (confirm && AutoClearBodrelFieldsAfterModify == "Y") {
         MainBodrelRecord = BlankBodrel;
-        CallUp(PagesSlots.MainResetCurrentPage);
+        MainResetCurrentPage();
       } else {
         MainBodrelShowRecordNo(n);
       }

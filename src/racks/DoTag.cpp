@@ -22,9 +22,9 @@
 #include "common/Neighbours.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
-#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "pages/PagesDisplay.h"
 
 namespace drovel {
 
@@ -205,8 +205,8 @@ bool DoTagSetBottleTag(const std::string& file, TBodrel& record, int bottle, con
     // Checked before the drop-down changes: a refused tag leaves it as it was.
     if (!newTag.empty() && !DoTagTagsAreFree(file, record, -1, nullptr, newTag, message)) return false;
     if (IsCurrentBodrel(file)) {
-      if (!current.empty()) CallUp(WindowSlots.MainBodrelTagListRemove, current);
-      if (!newTag.empty()) CallUp(WindowSlots.MainBodrelTagListAdd, newTag);
+      if (!current.empty()) MainBodrelTagListRemove(current);
+      if (!newTag.empty()) MainBodrelTagListAdd(newTag);
     }
     if (!newTag.empty()) BodrelTagList.push_back(newTag);
   } else if (!BatchImportRunning) {

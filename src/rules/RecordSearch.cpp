@@ -26,9 +26,10 @@
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefRegions.h"
+#include "guide/RefValue.h"
 #include "rules/RecordFilter.h"
 #include "rules/SearchGuide.h"
-#include "common/GuideSlots.h"
 
 namespace drovel {
 
@@ -229,7 +230,7 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
 // in the guide's currency. Without an estimate, the record's own value.
 float StepValue(const TPass& p, const TBodrel& record) {
   const bool guide = IsGuideSource(p.source);
-  float value = GuideSlots.RefEstimateValue ? GuideSlots.RefEstimateValue(record, guide) : record.Wine.Value;
+  float value = RefEstimateRecordValue(record, guide);
   if (p.source != SearchSourceBodrel) value *= float(ExchangeRate);
   return value;
 }
@@ -356,7 +357,7 @@ int RunPass(TPass& p, int start) {
   TWineFilter& f = p.filter;
   int last = 0;
   if (p.source == SearchSourceBodrel) {
-    if (GuideSlots.RefRegionWithoutCountry) f.Wine.Names.Region = GuideSlots.RefRegionWithoutCountry(f.Wine.Names.Region);
+    f.Wine.Names.Region = RefRegionWithoutCountry(f.Wine.Names.Region);
     if (!ClipboardMode && IOBodrelIsOtherFile(p.file)) {
       p.copy = IOBodrelCopyOf(p.file);
       if (!p.copy) return 0;

@@ -183,14 +183,14 @@ TEST_F(FieldPlaces, OptionKindsCaptionsAndRepeatedFields) {
 TEST_F(FieldPlaces, ChoosingAFieldKeepsItUnlessTheChoiceIsEmpty) {
   OptionSlotFieldNames.assign(40, "");
   OptionSlotFieldNames[5] = "Price";
-  PagesSlots.FldSelectPickField = [](const std::string&, const std::string& list, const std::string& caption) {
+  PagesView.PickField = [](const std::string&, const std::string& list, const std::string& caption) {
     EXPECT_EQ(caption, "Select Field To Display");
     EXPECT_NE(list.find("Rack Row-Column List"), std::string::npos);
     return std::string("SKU");
   };
   PagesChooseOptionField(5);
   EXPECT_EQ(OptionSlotFieldNames[5], "SKU");
-  PagesSlots.FldSelectPickField = [](const std::string&, const std::string&, const std::string&) {
+  PagesView.PickField = [](const std::string&, const std::string&, const std::string&) {
     return std::string();
   };
   PagesChooseOptionField(5);

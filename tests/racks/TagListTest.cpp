@@ -11,7 +11,7 @@
 #include "common/SafeCopy.h"
 #include "common/TextFiles.h"
 #include "common/RacksSlots.h"
-#include "common/WindowSlots.h"
+#include "pages/PagesView.h"
 
 namespace drovel::test {
 namespace {
@@ -21,8 +21,11 @@ class TagList : public RacksTest {
   void SetUp() override {
     RacksTest::SetUp();
     Home = BodrelsFolder + "Home.bxt";
-    WindowSlots.MainBodrelTagListAdd = [this](const std::string& tag) { dropdown.push_back("+" + tag); };
-    WindowSlots.MainBodrelTagListRemove = [this](const std::string& tag) { dropdown.push_back("-" + tag); };
+    // The Bodrel page's tag box, as a view of items.
+    PagesView.Items = [this](const std::string& name) { return name == "sBodrelTag" ? dropdown : TStrList(); };
+    PagesView.SetItems = [this](const std::string& name, const TStrList& items) {
+      if (name == "sBodrelTag") dropdown = items;
+    };
   }
   // Records 1..count, record n holding the tag "T<n>".
   void OpenTagged(int count) {
@@ -155,9 +158,10 @@ TEST_F(TagList, SettingATagUpdatesTheDropDownAndTheList) {
   OpenTagged(1);
   DoTagRebuildTagList("");
   TBodrel r = Wine(5, 2, "A1,A2", "Main,Main", "1,2", "1,1");
+  dropdown = {"", "A1", "A2"};
   ASSERT_TRUE(DoTagSetBottleTag("", r, 1, "B2", ""));
   EXPECT_EQ(IOBodrelGetField("", r, fid::Tags), "A1;B2");
-  EXPECT_EQ(dropdown, (TStrList{"-A2", "+B2"}));
+  EXPECT_EQ(dropdown, (TStrList{"", "A1", "B2"}));
   EXPECT_EQ(BodrelTagList.back(), "B2");
   // An empty tag takes the bottle's place off too.
   ASSERT_TRUE(DoTagSetBottleTag("", r, 0, "", ""));

@@ -188,13 +188,6 @@ TEST_F(GuideReader, EstimateMeansTakeTheGuidesValueEstimates) {
   EXPECT_FLOAT_EQ(filter.Wine.Value, float(std::nearbyint(sum / 3)));
   EXPECT_EQ(filter.Wine.Merit, int(std::nearbyint(merit / 3)));
   EXPECT_EQ(IOBodrelEstimateMatchCount(), 3);
-
-  // Without the guide's estimate, the stored values.
-  GuideSlots.RefEstimateValue = nullptr;
-  filter = BlankFilter;
-  filter.Wine.Names.Variety = "Merlot";
-  IOBodrelFindNext("", result, nullptr, filter, 0, 0, SearchWholeFile, SearchSourceEstimate);
-  EXPECT_FLOAT_EQ(filter.Wine.Value, float(std::nearbyint((10 + 20 + 31) / 3.0 * ExchangeRate)));
 }
 
 TEST_F(GuideReader, LookupNeedsTheExactWine) {

@@ -155,6 +155,9 @@ void PagesUiInstall() {
   PagesSlots.FldSelectPickField = [](const std::string& current, const std::string& list, const std::string& caption) {
     return FldSelectPickField(current, list, caption);
   };
+  v.PickField = [](const std::string& current, const std::string& list, const std::string& caption) {
+    return FldSelectPickField(current, list, caption);
+  };
   PagesSlots.FldSelectEditNotes = [](const std::string& text, const std::string& caption) {
     return FldSelectEditNotes(text, caption);
   };
