@@ -418,10 +418,10 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   }
 
   LogTrace("  IO 5.3 Cleanup logfile");
-  // The log of a bodrel that may not be changed stays as it is.
-  if (!readOnly) LogConvertOldFormat(file);
   // The log of an earlier build's protected bodrel holds its entries plain.
   LogTakePlainEntries = earlierForm;
+  // The log of a bodrel that may not be changed stays as it is.
+  if (!readOnly) LogConvertOldFormat(file);
   LogOpenLogfile(file);
   LogTakePlainEntries = false;
   MainProgressBarDone(ProgressOwnerConsistency, true);

@@ -1296,6 +1296,10 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
   if (fileName.empty() || !FileExists(fileName) || !ReadableFile(fileName)) return;
+  // A protected bodrel's log is sealed, never of the old form: plain lines
+  // there are not its entries, and converting would seal them as if they
+  // were (but those of an earlier build's bodrel, taken at this open).
+  if (!AccessHashOf(bodrelFile).empty() && !LogTakePlainEntries) return;
   // An old log starts with an entry whose year is before 2006, or with a
   // name line that gives such a year; a name line alone says nothing.
   auto oldYear = [](const std::string& text) {

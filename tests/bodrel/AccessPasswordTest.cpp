@@ -218,6 +218,13 @@ TEST_F(AccessPassword, ContentMadeWithoutThePasswordIsNotTaken) {
        [&] { WriteFile(log, homeLog + "2021,3,1,R,2010,Winery 7,Label 7,Shiraz,0,7,0,0\r\n"); },
        "1 entry cannot be read", 4, 1},
       {"another bodrel's log", [&] { WriteFile(log, otherLog); }, "1 entry cannot be read", 4, 0},
+      // Not converted into entries sealed as if they were the bodrel's.
+      {"a plain log of the old form",
+       [&] {
+         WriteFile(log, "2005,3,1,R,2004,Winery 7,Label 7,Shiraz,0,7\r\n2005,3,2,R,2004,Winery 7,Label 7,Shiraz,7,6\r\n"
+                        "2005,3,3,R,2004,Winery 7,Label 7,Shiraz,6,5\r\n");
+       },
+       "1 entry cannot be read", 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
