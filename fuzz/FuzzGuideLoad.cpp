@@ -1,5 +1,6 @@
 // Arbitrary bytes as a guide's record file, vintage map and scrambled
-// winery list: the load never reads outside them, and every wine built from
+// winery list: the load never reads outside them, counts no record that
+// names nothing, and every wine built from
 // them, at several vintages, lies within its winery letter's range; one
 // asked for a year before its first vintage takes that year.
 #include <cstdint>
@@ -64,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RefInitData("AUS");
   if (RefRecords < 0 || size_t(RefRecords) + 1 > RefWines.size()) fuzz::Broken("records beyond the array");
   if (size_t(RefRecords) > records.size() / 5 + 1) fuzz::Broken("more records than the file holds");
+  if (RefRecords > RefRecordsCapacity) fuzz::Broken("more records than a guide holds");
+  // Every wine read names a winery or a label (a guide without labels holds
+  // one empty wine).
+  for (int n = 1; n <= RefRecords && RefLabels.size() > 0; ++n) {
+    const TGuideRecordBytes& w = RefWines[size_t(n)];
+    if ((w[0] | w[1] | w[2] | w[3]) == 0 && RefRecords > 1) fuzz::Broken("a record that names nothing was counted");
+  }
 
   const int last = RefRecords < 3000 ? RefRecords + 1 : 3000;
   for (int n = 0; n <= last; ++n) {

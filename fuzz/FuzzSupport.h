@@ -9,11 +9,14 @@
 
 #include <QCoreApplication>
 
+#include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
+#include "common/LineCodec.h"
+#include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -83,6 +86,50 @@ inline void ForgetOpenBodrel() {
   BodrelAccessPassword.clear();
   BodrelReadOnlyFlag = false;
   BodrelDamagedReadOnly = false;
+}
+
+// Nothing of the last input in memory, the log included, nothing written.
+inline void ForgetBodrelAndLog() {
+  LogDropUnsavedEntries();
+  LogCloseLogfile();
+  ForgetOpenBodrel();
+}
+
+// A bodrel of three red wines ("Winery 1" to "Winery 3", 5 to 7 bottles of
+// 12.50) at the path, as a save writes it.
+inline void WriteThreeWines(const std::string& path) {
+  TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+  for (int i = 1; i <= 3; ++i) {
+    TBodrel r = BlankBodrel;
+    r.RecordID = int16_t(i);
+    r.Wine.Names = {"Winery " + std::to_string(i), "Label", "Shiraz", "AUS Barossa"};
+    r.Wine.TypeBits = TypeRed;
+    r.Wine.Value = 12.5f;
+    r.Data.Qty = int16_t(4 + i);
+    lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", r, RecordLineFieldIDs.data())));
+  }
+  const TStrList log = {BodrelLogSeeLogfile}, none;
+  Str8ListsSaveToFile(path, 8,
+                      BodrelFileLists(IOBodrelHeaderLine("", ""), lines, {&log, &none, &none, &none, &none, &none}),
+                      ConfigSectionName, "[Program]\r\n");
+}
+
+// Record n of the open bodrel changed to the bottle count.
+inline void SetBottles(int n, int bottles) {
+  TBodrel record, changed;
+  IOBodrelReadRecord("", record, n);
+  changed = record;
+  changed.Data.Qty = int16_t(bottles);
+  IOBodrelModifyRecord("", changed, n, record, "", "*", false);
+}
+
+// The files of the last input beside the bodrel "input.bxt" in Folder(),
+// and the run log, gone.
+inline void RemoveInputFiles() {
+  for (const std::string& name : FileListFolder(Folder())) {
+    if (name.find("input.") != std::string::npos) FileDeleteIfExists(Folder() + name);
+  }
+  FileDeleteIfExists(LogFileName());
 }
 
 inline std::string ReadBack(const std::string& path) {

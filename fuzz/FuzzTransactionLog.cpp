@@ -40,42 +40,18 @@ TStrList Decoded(const TStrList& lines) {
   return out;
 }
 
-// Nothing of the last input in memory, nothing written.
-void Forget() {
-  LogDropUnsavedEntries();
-  LogCloseLogfile();
-  fuzz::ForgetOpenBodrel();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartStorage(argc, argv);
   RacksInstallSlots();
-  // Three wines, as a save writes them.
-  TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-  for (int i = 1; i <= 3; ++i) {
-    TBodrel r = BlankBodrel;
-    r.RecordID = int16_t(i);
-    r.Wine.Names = {"Winery " + std::to_string(i), "Label", "Shiraz", "AUS Barossa"};
-    r.Wine.TypeBits = TypeRed;
-    r.Wine.Value = 12.5f;
-    r.Data.Qty = int16_t(4 + i);
-    lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", r, RecordLineFieldIDs.data())));
-  }
-  const TStrList log = {BodrelLogSeeLogfile}, none;
-  Str8ListsSaveToFile(Bodrel(), 8,
-                      {TListOut{IOBodrelHeaderLine("", ""), &lines}, TListOut{BodrelLogSectionName, &log},
-                       TListOut{WineryDetailsSectionName, &none}, TListOut{RacksSectionName, &none},
-                       TListOut{RulesSectionName, &none}, TListOut{ReportTemplatesSectionName, &none},
-                       TListOut{BackupsSectionName, &none}},
-                      ConfigSectionName, "[Program]\r\n");
+  fuzz::WriteThreeWines(Bodrel());
   BodrelBytes = fuzz::ReadBack(Bodrel());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Forget();
+  fuzz::ForgetBodrelAndLog();
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t split = input.find(Separator);
   const std::string logBytes = input.substr(0, split);
@@ -111,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (LogLoadedFileName.empty() || LogSavedCount != int(LogLines.size())) return 0;
 
   const TStrList written = AsWritten(LogLines);
-  Forget();
+  fuzz::ForgetBodrelAndLog();
   if (!LogOpenLogfile(Bodrel())) fuzz::Broken("the log written could not be read");
   if (Decoded(LogLines) != written) fuzz::Broken("the log read back is not what was written");
   if (FileExists(folder + "Prewrite input.log")) fuzz::Broken("a journal was left beside the log");

@@ -169,14 +169,23 @@ std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const 
 }
 
 bool IOBodrelUnscrambleStored(int lineNumber, const std::string& stored, const std::string& accessHash,
-                              std::string& text) {
+                              std::string& text, bool earlierForm) {
   if (IOBodrelIsEncryptedText(stored)) {
     return IOBodrelDecryptText(accessHash, IOBodrelRecordContext(lineNumber), stored, text);
   }
-  // A line of an earlier build, scrambled with a key from the stored hash:
-  // read only once the password opened the bodrel.
-  if (!IOBodrelAccessUnlocked(accessHash)) return false;
+  // A line of an earlier build, scrambled with a key from the stored hash
+  // (which anyone can compute): read only in a file of that build, once the
+  // password opened the bodrel, never beside sealed lines.
+  text.clear();
+  if (!earlierForm || !IOBodrelAccessUnlocked(accessHash)) return false;
   text = IOBodrelScrambleText(LineKey(lineNumber, accessHash), stored);
+  return true;
+}
+
+bool IOBodrelLinesOfEarlierForm(const TStrList& lines) {
+  for (size_t n = 1; n < lines.size(); ++n) {
+    if (IOBodrelIsEncryptedText(lines[n])) return false;
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/IniFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 
 namespace drovel {
 
@@ -35,6 +36,11 @@ std::array<unsigned char, crypto_pwhash_SALTBYTES> KeySalt(const std::string& ac
   crypto_generichash(salt.data(), salt.size(), reinterpret_cast<const unsigned char*>(accessHash.data()),
                      accessHash.size(), reinterpret_cast<const unsigned char*>(personal), sizeof personal - 1);
   return salt;
+}
+
+// What a line is bound to: its place in its bodrel.
+std::string BoundContext(const std::string& accessHash, const std::string& context) {
+  return context + "|" + accessHash;
 }
 
 bool FindKey(const std::string& accessHash, TKey& key) {
@@ -89,9 +95,10 @@ std::string IOBodrelEncryptText(const std::string& accessHash, const std::string
   auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
   randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
   unsigned long long length = 0;
+  const std::string bound = BoundContext(accessHash, context);
   crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &length,
                                              reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                             reinterpret_cast<const unsigned char*>(context.data()), context.size(),
+                                             reinterpret_cast<const unsigned char*>(bound.data()), bound.size(),
                                              nullptr, nonce, key.data());
   sodium_memzero(key.data(), key.size());
   std::string out(Mark.size() + sodium_base64_ENCODED_LEN(sealed.size(), Base64Variant), '\0');
@@ -137,17 +144,35 @@ bool IOBodrelDecryptText(const std::string& accessHash, const std::string& conte
     text.clear();
     return false;
   }
-  const bool opened = Decrypt(key, context, stored, text);
+  const bool opened =
+      Decrypt(key, BoundContext(accessHash, context), stored, text) || Decrypt(key, context, stored, text);
   sodium_memzero(key.data(), key.size());
   return opened;
 }
 
-bool IOBodrelDecryptWithAnyKey(const std::string& context, const std::string& stored, std::string& text) {
-  std::lock_guard<std::mutex> lock(KeysMutex);
-  for (const auto& [hash, key] : Keys) {
-    if (Decrypt(key, context, stored, text)) return true;
+std::string IOBodrelFileHash(const std::string& file) {
+  if (!SodiumReady()) return std::string();
+  const int fd = PosixOpenRegular(file, O_NOFOLLOW);
+  if (fd < 0) return std::string();
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+  std::string block(size_t(1) << 20, '\0');
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(block.data()), size_t(n));
   }
-  return false;
+  ::close(fd);
+  std::array<unsigned char, crypto_generichash_BYTES> hash{};
+  crypto_generichash_final(&state, hash.data(), hash.size());
+  if (!ok) return std::string();
+  std::string hex(hash.size() * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+  hex.pop_back();
+  return hex;
 }
 
 }  // namespace drovel

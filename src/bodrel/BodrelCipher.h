@@ -19,16 +19,20 @@ void IOBodrelForgetAccessKeys();
 
 // An encrypted line: the mark "~E1~" and the sealed text in URL-safe
 // Base64, which the list file keeps as it is. context ties the line to its
-// place ("record 12", "log"), so that a line moved elsewhere does not read.
-// Empty when no key is held for the hash.
+// place ("record 12", "log"), and the access hash to its bodrel, so that a
+// line moved elsewhere does not read. Empty when no key is held for the
+// hash.
 std::string IOBodrelEncryptText(const std::string& accessHash, const std::string& context, const std::string& text);
 // False when no key is held, or the line was not sealed with this key for
-// this place (a wrong key, a damaged or a moved line).
+// this place (a wrong key, a damaged or a moved line). Only the key of this
+// hash is tried. (Lines of earlier builds, bound to their place alone, read
+// too.)
 bool IOBodrelDecryptText(const std::string& accessHash, const std::string& context, const std::string& stored,
                          std::string& text);
-// As IOBodrelDecryptText with whichever held key opens the line (a log
-// sealed under a password changed since).
-bool IOBodrelDecryptWithAnyKey(const std::string& context, const std::string& stored, std::string& text);
 bool IOBodrelIsEncryptedText(const std::string& stored);
+
+// A hash (BLAKE2b, 64 hexadecimal digits) of a regular file's bytes, read
+// without following a link; empty when it cannot be read.
+std::string IOBodrelFileHash(const std::string& file);
 
 }  // namespace drovel

@@ -88,11 +88,15 @@ bool IOBodrelClose() {
       }
       IOBodrelDeleteLock(file);
     }
+    // No list of a protected bodrel's tags outlives its close.
+    if (!file.empty() && !BodrelAccessPassword.empty()) FileDeleteIfExists(IOBodrelTagListFileName(file));
     OpenBodrelFile.clear();
     BodrelAccessPassword.clear();
     BodrelLines.clear();
     BodrelChanged = false;
     WineryDetailsChanged = false;
+    LogWithholdRecordText = false;
+    LogEntryLost = false;
   }
   // The web thread may need the open bodrel's lock to work off its queue.
   if (MainStartCountdown == 0) CallUp(OnlineSlots.DoWebWaitForQueue);

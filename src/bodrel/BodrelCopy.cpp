@@ -12,6 +12,7 @@
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
+#include "common/Utils.h"
 
 namespace drovel {
 
@@ -59,19 +60,25 @@ std::shared_ptr<const TBodrelCopy> ReadCopy(const std::string& full) {
   std::string name;
   TListLoadReport report;
   try {
-    StrListLoad(full, {TListIn{&name, &copy->Lines, size_t(BodrelCapacity) + 1}}, nullptr, nullptr, false, false,
-                false, nullptr, &report);
+    // Read on the window's thread as the user types: bounded as an open
+    // reads, and the window served while it lasts.
+    StrListLoad(full, {IOBodrelRecordsSection(&name, &copy->Lines, [] { UtilProcessMessages(false); })}, nullptr,
+                nullptr, false, false, false, nullptr, &report);
   } catch (const std::exception& e) {
     return Refuse(full, std::string("cannot be read: ") + e.what());
   }
   if (report.Overflow) return Refuse(full, "holds more wines than a bodrel can hold");
+  if (report.TooLong) return Refuse(full, "holds a line longer than a record can be");
   if (copy->Lines.empty()) copy->Lines.push_back(std::string());
   if (!accessHash.empty()) {
     // A line that cannot be read is left out, as an open leaves it out.
+    const bool earlierForm = IOBodrelLinesOfEarlierForm(copy->Lines);
     TStrList opened{copy->Lines[0]};
     for (size_t i = 1; i < copy->Lines.size(); ++i) {
       std::string text;
-      if (IOBodrelUnscrambleStored(int(i), copy->Lines[i], accessHash, text)) opened.push_back(std::move(text));
+      if (IOBodrelUnscrambleStored(int(i), copy->Lines[i], accessHash, text, earlierForm)) {
+        opened.push_back(std::move(text));
+      }
     }
     copy->Lines = std::move(opened);
   }

@@ -78,6 +78,15 @@ std::string IOBodrelBarcodeToStored(const std::string& barcode);
 
 // The most records a bodrel holds.
 constexpr int BodrelCapacity = 2000;
+// The longest line a bodrel file holds, and the most bytes of its records:
+// far above what the program writes (notes of at most 10,000 characters,
+// bottle lists, a wine's history), so that a longer line (a hole of a sparse
+// file) ends the reading as damage instead of being read whole.
+constexpr size_t BodrelLineLimit = size_t(4) << 20;
+constexpr size_t BodrelRecordsByteLimit = size_t(256) << 20;
+// The records section of a bodrel file as its readers take it: line 0 and
+// at most BodrelCapacity records, within the limits above.
+TListIn IOBodrelRecordsSection(std::string* name, TStrList* lines, std::function<void()> serve = {});
 
 inline std::recursive_mutex BodrelMutex;
 using TBodrelLock = std::lock_guard<std::recursive_mutex>;
@@ -290,10 +299,18 @@ std::string IOBodrelRecordContext(int lineNumber);
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line);
 std::string IOBodrelScrambleLine(int lineNumber, const std::string& line, const std::string& accessHash);
 // A stored line back in the stored line form; false when it cannot be read
-// (no key, a wrong key, a damaged or moved line). A line that an earlier
-// build scrambled is read once the key is held.
+// (no key, a wrong key, a damaged or moved line). With earlierForm, a line
+// that an earlier build scrambled is read once the key is held: only for a
+// file that holds no sealed line at all, which the open then seals.
 bool IOBodrelUnscrambleStored(int lineNumber, const std::string& stored, const std::string& accessHash,
-                              std::string& text);
+                              std::string& text, bool earlierForm = false);
+// True when no record line (1..) is sealed: a protected bodrel of an earlier
+// build, whose lines the keyed scrambler wrote.
+bool IOBodrelLinesOfEarlierForm(const TStrList& lines);
+// Keeps a damaged file as it is, beside it as "<file>.damaged" (then "-2",
+// "-3"...): a second name for it where the system allows, else a copy
+// unless the file has holes. The name kept, empty when none.
+std::string IOBodrelKeepDamagedCopy(const std::string& file);
 // The record line back, decoded; empty when it cannot be read.
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored);
 std::string IOBodrelUnscrambleLine(int lineNumber, const std::string& stored, const std::string& accessHash);

@@ -60,12 +60,15 @@ struct TPassFindings {
   int FirstBlankKept = 0;
   int Unreadable = 0;  // encrypted lines that do not open
   int FirstUnreadable = 0;
+  int SealedWithoutKey = 0;  // encrypted lines in a file whose header names no access password
+  int FirstSealedWithoutKey = 0;
 };
 
 // How the file ended when it was read.
 struct TLoadFindings {
   bool RecordsCut = false;   // the records section has no end
   bool SectionsCut = false;  // a later section has none
+  bool TooLong = false;      // a line longer than a record can be ended the reading
 };
 
 constexpr int BodrelSectionsWritten = 8;
@@ -86,6 +89,8 @@ void ClearOpenState() {
   BodrelChanged = false;
   BodrelFormatLetter.clear();
   BodrelDamagedReadOnly = false;
+  LogWithholdRecordText = false;
+  LogEntryLost = false;
   CallUp(RacksSlots.BodrelRacksClear);
 }
 
@@ -93,6 +98,14 @@ void RefuseFile(std::string& result) {
   ClearOpenState();
   BodrelFileName.clear();
   result.clear();
+}
+
+// A section after the records, read within the same limits.
+TListIn Section(std::string* name, TStrList* lines) {
+  TListIn section{name, lines};
+  section.LineLimit = BodrelLineLimit;
+  section.ByteLimit = BodrelRecordsByteLimit / 4;
+  return section;
 }
 
 std::string LockPath(const std::string& bodrel) { return FileNameFolder(bodrel) + IOBodrelLockFileName(bodrel); }
@@ -112,8 +125,9 @@ void RecoverFromPrewrite(const std::string& file) {
   if (!TempFolder.empty()) copies.push_back(TempFolder + "Prewrite " + name);
   copies.push_back(StrListPreviousName(file));
   for (const std::string& copy : copies) {
-    // Only a copy the safe write left, never a link planted in its place.
-    if (!FileIsPlain(copy)) continue;
+    // Only a copy the safe write left: never a link, a second name or
+    // another user's file planted in its place.
+    if (!PosixIsOwnFile(copy)) continue;
     // A copy cut short by the crash would lose what it lacks.
     if (!IOBodrelFileComplete(copy)) {
       LogTrace("Not recovered " + file + " from the incomplete " + copy);
@@ -135,40 +149,54 @@ void RecoverFromPrewrite(const std::string& file) {
   }
 }
 
-// Keeps a copy of a damaged bodrel beside it before anything can change
-// it; the copy's name, empty when none could be made.
-std::string KeepDamagedCopy(const std::string& file) {
+}  // namespace
+
+std::string IOBodrelKeepDamagedCopy(const std::string& file) {
   const std::string copy = FileUnusedName(file + ".damaged");
+  // A second name for the file as it is: nothing is read, so a file of any
+  // size (a sparse one whose hole would be copied as gigabytes of zeros)
+  // is kept at once, and every later save puts a new file in its place.
+  if (PosixLink(file, copy) == 0) return copy;
   struct stat st {};
-  const int mode = PosixStat(file, st) == 0 ? int(st.st_mode & 0777) : -1;
-  if (UtilFileCopy(file, copy, true, mode)) return copy;
+  const bool holes = PosixStat(file, st) != 0 || int64_t(st.st_blocks) * 512 < int64_t(st.st_size);
+  if (!holes && UtilFileCopy(file, copy, true, int(st.st_mode & 0777))) return copy;
   LogTrace("No copy of the damaged " + file + ": " + IOErrorText(IOLastResult));
   IOLastResult = 0;
   return std::string();
 }
 
+namespace {
+
 // A damaged bodrel opens read-only unless the user lets it be repaired.
 void DecideOnDamage(const std::string& file, const TLoadFindings& load, const TPassFindings& found) {
   std::string what;
-  if (load.RecordsCut) {
+  if (load.TooLong) {
+    what = "it holds a line longer than a record can be";
+  } else if (load.RecordsCut) {
     what = "it ends early, inside its records";
   } else if (load.SectionsCut) {
     what = "its sections stop early";
   }
-  if (found.Unreadable > 0) {
-    what += std::string(what.empty() ? "" : ", and ") + std::to_string(found.Unreadable) +
-            (found.Unreadable == 1 ? " record" : " records") + " cannot be read";
+  const int unreadable = found.Unreadable + found.SealedWithoutKey;
+  if (unreadable > 0) {
+    what += std::string(what.empty() ? "" : ", and ") + std::to_string(unreadable) +
+            (unreadable == 1 ? " record" : " records") + " cannot be read";
   }
+  // Sealed records under a header without an access password: the header
+  // lost it, and no repair can read them.
+  const bool headerLost = found.SealedWithoutKey > 0;
+  if (headerLost) what += " (they are protected by a password its header no longer names)";
   if (what.empty()) return;
   LogTrace("Damaged bodrel " + file + ": " + what);
-  const std::string copy = KeepDamagedCopy(file);
+  const std::string copy = IOBodrelKeepDamagedCopy(file);
   std::string text = file + " is damaged: " + what + ".\r\n\r\n";
   if (copy.empty()) {
     text += "No copy of it could be kept, so it opens read-only and nothing in it is changed.";
   } else {
     text += "A copy of it as it was is kept as " + copy + ".";
   }
-  if (copy.empty() || IOBodrelIsReadOnly()) {
+  if (headerLost) text += "\r\n\r\nIt opens read-only, and nothing in it is changed.";
+  if (copy.empty() || headerLost || IOBodrelIsReadOnly()) {
     ConfirmMsg(0, text);
   } else if (ConfirmYesNo(0, text + "\r\n\r\nRepair it? Yes opens it for changes: what could be read is kept, and "
                                     "the next save writes it so. No opens it read-only.",
@@ -308,6 +336,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   MainProgressBarInit(ProgressOwnerConsistency, 1, count, "Opening " + given, "Opening Bodrel", true);
   // Removed records close up: kept is the position a record ends up at.
   const bool readOnly = IOBodrelIsReadOnly();
+  // A protected bodrel of an earlier build: its scrambled lines are read
+  // this once and sealed by the next save.
+  const bool earlierForm = !accessHash.empty() && count > 0 && IOBodrelLinesOfEarlierForm(BodrelLines);
   TPassFindings found, again;
   int kept = 0;
   TBodrel r;
@@ -315,14 +346,18 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
     if (position != i) line = std::move(BodrelLines[size_t(i)]);
+    // A record that cannot be read is kept in the damaged copy, never
+    // taken for a blank one; the records around it are read.
     if (!accessHash.empty()) {
       std::string opened;
-      if (!IOBodrelUnscrambleStored(i, line, accessHash, opened)) {
-        // Kept in the damaged copy; the records around it are read.
+      if (!IOBodrelUnscrambleStored(i, line, accessHash, opened, earlierForm)) {
         Note(found.Unreadable, found.FirstUnreadable, i);
         continue;
       }
       line = std::move(opened);
+    } else if (IOBodrelIsEncryptedText(line)) {
+      Note(found.SealedWithoutKey, found.FirstSealedWithoutKey, i);
+      continue;
     }
     // Most records need nothing: they are read without their long texts
     // and their lines stay as they are, the barcode's apostrophes taken out
@@ -364,6 +399,10 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
   DecideOnDamage(file, load, found);
+  if (earlierForm && !IOBodrelIsReadOnly()) {
+    LogTrace("  Lines of an earlier build, sealed at the next save: " + file);
+    BodrelChanged = true;
+  }
 
   LogTrace("  IO 5.2 Cleanup racks");
   std::erase_if(RackLines, [](const std::string& line) {
@@ -379,9 +418,12 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   }
 
   LogTrace("  IO 5.3 Cleanup logfile");
+  // The log of an earlier build's protected bodrel holds its entries plain.
+  LogTakePlainEntries = earlierForm;
   // The log of a bodrel that may not be changed stays as it is.
   if (!readOnly) LogConvertOldFormat(file);
   LogOpenLogfile(file);
+  LogTakePlainEntries = false;
   MainProgressBarDone(ProgressOwnerConsistency, true);
   MainStatusText("");
   LogTrace("> IO 5: Checking complete");
@@ -452,6 +494,7 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         LogTrace("< IOBodrelOpenTheBodrel " + given);
         return result;
       }
+      LogWithholdRecordText = !BodrelAccessPassword.empty();
       const bool locks = !IOBodrelIsReadOnlyByPassword();
       if (locks && !IOBodrelTakeLock(file)) {
         BodrelFileName.clear();
@@ -470,10 +513,10 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
       TListLoadReport report;
       // Line 0 and the records: no more than a bodrel holds is ever read.
       StrListLoad(file,
-                  {TListIn{&header, &BodrelLines, size_t(BodrelCapacity) + 1}, TListIn{&logName, &BodrelLogSectionLines},
-                   TListIn{&detailsName, &scratch}, TListIn{&racksName, &RackLines},
-                   TListIn{&rulesName, &scratch}, TListIn{&templatesName, &scratch},
-                   TListIn{&backupsName, &BackupList}, TListIn{&eighthName, &scratch}},
+                  {IOBodrelRecordsSection(&header, &BodrelLines), Section(&logName, &BodrelLogSectionLines),
+                   Section(&detailsName, &scratch), Section(&racksName, &RackLines), Section(&rulesName, &scratch),
+                   Section(&templatesName, &scratch), Section(&backupsName, &BackupList),
+                   Section(&eighthName, &scratch)},
                   nullptr, nullptr, false, false, false, nullptr, &report);
       const TBodrelHeader parsed = IOBodrelParseHeaderLine(header);
       HeaderOptionsText = parsed.Options;
@@ -489,6 +532,7 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         RefuseFile(result);
       } else {
         TLoadFindings load;
+        load.TooLong = report.TooLong;
         load.RecordsCut = report.SectionsEnded < 1;
         load.SectionsCut = report.SectionsEnded < BodrelSectionsWritten;
         BodrelFormatLetter = "C";
@@ -534,14 +578,22 @@ std::string WebLock(const std::string& file) {
 
 }  // namespace
 
+TListIn IOBodrelRecordsSection(std::string* name, TStrList* lines, std::function<void()> serve) {
+  TListIn section{name, lines, size_t(BodrelCapacity) + 1};
+  section.LineLimit = BodrelLineLimit;
+  section.ByteLimit = BodrelRecordsByteLimit;
+  section.Serve = std::move(serve);
+  return section;
+}
+
 bool IOBodrelFileComplete(const std::string& file) {
   // A name to read each section's name line into.
   std::vector<std::string> names(BodrelSectionsWritten, "section");
   std::vector<TListIn> sections;
-  for (std::string& name : names) sections.push_back(TListIn{&name, nullptr});
+  for (std::string& name : names) sections.push_back(Section(&name, nullptr));
   TListLoadReport report;
   StrListLoad(file, sections, nullptr, nullptr, false, false, false, nullptr, &report);
-  return report.SectionsEnded >= BodrelSectionsWritten;
+  return report.SectionsEnded >= BodrelSectionsWritten && !report.TooLong;
 }
 
 bool IOBodrelSameFile(const std::string& a, const std::string& b) {

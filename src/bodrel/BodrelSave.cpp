@@ -166,6 +166,12 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
   };
   try {
     IOBodrelFlushPendingRecord();
+    if (ownFile && LogEntryLost) {
+      LogTrace("IOBodrelWriteFile: a change's log entry was not written, not saved " + file);
+      ErrorReport(315, "Unable to save " + file + "\r\n\r\nA change could not be written to its transaction log " +
+                           LogLogfileName(file) + ", so it is not saved.");
+      return false;
+    }
     if (fullLog) {
       // A backup holds the log as its file holds it, the pending entry
       // written; the log stays loaded.

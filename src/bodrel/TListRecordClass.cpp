@@ -123,8 +123,12 @@ void TListRecord::CopyFrom(const TListRecord& other) {
   CsvToList(line);
 }
 
+// The bottles a record holds: no more than its stored count can (a line
+// from a file may claim billions).
+int TListRecord::BottleCount() const { return std::min<int>(GetQtyInt(), std::numeric_limits<int16_t>::max()); }
+
 void TListRecord::PadBottleLists() {
-  const int count = GetQtyInt();
+  const int count = BottleCount();
   if (count <= 0) return;
   for (int w = 0; w < 4; ++w) {
     TStrList& list = BottleList(w);
@@ -183,7 +187,7 @@ std::string TListRecord::RackPosition(int bottle, bool rowFirst, bool withName) 
 // The located bottles, a rack name equal to the one before left out.
 std::string TListRecord::RackPositionList(bool rowFirst) {
   std::string out, lastName;
-  const int count = GetQtyInt();
+  const int count = BottleCount();
   for (int i = 0; i < count; ++i) {
     const std::string name = StrTrim(GetBottleRackName(i));
     const std::string position = RackPosition(i, rowFirst, name != lastName);

@@ -140,6 +140,7 @@ class TListRecord {
 
   // Typed accessors; writing 0 stores an empty text.
   int GetQtyInt() const;
+  int BottleCount() const;
   void SetQtyInt(int n);
   void SetQtyPerCaseInt(int n);
   int GetRecordIDInt() const;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "bodrel/BodrelCipher.h"
@@ -167,33 +168,75 @@ bool ReadOnlyTarget(const std::string& bodrelFile) {
          IOBodrelRefusesChange("Transaction log entry");
 }
 
-// Opens the sealed lines in place; false when one does not open.
-bool OpenLogLines(TStrList& lines, const std::string& accessHash) {
+// An entry of the open bodrel that could not be written holds its saves
+// back until its changes are given up.
+void NoteEntryLost(const std::string& bodrelFile) {
+  const std::string full = IOBodrelFullName(bodrelFile);
+  if (BodrelIsOpen && (full.empty() || IOBodrelSameFile(full, OpenBodrelFile))) LogEntryLost = true;
+}
+
+// Opens the entries in place and takes out those that cannot be read; their
+// count. A protected bodrel's log takes only entries sealed with its own key
+// (plain ones too with plain, the log of an earlier build); a plain
+// bodrel's log only plain ones. Line 0 is the column names.
+int OpenLogLines(TStrList& lines, const std::string& accessHash, bool plain = false) {
   std::string text;
-  for (std::string& line : lines) {
-    if (!IOBodrelIsEncryptedText(line)) continue;
-    if (!IOBodrelDecryptText(accessHash, LogContext, line, text) &&
-        !IOBodrelDecryptWithAnyKey(LogContext, line, text)) {
-      return false;
+  int bad = 0;
+  size_t kept = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    std::string& line = lines[n];
+    bool good = true;
+    if (IOBodrelIsEncryptedText(line)) {
+      good = !accessHash.empty() && IOBodrelDecryptText(accessHash, LogContext, line, text);
+      if (good) line = std::move(text);
+    } else if (n > 0 && !line.empty()) {
+      good = accessHash.empty() || plain;
     }
-    line = std::move(text);
+    if (!good) {
+      ++bad;
+      continue;
+    }
+    if (kept != n) lines[kept] = std::move(line);
+    ++kept;
   }
-  return true;
+  lines.resize(kept);
+  return bad;
+}
+
+// A log's lines, read within a bodrel's limits; the name line read, and
+// whether a line or the whole went past them.
+std::string LoadBounded(const std::string& fileName, TStrList& list, bool& tooLong) {
+  std::string name = LogName;
+  TListIn section{&name, &list};
+  section.LineLimit = BodrelLineLimit;
+  section.ByteLimit = BodrelRecordsByteLimit;
+  TListLoadReport report;
+  StrListLoad(fileName, {section}, nullptr, nullptr, false, false, false, nullptr, &report);
+  tooLong = report.TooLong;
+  return name;
 }
 
 // The name line read.
-std::string LoadWithRetry(const std::string& fileName, TStrList& list) {
-  std::string name = LogName;
+std::string LoadWithRetry(const std::string& fileName, TStrList& list, bool& tooLong) {
+  if (!FileExists(fileName)) {
+    list.clear();
+    return std::string();
+  }
   try {
-    StrListLoadSingle(fileName, name, list);
+    return LoadBounded(fileName, list, tooLong);
   } catch (...) {
     UtilProcessMessages(true);
     QThread::msleep(1);
     UtilProcessMessages(true);
-    name = LogName;
-    StrListLoadSingle(fileName, name, list);
+    return LoadBounded(fileName, list, tooLong);
   }
-  return name;
+}
+
+bool ReadableFile(const std::string& file) {
+  const int fd = PosixOpenRegular(file);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 int64_t FileBytes(const std::string& file) {
@@ -206,6 +249,7 @@ struct TLogFileState {
   std::string Name;    // its name line
   int64_t Bytes = -1;  // its size; -1: there is none
   int FlushForm = -1;  // it holds what a flush writes: 1, 0, or -1 not yet known
+  std::string SealHash;  // the access hash its entries are sealed for ("": plain)
 };
 TLogFileState LoadedLog;
 
@@ -243,24 +287,59 @@ bool InFlushForm(const std::string& fileName, const std::string& name, const TSt
   return holds() && file.ReadRaw(&more, 1) == 0;
 }
 
-// The log's lines opened; false (nothing loaded) when a sealed line does not
-// open: without the access password's key the log reads nothing. With
-// state, what the file holds is noted for the flushes.
+// The log's lines opened; false (nothing loaded) without the access
+// password's key, which the log then reads nothing without. With state (the
+// loaded log), an entry that cannot be read is left out and counted, the
+// file kept as it is beside it and the user told; the next flush writes the
+// log again without it. Without state, such a log reads as not readable.
 bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrList& list,
              TLogFileState* state = nullptr) {
-  const std::string name = LoadWithRetry(fileName, list);
   const std::string accessHash = AccessHashOf(bodrelFile);
-  if (state) {
-    state->Name = name;
-    state->Bytes = FileBytes(fileName);
-    // A sealed log's form shows only in its lines as stored; a plain log's
-    // is looked at when it is first flushed.
-    state->FlushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  if (!IOBodrelAccessUnlocked(accessHash)) {
+    list.clear();
+    LogTrace("Transaction log not opened, its access password not entered: " + fileName);
+    return false;
   }
-  if (OpenLogLines(list, accessHash)) return true;
-  list.clear();
-  LogTrace("Transaction log not opened: " + fileName);
-  return false;
+  // A log that is there but cannot be read as a file (a FIFO, a device, no
+  // rights) is not taken for an empty one, which the next save would write
+  // over.
+  if (FileExists(fileName) && !ReadableFile(fileName)) {
+    list.clear();
+    return false;
+  }
+  bool tooLong = false;
+  const std::string name = LoadWithRetry(fileName, list, tooLong);
+  const bool plain = state && LogTakePlainEntries;
+  // A sealed log's form shows only in its lines as stored; a plain log's
+  // is looked at when it is first flushed.
+  const int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  const int bad = OpenLogLines(list, accessHash, plain);
+  if ((bad > 0 || tooLong) && !state) {
+    list.clear();
+    LogTrace("Transaction log not read, entries cannot be read: " + fileName);
+    return false;
+  }
+  if (!state) return true;
+  state->Name = name;
+  state->Bytes = FileBytes(fileName);
+  state->FlushForm = flushForm;
+  state->SealHash = plain ? std::string() : accessHash;
+  if (bad > 0 || tooLong) {
+    state->FlushForm = 0;
+    const std::string copy = IOBodrelKeepDamagedCopy(fileName);
+    std::string what = tooLong ? std::string("it holds a line longer than an entry can be") : std::string();
+    if (bad > 0) {
+      what += std::string(what.empty() ? "" : ", and ") + std::to_string(bad) +
+              (bad == 1 ? " entry cannot be read" : " entries cannot be read");
+    }
+    LogTrace("Damaged transaction log " + fileName + ": " + what);
+    ConfirmMsg(0, fileName + " is damaged: " + what + ".\r\n\r\n" +
+                      (copy.empty() ? std::string("No copy of it could be kept.")
+                                    : "A copy of it as it was is kept as " + copy + ".") +
+                      " The entries that could be read are kept, and the next save writes the log without the "
+                      "others.");
+  }
+  return true;
 }
 
 // The first lines of a log as stored, without loading the whole file; false
@@ -357,19 +436,27 @@ bool KeptEntries(const TStrList& lines, const QDate& limit, TStrList& kept) {
 
 // ---- The journal of a commit
 
-// Its first line: the mark, the log's bytes that stay, a hash of the last
-// of them (which tells the log from another), a hash of the entries, and
-// "B" when the bodrel's copy is part of the commit ("L": the log alone).
-// The entries follow as the log gets them, then "EOF".
+// Its first line: the mark, then the log's bytes that stay, a hash of the
+// last of them (which tells the log from another), a hash of the entries,
+// "B" when the bodrel's copy is part of the commit ("L": the log alone),
+// and for "B" the content hashes of that copy and of the bodrel it
+// replaces ("-" otherwise). For a bodrel with an access password, all after
+// the mark is sealed with its key. The entries follow as the log gets
+// them, then "EOF".
 const std::string JournalMark = "Log Entries Pending";
 const std::string JournalEnd = "EOF\r\n";
+const std::string JournalContext = "journal";
 constexpr int64_t JournalLookBack = 4096;
+// A save's entries stay far below this; a longer file is no journal of ours
+// and is never read whole.
+constexpr int64_t JournalLimit = int64_t(64) << 20;
 
 struct TJournal {
   int64_t Keep = 0;
   std::string Before;  // the hash of the log's last bytes before Keep
   std::string Entries;
   bool WithBodrel = false;
+  std::string CopyHash = "-", BodrelHash = "-";  // "B": the copy's and the replaced bodrel's content
   unsigned ModeLimit = 0777;  // the bodrel's mode, which its log never exceeds
 };
 
@@ -402,39 +489,116 @@ bool HashBefore(int fd, int64_t end, std::string& hash) {
   return true;
 }
 
-enum class TJournalRead { None, Cut, Whole };
+// A regular file of this user under this name (it may have a second name:
+// the old file a safe write keeps), which may be removed as a leftover.
+bool OwnLeftover(const std::string& file) {
+  struct stat st {};
+  return PosixLstat(file, st) == 0 && S_ISREG(st.st_mode) && PosixOwnedByUser(file, st);
+}
 
-// None: no journal (nothing there, or a log's full copy).
-TJournalRead ReadJournal(const std::string& file, TJournal& journal) {
-  std::string bytes;
-  if (!FileIsPlain(file) || !FileReadBytes(file, bytes)) return TJournalRead::None;
+bool Present(const std::string& file) {
+  struct stat st {};
+  return PosixLstat(file, st) == 0;
+}
+
+// The passwords of a bodrel file's header, read without a message.
+std::string HeaderPasswordsOf(const std::string& file) {
+  std::string first;
+  return IOBodrelReadFirstLine(file, first) ? IOBodrelParseHeaderLine(first).Passwords : std::string("?");
+}
+
+// The access hash whose key seals a commit's journal: the bodrel's, or,
+// when it is missing, its copy's.
+std::string JournalAccessHash(const std::string& bodrel, const std::string& copy) {
+  if (IOBodrelSameFile(bodrel, OpenBodrelFile)) return BodrelAccessPassword;
+  const std::string& file = FileExists(bodrel) ? bodrel : copy;
+  return FileExists(file) ? StrCsvGetItem(1, HeaderPasswordsOf(file)) : std::string();
+}
+
+// None: no journal (nothing there, or a log's full copy). Untrusted: not
+// one this program wrote for this bodrel (another user's file, a link, a
+// journal of an earlier build or one not sealed with the bodrel's key).
+enum class TJournalRead { None, Cut, Whole, Untrusted };
+
+TJournalRead ReadJournal(const std::string& file, const std::string& accessHash, TJournal& journal) {
+  struct stat st {};
+  if (PosixLstat(file, st) != 0) return TJournalRead::None;
+  if (!PosixIsOwnFile(file) || int64_t(st.st_size) > JournalLimit) return TJournalRead::Untrusted;
+  std::string bytes(size_t(st.st_size), '\0');
+  const int fd = PosixOpenRegular(file, O_NOFOLLOW);
+  if (fd < 0) return TJournalRead::Untrusted;
+  ssize_t got = 0;
+  do {
+    got = ::pread(fd, bytes.data(), bytes.size(), 0);
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  bytes.resize(got < 0 ? 0 : size_t(got));
   const size_t end = bytes.find("\r\n");
-  const std::string first = bytes.substr(0, end);
-  if (first.compare(0, JournalMark.size(), JournalMark) != 0) {
-    // Cut short inside its first line, or no journal at all.
-    const bool cut = end == std::string::npos && JournalMark.compare(0, first.size(), first) == 0;
+  if (bytes.compare(0, JournalMark.size(), JournalMark) != 0) {
+    // Cut short inside its mark, or no journal at all.
+    const bool cut = end == std::string::npos && JournalMark.compare(0, bytes.size(), bytes) == 0;
     return cut ? TJournalRead::Cut : TJournalRead::None;
   }
-  TStrList items;
-  StrCsvToListFirst(first, items, 5);
-  const size_t body = end == std::string::npos ? bytes.size() : end + 2;
-  if (items.size() < 5 || bytes.size() < body + JournalEnd.size() ||
+  if (end == std::string::npos) return TJournalRead::Cut;
+  // The fields are digits and hexadecimal digits, or one sealed text: split
+  // at the commas as they stand (the CSV reader would take "~" for a CR).
+  std::string rest = bytes.substr(0, end);
+  rest.erase(0, std::min(rest.size(), JournalMark.size() + 1));
+  if (IOBodrelIsEncryptedText(rest)) {
+    std::string opened;
+    if (accessHash.empty() || !IOBodrelDecryptText(accessHash, JournalContext, rest, opened)) {
+      return TJournalRead::Untrusted;
+    }
+    rest = std::move(opened);
+  } else if (!accessHash.empty()) {
+    // A protected bodrel's journal is sealed.
+    return TJournalRead::Untrusted;
+  }
+  TStrList fields;
+  StrSplitToList(',', rest, fields);
+  if (fields.size() != 6) return TJournalRead::Untrusted;
+  const size_t body = end + 2;
+  if (bytes.size() < body + JournalEnd.size() ||
       bytes.compare(bytes.size() - JournalEnd.size(), JournalEnd.size(), JournalEnd) != 0) {
     return TJournalRead::Cut;
   }
   journal.Entries = bytes.substr(body, bytes.size() - body - JournalEnd.size());
-  const auto [rest, error] = std::from_chars(items[1].data(), items[1].data() + items[1].size(), journal.Keep);
-  if (HashText(journal.Entries) != items[3] || error != std::errc() || journal.Keep < 0) return TJournalRead::Cut;
-  journal.Before = items[2];
-  journal.WithBodrel = items[4] == "B";
+  if (HashText(journal.Entries) != fields[2]) return TJournalRead::Cut;
+  const auto [past, error] = std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), journal.Keep);
+  if (error != std::errc() || journal.Keep < 0) return TJournalRead::Untrusted;
+  journal.Before = fields[1];
+  journal.WithBodrel = fields[3] == "B";
+  journal.CopyHash = fields[4];
+  journal.BodrelHash = fields[5];
   return TJournalRead::Whole;
+}
+
+// Only the first look: is this file a journal (whole, cut or another's), or
+// something else under its name?
+bool IsJournal(const std::string& file) {
+  std::string first;
+  TByteFile in;
+  if (!in.Open(file)) return false;
+  first.resize(JournalMark.size());
+  const long n = in.ReadRaw(first.data(), first.size());
+  first.resize(n < 0 ? 0 : size_t(n));
+  return !first.empty() && JournalMark.compare(0, first.size(), first) == 0;
 }
 
 // Writes the journal and makes it durable, its name included: from then on
 // the commit stands.
-bool WriteJournal(const std::string& file, const std::string& logFile, const TJournal& journal) {
-  std::string text = JournalMark + "," + std::to_string(journal.Keep) + "," + journal.Before + "," +
-                     HashText(journal.Entries) + "," + (journal.WithBodrel ? "B" : "L") + "\r\n";
+bool WriteJournal(const std::string& file, const std::string& logFile, const TJournal& journal,
+                  const std::string& accessHash) {
+  std::string fields = std::to_string(journal.Keep) + "," + journal.Before + "," + HashText(journal.Entries) + "," +
+                       (journal.WithBodrel ? "B" : "L") + "," + journal.CopyHash + "," + journal.BodrelHash;
+  if (!accessHash.empty()) {
+    fields = IOBodrelEncryptText(accessHash, JournalContext, fields);
+    if (fields.empty()) {
+      IOLastResult = EACCES;
+      return false;
+    }
+  }
+  std::string text = JournalMark + "," + fields + "\r\n";
   text += journal.Entries;
   text += JournalEnd;
   struct stat st {};
@@ -466,7 +630,7 @@ enum class TApplied { Done, Foreign, Failed };
 // as they were, and after them nothing but a part of the entries, as a
 // write cut short leaves them (Foreign otherwise).
 TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool check) {
-  const int fd = PosixOpen(logFile, O_RDWR | O_NOFOLLOW);
+  const int fd = PosixOpen(logFile, O_RDWR | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     IOLastResult = errno;
     return errno == ENOENT ? TApplied::Foreign : TApplied::Failed;
@@ -505,6 +669,33 @@ TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool 
   return TApplied::Done;
 }
 
+// Files beside a bodrel that the program did not write for it are moved
+// aside as "<name>.unused" (or, when they cannot be moved, left), never put
+// in place, and the user is told once.
+void SetAside(const std::string& bodrel, const TStrList& files) {
+  static std::set<std::string> told;
+  std::string kept, left;
+  for (const std::string& file : files) {
+    if (!Present(file)) continue;
+    const std::string aside = FileUnusedName(file + ".unused");
+    if (PosixRename(file, aside) == 0) {
+      kept += "\r\n" + aside;
+    } else {
+      left += "\r\n" + file;
+    }
+  }
+  if (kept.empty() && left.empty()) return;
+  LogTrace("Not this program's save of " + bodrel + ", not used:" + kept + left);
+  // What was moved aside is not found again; what could not be moved is
+  // said once a run.
+  if (kept.empty() && !told.insert(bodrel + left).second) return;
+  std::string text = "Files of an unfinished save were found beside " + bodrel +
+                     ", but this program did not write them for it, so they were not used.";
+  if (!kept.empty()) text += "\r\n\r\nThey are kept as:" + kept;
+  if (!left.empty()) text += "\r\n\r\nThese could not be moved aside:" + left;
+  ConfirmMsg(0, text);
+}
+
 // Completes or takes back the commit whose journal stands beside the log;
 // false only when a whole journal's entries could not be written yet.
 // withCopy: the bodrel's copy may still wait to be put in place (a journal
@@ -512,38 +703,66 @@ TApplied ApplyJournal(const std::string& logFile, const TJournal& journal, bool 
 // now is the next save's).
 bool RecoverJournal(const std::string& bodrel, const std::string& logFile, bool withCopy = true) {
   const std::string file = LogJournalName(logFile);
-  TJournal journal;
-  TJournalRead read = ReadJournal(file, journal);
-  if (read == TJournalRead::None) return true;
   const std::string copy = StrListPrewriteName(bodrel);
-  // The bodrel's copy was flushed before the journal was written: a copy
-  // that is not whole is no part of this commit, which then cannot stand.
-  if (withCopy && read == TJournalRead::Whole && journal.WithBodrel && FileIsPlain(copy) &&
-      !IOBodrelFileComplete(copy)) {
-    read = TJournalRead::Cut;
+  TJournal journal;
+  TJournalRead read = ReadJournal(file, JournalAccessHash(bodrel, copy), journal);
+  if (read == TJournalRead::None) return true;
+  bool putCopy = false;
+  if (withCopy && read == TJournalRead::Whole && journal.WithBodrel) {
+    // The commit's own copy, over the very bodrel it was made from, with
+    // the same passwords; or, when the copy went in place already, the
+    // bodrel is that copy.
+    if (Present(copy)) {
+      putCopy = true;
+      if (!PosixIsOwnFile(copy) || IOBodrelFileHash(copy) != journal.CopyHash) {
+        read = TJournalRead::Untrusted;
+      } else if (FileExists(bodrel) && (HeaderPasswordsOf(copy) != HeaderPasswordsOf(bodrel) ||
+                                        IOBodrelFileHash(bodrel) != journal.BodrelHash)) {
+        read = TJournalRead::Untrusted;
+      }
+    } else if (IOBodrelFileHash(bodrel) != journal.CopyHash) {
+      read = TJournalRead::Untrusted;
+    }
+  }
+  if (read == TJournalRead::Untrusted) {
+    SetAside(bodrel, withCopy ? TStrList{file, copy} : TStrList{file});
+    return true;
   }
   if (read == TJournalRead::Cut) {
     LogTrace("Save cut short before its commit, taken back: " + file);
     PosixUnlink(file);
-    if (withCopy && FileExists(bodrel) && FileIsPlain(copy)) PosixUnlink(copy);
+    if (withCopy && FileExists(bodrel) && PosixIsOwnFile(copy)) PosixUnlink(copy);
     return true;
   }
   LogTrace("Save cut short after its commit, completed: " + file);
   journal.ModeLimit = FilePermissions(bodrel);
-  if (withCopy && journal.WithBodrel && FileIsPlain(copy) && !StrListPutInPlace(TListPrewrite{bodrel, copy})) {
-    return false;
+  if (putCopy) {
+    // What the recovery replaces is kept, as a damaged file is.
+    std::string kept;
+    if (FileExists(bodrel)) {
+      kept = FileUnusedName(bodrel + ".replaced");
+      if (PosixLink(bodrel, kept) != 0) {
+        LogTrace("Save of " + bodrel + " not completed: the file it replaces cannot be kept");
+        return false;
+      }
+    }
+    if (!StrListPutInPlace(TListPrewrite{bodrel, copy})) {
+      if (!kept.empty()) PosixUnlink(kept);
+      return false;
+    }
+    if (!kept.empty()) {
+      ConfirmMsg(0, bodrel + " was completed from a save that had been cut short.\r\n\r\nThe file it replaced is kept as " +
+                        kept + ".");
+    }
   }
   switch (ApplyJournal(logFile, journal, true)) {
     case TApplied::Failed:
       LogTrace("Journal not written into " + logFile + ": " + IOErrorText(IOLastResult));
       return false;
-    case TApplied::Foreign: {
+    case TApplied::Foreign:
       // The log was replaced since: its entries are kept aside, not lost.
-      const std::string aside = FileUnusedName(file + ".unused");
-      LogTrace("Journal " + file + " does not belong to " + logFile + "; kept as " + aside);
-      PosixRename(file, aside);
+      SetAside(bodrel, {file});
       return true;
-    }
     case TApplied::Done:
       break;
   }
@@ -554,12 +773,15 @@ bool RecoverJournal(const std::string& bodrel, const std::string& logFile, bool 
 // Rewrites the log whole with its first count lines as a flush writes them,
 // keeping a backup copy of the file first.
 bool RewriteLog(size_t count) {
-  IOBodrelBackupOfFile(LogLoadedFileName);
+  const std::string accessHash = AccessHashOf(LoadedBodrel);
+  // A log about to be sealed leaves no clear copy behind.
+  if (LoadedLog.SealHash == accessHash || accessHash.empty()) IOBodrelBackupOfFile(LogLoadedFileName);
   const TStrList lines(LogLines.begin(), LogLines.begin() + long(std::min(count, LogLines.size())));
   if (!WriteLog(LogLoadedFileName, LoadedBodrel, LogNameWritten, WrittenLines(lines))) return false;
   LoadedLog.Name = LogNameWritten;
   LoadedLog.Bytes = FileBytes(LogLoadedFileName);
   LoadedLog.FlushForm = 1;
+  LoadedLog.SealHash = accessHash;
   FileCommitStep("log rewritten");
   return true;
 }
@@ -657,7 +879,8 @@ void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TB
   const float oldValue = BottleValue(before), newValue = BottleValue(after);
   if (LogLogfileName(bodrelFile).empty()) return;
   if (!LogOpenLogfile(bodrelFile)) {
-    LogTrace("Transaction not logged: " + IOBodrelWineName(after));
+    LogTrace("Transaction not logged: " + LogRecordText(IOBodrelWineName(after)));
+    NoteEntryLost(bodrelFile);
     return;
   }
 
@@ -714,7 +937,11 @@ void LogWriteEntry(const std::string& bodrelFile, const TBodrel& after, const TB
 void LogAppendRawLine(const std::string& bodrelFile, const std::string& line) {
   TBodrelLock lock(BodrelMutex);
   if (ReadOnlyTarget(bodrelFile)) return;
-  if (LogLogfileName(bodrelFile).empty() || !LogOpenLogfile(bodrelFile)) return;
+  if (LogLogfileName(bodrelFile).empty()) return;
+  if (!LogOpenLogfile(bodrelFile)) {
+    NoteEntryLost(bodrelFile);
+    return;
+  }
   LogLines.push_back(line);
 }
 
@@ -756,7 +983,7 @@ void LogReadEntry(const std::string& bodrelFile, TBodrel& record, int n) {
     LogParseLine(line, parsed);
     record = parsed;
   } catch (...) {
-    LogTrace("Transaction Log problem line#" + std::to_string(n) + ": " + line);
+    LogTrace("Transaction Log problem line#" + std::to_string(n) + ": " + LogRecordText(line));
   }
 }
 
@@ -801,8 +1028,7 @@ bool LogOpenLogfile(const std::string& bodrelFile) {
       TStrList copies{StrListPrewriteName(fileName)};
       if (!TempFolder.empty()) copies.push_back(TempFolder + "Prewrite " + FileNameOnly(fileName));
       for (const std::string& copy : copies) {
-        TJournal journal;
-        if (!FileIsPlain(copy) || ReadJournal(copy, journal) != TJournalRead::None) continue;
+        if (!PosixIsOwnFile(copy) || IsJournal(copy)) continue;
         LogTrace("Recovered " + fileName + " from " + copy);
         opened = LoadLog(copy, bodrelFile, LogLines, &LoadedLog);
         if (opened && PosixRename(copy, fileName) != 0 && IOBodrelCopyfile(copy, fileName, false).empty()) {
@@ -857,6 +1083,7 @@ bool LogFlushDirtyLogfile() {
 void LogDropUnsavedEntries() {
   TBodrelLock lock(BodrelMutex);
   LogDropPending();
+  LogEntryLost = false;
   if (!LogLoadedFileName.empty() && LogSavedCount >= 0 && size_t(LogSavedCount) < LogLines.size()) {
     LogLines.resize(size_t(LogSavedCount));
   }
@@ -882,13 +1109,17 @@ bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
   // another's (whose entries then wait for their own flush).
   if (withBodrel && LogLoadedFileName != LogLogfileName(bodrelFile)) return true;
   const std::string logFile = LogLoadedFileName;
+  const std::string bodrel = IOBodrelFullName(LoadedBodrel), accessHash = AccessHashOf(LoadedBodrel);
   // A commit of this run whose entries did not reach the log yet goes first.
-  if (!RecoverJournal(IOBodrelFullName(LoadedBodrel), logFile, false)) return false;
+  if (!RecoverJournal(bodrel, logFile, false)) return false;
   const size_t saved = size_t(LogSavedCount);
-  if (LogLines.size() <= saved) return true;
+  // A log sealed for another password (or none) than the bodrel's now is
+  // written again whole, sealed for the bodrel as it is saved.
+  const bool reseal = LoadedLog.SealHash != accessHash && FileExists(logFile);
+  if (LogLines.size() <= saved) return !reseal || RewriteLog(saved);
   TStrList stored;
-  if (!SealLogLines(WrittenLines(TStrList(LogLines.begin() + long(saved), LogLines.end())),
-                    AccessHashOf(LoadedBodrel), stored, 0)) {
+  if (!SealLogLines(WrittenLines(TStrList(LogLines.begin() + long(saved), LogLines.end())), accessHash, stored,
+                    0)) {
     LogTrace("Transaction log not sealed, not written: " + logFile);
     IOLastResult = EACCES;
     return false;
@@ -899,12 +1130,29 @@ bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
     LoadedLog.FlushForm = int(FileBytes(logFile) == LoadedLog.Bytes &&
                               InFlushForm(logFile, LoadedLog.Name, LogLines, saved, false));
   }
-  if ((LoadedLog.FlushForm != 1 || FileBytes(logFile) != LoadedLog.Bytes) && !RewriteLog(saved)) return false;
+  if ((reseal || LoadedLog.FlushForm != 1 || FileBytes(logFile) != LoadedLog.Bytes) && !RewriteLog(saved)) {
+    return false;
+  }
   TJournal journal;
   for (const std::string& line : stored) StrListAppendLine(journal.Entries, line);
+  if (int64_t(journal.Entries.size()) + 4096 > JournalLimit) {
+    LogTrace("Transaction log entries beyond what one save writes: " + logFile);
+    IOLastResult = EFBIG;
+    return false;
+  }
   journal.Keep = LoadedLog.Bytes;
   journal.WithBodrel = withBodrel;
-  journal.ModeLimit = FilePermissions(IOBodrelFullName(LoadedBodrel));
+  journal.ModeLimit = FilePermissions(bodrel);
+  if (withBodrel) {
+    // The commit names the copy it puts in place and the bodrel it
+    // replaces, so that no other file is ever completed with it.
+    journal.CopyHash = IOBodrelFileHash(StrListPrewriteName(bodrel));
+    journal.BodrelHash = FileExists(bodrel) ? IOBodrelFileHash(bodrel) : std::string("-");
+    if (journal.CopyHash.empty() || journal.BodrelHash.empty()) {
+      IOLastResult = errno != 0 ? errno : EIO;
+      return false;
+    }
+  }
   const int fd = PosixOpenRegular(logFile);
   const bool hashed = fd >= 0 && HashBefore(fd, journal.Keep, journal.Before);
   if (fd >= 0) ::close(fd);
@@ -912,7 +1160,7 @@ bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
     IOLastResult = errno != 0 ? errno : EIO;
     return false;
   }
-  if (!WriteJournal(LogJournalName(logFile), logFile, journal)) return false;
+  if (!WriteJournal(LogJournalName(logFile), logFile, journal, accessHash)) return false;
   FileCommitStep("entries journaled");
   commit.LogFile = logFile;
   commit.Entries = std::move(journal.Entries);
@@ -956,18 +1204,28 @@ void LogRecoverCommit(const std::string& bodrelFile) {
   const std::string bodrel = IOBodrelFullName(bodrelFile);
   const std::string logFile = LogLogfileName(bodrel);
   if (bodrel.empty() || logFile.empty()) return;
+  // A protected bodrel's commit is judged by its key: nothing beside it is
+  // touched before its password is entered.
+  if (!IOBodrelAccessUnlocked(JournalAccessHash(bodrel, StrListPrewriteName(bodrel)))) return;
   if (!RecoverJournal(bodrel, logFile)) LogTrace("Save cut short, not completed yet: " + bodrel);
   // What a safe write leaves beside a file that is in its place again
-  // belongs to a write that never reached it, or is the old file.
-  // (The log's copy is its journal only when the journal was kept for a
-  // later try.)
-  TJournal journal;
+  // belongs to a write that never reached it, or is the old file; what
+  // another user left there is set aside. (The log's copy is its journal
+  // only when the journal was kept for a later try.)
+  TStrList foreign;
   for (const std::string& file : {bodrel, logFile}) {
     if (!FileIsPlain(file)) continue;
     const std::string copy = StrListPrewriteName(file), previous = StrListPreviousName(file);
-    if (FileIsPlain(copy) && (file == bodrel || ReadJournal(copy, journal) == TJournalRead::None)) PosixUnlink(copy);
-    if (FileIsPlain(previous)) PosixUnlink(previous);
+    for (const std::string& leftover : {copy, previous}) {
+      if (!Present(leftover) || (leftover == copy && file == logFile && IsJournal(copy))) continue;
+      if (OwnLeftover(leftover)) {
+        PosixUnlink(leftover);
+      } else {
+        foreign.push_back(leftover);
+      }
+    }
   }
+  SetAside(bodrel, foreign);
 }
 
 void LogCreateLogfile(const std::string& bodrelFile) {
@@ -1005,7 +1263,7 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
     LogLines = std::move(kept);
     LogSavedCount = int(LogLines.size());
     LogReadPosition = 1;
-    LoadedLog = TLogFileState{LogName, FileBytes(fileName), 0};
+    LoadedLog = TLogFileState{LogName, FileBytes(fileName), 0, AccessHashOf(bodrelFile)};
     return;
   }
   LogCloseLogfile();
@@ -1014,7 +1272,8 @@ void LogPruneOldEntries(const std::string& bodrelFile) {
   TStrList lines;
   // Usually the oldest entry is recent enough: then nothing goes and the
   // log need not be read here at all (the name line, the header, one entry).
-  if (FirstLogLines(fileName, 3, lines) && OpenLogLines(lines, AccessHashOf(bodrelFile))) {
+  if (FirstLogLines(fileName, 3, lines) && IOBodrelAccessUnlocked(AccessHashOf(bodrelFile)) &&
+      OpenLogLines(lines, AccessHashOf(bodrelFile)) == 0) {
     StrCsvToListFirst(lines[2], items, lc::Count);
     const QDate month = MonthOf(items);
     if (month.isValid() && month > limit) return;
@@ -1036,7 +1295,11 @@ void LogConvertOldFormat(const std::string& bodrelFile) {
   TBodrelLock lock(BodrelMutex);
   LogCloseLogfile();
   const std::string fileName = LogLogfileName(bodrelFile);
-  if (fileName.empty() || !FileExists(fileName)) return;
+  if (fileName.empty() || !FileExists(fileName) || !ReadableFile(fileName)) return;
+  // A protected bodrel's log is sealed, never of the old form: plain lines
+  // there are not its entries, and converting would seal them as if they
+  // were (but those of an earlier build's bodrel, taken at this open).
+  if (!AccessHashOf(bodrelFile).empty() && !LogTakePlainEntries) return;
   // An old log starts with an entry whose year is before 2006, or with a
   // name line that gives such a year; a name line alone says nothing.
   auto oldYear = [](const std::string& text) {
@@ -1100,7 +1363,7 @@ bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFil
     } catch (...) {
       return false;
     }
-    if (!OpenLogLines(read, accessHash)) return false;
+    if (!IOBodrelAccessUnlocked(accessHash) || OpenLogLines(read, accessHash) > 0) return false;
   }
   if (!SealLogLines(read, accessHash, lines)) return false;
   if (!name.empty() && StrCsvGetItem(0, name) != LogName) lines.insert(lines.begin(), name);

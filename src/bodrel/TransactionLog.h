@@ -40,6 +40,13 @@ inline int LogReadPosition = -1;
 inline int LogSavedCount = -1;
 // The last flush test found lines that had been added.
 inline bool LogDirty = false;
+// On while the open reads a protected bodrel of an earlier build: its log
+// holds its entries plain, which are taken this once and sealed by the
+// next save.
+inline bool LogTakePlainEntries = false;
+// A change of the open bodrel whose entry could not be written: its save is
+// refused, so that no change reaches the file without its entry.
+inline bool LogEntryLost = false;
 
 // The pending entry; an empty date means that none is pending.
 inline std::string LogPendingFile;

@@ -307,7 +307,7 @@ int ConfirmShowReminder(int reminder, const std::string& text, TMsgDlgType kind,
 
 bool ConfirmMsg(int reminder, const std::string& text) {
   std::string shown = ConfirmReminderText(reminder, text);
-  LogTrace("ConfirmMsg: " + shown);
+  LogTrace("ConfirmMsg: " + LogRecordText(shown));
   int r = ConfirmShowReminder(reminder, PlusForAmpersand(shown), TMsgDlgType::Confirmation, Btn(mbOK));
   return r == mrOk || r == mrYes;
 }
@@ -316,7 +316,7 @@ bool ConfirmMsgText(const std::string& text) { return ConfirmMsg(0, text); }
 
 bool ConfirmOK(int reminder, const std::string& text) {
   std::string shown = ConfirmReminderText(reminder, text);
-  LogTrace("ConfirmOK: " + shown);
+  LogTrace("ConfirmOK: " + LogRecordText(shown));
   int r = ConfirmShowReminder(reminder, shown, TMsgDlgType::Confirmation, Btn(mbOK) | Btn(mbCancel));
   return r == mrOk || r == mrYes;
 }
@@ -325,7 +325,7 @@ bool ConfirmOKText(const std::string& text) { return ConfirmOK(0, text); }
 
 int ConfirmYesNo(int reminder, const std::string& text, bool yesNoOnly) {
   std::string shown = ConfirmReminderText(reminder, text);
-  LogTrace("ConfirmYesNo: " + shown);
+  LogTrace("ConfirmYesNo: " + LogRecordText(shown));
   TMsgDlgButtons buttons = Btn(mbYes) | Btn(mbNo);
   if (!yesNoOnly) buttons |= Btn(mbCancel);
   return ConfirmShowReminder(reminder, shown, TMsgDlgType::Confirmation, buttons);
@@ -333,7 +333,7 @@ int ConfirmYesNo(int reminder, const std::string& text, bool yesNoOnly) {
 
 bool ConfirmError(const std::string& text) {
   std::string shown = ConfirmReminderText(0, text);
-  LogTrace("ConfirmError: " + shown);
+  LogTrace("ConfirmError: " + LogRecordText(shown));
   MainBeep(3, "");
   int r = ConfirmShowReminder(0, PlusForAmpersand(shown), TMsgDlgType::Error, Btn(mbOK));
   return r == mrOk || r == mrYes;
@@ -355,7 +355,7 @@ bool IOResultOK(int errorNumber, const std::string& text) {
   int result = IOLastResult;
   IOLastResult = 0;
   if (result == 0) return true;
-  LogTraceFlush(" IOResultOK: " + std::to_string(result) + " : " + text);
+  LogTraceFlush(" IOResultOK: " + std::to_string(result) + " : " + LogRecordText(text));
   // The message gives the real cause.
   ErrorReport(errorNumber, text + "\r\n\r\n" + IOErrorText(result));
   return false;

@@ -74,9 +74,10 @@ namespace {
 
 // ---- Reading one line
 
-enum class TReadEnd { NoData, Partial, Terminated };
+enum class TReadEnd { NoData, Partial, Terminated, TooLong };
 
 struct TLineRules {
+  size_t maxLength = 0;                // a longer line ends as TooLong (0: no limit)
   bool skipAnyLeadingLf = true;        // else only a LF that follows a CR
   bool entityMode = false;             // "&#" read like any other "&" sequence
   bool keepEntities = true;            // else "&#nnn" becomes its byte
@@ -143,6 +144,7 @@ TReadEnd ReadListLine(Src& src, std::string& line, const TLineRules& rules, unsi
   }
   for (;;) {
     if (c < 0) return TReadEnd::Partial;
+    if (rules.maxLength != 0 && line.size() > rules.maxLength) return TReadEnd::TooLong;
     if (IsLineEnd(c)) {
       lastByte = static_cast<unsigned char>(c);
       return TReadEnd::Terminated;
@@ -201,6 +203,8 @@ TReadEnd ReadListLine(Src& src, std::string& line, const TLineRules& rules, unsi
         const unsigned char* end = src.end_;
         line.append(reinterpret_cast<const char*>(src.cur_), size_t(p - src.cur_));
         src.cur_ = p;
+        // A run of plain bytes (a hole of a sparse file) stops at the limit.
+        if (rules.maxLength != 0 && line.size() > rules.maxLength) return TReadEnd::TooLong;
         if (p < end || !src.Fill()) break;
       }
     }
@@ -536,21 +540,25 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   unsigned char lastByte = 0;
   bool dataLeft = true;
   std::string line;
+  TListLoadReport found;
   auto readLine = [&]() {
     if (!dataLeft) return false;
-    if (ReadListLine(file, line, rules, lastByte) == TReadEnd::Terminated) return true;
+    const TReadEnd end = ReadListLine(file, line, rules, lastByte);
+    if (end == TReadEnd::Terminated) return true;
+    if (end == TReadEnd::TooLong) {
+      found.TooLong = true;
+      line.clear();
+    }
     dataLeft = false;  // bytes after the last line end do not count
     return false;
   };
   // Reads one section into list (may be null) and, unless it has no name
-  // line, its name. The free text keeps its empty lines and has no back
-  // references (its lines may begin with any byte).
-  TListLoadReport found;
-  // Reads one section into list (may be null) and, unless it has no name
   // line, its name; true when it ended with its "EOF". The free text keeps
   // its empty lines and has no back references (its lines may begin with any
   // byte).
-  auto readSection = [&](std::string* name, TStrList* list, bool isList, size_t limit) {
+  auto readSection = [&](std::string* name, TStrList* list, bool isList, const TListIn& bounds) {
+    rules.maxLength = bounds.LineLimit;
+    size_t bytes = 0, served = 0;
     if (name && *name != StrListNoName) {
       if (!readLine()) {
         name->clear();
@@ -569,8 +577,17 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
         ended = true;
         break;
       }
+      bytes += line.size() + 2;
+      if (bounds.ByteLimit != 0 && bytes > bounds.ByteLimit) {
+        found.TooLong = true;
+        break;
+      }
+      if (bounds.Serve && bytes - served >= (size_t(1) << 20)) {
+        served = bytes;
+        bounds.Serve();
+      }
       if (isList && skipEmpty && line.empty()) continue;
-      if (list && limit != 0 && list->size() >= limit) {
+      if (list && bounds.Limit != 0 && list->size() >= bounds.Limit) {
         found.Overflow = true;
         break;
       }
@@ -588,14 +605,16 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   };
 
   try {
-    for (size_t k = 0; k < slotCount && !found.Overflow; ++k) {
+    TListIn textBounds;
+    for (size_t k = 0; k < slotCount && !found.Overflow && !found.TooLong; ++k) {
       const TListIn& slot = lists[k];
+      textBounds.LineLimit = std::max(textBounds.LineLimit, slot.LineLimit);
       if (!slot.List && !(slot.Name && !slot.Name->empty())) continue;
-      if (readSection(slot.Name, slot.List, true, slot.Limit)) ++found.SectionsEnded;
+      if (readSection(slot.Name, slot.List, true, slot)) ++found.SectionsEnded;
     }
-    if ((text || (textName && !textName->empty())) && !found.Overflow) {
+    if ((text || (textName && !textName->empty())) && !found.Overflow && !found.TooLong) {
       TStrList textLines;
-      if (readSection(textName, text ? &textLines : nullptr, false, 0)) ++found.SectionsEnded;
+      if (readSection(textName, text ? &textLines : nullptr, false, textBounds)) ++found.SectionsEnded;
       if (text) {
         for (const std::string& l : textLines) {
           *text += l;

@@ -86,6 +86,15 @@ struct TListIn {
   // The most lines the list takes (0: no limit); a longer section stops
   // the reading (TListLoadReport::Overflow).
   size_t Limit = 0;
+  // The longest line, and the most bytes of all its lines, that the section
+  // may hold (0: no limit); a longer line or section ends the reading as a
+  // damaged file does (TListLoadReport::TooLong). The free text takes the
+  // largest line limit of the sections.
+  size_t LineLimit = 0;
+  size_t ByteLimit = 0;
+  // Called after every megabyte read of the section, so that a long read
+  // keeps the window served.
+  std::function<void()> Serve = {};
 };
 
 // How a read ended: a file cut short ends fewer sections with "EOF" than
@@ -93,6 +102,7 @@ struct TListIn {
 struct TListLoadReport {
   int SectionsEnded = 0;  // sections (the free text too) read up to their "EOF"
   bool Overflow = false;  // a list went past its limit; the reading stopped
+  bool TooLong = false;   // a line or a section went past its byte limits; the reading stopped
 };
 
 // Reads up to eight sections and the free text (its lines each followed by

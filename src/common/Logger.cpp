@@ -4,10 +4,13 @@
 
 #include "common/Clock.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "common/DoConfirm.h"
 #include "common/Init.h"
 #include "common/Main.h"
 #include "common/PosixFile.h"
@@ -21,6 +24,31 @@ std::mutex RunLogMutex;
 std::deque<std::string> RunLogLines;
 bool RunLogWriting = false;  // guarded by RunLogMutex
 int RunLogCountdown = 0;     // guarded by RunLogMutex
+std::atomic<bool> RunLogRefused{false};
+
+// The run log opened for appending: made fresh (0600), or, when it is there,
+// only as a regular file of this user, never waited on (a FIFO) or followed
+// (a link). -1 when it may not be written.
+int OpenRunLog(const std::string& name) {
+  int fd = PosixOpen(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  fd = PosixOpen(name, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || !PosixOwnedByUser(name, st)) {
+    ::close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  return fd;
+}
+
+void SayRefusedOnce(const std::string& name) {
+  if (RunLogRefused.exchange(true)) return;
+  ConfirmMsg(0, "The run log cannot be written: " + name +
+                    " is not a plain file of yours.\r\n\r\nThis run keeps no run log.");
+}
 
 // Writes one batch; the caller holds no lock. Returns false when another
 // batch is being written.
@@ -42,7 +70,10 @@ bool WriteBatch(bool ignoreCountdown) {
     RunLogLines.erase(RunLogLines.begin(), RunLogLines.begin() + long(n));
   }
   // A failed open or write loses this batch; the program goes on.
-  const int fd = PosixOpen(LogFileName(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
+  const std::string name = LogFileName();
+  const int fd = RunLogRefused ? -1 : OpenRunLog(name);
+  // A missing Log folder is no refusal: the lines wait for none.
+  const bool refused = fd < 0 && !RunLogRefused && errno != ENOENT;
   if (fd >= 0) {
     std::string text;
     for (const std::string& line : batch) {
@@ -52,8 +83,11 @@ bool WriteBatch(bool ignoreCountdown) {
     PosixWriteAll(fd, text.data(), text.size());
     ::close(fd);
   }
-  std::lock_guard<std::mutex> lock(RunLogMutex);
-  RunLogWriting = false;
+  {
+    std::lock_guard<std::mutex> lock(RunLogMutex);
+    RunLogWriting = false;
+  }
+  if (refused && !UtilAppTerminating()) SayRefusedOnce(name);
   return true;
 }
 
@@ -72,6 +106,12 @@ std::string LogTimestamp() {
 }
 
 std::string LogFileName() { return LogFolder + "Drovel " + TodayText + ".log"; }
+
+std::string LogRecordText(const std::string& text) {
+  return LogWithholdRecordText ? std::string("(withheld: a protected bodrel is open)") : text;
+}
+
+bool LogFileRefused() { return RunLogRefused; }
 
 void LogTrace(const std::string& text) {
   if (UtilAppTerminating()) return;
@@ -122,6 +162,7 @@ void LogReset() {
   RunLogLines.clear();
   RunLogWriting = false;
   RunLogCountdown = 0;
+  RunLogRefused = false;
 }
 
 }  // namespace drovel

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "common/SystemPath.h"
@@ -52,6 +53,23 @@ inline int PosixStat(const std::string& path, struct stat& st) {
 
 inline int PosixLstat(const std::string& path, struct stat& st) {
   return ::lstat(PathToSystemBytes(path).c_str(), &st);
+}
+
+// The owner of a file as the trust checks see it. Tests, which run as one
+// user, make a file another user's through the seam.
+inline std::function<uid_t(const std::string& path, uid_t owner)> PosixOwnerSeam;
+
+inline bool PosixOwnedByUser(const std::string& path, const struct stat& st) {
+  const uid_t owner = PosixOwnerSeam ? PosixOwnerSeam(path, st.st_uid) : st.st_uid;
+  return owner == ::geteuid();
+}
+
+// A file the program may have written itself: a regular file of this user
+// under this very name, with no second name (no link planted beside it).
+inline bool PosixIsOwnFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(PathToSystemBytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_nlink == 1 && PosixOwnedByUser(path, st);
 }
 
 inline int PosixUnlink(const std::string& path) { return ::unlink(PathToSystemBytes(path).c_str()); }

@@ -143,13 +143,17 @@ void UtilSetDataFolders() {
 
   PagesFolder = DataRootFolder + "Pages";
 
-  for (const std::string* f : {&BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder, &LogFolder,
-                               &ServerFolder, &ProcessedFolder, &TemplatesFolder, &WineriesFolder}) {
+  // Settings, bodrels, their backups, temporary copies, filled wine pages
+  // and the run log are the user's alone: made (or narrowed) first, so that
+  // no folder inside them is made through a wider one.
+  for (const std::string* f : {&ConfigFolder, &TempFolder, &PagesFolder, &BodrelsFolder, &DefaultBackupFolder,
+                               &LogFolder}) {
+    UtilForcePrivateFolder(*f);
+  }
+  for (const std::string* f : {&HelpFolder, &ImagesFolder, &ServerFolder, &ProcessedFolder, &TemplatesFolder,
+                               &WineriesFolder}) {
     UtilForceFolder(*f);
   }
-  // Settings, temporary copies of bodrels and filled wine pages are the
-  // user's alone.
-  for (const std::string* f : {&ConfigFolder, &TempFolder, &PagesFolder}) UtilForcePrivateFolder(*f);
   for (std::string* f : {&ConfigFolder, &BodrelsFolder, &DefaultBackupFolder, &HelpFolder, &ImagesFolder,
                          &LogFolder, &RefFolder, &ResourcesFolder, &ServerFolder, &ProcessedFolder,
                          &TemplatesFolder, &TempFolder, &WineriesFolder, &PagesFolder}) {
@@ -414,11 +418,11 @@ void UtilOpenUrl(const std::string& address) {
     if (allowed) url = QUrl::fromLocalFile(path);
   }
   if (!allowed || !url.isValid()) {
-    LogTrace("UtilOpenUrl: refused " + text);
+    LogTrace("UtilOpenUrl: refused " + LogRecordText(text));
     ConfirmError("Cannot open " + text);
     return;
   }
-  if (!Desktop.OpenUrl || !Desktop.OpenUrl(url)) LogTrace("UtilOpenUrl: nothing opened " + text);
+  if (!Desktop.OpenUrl || !Desktop.OpenUrl(url)) LogTrace("UtilOpenUrl: nothing opened " + LogRecordText(text));
 }
 
 std::string UtilDefaultMailClient() {
@@ -444,10 +448,10 @@ std::string UtilDefaultMailClient() {
 int UtilSendMail(const std::string& subject, const std::string& body, const std::string& attachment,
                  const std::string& senderName, const std::string& senderAddress, const std::string& recipientName,
                  const std::string& recipientAddress) {
-  LogTraceFlush("SendMail: RecipientName= [" + recipientName + "] RecipientEMail= [" + recipientAddress +
-                "] Client= [" + UtilDefaultMailClient() + "]");
+  LogTraceFlush("SendMail: RecipientName= [" + LogRecordText(recipientName) + "] RecipientEMail= [" +
+                LogRecordText(recipientAddress) + "] Client= [" + UtilDefaultMailClient() + "]");
   if (!RecipientsAcceptable(recipientAddress)) {
-    LogTrace("SendMail: refused the recipient " + recipientAddress);
+    LogTrace("SendMail: refused the recipient " + LogRecordText(recipientAddress));
     ConfirmError("Cannot send mail to " + recipientAddress);
     return -1;
   }
@@ -492,7 +496,7 @@ void UtilSendEmailTo(const std::string& text, const std::string& subject, const 
   }
   if (t.rfind("email:", 0) == 0) t = "mailto:" + t.substr(6);
   if (t.rfind("mailto:", 0) != 0) t = "mailto:" + t;
-  LogTrace("UtilSendEmailTo: " + t);
+  LogTrace("UtilSendEmailTo: " + LogRecordText(t));
   t = StrTrim(StrReplacedExact(t, "mailto:", ""));
   size_t b = t.find_first_not_of("<(\"'");
   size_t e = t.find_last_not_of(">),;.:\"'");

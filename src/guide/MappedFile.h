@@ -1,13 +1,14 @@
 #pragma once
-// Read-only access to the whole content of one file as a block of bytes,
-// without copying it: the guide's record file and vintage map are read
-// through it.
-#include <QFile>
-
+// Read-only access to the content of one file as a block of bytes: the
+// guide's record file and vintage map are read through it. The bytes are
+// read into memory of its own (never a mapping, which a file cut while it
+// is read would turn into a crash), at most as many as the caller can use.
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace drovel {
 
@@ -21,9 +22,11 @@ class TMappedFile {
  public:
   // Raises EMappedFileMissing ("File "<path>" does not exist.") when the
   // path names no file (a folder does not count). A file that exists but
-  // cannot be opened or mapped, or is empty, gives Size 0 and a null Data.
-  explicit TMappedFile(const std::string& path);
-  ~TMappedFile();
+  // is no regular file (a FIFO, a device), cannot be read, or is empty,
+  // gives Size 0 and a null Data; it is never waited on. At most limit
+  // bytes are read. A file that shrinks while it is read gives the bytes
+  // read so far, and Cut.
+  explicit TMappedFile(const std::string& path, size_t limit = std::numeric_limits<int32_t>::max());
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;
 
@@ -32,9 +35,13 @@ class TMappedFile {
 
   const uint8_t* Data = nullptr;
   int32_t Size = 0;
+  bool Cut = false;
 
  private:
-  std::unique_ptr<QFile> file_;
+  std::vector<uint8_t> bytes_;
 };
+
+// Tests cut a file while it is read: called after each block read.
+inline std::function<void(const std::string& path)> MappedFileBlockHook;
 
 }  // namespace drovel

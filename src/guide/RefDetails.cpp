@@ -259,7 +259,7 @@ void RefReadWineryDetails(const TBodrel& record, bool clean) {
     const std::string country = record.Data.CountryCode.empty() ? UserCountry : record.Data.CountryCode;
     const int position = DetailsPosition(country, name, StrDecodeLine(name));
     if (position <= 0) {
-      LogTrace("refgetwinerydetails: Cant find " + name + " : " + cache.Items[RefItemName]);
+      LogTrace("refgetwinerydetails: Cant find " + LogRecordText(name + " : " + cache.Items[RefItemName]));
     } else if (OpenFileOf(country, IniRefFilePath(country, "wine.hxt"))) {
       cache.Heading = RefReadText(uint32_t(position), 9999, CodeEnd);
       uint32_t mask = 0;

@@ -5,6 +5,7 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Neighbours.h"
@@ -51,14 +52,21 @@ TVintageData MovedTo(TVintageData v, int year) {
   return v;
 }
 
-// The file mapped; none when it is not there (also when it went away since
-// it was looked for).
-std::unique_ptr<TMappedFile> MapIfThere(const std::string& path) {
+// The file read, at most limit bytes; none when it is not there (also when
+// it went away since it was looked for).
+std::unique_ptr<TMappedFile> MapIfThere(const std::string& path, size_t limit) {
   try {
-    return std::make_unique<TMappedFile>(path);
+    return std::make_unique<TMappedFile>(path, limit);
   } catch (const EMappedFileMissing&) {
     return nullptr;
   }
+}
+
+// A guide file that shrank while it was read: what was read is used.
+void SayCut(const std::string& path, const std::string& what) {
+  LogTrace("Guide file cut while read: " + path);
+  ConfirmMsg(0, "The wine guide file " + path + " changed while it was read.\r\n\r\n" + what +
+                    " Please install the wine guide again if wines are missing.");
 }
 
 }  // namespace
@@ -70,38 +78,47 @@ void RefReadWineRecords(const std::string& path) {
   RefRecords = 0;
   RefWines.assign(1, TGuideRecordBytes{});
   // The array grows in steps of 20,000 records; room for every record the
-  // file can hold is taken at once, so that growing never copies.
+  // file can hold (no more than a guide holds) is taken at once, so that
+  // growing never copies.
   size_t length = RefWinesGrowth;
-  if (std::unique_ptr<TMappedFile> mapped = MapIfThere(path)) {
+  constexpr size_t LongestRecord = 5 + GuidePartSize;
+  if (std::unique_ptr<TMappedFile> mapped = MapIfThere(path, (size_t(RefRecordsCapacity) + 1) * LongestRecord)) {
     const TMappedFile& file = *mapped;
     const uint8_t* p = file.Data;
     const uint8_t* end = p ? p + file.Size : p;
-    RefWines.reserve(size_t(file.Size) / 5 + 1);
+    // A named record has at least its winery's or its label's number.
+    RefWines.reserve(std::min(size_t(file.Size) / 6, size_t(RefRecordsCapacity)) + 1);
     // A record is whole when its five masks and every data byte they name
     // are there; a cut-off last record is not read.
-    while (p && end - p >= 5) {
+    while (p && end - p >= 5 && RefRecords < RefRecordsCapacity) {
       int dataBytes = 0;
       for (int m = 0; m < 5; ++m) dataBytes += __builtin_popcount(p[m]);
       if (end - p < 5 + dataBytes) break;
-      ++RefRecords;
-      if (size_t(RefRecords) >= length) {
-        length = size_t(RefRecords) + RefWinesGrowth;
-        LogTrace("  Set _amWine Length to " + std::to_string(length - 1));
-      }
-      TGuideRecordBytes& record = RefWines.emplace_back();
+      TGuideRecordBytes record{};
       const uint8_t* data = p + 5;
       for (int i = 0; i < GuidePartSize; ++i) {
         if (p[i / 8] & (1u << (i % 8))) record[size_t(i)] = *data++;
       }
       p = data;
+      // Bytes 0 to 3 are the winery and label numbers: a record that names
+      // neither (a run of zero bytes) is no wine and is not counted.
+      if ((record[0] | record[1] | record[2] | record[3]) == 0) continue;
+      ++RefRecords;
+      if (size_t(RefRecords) >= length) {
+        length = size_t(RefRecords) + RefWinesGrowth;
+        LogTrace("  Set _amWine Length to " + std::to_string(length - 1));
+      }
+      RefWines.push_back(record);
     }
+    if (file.Cut) SayCut(path, std::to_string(RefRecords) + " wines were read from it.");
   }
   LogTrace("< Ref: RefInitData ReadWineRecordMap");
 }
 
 void RefReadVintageMap(const std::string& path) {
   LogTrace("> Ref: RefInitData 4a Vintage Map");
-  const std::unique_ptr<TMappedFile> file = MapIfThere(path);
+  const std::unique_ptr<TMappedFile> file = MapIfThere(path, 4 * (size_t(RefVintageMapEntries) + 1));
+  if (file && file->Cut) SayCut(path, "Its vintages were read as far as it went.");
   RefVintageCount = 1;
   const uint8_t* data = file ? file->Data : nullptr;
   const int32_t size = file ? file->Size : 0;

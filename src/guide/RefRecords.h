@@ -16,6 +16,9 @@ using TGuideRecordBytes = std::array<uint8_t, GuidePartSize>;
 
 constexpr int RefVintageMapEntries = 250000;
 constexpr int RefWinesGrowth = 20000;
+// The most wines a guide holds (four for every entry the vintage map can
+// hold); a record file is read no further.
+constexpr int RefRecordsCapacity = 1000000;
 
 // The guide's wines: valid indexes 1..RefRecords, index 0 all zero.
 inline std::vector<TGuideRecordBytes> RefWines(1);

@@ -177,7 +177,7 @@ std::string SearchGuideIndexes(const std::string& query, const std::string& coun
   MainProcessMessages();
   LogTrace(country + " Search Country Loaded");
   LogTrace(UserCountry + " mReg Country");
-  LogTrace(" Search 1 = " + query);
+  LogTrace(" Search 1 = " + LogRecordText(query));
   std::string result;
   const int byBarcode = RefIndexOfBarcode(query);
   if (byBarcode > 0) {
@@ -202,7 +202,7 @@ std::string SearchBodrelIndexes(const std::string& query, const std::string& bod
   TStrList words;
   StrCsvToList(StrReplacedExact(q, " ", ","), words);
   std::erase_if(words, [](const std::string& w) { return w.empty(); });
-  LogTraceFlush(" BODREL SearchForWine 1 = " + q);
+  LogTraceFlush(" BODREL SearchForWine 1 = " + LogRecordText(q));
   std::string result;
   // Another bodrel file is searched in a copy; the open one stays open.
   std::shared_ptr<const TBodrelCopy> copy;
@@ -237,7 +237,7 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
   std::string q = query;
   for (char c : {'-', ',', ';', '&'}) std::replace(q.begin(), q.end(), c, ' ');
   q = StrTrim(q);
-  LogTrace(" SearchForWine 1 = " + q);
+  LogTrace(" SearchForWine 1 = " + LogRecordText(q));
   int hits = 0;
   barcode.clear();
   int year = SearchQueryYear(q);
@@ -261,7 +261,7 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
   TStrList items;
   StrCsvToList(StrReplacedExact(StrReplacedExact(indexes, "\r\n", ""), "\n", ""), items);
   if (!items.empty() && StrTrim(items.back()).empty()) items.pop_back();
-  LogTrace("Search " + q + " found " + std::to_string(items.size()));
+  LogTrace("Search " + LogRecordText(q) + " found " + std::to_string(items.size()));
   if (SearchInterruptRequested) LogTrace("Search Aborted");
 
   TBodrel record;

@@ -22,6 +22,7 @@
 #include "common/Neighbours.h"
 #include "common/SafeCopy.h"
 #include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "pages/PagesDisplay.h"
@@ -84,10 +85,18 @@ bool PrivateTempFolder() {
   return ::chmod(path.constData(), 0700) == 0;
 }
 
+// A protected bodrel's tags are never kept outside it in the clear; any
+// other bodrel's list is no wider than the bodrel.
 void WriteTagListCache(const std::string& file) {
   const std::string cache = IOBodrelTagListFileName(file);
   if (cache.empty() || !PrivateTempFolder()) return;
-  StrListSaveToFile(cache, StrListNoName, BodrelTagList);
+  const std::string bodrel = IOBodrelFullName(file);
+  const bool open = BodrelIsOpen && IOBodrelSameFile(bodrel, OpenBodrelFile);
+  if (!(open ? BodrelAccessPassword : StrCsvGetItem(1, IOBodrelReadHeaderPasswords(bodrel))).empty()) {
+    FileDeleteIfExists(cache);
+    return;
+  }
+  StrListSaveToFile(cache, StrListNoName, BodrelTagList, FilePermissions(bodrel));
 }
 
 std::string StoredLine(const TStrList& items) { return StrEncodeLine(StrListToCsv(items)); }

@@ -4,6 +4,7 @@
 // the test's own folder.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/LineCodec.h"
 #include "common/IniFile.h"
 #include "common/ListFile.h"
+#include "common/TextFiles.h"
 #include "OpenState.h"
 #include "RecordFixture.h"
 #include "TestSupport.h"
@@ -80,6 +82,9 @@ class BodrelTest : public RecordTest {
   }
 };
 
+// Files by name, with their bytes.
+using TFiles = std::map<std::string, std::string>;
+
 // "Home.bxt" in the test's own bodrels folder, with a settings file for
 // the saves to copy.
 class HomeBodrelTest : public BodrelTest {
@@ -93,6 +98,20 @@ class HomeBodrelTest : public BodrelTest {
   }
 
  public:
+  // The bodrel's and its log's files with their side files ("Prewrite
+  // Home.log", "Previous Home.bxt"...), and those put back instead.
+  TFiles Files() const {
+    TFiles files;
+    for (const std::string& name : FileListFolder(BodrelsFolder)) {
+      if (name.ends_with("Home.bxt") || name.ends_with("Home.log")) files[name] = ReadFile(BodrelsFolder + name);
+    }
+    return files;
+  }
+  void PutFiles(const TFiles& files) const {
+    for (const auto& [name, bytes] : Files()) FileDeleteIfExists(BodrelsFolder + name);
+    for (const auto& [name, bytes] : files) WriteFile(BodrelsFolder + name, bytes);
+  }
+
   std::string Home, Lock;
 };
 

@@ -70,6 +70,9 @@ TEST_F(Copies, PlantedLinksAreNeverWrittenThrough) {
                                  BodrelsFolder + "Previous Home.log", backups + "Prewrite Backup of Home.Log"};
   for (const std::string& link : planted) ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0) << link;
   for (const std::string& link : earlier) ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0) << link;
+  // Links beside the bodrel are no save of the program's: moved aside, and
+  // said.
+  Dialogs().Allow("Files of an unfinished save were found beside");
 
   TBodrel r;
   IOBodrelReadRecord("", r, 1);
@@ -129,7 +132,11 @@ TEST_F(Copies, PrivateFoldersAreTheUsersAloneWhateverTheUmask) {
   ASSERT_EQ(::chmod(TempFolder.c_str(), 0777), 0);  // made so by an earlier build
   ::rmdir(PagesFolder.c_str());
   UtilSetDataFolders();
-  for (const std::string& folder : {ConfigFolder, TempFolder, PagesFolder}) EXPECT_EQ(Mode(folder), 0700u) << folder;
+  // The run log could be planted in a folder anyone may write to.
+  for (const std::string& folder :
+       {ConfigFolder, TempFolder, PagesFolder, BodrelsFolder, DefaultBackupFolder, LogFolder}) {
+    EXPECT_EQ(Mode(folder), 0700u) << folder;
+  }
   // A link in a private folder's place is left alone, and not followed.
   const std::string elsewhere = TestRoot() + "/elsewhere";
   UtilForceFolder(elsewhere);

@@ -59,10 +59,16 @@ std::string StageHit(const std::string& bodrel, const std::string& newBodrel) {
 
 // What the next open finds of the bodrel and of its log, once it has
 // completed or taken back a save that was cut short.
-std::pair<std::string, std::string> FoundByTheOpen(const std::string& bodrel) {
+std::pair<std::string, std::string> FoundByTheOpen(const std::string& bodrel, const std::string& oldBodrel) {
   TBodrel work;
   EXPECT_TRUE(IOBodrelEnsureOpen(bodrel, work, false));
   std::pair<std::string, std::string> found{ReadFile(bodrel), ReadFile(LogLogfileName(bodrel))};
+  // A completion keeps the bodrel it replaced: the old one.
+  const std::string replaced = bodrel + ".replaced";
+  if (FileExists(replaced)) {
+    EXPECT_EQ(ReadFile(replaced), oldBodrel);
+    FileDeleteIfExists(replaced);
+  }
   // Nothing of the save is left beside them.
   for (const char* side : {"Prewrite Home.bxt", "Previous Home.bxt", "Prewrite Home.log", "Previous Home.log"}) {
     EXPECT_FALSE(FileExists(BodrelsFolder + side)) << side;
@@ -78,6 +84,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   // The log's entries are recent enough for the open to keep them all.
   DateSetClockForTests(QDateTime(QDate(2021, 4, 1), QTime(12, 0)));
   test::ProbeSettle();
+  test::Dialogs().Allow("was completed from a save that had been cut short");
   WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
   const std::string bodrel = test::ProbeBodrel(), log = LogLogfileName(bodrel);
 
@@ -131,7 +138,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
 
     const std::string stage = StageHit(bodrel, newBodrel);
     ++stages[stage];
-    const auto [foundBodrel, foundLog] = FoundByTheOpen(bodrel);
+    const auto [foundBodrel, foundLog] = FoundByTheOpen(bodrel, oldBodrel);
     const bool bothOld = foundBodrel == oldBodrel && foundLog == oldLog;
     const bool bothNew = foundBodrel == newBodrel && foundLog == newLog;
     ASSERT_TRUE(bothOld || bothNew) << "kill " << k << " after " << delay.count() << " us, " << stage

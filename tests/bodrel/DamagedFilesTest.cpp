@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "BodrelFixture.h"
+#include "bodrel/BodrelCopy.h"
 #include "common/IniFile.h"
 #include "common/TextFiles.h"
 
@@ -120,17 +124,76 @@ TEST_F(DamagedFiles, AnOpenStopsPastTheCapacity) {
   EXPECT_EQ(ReadFile(Home).size(), bytes.size());
 }
 
-TEST_F(DamagedFiles, ALineOfMillionsOfCommasIsReadAsOneRecord) {
-  TStrList lines = {StoredLine(Wine(1)) + std::string(10'000'000, ','), StoredLine(Wine(2))};
-  WriteBodrelFile(Home, IOBodrelHeaderLine("", ""), lines);
-  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
-  ASSERT_EQ(Count(), 2);
-  TBodrel r;
-  IOBodrelReadRecord("", r, 1);
-  EXPECT_EQ(r.Wine.Names.Winery, "Winery 1");
-  TStrList fields;
-  IOBodrelReadLineFields(1, fields, false);
-  EXPECT_EQ(fields.size(), size_t(RecordLineFieldCount));
+// A line longer than a record can be (a line of millions of commas, the hole
+// of a sparse file) ends the reading as damage: it is never read whole, and
+// the file is kept under a second name, never copied hole and all.
+TEST_F(DamagedFiles, ALineLongerThanARecordCanBeEndsTheReadingAsDamage) {
+  const std::string header = IOBodrelHeaderLine("", "");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int records;
+  } cases[] = {
+      {"commas",
+       [&] {
+         WriteBodrelFile(Home, header,
+                         {StoredLine(Wine(1)), StoredLine(Wine(2)) + std::string(10'000'000, ','),
+                          StoredLine(Wine(3))});
+       },
+       1},
+      {"sparse",
+       [&] {
+         WriteFile(Home, header + "\r\n");
+         ASSERT_EQ(::truncate(Home.c_str(), off_t(3) << 30), 0);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& old : FileListFolder(BodrelsFolder)) ::unlink((BodrelsFolder + old).c_str());
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::stat(Home.c_str(), &before), 0);
+    Dialogs().Expect(Home + " is damaged: it holds a line longer than a record can be.\r\n\r\nA copy of it as it "
+                            "was is kept as " + Home + ".damaged.",
+                     mrNo);
+    ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+    EXPECT_EQ(Count(), c.records);
+    EXPECT_TRUE(IOBodrelIsReadOnly());
+    struct stat kept {};
+    ASSERT_EQ(::stat((Home + ".damaged").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino) << "kept under a second name, not copied";
+    ASSERT_TRUE(IOBodrelClose());
+    struct stat after {};
+    ASSERT_EQ(::stat(Home.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_FALSE(IOBodrelFileComplete(Home));
+  }
+}
+
+// Another bodrel read without opening it (the alternate bodrel of the Add
+// Wine grid, read as the user types) is read within the same limits: a
+// sparse one is refused after its first line, and the window is served
+// while a long one is read.
+TEST_F(DamagedFiles, AnotherBodrelReadWithoutOpeningItIsBoundedToo) {
+  const std::string other = BodrelsFolder + "Other.bxt";
+  WriteFile(other, IOBodrelHeaderLine("", "") + "\r\n");
+  ASSERT_EQ(::truncate(other.c_str(), off_t(3) << 30), 0);
+  EXPECT_EQ(IOBodrelCopyOf(other), nullptr);
+  EXPECT_TRUE(RunLogWrote("Other.bxt: holds a line longer than a record can be"));
+
+  TStrList lines;
+  for (int i = 1; i <= BodrelCapacity; ++i) {
+    TBodrel wine = Wine(i);
+    IOBodrelSetField("", wine, fid::UserNotes1, std::string(1000, 'n'));
+    lines.push_back(StoredLine(wine));
+  }
+  WriteBodrelFile(other, IOBodrelHeaderLine("", ""), lines);
+  const int served = UtilPumpCount();
+  const auto copy = IOBodrelCopyOf(other);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->RecordCount(), BodrelCapacity);
+  EXPECT_GT(UtilPumpCount(), served);
 }
 
 // Storage itself refuses every change of a read-only bodrel: no record

@@ -18,9 +18,6 @@
 namespace drovel::test {
 namespace {
 
-// The bodrel's and its log's files with their side files, by name.
-using TFiles = std::map<std::string, std::string>;
-
 // What an open finds: the records and the log's lines.
 struct TFound {
   TStrList Records;
@@ -48,6 +45,8 @@ class SaveCommit : public HomeBodrelTest, public ::testing::WithParamInterface<T
  protected:
   void SetUp() override {
     HomeBodrelTest::SetUp();
+    // A completed save says what it replaced, which stays beside it.
+    Dialogs().Allow("was completed from a save that had been cut short");
     WriteBodrelFile(Home, IOBodrelHeaderLine("", ""), {StoredLine(Wine(1)), StoredLine(Wine(2)), StoredLine(Wine(3))});
     ASSERT_TRUE(BodrelUserOpenBodrel(Home));
     if (GetParam() == TLogForm::Sealed) {
@@ -67,18 +66,6 @@ class SaveCommit : public HomeBodrelTest, public ::testing::WithParamInterface<T
 
   std::string LogFile() const { return BodrelsFolder + "Home.log"; }
 
-
-  TFiles Files() const {
-    TFiles files;
-    for (const std::string& name : FileListFolder(BodrelsFolder)) {
-      if (name.ends_with("Home.bxt") || name.ends_with("Home.log")) files[name] = ReadFile(BodrelsFolder + name);
-    }
-    return files;
-  }
-  void PutFiles(const TFiles& files) const {
-    for (const auto& [name, bytes] : Files()) FileDeleteIfExists(BodrelsFolder + name);
-    for (const auto& [name, bytes] : files) WriteFile(BodrelsFolder + name, bytes);
-  }
 
   // As a new run: nothing in memory, nothing written.
   static void Forget() {
@@ -139,15 +126,24 @@ TEST_P(SaveCommit, AStopAtAnyStepLeavesBothOldOrBothNew) {
   }
   EXPECT_EQ(names, expected);
 
-  int takenBack = 0, completed = 0;
+  int takenBack = 0, completed = 0, replaced = 0;
   for (const auto& [step, files] : steps) {
     PutFiles(files);
     const TFound found = FoundByTheOpen();
     EXPECT_TRUE(found == before || found == after) << "stopped after " << step;
     (found == before ? takenBack : completed) += 1;
-    // Nothing is left beside them.
+    // Nothing is left beside them but the bodrel a completion replaced,
+    // kept as it was.
     for (const auto& [name, bytes] : Files()) EXPECT_TRUE(name == "Home.bxt" || name == "Home.log") << name;
+    const std::string kept = BodrelsFolder + "Home.bxt.replaced";
+    if (FileExists(kept)) {
+      ++replaced;
+      EXPECT_EQ(ReadFile(kept), oldFiles.at("Home.bxt")) << step;
+      FileDeleteIfExists(kept);
+    }
   }
+  // Stopped after the journal and before the copy went in place.
+  EXPECT_EQ(replaced, 2);
   EXPECT_GE(takenBack, 1);
   EXPECT_GE(completed, 4);
   // The pair as the save left it, and as it was, read alike.
@@ -325,6 +321,7 @@ TEST_F(LogFlush, AJournalForAnotherLogIsKeptAsideAndTheLogLeftAlone) {
   const std::string other = "Bodrel Log,2019\r\n" + LogHeaderLine() + "\r\n2020,1,1,R,,Other,L,V,0,1\r\n";
   WriteFile(LogFile(), other);
   WriteFile(BodrelsFolder + "Prewrite Home.log", journals[0].second);
+  Dialogs().Expect("Files of an unfinished save were found beside " + Home, mrOk);
   ASSERT_TRUE(BodrelUserOpenBodrel(Home));
   EXPECT_EQ(ReadFile(LogFile()), other);
   EXPECT_EQ(ReadFile(BodrelsFolder + "Prewrite Home.log.unused"), journals[0].second);

@@ -36,6 +36,17 @@ TEST_F(ListRecord, BottleListsPadToTheBottleCount) {
   EXPECT_EQ(r.GetTags(), "A1;;");
 }
 
+// A line from a file may claim any bottle count: the lists pad to no more
+// bottles than a record can hold.
+TEST_F(ListRecord, AClaimOfABillionBottlesPadsToWhatARecordHolds) {
+  TListRecord r;
+  r.SetQtyInt(999'999'999);
+  r.SetTags("A1");
+  EXPECT_EQ(r.GetBottleTag(1), "");
+  EXPECT_EQ(r.GetTags().size(), std::string("A1").size() + 32766);
+  EXPECT_EQ(r.GetBottleStr(rfi::RackColumnRowList, 0), "");
+}
+
 TEST_F(ListRecord, BottleListFieldsSplitAtCommasOrSemicolons) {
   for (const std::string text : {"A1,B2", "A1;B2"}) {
     TListRecord r;

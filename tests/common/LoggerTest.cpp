@@ -4,13 +4,18 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "common/Clock.h"
+#include "common/DoConfirm.h"
 #include "common/Init.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "TestSupport.h"
 #include "common/Utils.h"
 
@@ -119,6 +124,61 @@ TEST_F(RunLogTest, UnwritableFolderLosesTheBatchButNotTheProgram) {
   LogTraceFlush();
   EXPECT_TRUE(LogWaitingLines().empty());
   EXPECT_FALSE(FileExists(LogFileName()));
+}
+
+// The run log is the user's alone, and nothing planted at its name (a
+// FIFO, a link, another user's file) is waited on or written through: the
+// run then logs nowhere, and says so once.
+TEST_F(RunLogTest, OnlyAPlainFileOfTheUsersOwnMadePrivateIsWritten) {
+  ::umask(0);
+  LogTraceFlush("made");
+  struct stat st {};
+  ASSERT_EQ(::stat(LogFileName().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ::chmod(LogFileName().c_str(), 0644);
+  LogTraceFlush("narrowed");
+  ASSERT_EQ(::stat(LogFileName().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const std::string victim = TestRoot() + "/victim";
+  WriteFile(victim, "precious");
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo(LogFileName().c_str(), 0666), 0); }},
+      {"a link", [&] { ASSERT_EQ(::symlink(victim.c_str(), LogFileName().c_str()), 0); }},
+      {"another user's file",
+       [] {
+         WriteFile(LogFileName(), "theirs\r\n");
+         const std::string name = LogFileName();
+         PosixOwnerSeam = [name](const std::string& path, uid_t owner) { return path == name ? uid_t(4321) : owner; };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(LogFileName().c_str());
+    LogReset();
+    c.plant();
+    Dialogs().Expect("The run log cannot be written: " + LogFileName() + " is not a plain file of yours", mrOk);
+    for (int i = 0; i < 3; ++i) LogTraceFlush("line " + std::to_string(i));
+    EXPECT_TRUE(LogFileRefused());
+    PosixOwnerSeam = nullptr;
+  }
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_EQ(ReadFile(LogFileName()), "theirs\r\n");
+}
+
+TEST_F(RunLogTest, RecordTextIsWithheldWhileAProtectedBodrelIsOpen) {
+  LogWithholdRecordText = true;
+  Dialogs().Expect("Winery 7", mrOk);
+  ConfirmMsg(0, "Winery 7 has no bottles left");
+  LogWithholdRecordText = false;
+  Dialogs().Expect("Winery 8", mrOk);
+  ConfirmMsg(0, "Winery 8 has no bottles left");
+  LogTraceFlush();
+  EXPECT_FALSE(RunLogWrote("Winery 7"));
+  EXPECT_TRUE(RunLogWrote("Winery 8"));
 }
 
 TEST_F(RunLogTest, VerboseTracesAreDiscarded) {

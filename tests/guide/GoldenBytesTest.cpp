@@ -18,8 +18,9 @@ using Bytes = std::string;
 const Bytes Wine1("\x55\x3C\x83\x10\xE4"
                   "\x03\x05\x02\x01\x03\x0A\x5A\x01\xCC\x41\x13\x02\x01\x34\x12\x0A",
                   21);
-// Wine 2: one year from map entry 3. Wine 3: all mask bits clear.
-const Bytes Wine2("\x40\x04\x00\x00\x00\x03\x01", 7);
+// Wine 2: label 1, one year from map entry 3. Then all mask bits clear:
+// a record that names no winery and no label, which is no wine.
+const Bytes Wine2("\x44\x04\x00\x00\x00\x01\x03\x01", 8);
 const Bytes Wine3("\x00\x00\x00\x00\x00", 5);
 // Guide year 2019; wine 1: 2008 (best 2018, merit 90, rating 88, first),
 // no entry for 2009, 2010 keeping the distance to the best year and the
@@ -52,7 +53,7 @@ class GoldenBytes : public GuideTest {
  protected:
   void SetUp() override {
     GuideTest::SetUp();
-    WriteFile(RefFolder + "AUSWINE.REF", Wine1 + Wine2 + Wine3);
+    WriteFile(RefFolder + "AUSWINE.REF", Wine1 + Wine3 + Wine2 + Wine3);
     WriteFile(RefFolder + "AUSVINT.DAT", VintageMap);
     WriteFile(RefFolder + "AUSLABL.DAT", guidegen::ListFile({"", "One", "Two", "Three", "Four", "Five"}));
     RefInitData("AUS");
@@ -60,7 +61,7 @@ class GoldenBytes : public GuideTest {
 };
 
 TEST_F(GoldenBytes, RecordsReadByteForByte) {
-  ASSERT_EQ(RefRecords, 3);
+  ASSERT_EQ(RefRecords, 2) << "records that name nothing are not counted";
   const TWinedata w = GuideWine(1).Wine;
   EXPECT_EQ(w.WineryNumber, 3);
   EXPECT_EQ(w.LabelNumber, 5);
@@ -77,7 +78,8 @@ TEST_F(GoldenBytes, RecordsReadByteForByte) {
   EXPECT_EQ(w.DrovelID, 0x0A1234u) << "the fifth mask's bit 7 supplies the identifier's top byte";
   EXPECT_EQ(w.Names.Label, "Five");
   EXPECT_EQ(GuideWine(1).Data.CountryCode, "AUS");
-  EXPECT_EQ(RefWines[3], TGuideRecordBytes{}) << "five clear masks: an all-zero record";
+  EXPECT_EQ(GuideWine(2).Wine.LabelNumber, 1);
+  EXPECT_EQ(RefWines.size(), 3u);
   EXPECT_EQ(RefWines[0], TGuideRecordBytes{});
 }
 
@@ -97,7 +99,6 @@ TEST_F(GoldenBytes, VintageWalk) {
       {2, 0, {5, -127, 80, 0, 0xD5}},
       {2, 2010, {10, -127, 6, 0, 0xD5}}, // no best year stays none when moved
       {2, 2001, {1, -127, 6, 0, 0xD5}},
-      {3, 2010, {-127, -127, 0, 0, 0}},  // no vintage data: the default
   };
   for (const Case& c : cases) {
     const TWinedata w = GuideWine(c.wine, c.year).Wine;
@@ -110,6 +111,7 @@ TEST_F(GoldenBytes, VintageWalk) {
 
 TEST_F(GoldenBytes, TheGeneratorWritesTheSameBytes) {
   guidegen::TGuideRecord second;
+  second.Label = 1;
   second.VintageIndex = 3;
   second.VintageCount = 1;
   EXPECT_EQ(guidegen::CompressRecord(guidegen::PackRecord(Wine1Record())), Wine1);
@@ -130,13 +132,13 @@ TEST_F(GoldenBytes, TheGeneratorWritesTheSameBytes) {
 }
 
 TEST_F(GoldenBytes, OutOfRangeWinesAreBlankAndLogged) {
-  for (int n : {-1, 4, 1 << 20}) {
+  for (int n : {-1, 3, 1 << 20}) {
     TBodrel record;
     record.Wine.Names.Winery = "left over";
     RefRecordToBodrel(n, 0, record);
     EXPECT_EQ(record, BlankBodrel) << n;
   }
-  EXPECT_TRUE(RunLogWrote(" iWineIndex>_iWines ... 4>3"));
+  EXPECT_TRUE(RunLogWrote(" iWineIndex>_iWines ... 3>2"));
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "GuideFixture.h"
 #include "common/ListFile.h"
+#include "guide/MappedFile.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRegions.h"
@@ -227,6 +231,47 @@ TEST_F(GuideLoad, ACutOffRecordFileIsReadToItsLastWholeRecord) {
     for (int i = 1; i <= expected; ++i) ASSERT_EQ(RefWines[size_t(i)], whole[size_t(i)]);
     EXPECT_EQ(RefEndIndexOfLetter("Zed"), RefRecords);
   }
+}
+
+// No record file hangs, exhausts or crashes the load: a FIFO is not waited
+// on, a huge file of zero bytes (records that name nothing) holds no wine
+// and is read no further than a guide can hold, and a file cut while it is
+// read gives the wines read so far and a message.
+TEST_F(GuideLoad, HostileRecordFilesNeitherHangNorExhaustNorCrash) {
+  WriteGuide("USA", 80);
+  const std::string wines = RefFolder + "USAWINE.REF", vintages = RefFolder + "USAVINT.DAT";
+  const std::string bytes = ReadFile(wines);
+  for (const std::string& file : {wines, vintages}) {
+    SCOPED_TRACE(file);
+    const std::string kept = ReadFile(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    if (file == vintages) Dialogs().Expect("FATAL ERROR: Installation of database failed", mrOk);
+    RefInitData("USA");
+    EXPECT_EQ(RefRecords, file == wines ? 0 : 1);
+    std::filesystem::remove(file);
+    WriteFile(file, kept);
+  }
+
+  WriteFile(wines, "");
+  ASSERT_EQ(::truncate(wines.c_str(), off_t(1900) << 20), 0);
+  RefInitData("USA");
+  EXPECT_EQ(RefRecords, 0);
+  EXPECT_LE(RefWines.capacity(), size_t(RefRecordsCapacity) + 1);
+
+  // Far more than one block of reading, cut to a quarter after the first.
+  std::string many;
+  while (many.size() < (size_t(10) << 20)) many += bytes;
+  WriteFile(wines, many);
+  MappedFileBlockHook = [&](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), off_t(many.size() / 4)), 0); };
+  Dialogs().Expect("The wine guide file " + wines + " changed while it was read", mrOk);
+  RefInitData("USA");
+  MappedFileBlockHook = nullptr;
+  EXPECT_GT(RefRecords, 80);
+  EXPECT_LT(size_t(RefRecords), many.size() / bytes.size() * 80 / 2);
+  WriteFile(wines, bytes);
+  RefInitData("USA");
+  EXPECT_EQ(RefRecords, 80);
 }
 
 TEST_F(GuideLoad, ACountryWithoutTypeDatGetsTheSharedVarieties) {

@@ -85,6 +85,21 @@ TEST_F(TagList, TheRebuildKeepsEveryTagAsStoredAndWritesItsCache) {
   EXPECT_FALSE(FileExists(cache));
 }
 
+// A protected bodrel's tags never stand outside it in the clear: no cache
+// is written for it, and none outlives its close.
+TEST_F(TagList, AProtectedBodrelKeepsNoCacheOfItsTags) {
+  WriteBodrelFile(Home, {Wine(1, 1, "Secret1")}, {});
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  ASSERT_TRUE(IOBodrelSetAccessPassword("Open Sesame"));
+  DoTagRebuildTagList("");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "Secret1"}));
+  const std::string cache = IOBodrelTagListFileName(Home);
+  EXPECT_FALSE(FileExists(cache));
+  WriteFile(cache, "Secret1\r\n");
+  ASSERT_TRUE(IOBodrelClose());
+  EXPECT_FALSE(FileExists(cache));
+}
+
 TEST_F(TagList, TheOpenDeletesTheCache) {
   WriteBodrelFile(Home, {Wine(1, 1, "T1")}, {});
   const std::string cache = IOBodrelTagListFileName(Home);

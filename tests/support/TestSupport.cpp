@@ -61,6 +61,10 @@ bool RunLogWrote(const std::string& part) {
 
 TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   Shown.push_back(request);
+  const bool scripted = !Script.empty() && request.Text.find(Script.front().TextPart) != std::string::npos;
+  for (const std::string& part : Allowed) {
+    if (!scripted && request.Text.find(part) != std::string::npos) return TDialogAnswer{mrOk, false, request.EditText};
+  }
   if (Script.empty()) {
     ADD_FAILURE() << "Unexpected dialog: " << request.Text;
     return TDialogAnswer{mrCancel, false, request.EditText};

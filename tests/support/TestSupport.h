@@ -50,8 +50,12 @@ class TScriptedDialogs : public TDialogPresenter {
               std::optional<std::string> editText = std::nullopt);
   // As Expect, and runs an action while the dialog is shown.
   void ExpectAndDo(const std::string& textPart, int modalResult, std::function<void()> whileShown);
+  // A plain message with one of these parts may come or not, when no
+  // scripted dialog names it: it is answered OK.
+  void Allow(const std::string& textPart) { Allowed.push_back(textPart); }
   std::vector<TDialogRequest> Shown;  // every dialog presented, in order
   std::deque<Expected> Script;
+  std::vector<std::string> Allowed;
 };
 
 // A test case's name made of the text's letters and digits, the rest "_".
