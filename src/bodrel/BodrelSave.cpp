@@ -12,6 +12,7 @@
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
+#include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
@@ -333,8 +334,12 @@ bool IOBodrelSave(bool check) {
       ok = false;
     }
   } catch (...) {
+    // The changes stay to be saved, and the user hears that they were not.
     BodrelChanged = true;
     ok = false;
+    const std::string what = IniCurrentExceptionText();
+    LogTrace("Exception while " + OpenBodrelFile + " was saved: " + what);
+    ConfirmError("The bodrel could not be saved:\r\n\r\n" + what);
   }
   return ok;
 }

@@ -1,5 +1,6 @@
 #include "common/Init.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -220,6 +221,24 @@ int ReportEscapedException(const std::string& what) {
 }
 
 }  // namespace
+
+std::string IniCurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an unknown exception";
+  }
+}
+
+void IniEndOnEscapedException(const std::string& running, const std::string& what) {
+  LogTrace("Exception while " + (running.empty() ? std::string("the window's messages were served") : running) +
+           ": " + what);
+  const int code = ReportEscapedException(what);
+  UtilAppTerminate();
+  if (QCoreApplication::instance()) QCoreApplication::exit(code);
+}
 
 int IniRunMessageLoop(const std::function<int()>& loop) {
   try {

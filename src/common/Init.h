@@ -59,5 +59,11 @@ void IniFinalize();
 // to the run log and reported, and the loop counts as failed: the result is
 // then 1, never the loop's own 0.
 int IniRunMessageLoop(const std::function<int()>& loop);
+// An exception that escaped a handler while a long operation pumped the
+// window's messages: written to the run log with what was running, and
+// ended as one escaping the message loop (the report, exit code 1).
+void IniEndOnEscapedException(const std::string& running, const std::string& what);
+// The text of the exception being handled (inside a catch block).
+std::string IniCurrentExceptionText();
 
 }  // namespace drovel

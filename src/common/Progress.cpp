@@ -1,6 +1,7 @@
 #include "common/Progress.h"
 
 #include "common/DoConfirm.h"
+#include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
@@ -130,6 +131,7 @@ void MainProgressBarDone(int owner, bool busy) {
     MainStatusText("");
     if (busy) MainBusyOff();
   } catch (...) {
+    LogTrace("Exception while the progress run ended: " + IniCurrentExceptionText());
   }
 }
 

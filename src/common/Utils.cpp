@@ -23,6 +23,7 @@
 #include <cerrno>
 
 #include "common/DoConfirm.h"
+#include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/PosixFile.h"
@@ -250,6 +251,8 @@ void UtilProcessMessages(bool force) {
     try {
       QCoreApplication::processEvents();
     } catch (...) {
+      // What the status line says is what was running.
+      IniEndOnEscapedException(MainStatusLine, IniCurrentExceptionText());
     }
   }
   --PumpCountdown;
@@ -281,6 +284,7 @@ void CursorResetWait() {
   try {
     MainScreenCursor(CursorDefault);
   } catch (...) {
+    LogTrace("Exception while the cursor was reset: " + IniCurrentExceptionText());
   }
 }
 

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "bodrel/BodrelFiles.h"
 #include "StorageFixture.h"
 #include "common/IniFile.h"
 #include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
+#include "common/RacksSlots.h"
 
 namespace drovel {
 namespace {
@@ -80,6 +82,22 @@ TEST_F(Save, WritesEverySectionInItsPlace) {
   EXPECT_EQ(f.Names[7], "Config");
   EXPECT_EQ(IOBodrelReadConfigText(bodrel), IniSettingsTextWithoutPasswords());
   EXPECT_NE(IOBodrelReadConfigText(bodrel).find("Page=1"), std::string::npos);
+}
+
+// A save that meets an exception says it failed and keeps the changes to
+// be saved; the file stays as it was.
+TEST_F(Save, AnExceptionLeavesTheChangesUnsavedAndSaysSo) {
+  OpenTwo();
+  BodrelChanged = true;
+  ASSERT_TRUE(IOBodrelSave(true));
+  const std::string before = test::ReadFile(bodrel);
+  RacksSlots.RackGenerateRacklist = [](const std::string&) -> TStrList { throw std::runtime_error("rack rebuild failed"); };
+  BodrelChanged = true;
+  test::Dialogs().Expect("Exception occurred when attempting to save to " + bodrel, mrOk);
+  EXPECT_FALSE(IOBodrelSave(true));
+  EXPECT_TRUE(BodrelChanged);
+  EXPECT_EQ(test::ReadFile(bodrel), before);
+  RacksSlots.RackGenerateRacklist = nullptr;
 }
 
 TEST_F(Save, AnUnchangedBodrelIsNotWritten) {

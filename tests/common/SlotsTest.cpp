@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <stdexcept>
 
 #include "TestSupport.h"
@@ -7,8 +9,10 @@
 #include "common/GuideSlots.h"
 #include "common/Init.h"
 #include "common/Logger.h"
+#include "common/Main.h"
 #include "common/RulesSlots.h"
 #include "common/Slots.h"
+#include "common/Utils.h"
 
 namespace drovel {
 namespace {
@@ -50,6 +54,19 @@ TEST(MessageLoop, AnEscapedExceptionIsLoggedReportedAndFails) {
       EXPECT_TRUE(test::RunLogWrote(c.Logged)) << c.Logged;
     }
   }
+}
+
+// An exception escaping a handler while a long operation pumps the
+// window's messages ends the program as one escaping the loop would, and
+// the run log says what was running.
+TEST(MessagePump, AnEscapedExceptionIsReportedAndEndsTheProgram) {
+  LogReset();
+  MainStatusLine = "Sorting the bodrel";
+  QTimer::singleShot(0, [] { throw std::runtime_error("a handler failed"); });
+  test::Dialogs().Expect("could not handle and must close", mrOk);
+  UtilProcessMessages(true);
+  EXPECT_TRUE(test::RunLogWrote("Exception while Sorting the bodrel: a handler failed"));
+  EXPECT_TRUE(UtilAppTerminating());
 }
 
 }  // namespace
