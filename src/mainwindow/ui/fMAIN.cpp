@@ -692,82 +692,170 @@ struct TDetailsNames {
 };
 
 const TDetailsNames BodrelNames = {
-    "TabSheetBodrel", "Bodrel", "PanelBodrelDetails", "SplitterBodrel", "StringGridBodrelWines",
-    "Click on a wine to select it, or right click for menu", 9, 258,
-    "Label20", "Label21", "Label22", "sBodrelRegionLabel",
-    "sFieldBodrelWinery", "sFieldBodrellabel", "sFieldBodrelvariety", "sFieldBodrelRegion",
-    "Winery Name (or wine label name if you are unsure)", "Wine label name", "Wine Variety (eg: Shiraz)",
-    "Wine Region", true,
-    "sBodrelWinery2015", "sBodrelLabel2015", "sBodrelVariety2015", "sBodrelRegion2015",
-    "sFieldBodrelCountry", "LabelBodrelCountry", "Country",
-    "sBodrelVintage", "BodrelVintageSpin", "LabelBodrelVint",
-    "sBodrelBestAt", "BodrelbestSpin", "LabelCellPeak", "When this wine will be at its 'best' (eg: 2015)",
-    "sBodrelValue", "BodrelvalueSpin", "LabelCellValue", "Approximate retail value of this wine",
-    "sBodrelVR", "BodrelVRSpin", "LabelCellMerit",
-    "sBodrelAlc", "SpinBodrelAlc", "LabelBodrelAlc",
-    "sBodrelBottles", "BodrelBottlesSpin", "LabelCellBottles", "0",
-    "sBodrelCases", "BodrelCasesSpin", "LabelCellCases",
-    "sBodrelTotal", "SpinBodrelTotal", "LabelBodrelTotal", "0",
-    "sBodrelBarcode", "EAN Barcode on the bottle", "BodrelBarcodeImage",
-    "Drovel bottles by scanning the Wine tag for this bottle",
-    {"ButtonBodrelRed", "ButtonBodrelWhite", "ButtonBodrelBlush", "ButtonBodrelSparkling", "ButtonBodrelOther"},
-    "LblBodrelWineAge", "BodrelButtonMaturity", "ButtonBodrelConsensus",
-    "PanelBodrelLabel", "BodrelLabelImage", "Label2",
-    "sBodrelOption", "sBodrelOptionEdit", "BodrelDateTimePicker",
-    {"PanelBodrelLine", "PanelBodrelLine2", "PanelBodrelLine3"},
-    "BodrelNotesPages",
-    {{"TabSheetBodrelSearch", "Search"},
-     {"BodrelWineryTabsheet", "Winery"},
-     {"TabSheetBodrelWinemakerNotes", "Winemaker Notes"},
-     {"TabSheetBodrelVarietalNotes", "Varietal Notes"},
-     {"BodrelNotes1TabSheet", "Notes 1"},
-     {"BodrelNotes2TabSheet", "Notes 2"},
-     {"BodrelWineLogTabSheet", "Log"},
-     {"TabsheetBodrelWineryBrowser", "Winery Website"},
-     {"TabSheetBodrelWebSearchResults", "Web Search"}},
-    {"BodrelWineryDetailsMemo", "BodrelWinemakerNotesMemo", "BodrelVarietalNotes", "sBodrelNotes1", "sBodrelNotes2",
-     "MemoBodrelLog"},
-    "sFieldBodrelSearch", "", "ButtonBodrelSearch", "ButtonBodrelClearSearch", "ButtonBodrelSearchAll",
-    "Search All Fields"};
+    .Sheet = "TabSheetBodrel",
+    .Caption = "Bodrel",
+    .Panel = "PanelBodrelDetails",
+    .Splitter = "SplitterBodrel",
+    .Grid = "StringGridBodrelWines",
+    .GridHint = "Click on a wine to select it, or right click for menu",
+    .GridColumns = 9,
+    .PanelHeight = 258,
+    .WineryCaption = "Label20",
+    .LabelCaption = "Label21",
+    .VarietyCaption = "Label22",
+    .RegionCaption = "sBodrelRegionLabel",
+    .Winery = "sFieldBodrelWinery",
+    .Label = "sFieldBodrellabel",
+    .Variety = "sFieldBodrelvariety",
+    .Region = "sFieldBodrelRegion",
+    .WineryHint = "Winery Name (or wine label name if you are unsure)",
+    .LabelHint = "Wine label name",
+    .VarietyHint = "Wine Variety (eg: Shiraz)",
+    .RegionHint = "Wine Region",
+    .SortedWinery = true,
+    .Winery2015 = "sBodrelWinery2015",
+    .Label2015 = "sBodrelLabel2015",
+    .Variety2015 = "sBodrelVariety2015",
+    .Region2015 = "sBodrelRegion2015",
+    .Country = "sFieldBodrelCountry",
+    .CountryCaption = "LabelBodrelCountry",
+    .CountryHint = "Country",
+    .Vintage = "sBodrelVintage",
+    .VintageSpin = "BodrelVintageSpin",
+    .VintageCaption = "LabelBodrelVint",
+    .BestAt = "sBodrelBestAt",
+    .BestAtSpin = "BodrelbestSpin",
+    .BestAtCaption = "LabelCellPeak",
+    .BestAtHint = "When this wine will be at its 'best' (eg: 2015)",
+    .Value = "sBodrelValue",
+    .ValueSpin = "BodrelvalueSpin",
+    .ValueCaption = "LabelCellValue",
+    .ValueHint = "Approximate retail value of this wine",
+    .Merit = "sBodrelVR",
+    .MeritSpin = "BodrelVRSpin",
+    .MeritCaption = "LabelCellMerit",
+    .Alcohol = "sBodrelAlc",
+    .AlcoholSpin = "SpinBodrelAlc",
+    .AlcoholCaption = "LabelBodrelAlc",
+    .Bottles = "sBodrelBottles",
+    .BottlesSpin = "BodrelBottlesSpin",
+    .BottlesCaption = "LabelCellBottles",
+    .BottlesText = "0",
+    .Cases = "sBodrelCases",
+    .CasesSpin = "BodrelCasesSpin",
+    .CasesCaption = "LabelCellCases",
+    .Total = "sBodrelTotal",
+    .TotalSpin = "SpinBodrelTotal",
+    .TotalCaption = "LabelBodrelTotal",
+    .TotalText = "0",
+    .Barcode = "sBodrelBarcode",
+    .BarcodeHint = "EAN Barcode on the bottle",
+    .BarcodeImage = "BodrelBarcodeImage",
+    .BarcodeImageHint = "Drovel bottles by scanning the Wine tag for this bottle",
+    .TypeButtons = {"ButtonBodrelRed", "ButtonBodrelWhite", "ButtonBodrelBlush", "ButtonBodrelSparkling", "ButtonBodrelOther"},
+    .Maturity = "LblBodrelWineAge",
+    .MaturityButton = "BodrelButtonMaturity",
+    .ConsensusButton = "ButtonBodrelConsensus",
+    .LabelPanel = "PanelBodrelLabel",
+    .LabelImage = "BodrelLabelImage",
+    .Copyright = "Label2",
+    .OptionPrefix = "sBodrelOption",
+    .OptionEditPrefix = "sBodrelOptionEdit",
+    .DatePickerPrefix = "BodrelDateTimePicker",
+    .Lines = {"PanelBodrelLine", "PanelBodrelLine2", "PanelBodrelLine3"},
+    .NotesPages = "BodrelNotesPages",
+    .NotesTabs = {{"TabSheetBodrelSearch", "Search"}, {"BodrelWineryTabsheet", "Winery"}, {"TabSheetBodrelWinemakerNotes", "Winemaker Notes"}, {"TabSheetBodrelVarietalNotes", "Varietal Notes"}, {"BodrelNotes1TabSheet", "Notes 1"}, {"BodrelNotes2TabSheet", "Notes 2"}, {"BodrelWineLogTabSheet", "Log"}, {"TabsheetBodrelWineryBrowser", "Winery Website"}, {"TabSheetBodrelWebSearchResults", "Web Search"}},
+    .NotesEditors = {"BodrelWineryDetailsMemo", "BodrelWinemakerNotesMemo", "BodrelVarietalNotes", "sBodrelNotes1", "sBodrelNotes2", "MemoBodrelLog"},
+    .SearchEdit = "sFieldBodrelSearch",
+    .SearchEditHint = "",
+    .SearchButton = "ButtonBodrelSearch",
+    .ClearSearchButton = "ButtonBodrelClearSearch",
+    .SearchAllButton = "ButtonBodrelSearchAll",
+    .SearchAllCaption = "Search All Fields",
+};
 
 const TDetailsNames AddWineNames = {
-    "TabSheetAddWine", "Add Wine", "PanelAddWineDetails", "SplitterAddWine", "StringGridAddWineWines",
-    "Click on the wine to select it, or right click for menu", 8, 260,
-    "LabelRefWinery", "LabelRefLabel", "LblAddWineVariety", "LabelRefRegion",
-    "sAddWineWinery", "sAddWineLabel", "sAddWineVariety", "sAddWineRegion",
-    "Winery Name or Wine Producer", "Wine label name (eg: Reserve Shiraz)", "Wine Varietal (eg: Shiraz)",
-    "Wine Region (eg: AUS SA Barossa Valley)", false,
-    "sAddWineWinery2015", "sAddWineLabel2015", "sAddWineVariety2015", "sAddWineRegion2015",
-    "sAddWineCountry", "LabelAddwineCountry", "Country database",
-    "sAddWineVintage", "SpinAddWineVintage", "LabelAddwineVintage",
-    "sAddWineBestAt", "SpinAddWineBestAt", "LabelAddwinePeak", "When this wine will be at its 'best' (eg: 2005)",
-    "sAddWineValue", "SpinAddWineValue", "LabelAddwineValue", "Approximate retail value of this wine (eg: $200)",
-    "sAddWineMerit", "SpinAddWineVintageRating", "LabelAddwineMerit",
-    "sAddWineAlc", "SpinAddWineAlc", "LabelAddWineAlc",
-    "sAddWineBottles", "SpinAddWineBottles", "LabelRefBottles", "1",
-    "sAddWineCases", "SpinAddWineCartons", "LabelRefCase",
-    "sAddWineTotal", "SpinAddWineTotal", "LabelRefStock", "1",
-    "sAddwineBarcode", "Barcode printed on the label (Limited data available)", "AddWineBarcodeImage",
-    "Add wines using the EAN Barcode on the bottle",
-    {"ButtonAddWineRed", "ButtonAddWineWhite", "ButtonAddWineBlush", "ButtonAddWineSparkling", "ButtonAddWineOther"},
-    "LblAddWineWineAge", "ButtonAddwineMaturity", "ButtonAddwineConsensus",
-    "PanelAddWIneLabel", "AddWineLabelImage", "CopyrightAddWine",
-    "sAddWineOption", "sAddWineOptionEdit", "AddWineDateTimePicker",
-    {"PanelAddWineLine1", "PanelAddWineLine2", "PanelAddWineLine3"},
-    "AddWineNotesPages",
-    {{"TabSheetAddWineSearch", "Search"},
-     {"AddWineWineryTabSheet", "Winery"},
-     {"AddWineWinamekerTabSheet", "Winemaker Notes"},
-     {"TabSheetAddWineVarietalNotes", "Varietal Notes"},
-     {"AddWineNotes1Tabsheet", "Notes 1"},
-     {"AddWineNotes2Tabsheet", "Notes 2"},
-     {"TabsheetAddwineWineryBrowser", "Winery Website"},
-     {"TabSheetAddwineSearchResults", "Web Search"},
-     {nullptr, nullptr}},
-    {"AddWineWineryDetails", "AddWineWinemakerNotes", "AddWineVarietalNotes", "AddWineNotes1", "AddWineNotes2",
-     nullptr},
-    "sFieldAddWineSearch", "Scan barcode or enter parts(s) of wine name separated by spaces", "ButtonAddWineSearch",
-    "ButtonAddWineClearSearch", "ButtonAddWineSearchAll", "Search All Countries"};
+    .Sheet = "TabSheetAddWine",
+    .Caption = "Add Wine",
+    .Panel = "PanelAddWineDetails",
+    .Splitter = "SplitterAddWine",
+    .Grid = "StringGridAddWineWines",
+    .GridHint = "Click on the wine to select it, or right click for menu",
+    .GridColumns = 8,
+    .PanelHeight = 260,
+    .WineryCaption = "LabelRefWinery",
+    .LabelCaption = "LabelRefLabel",
+    .VarietyCaption = "LblAddWineVariety",
+    .RegionCaption = "LabelRefRegion",
+    .Winery = "sAddWineWinery",
+    .Label = "sAddWineLabel",
+    .Variety = "sAddWineVariety",
+    .Region = "sAddWineRegion",
+    .WineryHint = "Winery Name or Wine Producer",
+    .LabelHint = "Wine label name (eg: Reserve Shiraz)",
+    .VarietyHint = "Wine Varietal (eg: Shiraz)",
+    .RegionHint = "Wine Region (eg: AUS SA Barossa Valley)",
+    .SortedWinery = false,
+    .Winery2015 = "sAddWineWinery2015",
+    .Label2015 = "sAddWineLabel2015",
+    .Variety2015 = "sAddWineVariety2015",
+    .Region2015 = "sAddWineRegion2015",
+    .Country = "sAddWineCountry",
+    .CountryCaption = "LabelAddwineCountry",
+    .CountryHint = "Country database",
+    .Vintage = "sAddWineVintage",
+    .VintageSpin = "SpinAddWineVintage",
+    .VintageCaption = "LabelAddwineVintage",
+    .BestAt = "sAddWineBestAt",
+    .BestAtSpin = "SpinAddWineBestAt",
+    .BestAtCaption = "LabelAddwinePeak",
+    .BestAtHint = "When this wine will be at its 'best' (eg: 2005)",
+    .Value = "sAddWineValue",
+    .ValueSpin = "SpinAddWineValue",
+    .ValueCaption = "LabelAddwineValue",
+    .ValueHint = "Approximate retail value of this wine (eg: $200)",
+    .Merit = "sAddWineMerit",
+    .MeritSpin = "SpinAddWineVintageRating",
+    .MeritCaption = "LabelAddwineMerit",
+    .Alcohol = "sAddWineAlc",
+    .AlcoholSpin = "SpinAddWineAlc",
+    .AlcoholCaption = "LabelAddWineAlc",
+    .Bottles = "sAddWineBottles",
+    .BottlesSpin = "SpinAddWineBottles",
+    .BottlesCaption = "LabelRefBottles",
+    .BottlesText = "1",
+    .Cases = "sAddWineCases",
+    .CasesSpin = "SpinAddWineCartons",
+    .CasesCaption = "LabelRefCase",
+    .Total = "sAddWineTotal",
+    .TotalSpin = "SpinAddWineTotal",
+    .TotalCaption = "LabelRefStock",
+    .TotalText = "1",
+    .Barcode = "sAddwineBarcode",
+    .BarcodeHint = "Barcode printed on the label (Limited data available)",
+    .BarcodeImage = "AddWineBarcodeImage",
+    .BarcodeImageHint = "Add wines using the EAN Barcode on the bottle",
+    .TypeButtons = {"ButtonAddWineRed", "ButtonAddWineWhite", "ButtonAddWineBlush", "ButtonAddWineSparkling", "ButtonAddWineOther"},
+    .Maturity = "LblAddWineWineAge",
+    .MaturityButton = "ButtonAddwineMaturity",
+    .ConsensusButton = "ButtonAddwineConsensus",
+    .LabelPanel = "PanelAddWIneLabel",
+    .LabelImage = "AddWineLabelImage",
+    .Copyright = "CopyrightAddWine",
+    .OptionPrefix = "sAddWineOption",
+    .OptionEditPrefix = "sAddWineOptionEdit",
+    .DatePickerPrefix = "AddWineDateTimePicker",
+    .Lines = {"PanelAddWineLine1", "PanelAddWineLine2", "PanelAddWineLine3"},
+    .NotesPages = "AddWineNotesPages",
+    .NotesTabs = {{"TabSheetAddWineSearch", "Search"}, {"AddWineWineryTabSheet", "Winery"}, {"AddWineWinamekerTabSheet", "Winemaker Notes"}, {"TabSheetAddWineVarietalNotes", "Varietal Notes"}, {"AddWineNotes1Tabsheet", "Notes 1"}, {"AddWineNotes2Tabsheet", "Notes 2"}, {"TabsheetAddwineWineryBrowser", "Winery Website"}, {"TabSheetAddwineSearchResults", "Web Search"}, {nullptr, nullptr}},
+    .NotesEditors = {"AddWineWineryDetails", "AddWineWinemakerNotes", "AddWineVarietalNotes", "AddWineNotes1", "AddWineNotes2", nullptr},
+    .SearchEdit = "sFieldAddWineSearch",
+    .SearchEditHint = "Scan barcode or enter parts(s) of wine name separated by spaces",
+    .SearchButton = "ButtonAddWineSearch",
+    .ClearSearchButton = "ButtonAddWineClearSearch",
+    .SearchAllButton = "ButtonAddWineSearchAll",
+    .SearchAllCaption = "Search All Countries",
+};
 
 const char* const TypeGlyphs[5] = {"Red", "White", "Blush", "Sparkling", "Other"};
 const char* const TypeHints[5] = {"Red Wine", "White Wine", "Ros\xC3\xA9 or Blush Wine", "Sparkling Wine",
@@ -778,36 +866,37 @@ const char* const NotesHints[6] = {"Winery Details", "Winemaker Notes from the D
 
 }  // namespace
 
-void TMainForm::BuildDetailsPage(int page) {
-  const TDetailsNames& n = page == 1 ? BodrelNames : AddWineNames;
-  TDetailsControls& d = page == 1 ? BodrelDetails : AddWineDetails;
-  const bool bodrel = page == 1;
+namespace {
 
-  auto* sheet = Make<QWidget>(nullptr, n.Sheet);
-  auto* v = new QVBoxLayout(sheet);
-  v->setContentsMargins(2, 2, 2, 2);
-  d.Splitter = Make<QSplitter>(sheet, n.Splitter);
-  d.Splitter->setOrientation(Qt::Vertical);
-  d.Splitter->setHandleWidth(5);
-  d.Splitter->setChildrenCollapsible(false);
-  d.Splitter->setToolTip("Drag up or down to see fewer or more fields");
-  d.Splitter->installEventFilter(this);
-  d.Panel = Make<QFrame>(nullptr, n.Panel);
-  d.Panel->setMinimumHeight(65);
-  d.Panel->setMouseTracking(true);
-  d.Panel->installEventFilter(this);
+// One details panel being built: its names, its controls and the grid of
+// its fields.
+struct TDetailsBuild {
+  const TDetailsNames& n;
+  TDetailsControls& d;
+  QWidget* f;  // the fields' widget
+  QGridLayout* grid;
+  bool bodrel;
+};
 
-  // The fields keep their own size at the panel's top left; a lower panel
-  // shows fewer of them.
-  d.Fields = Make<QWidget>(d.Panel, QString(n.Panel) + "Fields");
-  d.Fields->setMouseTracking(true);
-  auto* grid = new QGridLayout(d.Fields);
-  grid->setContentsMargins(4, 4, 4, 2);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(3);
-  QWidget* f = d.Fields;
+// A number box with its caption and spin button at a place of the grid.
+QLabel* NumberPlace(TDetailsBuild& b, int row, int column, const char* captionName, const QString& caption,
+                    QLineEdit*& edit, const char* editName, const char* text, int maxLength, const QString& hint,
+                    TSpinButton*& spin, const char* spinName) {
+  QLabel* label = Caption(b.f, captionName, caption);
+  edit = Edit(b.f, editName, text, maxLength, hint, 56);
+  spin = Spin(b.f, spinName);
+  b.grid->addWidget(label, row, column);
+  b.grid->addWidget(WithSpin(b.f, edit, spin), row, column + 1);
+  return label;
+}
 
-  // Names: the combo box and its look-up edit share one place.
+// Names and country, the first column.
+void BuildDetailsNames(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  QWidget* f = b.f;
+  QGridLayout* grid = b.grid;
+  // The combo box and its look-up edit share one place.
   auto namePlace = [&](int row, QLabel* label, TMainCombo*& combo, const char* comboName, const char* hint,
                        bool sorted, TLookupEdit*& lookup, const char* lookupName) {
     combo = Combo(f, comboName, hint, 79, sorted);
@@ -836,25 +925,20 @@ void TMainForm::BuildDetailsPage(int page) {
   grid->addWidget(d.CountryCaption, 4, 0);
   grid->addWidget(d.Country, 4, 1);
 
-  d.Lines[0] = LinePanel(f, n.Lines[0]);
-  grid->addWidget(d.Lines[0], 0, 2, 5, 1);
+}
 
-  // Values of the wine.
-  auto numberPlace = [&](int row, int column, const char* captionName, const QString& caption, QLineEdit*& edit,
-                         const char* editName, const char* text, int maxLength, const QString& hint,
-                         TSpinButton*& spin, const char* spinName) -> QLabel* {
-    QLabel* label = Caption(f, captionName, caption);
-    edit = Edit(f, editName, text, maxLength, hint, 56);
-    spin = Spin(f, spinName);
-    grid->addWidget(label, row, column);
-    grid->addWidget(WithSpin(f, edit, spin), row, column + 1);
-    return label;
-  };
-  d.ValueCaptions[0] = numberPlace(0, 3, n.VintageCaption, "Vintage", d.Vintage, n.Vintage, "", 4,
+// Values of the wine, the second column.
+void BuildDetailsValues(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  QWidget* f = b.f;
+  QGridLayout* grid = b.grid;
+  const bool bodrel = b.bodrel;
+  d.ValueCaptions[0] = NumberPlace(b, 0, 3, n.VintageCaption, "Vintage", d.Vintage, n.Vintage, "", 4,
                                    "The vintage of this wine (eg: 1990)", d.VintageSpin, n.VintageSpin);
-  d.ValueCaptions[1] = numberPlace(1, 3, n.BestAtCaption, "Peak", d.BestAt, n.BestAt, "", 4, n.BestAtHint,
+  d.ValueCaptions[1] = NumberPlace(b, 1, 3, n.BestAtCaption, "Peak", d.BestAt, n.BestAt, "", 4, n.BestAtHint,
                                    d.BestAtSpin, n.BestAtSpin);
-  d.ValueCaptions[2] = numberPlace(2, 3, n.ValueCaption, "Value Guide", d.Value, n.Value, "", 7, n.ValueHint,
+  d.ValueCaptions[2] = NumberPlace(b, 2, 3, n.ValueCaption, "Value Guide", d.Value, n.Value, "", 7, n.ValueHint,
                                    d.ValueSpin, n.ValueSpin);
   {
     d.MeritCaption = Link(f, n.MeritCaption, "Merit");
@@ -869,22 +953,27 @@ void TMainForm::BuildDetailsPage(int page) {
     grid->addWidget(WithSpin(f, d.Merit, d.MeritSpin), 3, 4);
     d.ValueCaptions[4] = d.MeritCaption;
   }
-  d.ValueCaptions[3] = numberPlace(4, 3, n.AlcoholCaption, "% Alcohol", d.Alcohol, n.Alcohol, "", 7, "",
+  d.ValueCaptions[3] = NumberPlace(b, 4, 3, n.AlcoholCaption, "% Alcohol", d.Alcohol, n.Alcohol, "", 7, "",
                                    d.AlcoholSpin, n.AlcoholSpin);
 
-  d.Lines[1] = LinePanel(f, n.Lines[1]);
-  grid->addWidget(d.Lines[1], 0, 5, 5, 1);
+}
 
-  // Stock of the wine.
-  numberPlace(0, 6, n.BottlesCaption, "Bottles", d.Bottles, n.Bottles, n.BottlesText, 4, "", d.BottlesSpin,
+// Stock of the wine, its barcode and (Bodrel page) its tag, the third column.
+void BuildDetailsStock(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  QWidget* f = b.f;
+  QGridLayout* grid = b.grid;
+  const bool bodrel = b.bodrel;
+  NumberPlace(b, 0, 6, n.BottlesCaption, "Bottles", d.Bottles, n.Bottles, n.BottlesText, 4, "", d.BottlesSpin,
               n.BottlesSpin);
   const QString caseHint = "Set the total to an even number of cases";
-  numberPlace(1, 6, n.CasesCaption, "Cases", d.Cases, n.Cases, "0", 4, bodrel ? caseHint : QString(), d.CasesSpin,
+  NumberPlace(b, 1, 6, n.CasesCaption, "Cases", d.Cases, n.Cases, "0", 4, bodrel ? caseHint : QString(), d.CasesSpin,
               n.CasesSpin);
   d.CasesSpin->setToolTip(caseHint);
   // One digit more than a record may hold, so that too many is said rather
   // than cut off while typing.
-  numberPlace(2, 6, n.TotalCaption, "Total Bottles", d.Total, n.Total, n.TotalText, 5, "", d.TotalSpin,
+  NumberPlace(b, 2, 6, n.TotalCaption, "Total Bottles", d.Total, n.Total, n.TotalText, 5, "", d.TotalSpin,
               n.TotalSpin);
   {
     grid->addWidget(Caption(f, bodrel ? "LabelBodrelBarcode" : "LabelAddWineBarcode", "Barcode"), 3, 6);
@@ -914,8 +1003,13 @@ void TMainForm::BuildDetailsPage(int page) {
     grid->addWidget(d.Tag, 4, 7);
   }
 
+}
+
+void BuildDetailsLabelPicture(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
   // Label picture, right of the fields.
-  d.LabelPanel = Make<QFrame>(f, n.LabelPanel);
+  d.LabelPanel = Make<QFrame>(b.f, n.LabelPanel);
   d.LabelPanel->setFrameShape(QFrame::StyledPanel);
   d.LabelPanel->setFixedSize(96, 120);
   auto* labelLayout = new QVBoxLayout(d.LabelPanel);
@@ -924,9 +1018,17 @@ void TMainForm::BuildDetailsPage(int page) {
   d.LabelImage->setAlignment(Qt::AlignCenter);
   d.LabelImage->setScaledContents(false);
   labelLayout->addWidget(d.LabelImage);
-  grid->addWidget(d.LabelPanel, 0, 8, 5, 1, Qt::AlignTop);
-  if (bodrel) d.LabelPanel->hide();
+  b.grid->addWidget(d.LabelPanel, 0, 8, 5, 1, Qt::AlignTop);
+  if (b.bodrel) d.LabelPanel->hide();
 
+}
+
+void BuildDetailsTypes(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  QWidget* f = b.f;
+  QGridLayout* grid = b.grid;
+  const bool bodrel = b.bodrel;
   // Wine type, maturity and consensus.
   {
     auto* box = new QWidget(f);
@@ -958,6 +1060,14 @@ void TMainForm::BuildDetailsPage(int page) {
     grid->addWidget(box, 5, 0, 1, 9);
   }
 
+}
+
+void BuildDetailsOptions(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  QWidget* f = b.f;
+  QGridLayout* grid = b.grid;
+  const bool bodrel = b.bodrel;
   // The twelve option places, three a row; each holds a caption and three
   // editors at one spot, of which the place shows one.
   {
@@ -991,17 +1101,13 @@ void TMainForm::BuildDetailsPage(int page) {
     grid->addWidget(options, 6, 0, 1, 9);
   }
 
-  d.Copyright = Link(f, n.Copyright, "Drovel wine guide");
-  QFont small = d.Copyright->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  d.Copyright->setFont(small);
-  grid->addWidget(d.Copyright, 7, 0, 1, 9);
-  grid->setRowStretch(8, 1);
-  d.Fields->setFixedSize(grid->sizeHint());
+}
 
-  d.Lines[2] = LinePanel(d.Panel, n.Lines[2]);
-
-  // Notes pages right of the fields.
+// Notes pages right of the fields.
+void BuildDetailsNotes(TDetailsBuild& b) {
+  const TDetailsNames& n = b.n;
+  TDetailsControls& d = b.d;
+  const bool bodrel = b.bodrel;
   d.NotesPages = Make<QTabWidget>(d.Panel, n.NotesPages);
   d.NotesPages->setUsesScrollButtons(true);
   d.NotesPages->tabBar()->setMouseTracking(true);
@@ -1041,6 +1147,64 @@ void TMainForm::BuildDetailsPage(int page) {
     }
     d.NotesPages->addTab(tab, n.NotesTabs[t][1]);
   }
+
+}
+
+}  // namespace
+
+void TMainForm::BuildDetailsPage(int page) {
+  const TDetailsNames& n = page == 1 ? BodrelNames : AddWineNames;
+  TDetailsControls& d = page == 1 ? BodrelDetails : AddWineDetails;
+  const bool bodrel = page == 1;
+
+  auto* sheet = Make<QWidget>(nullptr, n.Sheet);
+  auto* v = new QVBoxLayout(sheet);
+  v->setContentsMargins(2, 2, 2, 2);
+  d.Splitter = Make<QSplitter>(sheet, n.Splitter);
+  d.Splitter->setOrientation(Qt::Vertical);
+  d.Splitter->setHandleWidth(5);
+  d.Splitter->setChildrenCollapsible(false);
+  d.Splitter->setToolTip("Drag up or down to see fewer or more fields");
+  d.Splitter->installEventFilter(this);
+  d.Panel = Make<QFrame>(nullptr, n.Panel);
+  d.Panel->setMinimumHeight(65);
+  d.Panel->setMouseTracking(true);
+  d.Panel->installEventFilter(this);
+
+  // The fields keep their own size at the panel's top left; a lower panel
+  // shows fewer of them.
+  d.Fields = Make<QWidget>(d.Panel, QString(n.Panel) + "Fields");
+  d.Fields->setMouseTracking(true);
+  auto* grid = new QGridLayout(d.Fields);
+  grid->setContentsMargins(4, 4, 4, 2);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(3);
+  QWidget* f = d.Fields;
+
+  TDetailsBuild build{n, d, f, grid, bodrel};
+  BuildDetailsNames(build);
+  d.Lines[0] = LinePanel(f, n.Lines[0]);
+  grid->addWidget(d.Lines[0], 0, 2, 5, 1);
+
+  BuildDetailsValues(build);
+  d.Lines[1] = LinePanel(f, n.Lines[1]);
+  grid->addWidget(d.Lines[1], 0, 5, 5, 1);
+
+  BuildDetailsStock(build);
+  BuildDetailsLabelPicture(build);
+  BuildDetailsTypes(build);
+  BuildDetailsOptions(build);
+  d.Copyright = Link(f, n.Copyright, "Drovel wine guide");
+  QFont small = d.Copyright->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  d.Copyright->setFont(small);
+  grid->addWidget(d.Copyright, 7, 0, 1, 9);
+  grid->setRowStretch(8, 1);
+  d.Fields->setFixedSize(grid->sizeHint());
+
+  d.Lines[2] = LinePanel(d.Panel, n.Lines[2]);
+
+  BuildDetailsNotes(build);
 
   TWineGrid& logic = bodrel ? MainBodrelGrid() : MainAddWineGrid();
   if (!bodrel) logic.SetDefaultColWidth(40);
@@ -1325,11 +1489,20 @@ void TMainForm::WireGrid(TWineGridView* grid, int page) {
 }
 
 void TMainForm::WireDetailsEvents() {
+  WireDetailsKeys();
+  WireDetailsChanges();
+  WireDetailsQuantities();
+  WireDetailsOptions();
+  WireDetailsCursors();
+  WireDetailsButtons();
+  WireDetailsNotes();
+  WireDetailsSearch();
+}
+
+// Keys in the boxes, and the Add Wine names picked or completed, ask for a display.
+void TMainForm::WireDetailsKeys() {
   TDetailsControls& b = BodrelDetails;
   TDetailsControls& a = AddWineDetails;
-
-  // Keys in the page boxes ask for a display, but not in the Bodrel page's
-  // option look-up edits or the search boxes.
   for (TDetailsControls* d : {&b, &a}) {
     std::vector<QWidget*> boxes = {d->Winery,  d->Label,  d->Variety, d->Region, d->Winery2015, d->Label2015,
                                    d->Variety2015, d->Region2015, d->Country, d->Vintage, d->BestAt, d->Value,
@@ -1352,8 +1525,12 @@ void TMainForm::WireDetailsEvents() {
     connect(c, &QComboBox::activated, this, [](int) { DoMainMainDefaultKeyUpRestartDisplay(); });
     connect(c, &TMainCombo::ProposalAccepted, this, [] { DoMainMainDefaultKeyUpRestartDisplay(); });
   }
+}
 
-  // Bodrel page: changes of the shown record.
+// Changes of the shown record and of the boxes with routines of their own.
+void TMainForm::WireDetailsChanges() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   auto changed = [](QObject* sender) { return [name = NameOf(sender)] { DoMainBodrelDetailsChanged(name, -1); }; };
   for (int i = 0; i < 12; ++i) {
     connect(b.OptionEdit[i], &QLineEdit::textChanged, this, changed(b.OptionEdit[i]));
@@ -1398,8 +1575,12 @@ void TMainForm::WireDetailsEvents() {
   b.Tag->OnDropDown = [] { DoMainsBodrelTagDropDown(); };
   On(b.Tag, QEvent::KeyPress, KeyPress(DoMainsBodrelTagKeyPress));
   OnEvent(b.Tag, QEvent::FocusOut, [] { DoMainsBodrelTagExit(); });
+}
 
-  // Quantities.
+// Quantities, years and the spin buttons.
+void TMainForm::WireDetailsQuantities() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   OnEvent(b.Bottles, QEvent::FocusOut, [] { DoMainsBodrelBottlesExit(); });
   OnEvent(b.Cases, QEvent::FocusOut, [] { DoMainsBodrelCasesExit(); });
   OnEvent(b.Total, QEvent::FocusOut, [] { DoMainsBodrelTotalExit(); });
@@ -1413,8 +1594,12 @@ void TMainForm::WireDetailsEvents() {
   connect(ControlAs<TSpinButton>(#name), &TSpinButton::DownClick, this, [] { DoMain##name##DownClick(); });
   DROVEL_MAIN_SPIN_BUTTONS(DROVEL_WIRE_SPIN)
 #undef DROVEL_WIRE_SPIN
+}
 
-  // Option places.
+// The option places: date pickers, drop-downs and captions.
+void TMainForm::WireDetailsOptions() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
 #define DROVEL_WIRE_OPTION(n)                                                                                  \
   connect(b.DatePicker[n], &TDatePicker::Changed, this, [] { DoMainBodrelDateTimePicker##n##Change(); });      \
   connect(b.DatePicker[n], &TDatePicker::Entered, this, [] { DoMainBodrelDateTimePicker##n##Enter(); });       \
@@ -1426,8 +1611,12 @@ void TMainForm::WireDetailsEvents() {
   connect(a.OptionLabel[n], &TClickLabel::Clicked, this, [] { DoMainsAddWineOption##n##LabelClick(); });
   DROVEL_MAIN_OPTION_PLACES(DROVEL_WIRE_OPTION)
 #undef DROVEL_WIRE_OPTION
+}
 
-  // Cursor over links and the other page controls.
+// The cursor over links and the other page controls.
+void TMainForm::WireDetailsCursors() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   std::vector<QWidget*> links = {b.BarcodeImage, b.LabelImage, a.LabelImage, b.Copyright, a.Copyright};
   for (int i = 0; i < 12; ++i) {
     links.push_back(b.OptionLabel[i]);
@@ -1454,8 +1643,12 @@ void TMainForm::WireDetailsEvents() {
     w->setMouseTracking(true);
     OnEvent(w, QEvent::MouseMove, [] { DoMainDefaultMouseMove(); });
   }
+}
 
-  // Type buttons, captions, pictures.
+// Type buttons, captions and pictures.
+void TMainForm::WireDetailsButtons() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   connect(b.TypeButtons[0], &QToolButton::clicked, this, [] { DoMainButtonBodrelRedClick(); });
   connect(b.TypeButtons[1], &QToolButton::clicked, this, [] { DoMainButtonBodrelWhiteClick(); });
   connect(b.TypeButtons[2], &QToolButton::clicked, this, [] { DoMainButtonBodrelBlushClick(); });
@@ -1487,8 +1680,12 @@ void TMainForm::WireDetailsEvents() {
     connect(c, &TClickLabel::Clicked, this, [] { DoMainCopyrightAddWineClick(); });
   }
   connect(b.WineryCaption, &TClickLabel::Clicked, this, [] { DoMainLabel20Click(); });
+}
 
-  // Notes pages.
+// The notes pages.
+void TMainForm::WireDetailsNotes() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   connect(b.NotesPages, &QTabWidget::currentChanged, this, [](int) { DoMainBodrelNotesPagesChange(); });
   connect(a.NotesPages, &QTabWidget::currentChanged, this, [](int) { DoMainAddWineNotesPagesChange(); });
   OnEvent(b.NotesPages->tabBar(), QEvent::MouseMove, [] { DoMainBodrelNotesPagesMouseMove(); });
@@ -1508,8 +1705,12 @@ void TMainForm::WireDetailsEvents() {
   OnEvent(b.VarietalNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainBodrelVarietalNotesMouseDown(); });
   OnEvent(a.VarietalNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainAddWineVarietalNotesMouseDown(); });
   OnEvent(a.WineryDetails, QEvent::FocusOut, [] { DoMainAddWineWineryDetailsExit(); });
+}
 
-  // Search boxes of the pages.
+// The search boxes of the pages.
+void TMainForm::WireDetailsSearch() {
+  TDetailsControls& b = BodrelDetails;
+  TDetailsControls& a = AddWineDetails;
   connect(b.SearchEdit, &QLineEdit::textChanged, this, [] { DoMainsFieldBodrelSearchChange(); });
   On(b.SearchEdit, QEvent::KeyPress, KeyPress(DoMainsFieldBodrelSearchKeyPress));
   connect(b.SearchButton, &QPushButton::clicked, this, [] { DoMainButtonBodrelSearchClick("ButtonBodrelSearch", false); });

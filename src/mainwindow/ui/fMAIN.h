@@ -232,6 +232,14 @@ class TMainForm : public QMainWindow {
   void BuildDialogs();
   void WireEvents();
   void WireDetailsEvents();
+  void WireDetailsKeys();
+  void WireDetailsChanges();
+  void WireDetailsQuantities();
+  void WireDetailsOptions();
+  void WireDetailsCursors();
+  void WireDetailsButtons();
+  void WireDetailsNotes();
+  void WireDetailsSearch();
   void WireGrid(TWineGridView* grid, int page);
   // Calls the routine when the object receives an event of the type.
   void On(QObject* target, int eventType, std::function<bool(QEvent*)> routine);
