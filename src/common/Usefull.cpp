@@ -665,9 +665,10 @@ std::string StrNumberToLocale(const std::string& text) {
 std::string StrExpandExponent(const std::string& text) {
   size_t e = text.find_first_of("Ee");
   if (e == std::string::npos || e == 0) return text;
-  std::string dot = StrNumberToDot(StrTrim(text));
   double v = 0;
-  if (!ParseNumber(dot, v, false) || !std::isfinite(v)) return dot;
+  // Only a number is rewritten: the field is also typed into letter by
+  // letter, and a name must keep its blanks and its own form.
+  if (!ParseNumber(StrNumberToDot(StrTrim(text)), v, false) || !std::isfinite(v)) return text;
   return StrTrim(FixedDot(v, 0));
 }
 

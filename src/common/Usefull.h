@@ -115,6 +115,8 @@ double StrToFloatLenient(const std::string& text);
 
 std::string StrNumberToDot(const std::string& text);
 std::string StrNumberToLocale(const std::string& text);
+// A number in exponent form written out in full ("5.01E+12" gives
+// "5010000000000"); any other text is returned as it is.
 std::string StrExpandExponent(const std::string& text);
 std::string StrInchToMm(const std::string& text);
 std::string StrMmToInch(const std::string& text);
