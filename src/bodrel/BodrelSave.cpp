@@ -151,7 +151,7 @@ void IOBodrelUploadToWeb(const std::string& file) {
 bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
-  const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelFileWithExt("") : target;
+  const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelBaseName("") + ".bxt" : target;
   // The open bodrel's own file and its log's new entries are one commit.
   const bool ownFile = !fullLog && BodrelIsOpen && IOBodrelSameFile(file, CurrentBodrel());
   auto notWritten = [&](int cause) {

@@ -68,9 +68,12 @@ class SaveCommit : public HomeBodrelTest, public ::testing::WithParamInterface<T
   std::string LogFile() const { return BodrelsFolder + "Home.log"; }
 
 
+  // The bodrel, its log and their commit's companions; not the backup that a
+  // rewrite of the log leaves beside it.
   TFiles Files() const {
     TFiles files;
     for (const std::string& name : FileListFolder(BodrelsFolder)) {
+      if (name.starts_with("Backup of ")) continue;
       if (name.ends_with("Home.bxt") || name.ends_with("Home.log")) files[name] = ReadFile(BodrelsFolder + name);
     }
     return files;
