@@ -112,6 +112,9 @@ uint32_t StrToCardinal(const std::string& text);
 int16_t StrToSmallInt(const std::string& text);
 int64_t StrToInt64Lenient(const std::string& text);
 double StrToFloatLenient(const std::string& text);
+// Whether the text reads as a number the way StrToFloatLenient reads it
+// ("0" does, "abc" does not); the number in value.
+bool StrReadsAsFloat(const std::string& text, double& value);
 
 std::string StrNumberToDot(const std::string& text);
 std::string StrNumberToLocale(const std::string& text);
