@@ -209,7 +209,9 @@ TEST_F(FileSort, PerBottleOrderListsEachBottleAndRecordsWithoutBottlesOnce) {
   TBodrel work = BlankBodrel;
   TStrList order;
   IOBodrelBuildSortOrder(std::string(), work, true, order, " ", Key(4));
-  EXPECT_EQ(order, (TStrList{"2,", "1,0", "1,1"}));
+  EXPECT_EQ(order, (TStrList{"0002,", "0001,0000", "0001,0001"}));
+  IOBodrelBuildSortOrder(std::string(), work, false, order, "R", Key(4));
+  EXPECT_EQ(order, (TStrList{"0001", "0002"}));
 }
 
 TEST_F(FileSort, TheAccessOrderVisitsSortedRecordsWithoutMovingThemUntilReset) {
