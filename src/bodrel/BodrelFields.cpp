@@ -307,7 +307,8 @@ std::string RawField(const std::string& file, const TBodrel& r, int id, int bott
     case 53: return blanked(AlcoholText(w.Alcohol));
     case 104: case 179: return AlcoholText(w.Alcohol);
     case 14: return blanked(IOBodrelTypeName("", w.TypeBits));
-    case 71: case 175: return blanked(RefWineTypeLetter(w.TypeBits));
+    case 71: return blanked(RefWineTypeLetter(w.TypeBits));
+    case 175: return blanked(IOBodrelStoredTypeText(w.TypeBits));
     case 3: case 163: case 177: return IOBodrelFieldMoneyText(w.Value);
     case 54: return IOBodrelByteToYearText(w.RefYr);
     case 168: return std::to_string(IOBodrelByteToYear(w.RefYr));

@@ -33,20 +33,18 @@ bool FolderReady(const std::string& folder) {
 
 }  // namespace
 
-std::string IOBodrelFileWithExt(const std::string& file) {
+std::string IOBodrelBaseName(const std::string& file) {
   std::string name = file.empty() ? BodrelFileName : file;
   // Names from old files may hold the other separator.
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name.erase(0, slash + 1);
-  name = StrProperCase(name);
   for (size_t p; (p = StrFindText(name, ".bxt")) != std::string::npos;) name.erase(p, 4);
-  return name.empty() ? name : name + ".bxt";
+  return name;
 }
 
-std::string IOBodrelBaseName(const std::string& file) {
-  std::string name = IOBodrelFileWithExt(file);
-  if (!name.empty()) name.erase(name.size() - 4);
-  return name;
+std::string IOBodrelFileWithExt(const std::string& file) {
+  const std::string name = StrProperCase(IOBodrelBaseName(file));
+  return name.empty() ? name : name + ".bxt";
 }
 
 std::string IOBodrelFolder(const std::string& file) {

@@ -8,7 +8,10 @@ namespace drovel {
 // BodrelFileName), proper-cased, every ".bxt" removed and ".bxt" appended
 // once; empty when nothing is left.
 std::string IOBodrelFileWithExt(const std::string& file);
-// The same without the extension.
+// The name of the file without folder and without its ".bxt", in the
+// file's own case: two bodrels whose names differ only in case are two
+// files, and the files named after them (backups, local copy, tag list)
+// must be two as well.
 std::string IOBodrelBaseName(const std::string& file);
 // The file's folder, else the current bodrel's, else the Bodrels folder;
 // without the final "/".

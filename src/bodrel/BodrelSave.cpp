@@ -6,10 +6,12 @@
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSort.h"
 #include "common/Clock.h"
 #include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/Dates.h"
+#include "common/FieldNames.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
@@ -152,7 +154,7 @@ void IOBodrelUploadToWeb(const std::string& file) {
 bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
-  const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelFileWithExt("") : target;
+  const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelBaseName("") + ".bxt" : target;
   // The open bodrel's own file and its log's new entries are one commit.
   const bool ownFile = !fullLog && BodrelIsOpen && IOBodrelSameFile(file, CurrentBodrel());
   auto notWritten = [&](int cause) {
@@ -403,21 +405,17 @@ void IOBodrelRemoveZeroStock() {
     FileDeleteIfExists(backup);
     IOBodrelWriteFile(backup, true, LogLogfileName(CurrentBodrel()));
   }
+  // Most bottles first: the records without any end the file, where they
+  // are taken off one by one.
+  TSortFields byStock = NoSortFields;
+  byStock[0] = fid::Stock;
+  IOBodrelSort("R", byStock);
   IOBodrelFlushPendingRecord();
-  // The records with bottles keep their order; every moved record carries
-  // its new number.
   static const int qtyColumn = IOBodrelColumnOfFieldID(FieldQty);
-  TStrList kept;
-  kept.reserve(BodrelLines.size());
-  if (!BodrelLines.empty()) kept.push_back(BodrelLines[0]);
-  for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    if (StrToIntClamped(StrCsvGetItem(qtyColumn, BodrelLines[n])) == 0) continue;
-    kept.push_back(BodrelLines[n]);
+  TBodrel work;
+  while (BodrelLines.size() > 1 && StrToIntClamped(StrCsvGetItem(qtyColumn, BodrelLines.back())) == 0) {
+    IOBodrelDeleteLastRecord(std::string(), work);
   }
-  if (kept.size() == BodrelLines.size()) return;
-  BodrelLines.swap(kept);
-  IOBodrelRenumberLines(1);
-  IOBodrelSetChanged();
 }
 
 std::string IOBodrelReadFileRacks(const std::string& file) {

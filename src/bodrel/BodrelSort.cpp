@@ -106,12 +106,11 @@ void IOBodrelBuildSortOrder(const std::string& file, TBodrel& work, bool perBott
   SortEntries(entries, Directions(letters, keys));
   result.clear();
   result.reserve(entries.size());
+  // Record numbers and bottle indexes as four digits, as the keys end.
   for (const TSortEntry& e : entries) {
-    if (perBottle) {
-      result.push_back(std::to_string(e.Record) + "," + (e.Bottle >= 0 ? std::to_string(e.Bottle) : std::string()));
-    } else {
-      result.push_back(std::to_string(e.Record));
-    }
+    std::string line = StrFromIntPadded(e.Record, 4);
+    if (perBottle) line += "," + (e.Bottle >= 0 ? StrFromIntPadded(e.Bottle, 4) : std::string());
+    result.push_back(std::move(line));
   }
   LogTrace("Sort order done ");
 }

@@ -89,22 +89,9 @@ void TListBodrel::StringlistToListBodrel(const TStrList& lines, bool takePending
   }
 }
 
-std::string TListBodrel::sHeadingCsv() {
-  TStrList names;
-  for (int index = 0; index <= rfi::DrovelID; ++index) {
-    int id = -1;
-    for (int f = 0; f <= 273; ++f) {
-      if (TListRecord::xIDToRecordFieldIndex(f) == index) {
-        id = f;
-        break;
-      }
-    }
-    names.push_back(id >= 0 ? FieldCaptionByID(id) : std::string());
-  }
-  std::string text = StrListToCsv(names);
-  StrReplaceText(text, "2005", "");
-  return text;
-}
+// The record line's own heading: the fields in line order under their
+// captions, as a bodrel's header line names them.
+std::string TListBodrel::sHeadingCsv() { return IOBodrelFieldHeaderLine(); }
 
 void TListBodrel::ToCsvList(TStrList& lines) {
   lines.clear();

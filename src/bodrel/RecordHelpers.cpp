@@ -54,6 +54,10 @@ std::string RefWineTypeLetter(int bits) {
   return WineTypeLetter(bits);
 }
 
+std::string IOBodrelStoredTypeText(int bits) {
+  return (bits & TypeAny) == TypeAny ? std::to_string(TypeAny) : RefWineTypeLetter(bits);
+}
+
 int IOBodrelTypeIndex(const std::string& letter, int bits) {
   if (letter == "R") return 1;
   if (letter == "W") return 2;

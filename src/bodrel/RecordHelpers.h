@@ -20,6 +20,10 @@ int IOBodrelWineTypeBits(const std::string& text);
 // "R", "W", "B", "S", "F" by the first bit that applies; "?" for no bits
 // or all five.
 std::string RefWineTypeLetter(int bits);
+// The Wine Type text of a record line and a list record: the letter, but
+// "31" for all five types, which reads back as all five where "?" would
+// read as none.
+std::string IOBodrelStoredTypeText(int bits);
 // 1 Red, 2 White, 3 Blush, 4 Sparkling, 5 Other.
 int IOBodrelTypeIndex(const std::string& letter, int bits);
 std::string IOBodrelTypeName(const std::string& letter, int bits);

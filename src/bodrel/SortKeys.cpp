@@ -59,11 +59,8 @@ TSortKeyPart SortKeyNumberText(const std::string& text) {
 }
 
 TSortKeyPart SortKeyTextOrNumber(const std::string& text) {
-  std::string digits;
-  bool negative = false;
-  if (WholeDigits(text, digits, negative) && digits != "0") return SortKeyNumberText(text);
-  const double value = StrToFloatLenient(text);
-  if (value != 0) return SortKeyNumberText(text);
+  double value = 0;
+  if (StrReadsAsFloat(text, value)) return SortKeyNumberText(text);
   return SortKeyText(StrUpperCase(text));
 }
 

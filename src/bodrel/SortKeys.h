@@ -28,7 +28,7 @@ TSortKeyPart SortKeyText(const std::string& upperText);
 TSortKeyPart SortKeyNumber(double value);
 // A number read from its text (whole numbers of any length kept exactly).
 TSortKeyPart SortKeyNumberText(const std::string& text);
-// The text as a number when it reads as one other than 0, else as
+// The text as a number when it reads as one (0 included), else as
 // upper-cased text.
 TSortKeyPart SortKeyTextOrNumber(const std::string& text);
 // <0, 0, >0 in ascending order: empty, numbers by value, texts by bytes.

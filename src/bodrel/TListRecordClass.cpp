@@ -233,7 +233,9 @@ std::string TListRecord::GetBottleStr(int index, int bottle) {
     case rfi::WineName:
       return Decoded(IOBodrelJoinNames({GetVintage(), GetWinery(), GetLabel(), GetVariety()}));
     case rfi::Names: return Decoded(IOBodrelJoinNames({GetWinery(), GetLabel(), GetVariety()}));
-    case rfi::TypeLetter: return GetWineType().empty() ? "F" : GetWineType().substr(0, 1);
+    case rfi::TypeLetter:
+      if (GetWineType().empty()) return "F";
+      return GetWineTypeBits() == TypeAny ? RefWineTypeLetter(TypeAny) : GetWineType().substr(0, 1);
     case rfi::Cases: return std::to_string(perCase ? qty / perCase : qty);
     case rfi::Bottles: return perCase ? std::to_string(qty - (qty / perCase) * perCase) : "0";
     case rfi::EstTasteNext: return RecordEstimateYearText(1);
@@ -324,7 +326,7 @@ void TListRecord::FromOldRecord(TBodrel& r) {
   SetStr(rfi::HiddenMerit, std::to_string(int(w.Merit)));
   SetStr(rfi::HiddenRatingByte, std::to_string(int(w.RatingByte)));
   SetMerit(std::to_string(int(w.RefRating)));
-  SetWineType(RefWineTypeLetter(w.TypeBits));
+  SetWineType(IOBodrelStoredTypeText(w.TypeBits));
   SetValue(StrFromFloatDot(w.Value, 2));
   SetPrice(StrFromFloatDot(d.Price, 2));
   SetActualCost(StrFromFloatDot(d.ActualCost, 2));

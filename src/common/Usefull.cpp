@@ -600,8 +600,13 @@ int64_t StrToInt64Lenient(const std::string& text) {
 }
 
 double StrToFloatLenient(const std::string& text) {
+  double v = 0;
+  return StrReadsAsFloat(text, v) ? v : 0;
+}
+
+bool StrReadsAsFloat(const std::string& text, double& value) {
   std::string t = StrTrim(text);
-  if (IsNA(t)) return 0;
+  if (IsNA(t)) return false;
   std::erase(t, '$');
   std::erase(t, '*');
   t = StrTrim(StrNumberToDot(t));
@@ -617,8 +622,9 @@ double StrToFloatLenient(const std::string& text) {
     }
   }
   double v = 0;
-  if (!ParseNumber(t, v, false) || !std::isfinite(v)) return 0;
-  return v;
+  if (!ParseNumber(t, v, false) || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 std::string StrNumberToDot(const std::string& text) {
@@ -665,9 +671,10 @@ std::string StrNumberToLocale(const std::string& text) {
 std::string StrExpandExponent(const std::string& text) {
   size_t e = text.find_first_of("Ee");
   if (e == std::string::npos || e == 0) return text;
-  std::string dot = StrNumberToDot(StrTrim(text));
   double v = 0;
-  if (!ParseNumber(dot, v, false) || !std::isfinite(v)) return dot;
+  // Only a number is rewritten: the field is also typed into letter by
+  // letter, and a name must keep its blanks and its own form.
+  if (!ParseNumber(StrNumberToDot(StrTrim(text)), v, false) || !std::isfinite(v)) return text;
   return StrTrim(FixedDot(v, 0));
 }
 

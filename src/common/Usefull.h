@@ -112,9 +112,14 @@ uint32_t StrToCardinal(const std::string& text);
 int16_t StrToSmallInt(const std::string& text);
 int64_t StrToInt64Lenient(const std::string& text);
 double StrToFloatLenient(const std::string& text);
+// Whether the text reads as a number the way StrToFloatLenient reads it
+// ("0" does, "abc" does not); the number in value.
+bool StrReadsAsFloat(const std::string& text, double& value);
 
 std::string StrNumberToDot(const std::string& text);
 std::string StrNumberToLocale(const std::string& text);
+// A number in exponent form written out in full ("5.01E+12" gives
+// "5010000000000"); any other text is returned as it is.
 std::string StrExpandExponent(const std::string& text);
 std::string StrInchToMm(const std::string& text);
 std::string StrMmToInch(const std::string& text);

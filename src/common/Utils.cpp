@@ -600,24 +600,24 @@ bool UtilFileCopy(const std::string& source, const std::string& destination, boo
       from.st_ino == to.st_ino) {
     return true;  // the same file: truncating it would lose it
   }
-  const int in = PosixOpenRegular(source);
   const mode_t mode = from.st_mode & 0777;
-  int out = in < 0 ? -1 : OpenForCopy(destination, mode, exactMode);
-  if (out < 0) {
-    Failed();
-    if (in >= 0) ::close(in);
-    LogTrace("UtilFileCopy from " + source + " to " + destination + " failed: " + IOErrorText(IOLastResult));
-    return false;
-  }
-  bool ok = CopyStream(in, out, syncToDisk);
+  // The whole length in one go; failing that, again in blocks from the
+  // start. The cause of a failure stays in IOLastResult for the caller.
+  auto openBoth = [&](int& in) {
+    if (in < 0) in = PosixOpenRegular(source);
+    if (in < 0 || ::lseek(in, 0, SEEK_SET) != 0) return -1;
+    return OpenForCopy(destination, mode, exactMode);
+  };
+  int in = -1;
+  int out = openBoth(in);
+  bool ok = out >= 0 ? CopyStream(in, out, syncToDisk) : Failed();
   if (!ok) {
     LogTrace("UtilFileCopy via Stream from " + source + " to " + destination + " failed");
-    out = ::lseek(in, 0, SEEK_SET) == 0 ? OpenForCopy(destination, mode, exactMode) : -1;
+    out = openBoth(in);
     ok = out >= 0 ? CopyBlocks(in, out, syncToDisk) : Failed();
-    if (!ok) LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed: " +
-                      IOErrorText(IOLastResult));
+    if (!ok) LogTrace("UtilFileCopy via Buffer from " + source + " to " + destination + " failed");
   }
-  ::close(in);
+  if (in >= 0) ::close(in);
   return ok;
 }
 

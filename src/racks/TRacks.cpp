@@ -118,14 +118,11 @@ void TBodrelRack::ReadLayout(const std::string& layout) {
     std::replace(row.begin(), row.end(), '\0', 'o');
     longest = std::max(longest, row.size());
   }
-  // The first row gives the column count; a row that is shorter lacks
-  // cells, which are empty ones.
-  const size_t width = !rows.empty() && !rows[0].empty() ? rows[0].size() : longest;
-  for (std::string& row : rows) {
-    if (row.size() < width) row.resize(width, 'o');
-  }
+  // The first row gives the column count. Every row keeps its own length:
+  // a rack of short rows has no place past their ends, and a save must not
+  // add any.
   Rows = std::move(rows);
-  ColCount = int(width);
+  ColCount = int(!Rows.empty() && !Rows[0].empty() ? Rows[0].size() : longest);
 }
 
 void TBodrelRack::CSV2Rack(const std::string& line) {

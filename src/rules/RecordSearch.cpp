@@ -9,6 +9,7 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSort.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TransactionLog.h"
@@ -351,6 +352,33 @@ void LeaveEstimateMeans(TWineFilter& f) {
   f.Wine.Best = s.Spans >= 2 ? int8_t(std::clamp(mean(s.SpanSum, s.Spans), -126.0, 127.0)) : YearByteNone;
 }
 
+// The order in which a pass visits the bodrel's records: position n holds
+// record Records[n]. While the bodrel is viewed sorted that is the access
+// order, when it names each of the records once; else their numbers.
+struct TVisitOrder {
+  const int16_t* Records = nullptr;
+  int At(int position) const { return Records ? Records[position] : position; }
+  // The position of a record; a record that is not listed is its number.
+  int PositionOf(int record, int last) const {
+    if (!Records) return record;
+    for (int position = 1; position <= last; ++position) {
+      if (Records[position] == record) return position;
+    }
+    return record;
+  }
+};
+
+TVisitOrder VisitOrder(const TPass& p, int last) {
+  if (p.source != SearchSourceBodrel || !AccessOrder || last >= int(AccessOrderMap.size())) return {};
+  std::vector<bool> listed(size_t(last) + 1, false);
+  for (int position = 1; position <= last; ++position) {
+    const int record = AccessOrderMap[size_t(position)];
+    if (record < 1 || record > last || listed[size_t(record)]) return {};
+    listed[size_t(record)] = true;
+  }
+  return {AccessOrderMap.data()};
+}
+
 // The pass over the source; the index of the match (or, with a callback,
 // of the last record read when any matched).
 int RunPass(TPass& p, int start) {
@@ -395,27 +423,30 @@ int RunPass(TPass& p, int start) {
       f.Wine.Vintage != YearByteNone || f.Wine.Best != YearByteNone || f.Wine.Merit != 0 || f.Wine.Alcohol != 0;
   if (!anyVintageCondition && p.callback && MaxVintages > 0) p.vintagesPerWine = std::min(p.vintagesPerWine, MaxVintages);
 
+  // Positions in the visiting order; the start is a record number.
+  const TVisitOrder order = VisitOrder(p, last);
   int begin = 1, fromStep = 0;
   if (start == 0) {
     IOBodrelResetSearchState(f);
   } else if (SearchResumeState.StepRecord == start && SearchResumeState.NextStep < SearchResumeState.StepCount) {
-    begin = start;
+    begin = order.PositionOf(start, last);
     fromStep = SearchResumeState.NextStep;
   } else if (IsGuideSource(p.source) && start > last) {
     return 0;
   } else {
-    begin = start + 1;
+    begin = order.PositionOf(start, last) + 1;
   }
   SearchResumeState.StepRecord = 0;
   SearchResumeState.NextStep = SearchResumeState.StepCount = 0;
 
   UtilProcessMessages(false);
   int lastRead = 0;
-  for (int i = begin; i <= last; ++i) {
-    if (i % 128 == 9 || i == 44) UtilProcessMessages(false);
+  for (int position = begin; position <= last; ++position) {
+    if (position % 128 == 9 || position == 44) UtilProcessMessages(false);
+    const int i = order.At(position);
     TBodrel record;
     lastRead = i;
-    if (ReadAndTest(p, i, record)) VisitSteps(p, i, record, i == begin ? fromStep : 0);
+    if (ReadAndTest(p, i, record)) VisitSteps(p, i, record, position == begin ? fromStep : 0);
     if (p.found) break;
     if ((p.callback || p.source == SearchSourceEstimate) && p.LimitPassed()) break;
     if (MainDisplayPending) break;

@@ -36,14 +36,16 @@ class Backups : public test::StorageTest {
 TEST_F(Backups, FileNames) {
   EXPECT_EQ(IOBodrelFileWithExt("c:\\data\\home.BXT"), "Home.bxt");
   EXPECT_EQ(IOBodrelFileWithExt("/data/cellar.bxt.bxt"), "Cellar.bxt");
-  EXPECT_EQ(IOBodrelBaseName("/data/cellar.bxt"), "Cellar");
+  // Files are named in the bodrel's own case.
+  EXPECT_EQ(IOBodrelBaseName("/data/cellar.bxt"), "cellar");
+  EXPECT_EQ(IOBodrelBaseName("c:\\data\\My Wines.BXT"), "My Wines");
   EXPECT_EQ(IOBodrelFolder("/data/cellar.bxt"), "/data");
   BodrelFileName = "/other/Home.bxt";
   EXPECT_EQ(IOBodrelFolder("Cellar.bxt"), "/other");
   BodrelFileName.clear();
   EXPECT_EQ(IOBodrelFolder("Cellar.bxt") + "/", BodrelsFolder);
   const std::string tagList = IOBodrelTagListFileName("/data/cellar.bxt");
-  EXPECT_EQ(tagList.rfind(TempFolder + "Cellar-", 0), 0u) << tagList;
+  EXPECT_EQ(tagList.rfind(TempFolder + "cellar-", 0), 0u) << tagList;
   EXPECT_TRUE(tagList.ends_with(".Taglist")) << tagList;
   EXPECT_NE(IOBodrelTagListFileName("/other/cellar.bxt"), tagList);
 
@@ -134,6 +136,35 @@ TEST_F(Backups, DatedBackupsAreKeptToTheirCount) {
   }
   EXPECT_EQ(dated, 3);
   EXPECT_LE(changed, 3);
+}
+
+TEST_F(Backups, BodrelsWhoseNamesDifferOnlyInCaseKeepFilesOfTheirOwn) {
+  BackupNewFileDaily = "Y,2";
+  const std::string lower = BodrelsFolder + "test cave.bxt", upper = BodrelsFolder + "Test Cave.bxt";
+  EXPECT_EQ(IOBodrelBaseName(lower), "test cave");
+  EXPECT_NE(IOBodrelTagListFileName(lower), IOBodrelTagListFileName(upper));
+  EXPECT_EQ(IOBodrelLockFileName(lower), "test cave.lok");
+  EXPECT_EQ(IOBodrelLockFileName(upper), "Test Cave.lok");
+  auto backup = [&](const std::string& name, const std::string& day) {
+    return backups + "/Backup " + day + " of " + name + ".csv";
+  };
+  // The upper-case bodrel's backups of two earlier days.
+  for (const char* day : {"13 Mar 2021", "14 Mar 2021"}) WriteFile(backup("Test Cave", day), "upper");
+
+  for (const std::string& file : {lower, upper}) {
+    SCOPED_TRACE(file);
+    OpenState(file, {Wine(file == lower ? "Lower Hill" : "Upper Hill", "Reserve", "Shiraz", 2, 10)});
+    BackupList.clear();
+    IOBodrelBackupToCsv(file, "Local_Copy", " of ");
+    IOBodrelBackupOnClose();
+  }
+  EXPECT_NE(ReadFile(backup("test cave", "15 Mar 2021")).find("Lower Hill"), std::string::npos);
+  EXPECT_NE(ReadFile(backup("Test Cave", "15 Mar 2021")).find("Upper Hill"), std::string::npos);
+  EXPECT_NE(ReadFile(TempFolder + "Local_Copy of test cave.csv").find("Lower Hill"), std::string::npos);
+  // Each keeps two: the lower-case close deleted none of the other's.
+  EXPECT_FALSE(test::FileExists(backup("Test Cave", "13 Mar 2021")));
+  EXPECT_TRUE(test::FileExists(backup("Test Cave", "14 Mar 2021")));
+  EXPECT_EQ(BackupList, (TStrList{backup("Test Cave", "14 Mar 2021"), backup("Test Cave", "15 Mar 2021")}));
 }
 
 TEST_F(Backups, UndatedBackups) {

@@ -99,10 +99,12 @@ class HomeBodrelTest : public BodrelTest {
 
  public:
   // The bodrel's and its log's files with their side files ("Prewrite
-  // Home.log", "Previous Home.bxt"...), and those put back instead.
+  // Home.log", "Previous Home.bxt"...), and those put back instead; not the
+  // backup that a rewrite of the log leaves beside it.
   TFiles Files() const {
     TFiles files;
     for (const std::string& name : FileListFolder(BodrelsFolder)) {
+      if (name.starts_with("Backup of ")) continue;
       if (name.ends_with("Home.bxt") || name.ends_with("Home.log")) files[name] = ReadFile(BodrelsFolder + name);
     }
     return files;

@@ -4,6 +4,8 @@
 
 #include "BodrelFixture.h"
 #include "bodrel/ListBodrel.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
 #include "common/RulesSlots.h"
 
 namespace drovel::test {
@@ -156,8 +158,25 @@ TEST_F(ListBodrel, LinesBecomeRecordsWithThePendingWriteInItsPlace) {
   TStrList lines;
   list.ToCsvList(lines);
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_NE(lines[0].find("Winery"), std::string::npos);
-  EXPECT_EQ(lines[0].find("2005"), std::string::npos);
+  EXPECT_EQ(lines[0], list.sHeadingCsv());
+  EXPECT_EQ(lines[3], list.SelectRecord(3).ToCsv());
+}
+
+TEST_F(ListBodrel, TheHeadingNamesTheLineFieldsUnderTheirCaptions) {
+  UserFieldCaptions.assign(12, std::string());
+  for (int i = 0; i < 12; ++i) UserFieldCaptions[size_t(i)] = "User Field " + std::to_string(i + 1);
+  UserFieldCaptions[0] = "Location";
+  TListBodrel list;
+  TStrList names;
+  StrCsvToList(list.sHeadingCsv(), names);
+  ASSERT_EQ(names.size(), 51u);
+  const std::pair<int, const char*> expected[] = {
+      {0, "Record ID"},  {1, "Ref Yr"},   {2, "Vintage"},       {3, "Winery"},   {8, "Wine Type"},
+      {13, "Qty"},       {14, "Qty/Case"}, {16, "Location"},    {31, "Tags"},    {43, "Winemaker Notes"},
+      {45, "Actual Cost"}, {48, "www."}, {49, "Average Rating"}, {50, "DrovelID"},
+  };
+  for (const auto& [index, name] : expected) EXPECT_EQ(names[size_t(index)], name) << index;
+  EXPECT_EQ(list.sHeadingCsv(), IOBodrelFieldHeaderLine());
 }
 
 TEST_F(ListBodrel, ReadingFilesSaysItIsNotAvailableYet) {

@@ -274,25 +274,34 @@ TEST_F(Save, SaveAsWritesTheBodrelAndItsLogUnderTheNewName) {
   EXPECT_EQ(ReadFile(BodrelsFolder + "Other.bxt"), "old");
 }
 
-TEST_F(Save, RecordsWithoutBottlesAreRemovedOnlyOnRequest) {
-  OpenState(bodrel, {Wine("A", "L", "V", 0, 1), Wine("B", "L", "V", 2, 1), Wine("C", "L", "V", 0, 1),
-                     Wine("D", "L", "V", 1, 1)});
+TEST_F(Save, RecordsWithoutBottlesAreRemovedOnlyOnRequestAndTheRestSortedByStock) {
+  auto wineries = [] {
+    std::vector<std::string> names;
+    TBodrel work;
+    for (int n = 1; n <= IOBodrelRecordCount("", work); ++n) {
+      TBodrel r;
+      IOBodrelReadRecord("", r, n);
+      names.push_back(r.Wine.Names.Winery);
+      EXPECT_EQ(StrCsvGetItem(0, BodrelLines[size_t(n)]), std::to_string(n));
+    }
+    return names;
+  };
+  OpenState(bodrel, {Wine("A", "L", "V", 0, 1), Wine("B", "L", "V", 1, 1), Wine("C", "L", "V", 0, 1),
+                     Wine("D", "L", "V", 3, 1)});
   IOBodrelRemoveZeroStock();
-  TBodrel work;
-  EXPECT_EQ(IOBodrelRecordCount("", work), 4);
+  EXPECT_EQ(wineries(), (std::vector<std::string>{"A", "B", "C", "D"}));
   RemoveZeroStockBlocked = false;
   IOBodrelRemoveZeroStock();
-  RemoveZeroStockBlocked = true;
-  ASSERT_EQ(IOBodrelRecordCount("", work), 2);
-  for (int n : {1, 2}) {
-    TBodrel r;
-    IOBodrelReadRecord("", r, n);
-    EXPECT_EQ(r.Wine.Names.Winery, n == 1 ? "B" : "D");
-    EXPECT_EQ(StrCsvGetItem(0, BodrelLines[size_t(n)]), std::to_string(n));
-  }
+  EXPECT_EQ(wineries(), (std::vector<std::string>{"D", "B"}));
   EXPECT_TRUE(BodrelChanged);
   // The full backup made first still holds all four.
   EXPECT_EQ(ReadSections(IOBodrelBackupFileName("", "Backup", " of ")).Lists[0].size(), 5u);
+
+  // Records that all hold bottles are only sorted.
+  OpenState(bodrel, {Wine("E", "L", "V", 1, 1), Wine("F", "L", "V", 4, 1), Wine("G", "L", "V", 2, 1)});
+  IOBodrelRemoveZeroStock();
+  RemoveZeroStockBlocked = true;
+  EXPECT_EQ(wineries(), (std::vector<std::string>{"F", "G", "E"}));
 }
 
 TEST_F(Save, RacksOfAFileOnDisk) {

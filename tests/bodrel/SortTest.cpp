@@ -32,6 +32,9 @@ TEST(SortKeys, CompareByKindValueAndBytes) {
       {SortKeyTextOrNumber("-99912345678901234567"), SortKeyTextOrNumber("-123"), -1},
       {SortKeyTextOrNumber("9300000000017"), SortKeyTextOrNumber("9300000000017"), 0},
       {SortKeyNumber(5), SortKeyTextOrNumber("ABC"), -1},             // numbers before words
+      {SortKeyTextOrNumber("0"), SortKeyTextOrNumber("5"), -1},       // 0 is a number
+      {SortKeyTextOrNumber("$0.00"), SortKeyTextOrNumber("-1"), 1},
+      {SortKeyTextOrNumber("0"), SortKeyTextOrNumber("A"), -1},
       {SortKeyTextOrNumber("abc"), SortKeyTextOrNumber("ABC"), 0},    // case ignored
       {SortKeyTextOrNumber("AB"), SortKeyTextOrNumber("ABC"), -1},    // a prefix first
   };
@@ -111,6 +114,18 @@ TEST_F(FileSort, StockDescendingPutsMostBottlesFirstAndEqualStocksKeepTheirOrder
   IOBodrelSort(" ", Key(8));
   EXPECT_EQ(Wineries(), (std::vector<std::string>{"B", "E", "A", "D", "C"}));
   EXPECT_TRUE(BodrelChanged);
+}
+
+TEST_F(FileSort, NoStockIsANumberWhateverFieldNamesTheStock) {
+  // 180 is the field the Bodrel grid's Stock column sorts by.
+  for (int field : {8, 180}) {
+    SCOPED_TRACE(field);
+    OpenInMemory(BodrelsFolder + "S.bxt", Named({{"Five", 5}, {"Twelve", 12}, {"None", 0}}));
+    IOBodrelSort(" ", Key(field));
+    EXPECT_EQ(Wineries(), (std::vector<std::string>{"None", "Five", "Twelve"}));
+    IOBodrelSort("R", Key(field));
+    EXPECT_EQ(Wineries(), (std::vector<std::string>{"Twelve", "Five", "None"}));
+  }
 }
 
 TEST_F(FileSort, EveryLineCarriesItsNewRecordNumberAndThePositionMapIsKept) {
@@ -194,7 +209,9 @@ TEST_F(FileSort, PerBottleOrderListsEachBottleAndRecordsWithoutBottlesOnce) {
   TBodrel work = BlankBodrel;
   TStrList order;
   IOBodrelBuildSortOrder(std::string(), work, true, order, " ", Key(4));
-  EXPECT_EQ(order, (TStrList{"2,", "1,0", "1,1"}));
+  EXPECT_EQ(order, (TStrList{"0002,", "0001,0000", "0001,0001"}));
+  IOBodrelBuildSortOrder(std::string(), work, false, order, "R", Key(4));
+  EXPECT_EQ(order, (TStrList{"0001", "0002"}));
 }
 
 TEST_F(FileSort, TheAccessOrderVisitsSortedRecordsWithoutMovingThemUntilReset) {

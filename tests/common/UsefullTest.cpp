@@ -189,10 +189,28 @@ TEST_F(Numbers, DotFormAndExponent) {
   EXPECT_EQ(StrNumberToDot("12,5"), "12.5");
   EXPECT_EQ(StrNumberToDot("1,5"), "1,5");
   EXPECT_EQ(StrNumberToDot("1,234.56"), "1,234.56");
-  EXPECT_EQ(StrExpandExponent("5.01E+12"), "5010000000000");
-  EXPECT_EQ(StrExpandExponent("E123"), "E123");
-  EXPECT_EQ(StrExpandExponent("12E"), "12E");
-  EXPECT_EQ(StrExpandExponent("4711"), "4711");
+}
+
+TEST_F(Numbers, ExponentFormIsExpandedAndEveryOtherTextKept) {
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"5.01E+12", "5010000000000"},
+      {" 5.01e12 ", "5010000000000"},
+      {"E123", "E123"},
+      {"12E", "12E"},
+      {"4711", "4711"},
+      {"1e999", "1e999"},
+      // Names keep their blanks and their form, also half typed.
+      {"one two three", "one two three"},
+      {"one ", "one "},
+      {" three", " three"},
+      {"Cadeau d'H\xe9l\xe8ne", "Cadeau d'H\xe9l\xe8ne"},
+      {"Cadeau ", "Cadeau "},
+      {"Seven 1.234,56", "Seven 1.234,56"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrExpandExponent(c.Text), c.Expected) << "[" << c.Text << "]";
 }
 
 TEST_F(Numbers, Formatting) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QObject>
@@ -76,7 +78,13 @@ TEST_F(Utils, FileCopy) {
   EXPECT_TRUE(RunLogWrote("UtilFileCopy " + TempFolder + "missing does not exist"));
   const std::string nowhere = TempFolder + "no folder/dest.bin";
   EXPECT_FALSE(UtilFileCopy(source, nowhere));
-  EXPECT_TRUE(RunLogWrote("UtilFileCopy from " + source + " to " + nowhere + " failed: No such file or directory"));
+  // Both ways of copying were tried, each with its own run-log line.
+  const std::vector<std::string> logged = test::LoggedTexts();
+  for (const char* way : {"Stream", "Buffer"}) {
+    const std::string line = "UtilFileCopy via " + std::string(way) + " from " + source + " to " + nowhere + " failed";
+    EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+  }
+  EXPECT_FALSE(RunLogWrote("UtilFileCopy from "));
   EXPECT_EQ(IOLastResult, ENOENT);
 }
 

@@ -32,6 +32,7 @@ class NameMatch : public GuideTest {
                    {"Quell Hill Estate", "Unrated", "Shiraz", {"5012345678900"}, ""},
                    {"Ashdale Wines", "Home Block", "Merlot", {}, "", {}},
                    {"Pell Estate", "Pell Reserve", "Merlot"},
+                   {"Tern Bay Wines", "Quarry Block Syrah", "Syrah"},
                });
   }
   // The guide index of a made wine.
@@ -304,6 +305,27 @@ TEST_F(NameMatch, CleanedNamesFindARatedWine) {
   EXPECT_EQ(RefIndexOfFuzzy(Named("quell hill", "Tallow Block", "Shiraz")), tallow);
   EXPECT_EQ(RefIndexOfFuzzy(Named("Quell Hill Estate", "Unrated", "Shiraz")), -1) << "no rating line";
   EXPECT_EQ(RefIndexOfFuzzy(Named("Quell Hill Estate", "Tallow Block", "Shiraz, Merlot")), -1) << "a blend";
+}
+
+TEST_F(NameMatch, ARatedWineWhoseGuideLabelHoldsItsVarietyIsFoundAsTypedInAnyCase) {
+  // The shipped guides hold labels that end in their variety; cleaning
+  // takes the variety out, so the cleaned label alone never finds them.
+  TBodrel cleaned = Named("Tern Bay Wines", "Quarry Block Syrah", "Syrah");
+  RefCleanWineName(cleaned, true);
+  EXPECT_EQ(cleaned.Wine.Names.Label, "Quarry Block");
+  const int quarry = IndexOf("Tern Bay Wines", "Quarry Block Syrah", "Syrah");
+  ASSERT_GT(quarry, 0);
+  const struct {
+    const char *Winery, *Label, *Variety;
+  } typed[] = {
+      {"Tern Bay Wines", "Quarry Block Syrah", "Syrah"},
+      {"TERN BAY WINES", "QUARRY BLOCK SYRAH", "SYRAH"},
+      {"tern bay", "quarry block syrah", "syrah"},
+  };
+  for (const auto& t : typed) {
+    RefCleanCacheClear();
+    EXPECT_EQ(RefIndexOfFuzzy(Named(t.Winery, t.Label, t.Variety)), quarry) << t.Label;
+  }
 }
 
 TEST_F(NameMatch, ConsensusLookupByIdentifierBarcodeAndNames) {

@@ -219,6 +219,32 @@ TEST_F(GridTest, WineTypeAndMaturityColourTheirCells) {
   EXPECT_EQ(row[3].FontColor, maturity == ColorGreen || maturity == ColorRed ? ColorWhite : ColorBlack);
 }
 
+TEST_F(GridTest, AWineOfAllFiveTypesIsWhiteFromItsRecordItsLineAndItsListForm) {
+  TWineGrid& grid = MainBodrelGrid();
+  const std::string list = "Winery,Variety";
+  IOBodrelMapGridColumns(&grid, list);
+  IOBodrelGridHeadings(&grid, list);
+  OpenInMemory({Wine(1, "Merlot", TypeAny), Wine(2, "Merlot", TypeOther)});
+  TListBodrel saved;
+  saved.StringlistToListBodrel(BodrelLines, true);
+  TBodrel record = Wine(1, "Merlot", TypeAny);
+  TListRecord fromRecord;
+  fromRecord.FromOldRecord(record);
+  for (TListRecord* r : {&saved.SelectRecord(1), &fromRecord}) {
+    EXPECT_EQ(r->GetWineTypeBits(), TypeAny);
+    EXPECT_EQ(DisplayThisRow(*r, BodrelColor, &grid, GridTypeBodrel)[1].Color, ColorWhite);
+    TBodrel back;
+    r->ToOldRecord(back);
+    EXPECT_EQ(back.Wine.TypeBits, TypeAny);
+  }
+  EXPECT_EQ(DisplayThisRow(saved.SelectRecord(2), BodrelColor, &grid, GridTypeBodrel)[1].Color, ColorOtherWine);
+  // A line of an earlier build says "?": a wine of no type.
+  TListRecord earlier;
+  earlier.CsvToList(StrReplacedExact(BodrelLines[1], ",31,", ",?,"));
+  EXPECT_EQ(earlier.GetWineTypeBits(), 0);
+  EXPECT_EQ(DisplayThisRow(earlier, BodrelColor, &grid, GridTypeBodrel)[1].Color, ColorOtherWine);
+}
+
 TEST_F(GridTest, GroupHeadingsComeBeforeEachNewVarietyAndShowNoRecord) {
   OpenInMemory({Wine(1, "Merlot", TypeRed, 2), Wine(2, "Merlot", TypeRed, 3), Wine(3, "Riesling", TypeWhite, 0)});
   TWineGrid& grid = MainBodrelGrid();

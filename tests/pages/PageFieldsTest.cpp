@@ -197,6 +197,38 @@ TEST_F(FieldPlaces, ChoosingAFieldKeepsItUnlessTheChoiceIsEmpty) {
   EXPECT_EQ(OptionSlotFieldNames[5], "SKU");
 }
 
+TEST_F(FieldPlaces, UserField3KeepsItsBlanksWhileTypedAndExpandsANumber) {
+  OptionSlotFieldNames.assign(40, "");
+  OptionSlotFieldNames[3] = "User Field 3";
+  auto shown = [&] {
+    MainBodrelRecord = Wine("Alpha", "Reserve", "Shiraz", 2, 20);
+    MainRefreshOptionFields();
+  };
+  const struct {
+    std::string Typed, Stored;
+  } names[] = {
+      {"one two three", "one two three"},
+      {"Cadeau d'H\xe9l\xe8ne", "Cadeau d'H&#233;l&#232;ne"},
+  };
+  for (const auto& c : names) {
+    SCOPED_TRACE(c.Typed);
+    shown();
+    // Each keystroke reads the page, which shows the record's field again.
+    for (char letter : c.Typed) {
+      FieldBodrelOption[3].SetText(FieldBodrelOption[3].Text() + letter);
+      MainReadBodrelPage(false);
+    }
+    EXPECT_EQ(FieldBodrelOption[3].Text(), c.Typed);
+    EXPECT_EQ(MainBodrelRecord.Data.UserFields[2], c.Stored);
+  }
+  // A number a spreadsheet wrote in exponent form, pasted.
+  shown();
+  FieldBodrelOption[3].SetText("5.01E+12");
+  MainReadBodrelPage(false);
+  EXPECT_EQ(MainBodrelRecord.Data.UserFields[2], "5010000000000");
+  EXPECT_EQ(FieldBodrelOption[3].Text(), "5010000000000");
+}
+
 TEST_F(FieldPlaces, ChoiceLists) {
   EXPECT_EQ(MainFieldChoiceList(fid::WineType), ",Red,White,Blush,Sparkling,Other");
   EXPECT_EQ(MainFieldChoiceList(fid::BottlesPerCase), ",1,3,6,12");

@@ -64,8 +64,8 @@ TEST_F(Occupancy, DefinitionLinesReadAsTheDialogReadsThem) {
       {"Zero,o,N,N,0", "Zero", {"o"}, "N", "N", 1},
       {"Text,o,N,N,abc", "Text", {"o"}, "N", "N", 1},
       {"Minus,o,N,N,-7", "Minus", {"o"}, "N", "N", 1},
-      {"Nul,\"o&#000;o,&#000;\",N,N,1", "Nul", {"ooo", "ooo"}, "N", "N", 1},
-      {"Ragged,\"oooo,o,,oo\",N,N,1", "Ragged", {"oooo", "oooo", "oooo", "oooo"}, "N", "N", 1},
+      {"Nul,\"o&#000;o,&#000;\",N,N,1", "Nul", {"ooo", "o"}, "N", "N", 1},
+      {"Ragged,\"oooo,o,,oo\",N,N,1", "Ragged", {"oooo", "o", "", "oo"}, "N", "N", 1},
       {"Wide,\"o,oooo\",N,N,1", "Wide", {"o", "oooo"}, "N", "N", 1},
   };
   for (const Case& c : cases) {
@@ -354,6 +354,18 @@ TEST_F(Occupancy, SaveOpenAndSaveAgainKeepTheRackLines) {
   TRack rack;
   RackFindRack(rack, "Main");
   EXPECT_EQ(rack.iRowDepth, 2);
+}
+
+TEST_F(Occupancy, ARackOfRowsOfTheirOwnLengthsKeepsItsShapeAtEverySave) {
+  WriteBodrelFile(Home, {Wine(1, 1, "T1", "Odd", "2", "3"), Wine(2, 1, "T2", "Cellar", "1", "2")},
+                  {"Odd,\"oooo,o,oo\",N,N,1", "Cellar,\"ooo,oo_o\",N,N,1", "Spare,\"ooo,o\",N,N,1"});
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  const TStrList expected = {"Odd,\"oooo,o,or\",N,N,1", "Cellar,\"ooo,ro_o\",N,N,1", "Spare,\"ooo,o\",N,N,1"};
+  for (int save = 1; save <= 2; ++save) {
+    BodrelChanged = true;
+    ASSERT_TRUE(IOBodrelSave(false));
+    EXPECT_EQ(FileRackLines(Home), expected) << "save " << save;
+  }
 }
 
 TEST_F(Occupancy, OldBuildsGetTheLinesOfTheirRacks) {

@@ -10,7 +10,9 @@
 #include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"
 #include "bodrel/BodrelCopy.h"
+#include "bodrel/BodrelSort.h"
 #include "bodrel/RecordHelpers.h"
+#include "common/FieldNames.h"
 #include "bodrel/Undo.h"
 #include "common/TextFiles.h"
 #include "common/PagesSlots.h"
@@ -110,6 +112,42 @@ TEST_F(Search, MatchesOneAtATimeAndAllAtOnce) {
   filter.Wine.Names.Variety.clear();
   filter.Data.Qty = 2;
   EXPECT_THAT(AllMatches(filter), ElementsAre(2, 3));
+}
+
+TEST_F(Search, WhileTheBodrelIsViewedSortedRecordsAreVisitedInThatOrder) {
+  OpenState(Cellar, {Wine("Vale", "Old Vine", "Shiraz", 2, 10), Wine("Hill", "Reserve", "Shiraz", 1, 10),
+                     Wine("Ridge", "Estate", "Merlot", 3, 10), Wine("Brook", "Block", "Shiraz", 1, 10)});
+  TSortFields byWinery = NoSortFields;
+  byWinery[0] = fid::Winery;
+  TBodrel work = BlankBodrel;
+  IOBodrelAccessResetSortOrder();
+  IOBodrelAccessSETSortOrder(std::string(), work, " ", byWinery);
+  TWineFilter filter = BlankFilter;
+  EXPECT_THAT(OneAtATime(filter), ElementsAre(4, 2, 3, 1));  // Brook, Hill, Ridge, Vale
+  EXPECT_THAT(AllMatches(filter), ElementsAre(4, 2, 3, 1));
+  filter.Wine.Names.Variety = "shiraz";
+  EXPECT_THAT(OneAtATime(filter), ElementsAre(4, 2, 1));
+  // A search from a record goes on after its place in the order.
+  TBodrel result;
+  filter = BlankFilter;
+  EXPECT_EQ(IOBodrelFindNext("", result, nullptr, filter, 2, SearchWholeFile, SearchWholeFile, SearchSourceBodrel), 3);
+  filter = BlankFilter;
+  EXPECT_EQ(IOBodrelFindNext("", result, nullptr, filter, 1, SearchWholeFile, SearchWholeFile, SearchSourceBodrel), 0);
+  // Bottles of the record matched last come before the next record.
+  filter = BlankFilter;
+  filter.Data.FilterFlags = FilterSelectedBottleOnly;
+  std::vector<std::pair<int, int>> bottles;
+  for (int index = 0; (index = IOBodrelFindNext("", result, nullptr, filter, index, SearchWholeFile, SearchWholeFile,
+                                                SearchSourceBodrel)) > 0;) {
+    bottles.emplace_back(index, result.Data.SelectedBottle);
+    ASSERT_LT(bottles.size(), 10u);
+  }
+  EXPECT_THAT(bottles, ElementsAre(std::pair(4, 0), std::pair(2, 0), std::pair(3, 0), std::pair(3, 1),
+                                   std::pair(3, 2), std::pair(1, 0), std::pair(1, 1)));
+
+  IOBodrelAccessResetSortOrder();
+  filter = BlankFilter;
+  EXPECT_THAT(OneAtATime(filter), ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(Search, RecordsWithoutNamesNeverMatch) {
