@@ -1,20 +1,16 @@
 // Program entry: the start-up sequence, then the main window and its loop.
 #include <QApplication>
 
-#include "bodrel/BodrelIO.h"
 #include "common/Init.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
 #include "common/ui/CommonUi.h"
-#include "guide/GuideInstall.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/ui/DoMainForm.h"
 #include "mainwindow/ui/SessionEnd.h"
 #include "mainwindow/ui/fMAIN.h"
-#include "pages/PagesInstall.h"
 #include "pages/ui/PagesUi.h"
-#include "racks/RacksInstall.h"
-#include "rules/DoRule.h"
+#include "reports/ReportsInstall.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
@@ -25,11 +21,7 @@ int main(int argc, char** argv) {
 
   drovel::MainCommandLine = drovel::UtilCommandLineFiles(argc, argv);
 
-  drovel::BodrelInstallSlots();
-  drovel::GuideInstallSlots();
-  drovel::RacksInstallSlots();
-  drovel::RulesInstallSlots();
-  drovel::PagesInstallSlots();
+  drovel::ReportsInstallSlots();
   drovel::PagesUiInstall();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;

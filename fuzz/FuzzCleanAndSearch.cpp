@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   IniLoadCountryTable();
   IniInitFieldNames();
   RulesInstallSlots();
-  GuideInstallSlots();
   RefInitData("AUS");
   return 0;
 }

@@ -4,6 +4,8 @@
 namespace drovel {
 
 void BodrelInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
   StorageSlots.UndoClear = UndoClear;
   StorageSlots.IOBodrelDeleteFiles = IOBodrelDeleteFiles;
   StorageSlots.IOBodrelBackupToCsv = IOBodrelBackupToCsv;

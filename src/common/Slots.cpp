@@ -23,8 +23,19 @@ std::vector<TSlotGroup*>& SlotGroups() {
   return groups;
 }
 
+namespace {
+int SlotsGeneration = 1;
+}  // namespace
+
 void SlotsReset() {
   for (TSlotGroup* g : SlotGroups()) g->Reset();
+  ++SlotsGeneration;
+}
+
+bool SlotsInstallOnce(int& installedAt) {
+  if (installedAt == SlotsGeneration) return false;
+  installedAt = SlotsGeneration;
+  return true;
 }
 
 void SlotsLogEmpty() {

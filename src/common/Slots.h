@@ -54,6 +54,10 @@ std::vector<TSlotGroup*>& SlotGroups();
 void SlotsReset();
 // Writes the names of the slots still empty to the run log, once per group.
 void SlotsLogEmpty();
+// For the install routines, which first install what their subsystem builds
+// on: true the first time a routine asks after the slots were emptied
+// (SlotsReset), false when it has filled them since.
+bool SlotsInstallOnce(int& installedAt);
 
 // Calls a slot when it is filled.
 template <typename F, typename... Args>

@@ -1,5 +1,6 @@
 #include "guide/GuideInstall.h"
 
+#include "bodrel/BodrelIO.h"
 #include "common/GuideSlots.h"
 
 #include "guide/RefClean.h"
@@ -14,11 +15,18 @@
 
 namespace drovel {
 
-void GuideInstallSlots() {
+void GuideResetState() {
   RefCreateContainers();
   RefCleanCacheClear();
   RefDetailsReset();
   RefVarietalNotesClear();
+}
+
+void GuideInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  BodrelInstallSlots();
+  GuideResetState();
   TGuideSlots& u = GuideSlots;
   u.RefInitData = RefInitData;
   u.RefRegionWithoutCountry = RefRegionWithoutCountry;

@@ -4,5 +4,8 @@
 namespace drovel {
 
 void GuideInstallSlots();
+// The guide's containers made afresh and its caches emptied, as at the
+// start; the install routine runs it once.
+void GuideResetState();
 
 }  // namespace drovel

@@ -9,6 +9,7 @@
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "guide/GuideInstall.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/GridDisplay.h"
@@ -39,9 +40,10 @@ void MainBusyOffHook() {
   }
 }
 
-void DoMainInitialization() {
-  MainMultiSelect = TMultiSelect();
-  MainAddWineGridDisplay.Clear();
+void MainWindowInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  GuideInstallSlots();
   WindowSlots.AddWineGridSelectSearch = [](const std::string& text) { MainAddWineGridDisplay.SelectSearch(text); };
   WindowSlots.AddWineGridIsActive = [] { return MainAddWineGridDisplay.IsActive(); };
   WindowSlots.MainGridFontSize = MainGridFontSize;
@@ -49,6 +51,12 @@ void DoMainInitialization() {
   WindowSlots.IOBodrelRefreshBodrelGrid = IOBodrelRefreshBodrelGrid;
   WindowSlots.MainReSortMenuUpdate = MainReSortMenuUpdate;
   WindowSlots.MainShowHelpTopic = MainShowHelpTopic;
+}
+
+void DoMainInitialization() {
+  MainWindowInstallSlots();
+  MainMultiSelect = TMultiSelect();
+  MainAddWineGridDisplay.Clear();
   MainCloseRequested = false;
   MainModuleClosing = false;
   MainPagesReady = false;

@@ -43,6 +43,8 @@ inline bool PageDisplayOptions[2][36] = {};
 constexpr int DisplayOptionSmallFonts = 25;
 
 // Lifecycle.
+// Fills the window's slots, after those of what the main window builds on.
+void MainWindowInstallSlots();
 void DoMainInitialization();
 // The bodrel of the command line or of the settings, opened as the form
 // is created; then the countdowns of the start-up are armed.

@@ -230,6 +230,9 @@ void MainClearPagesHook() {
 }
 
 void PagesInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  MainWindowInstallSlots();
   MainFieldsCreate();
   BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };

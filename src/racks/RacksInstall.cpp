@@ -2,6 +2,7 @@
 
 #include "common/Neighbours.h"
 #include "common/RacksSlots.h"
+#include "pages/PagesInstall.h"
 #include "racks/DoTag.h"
 #include "racks/TRacks.h"
 
@@ -10,6 +11,9 @@
 namespace drovel {
 
 void RacksInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  PagesInstallSlots();
   RacksSlots.BodrelRacksClear = BodrelRacksClear;
   RacksSlots.BodrelRacksAddLine = BodrelRacksAddLine;
   RacksSlots.RackAddRecordToRackList = RackAddRecordToRackList;

@@ -3,6 +3,7 @@
 #include "rules/SearchGuide.h"
 
 #include "common/RulesSlots.h"
+#include "pages/PagesInstall.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
 
@@ -25,6 +26,9 @@ std::string FactoryReportLine(const std::string& name) {
 }  // namespace
 
 void RulesInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  PagesInstallSlots();
   RulesSlots.IOBodrelSearch = IOBodrelSearch;
   RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
   RulesSlots.IOBodrelGuideMatchForBarcode = IOBodrelGuideMatchForBarcode;

@@ -102,6 +102,8 @@ struct MadeGuides {
     guidegen::LayOutGuide(g, wineries, made, 500000, [] { return 0u; });
     WriteFiles(guidegen::GuideFiles(g));
     GuideInstallSlots();
+    // Other files under the same country: nothing of the guide before.
+    GuideResetState();
     RefInitData(code);
     return g;
   }

@@ -18,6 +18,7 @@
 #include "pages/RecordCommands.h"
 #include "racks/DoTag.h"
 #include "racks/RacksInstall.h"
+#include "reports/ReportsInstall.h"
 #include "rules/DoRule.h"
 
 namespace drovel::test {
@@ -33,9 +34,7 @@ class PagesTest : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    RulesInstallSlots();
-    RacksInstallSlots();
-    PagesInstallSlots();
+    ReportsInstallSlots();
     IniDefaultOptionSlotFields();
     RatingOrMerit = "Merit";
     CreateSampleBodrel = "N";

@@ -13,6 +13,7 @@
 #include "common/Text1252.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "pages/PagesInstall.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
 #include "pages/ui/ObjAccessors.h"
@@ -54,6 +55,7 @@ TControlKind KindOf(QObject* o) {
 }  // namespace
 
 void PagesUiInstall() {
+  PagesInstallSlots();
   TPagesView& v = PagesView;
   v.Kind = [](const std::string& n) { return KindOf(Find(n)); };
   v.Text = [](const std::string& n) -> std::string {

@@ -56,6 +56,7 @@
 #include "pages/ui/fConfirmDrovel.h"
 #include "pages/ui/fFldSelect.h"
 #include "racks/RacksInstall.h"
+#include "reports/ReportsInstall.h"
 #include "rules/DoRule.h"
 
 namespace drovel::test {
@@ -82,11 +83,7 @@ class MainRoad : public ::testing::Test {
     CreateSampleBodrel = "N";
     TagEnable = "D";
     RatingOrMerit = "Merit";
-    BodrelInstallSlots();
-    GuideInstallSlots();
-    RulesInstallSlots();
-    RacksInstallSlots();
-    PagesInstallSlots();
+    ReportsInstallSlots();
     PagesUiInstall();
     guidegen::TMakeOptions options;
     options.Code = "USA";

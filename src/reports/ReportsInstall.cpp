@@ -1,0 +1,17 @@
+#include "reports/ReportsInstall.h"
+
+#include "common/ReportsSlots.h"
+#include "racks/RacksInstall.h"
+#include "rules/DoRule.h"
+
+namespace drovel {
+
+void ReportsInstallSlots() {
+  static int installed = 0;
+  if (!SlotsInstallOnce(installed)) return;
+  RulesInstallSlots();
+  RacksInstallSlots();
+  // The reports themselves fill their slots here once they are built.
+}
+
+}  // namespace drovel
