@@ -14,6 +14,7 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
+#include "common/SettingsBodrel.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/GridDisplay.h"
 

@@ -13,7 +13,7 @@
 #include "BenchRatios.h"
 #include "common/Countries.h"
 #include "common/Init.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
 #include "common/Utils.h"
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"

@@ -6,7 +6,7 @@
 
 #include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"
 #include "mainwindow/GridDisplay.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"

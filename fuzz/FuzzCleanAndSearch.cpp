@@ -4,18 +4,18 @@
 // result changes nothing.
 #include <cstdint>
 
-#include "FuzzSupport.h"
-#include "GuideMaker.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
+#include "FuzzSupport.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefClean.h"
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
 #include "guide/Search.h"
+#include "GuideMaker.h"
 #include "rules/DoRule.h"
 
 using namespace drovel;

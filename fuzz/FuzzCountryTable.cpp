@@ -2,11 +2,11 @@
 // code it lists makes a guide path that leaves the Ref folder.
 #include <cstdint>
 
-#include "FuzzSupport.h"
 #include "common/Countries.h"
 #include "common/Init.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
 #include "common/Utils.h"
+#include "FuzzSupport.h"
 #include "guide/RefRegions.h"
 
 using namespace drovel;

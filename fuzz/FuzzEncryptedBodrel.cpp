@@ -11,7 +11,6 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"

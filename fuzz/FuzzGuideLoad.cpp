@@ -5,11 +5,11 @@
 // asked for a year before its first vintage takes that year.
 #include <cstdint>
 
-#include "FuzzSupport.h"
 #include "common/Countries.h"
 #include "common/Init.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
 #include "common/Utils.h"
+#include "FuzzSupport.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"

@@ -3,9 +3,9 @@
 // entry: every read ends, stays within the bytes and gives a bounded text.
 #include <cstdint>
 
-#include "FuzzSupport.h"
 #include "common/Countries.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
+#include "FuzzSupport.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefDetails.h"
 #include "guide/RefInit.h"

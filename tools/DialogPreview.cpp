@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/DoConfirm.h"
+#include "common/SettingsProgram.h"
 #include "common/ui/CommonUi.h"
-#include "common/IniFile.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -17,11 +17,12 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Main.h"
+#include "common/SettingsWindow.h"
 #include "common/Text1252.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/ui/WineGridView.h"
 #include "mainwindow/ui/fSortBy.h"
+#include "mainwindow/ui/WineGridView.h"
 
 using namespace drovel;
 

@@ -3,11 +3,12 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/Usefull.h"
 
 namespace drovel {

@@ -12,6 +12,8 @@
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"

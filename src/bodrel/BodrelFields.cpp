@@ -9,17 +9,18 @@
 
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/Maturity.h"
+#include "bodrel/RecordHelpers.h"
 #include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
+#include "common/GuideSlots.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/Main.h"
-#include "bodrel/Maturity.h"
-#include "bodrel/RecordHelpers.h"
-#include "common/GuideSlots.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 
 namespace drovel {

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
 #include "common/SafeCopy.h"
+#include "common/SettingsBodrel.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"

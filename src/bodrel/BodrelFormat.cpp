@@ -9,6 +9,7 @@
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"

@@ -6,9 +6,10 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/PosixFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"

@@ -7,12 +7,12 @@
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/GuideSlots.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/RacksSlots.h"
+#include "common/SettingsBodrel.h"
 #include "common/Slots.h"
 #include "common/Usefull.h"
 

@@ -8,7 +8,7 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
-#include "common/IniFile.h"
+#include "common/SettingsRacks.h"
 #include "common/Usefull.h"
 
 namespace drovel {

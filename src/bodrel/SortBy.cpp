@@ -5,9 +5,9 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/SettingsProgram.h"
 #include "common/Usefull.h"
 #include "common/WindowSlots.h"
 

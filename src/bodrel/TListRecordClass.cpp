@@ -8,17 +8,17 @@
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/Maturity.h"
+#include "bodrel/RackLabels.h"
+#include "bodrel/RecordHelpers.h"
 #include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
-#include "common/Init.h"
-#include "bodrel/Maturity.h"
-#include "bodrel/RackLabels.h"
-#include "bodrel/RecordHelpers.h"
-#include "common/LineCodec.h"
 #include "common/GuideSlots.h"
+#include "common/Init.h"
+#include "common/LineCodec.h"
+#include "common/SettingsBodrel.h"
 #include "common/Usefull.h"
 
 namespace drovel {

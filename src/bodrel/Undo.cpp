@@ -2,13 +2,13 @@
 
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordChanges.h"
-#include "common/Clock.h"
-#include "common/Dates.h"
-#include "common/IniFile.h"
-#include "common/Main.h"
 #include "bodrel/RecordHelpers.h"
 #include "bodrel/TransactionLog.h"
+#include "common/Clock.h"
+#include "common/Dates.h"
+#include "common/Main.h"
 #include "common/PagesSlots.h"
+#include "common/SettingsRacks.h"
 #include "common/WindowSlots.h"
 
 namespace drovel {

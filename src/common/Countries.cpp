@@ -2,10 +2,10 @@
 
 #include "common/Csv.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
-#include "common/Logger.h"
-#include "common/TextFiles.h"
 #include "common/GuideSlots.h"
+#include "common/Logger.h"
+#include "common/SettingsReference.h"
+#include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 

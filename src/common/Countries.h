@@ -1,10 +1,10 @@
-#include "common/CommonTypes.h"
 #pragma once
 // The countries the program knows ("Country.txt" in the Ref folder), the
 // user's country and its exchange rate, the paths of the guide files of a
 // country and of the shared reference files, and the reseller text.
 #include <string>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -1,4 +1,3 @@
-#include "common/CommonTypes.h"
 #pragma once
 // CSV text: the one form in which lists live inside single texts (record
 // lines, drop-down items, settings values, log entries). Items are separated
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "common/FileResult.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/SettingsProgram.h"
 #include "common/Startup.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"

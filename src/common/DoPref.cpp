@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "common/IniFile.h"
+#include "common/SettingsPrinting.h"
 
 namespace drovel {
 

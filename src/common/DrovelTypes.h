@@ -1,4 +1,3 @@
-#include "common/CommonTypes.h"
 #pragma once
 // The wine record types every subsystem passes around: TBodrel (the fixed
 // record of one wine), its parts TWineStrings, TWinedata and TBodrelData,
@@ -15,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -1,4 +1,3 @@
-#include "common/CommonTypes.h"
 #pragma once
 // The field-name catalogue: every wine field has a number, the 0-based
 // position of its name in FieldIDNames. Grid and report columns, sort keys,
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

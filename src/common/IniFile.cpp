@@ -1,4 +1,10 @@
 #include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsPrinting.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsRacks.h"
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -29,16 +35,16 @@
 #include "common/DoConfirm.h"
 #include "common/DoPref.h"
 #include "common/FieldNames.h"
+#include "common/GuideSlots.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
+#include "common/OnlineSlots.h"
 #include "common/PosixFile.h"
+#include "common/RulesSlots.h"
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"
-#include "common/GuideSlots.h"
-#include "common/OnlineSlots.h"
-#include "common/RulesSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 
@@ -990,7 +996,6 @@ void IniRewriteLegacyPasswords(const std::string& file) {
   }
   LegacyPasswords.clear();
 }
-
 
 const char* const HashPrefix = "PBKDF2-SHA256";
 constexpr int HashRounds = 100000;

@@ -3,18 +3,19 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "common/Desktop.h"
 #include "common/Countries.h"
+#include "common/Desktop.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/StorageSlots.h"
 #include "common/TextFiles.h"
-#include "common/WindowSlots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 

@@ -1,4 +1,3 @@
-#include "common/CommonTypes.h"
 #pragma once
 // Values that the higher subsystems own and the lower ones read. They live
 // here so that storage, start-up and the window services can see them
@@ -7,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -1,4 +1,3 @@
-#include "common/CommonTypes.h"
 #pragma once
 // Text editing and proper-casing, number conversions, and the HTML, URL,
 // hexadecimal and checksum texts. Texts are Windows-1252 bytes; character
@@ -9,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

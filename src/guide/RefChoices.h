@@ -3,7 +3,7 @@
 // for a choice box.
 #include <string>
 
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/Main.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "guide/RefLists.h"
 #include "guide/RefText.h"

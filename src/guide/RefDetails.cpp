@@ -2,10 +2,10 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/Countries.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/SettingsReference.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "guide/RefClean.h"

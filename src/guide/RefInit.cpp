@@ -11,6 +11,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/Neighbours.h"
+#include "common/SettingsReference.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "guide/RefClean.h"

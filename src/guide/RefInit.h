@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/IniFile.h"
+#include "common/CommonTypes.h"
 
 namespace drovel {
 

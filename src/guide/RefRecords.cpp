@@ -6,12 +6,12 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Neighbours.h"
+#include "common/SettingsReference.h"
 #include "guide/MappedFile.h"
-#include "guide/RefLists.h"
 #include "guide/RefInit.h"
+#include "guide/RefLists.h"
 
 namespace drovel {
 

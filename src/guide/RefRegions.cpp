@@ -1,9 +1,10 @@
 #include "guide/RefRegions.h"
 
 #include "common/Countries.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsReference.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "guide/RefLists.h"

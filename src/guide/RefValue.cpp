@@ -8,7 +8,8 @@
 #include "bodrel/Maturity.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 
 namespace drovel {
 

@@ -1,7 +1,7 @@
 #include "guide/RefVariety.h"
 
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "guide/RefText.h"
 

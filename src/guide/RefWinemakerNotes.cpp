@@ -4,10 +4,10 @@
 
 #include "bodrel/BodrelFields.h"
 #include "common/Countries.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "guide/RefClean.h"
 #include "guide/RefFind.h"

@@ -2,9 +2,9 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/Countries.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Main.h"
+#include "common/SettingsRacks.h"
 #include "common/Slots.h"
 #include "mainwindow/DoMain.h"
 

@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "bodrel/BodrelCopy.h"
-#include "common/IniFile.h"
 #include "common/Main.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsReference.h"
 #include "common/Slots.h"
 #include "guide/Search.h"
 #include "mainwindow/BgndDisplay.h"

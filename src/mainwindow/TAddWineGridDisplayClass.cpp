@@ -1,13 +1,13 @@
 #include "mainwindow/TAddWineGridDisplayClass.h"
 
-#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/SettingsWindow.h"
 #include "common/Slots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
-#include "mainwindow/DoMain.h"
 #include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainStandins.h"
 

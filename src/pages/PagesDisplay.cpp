@@ -13,11 +13,11 @@
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/RacksSlots.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/RacksSlots.h"
+#include "common/SettingsProgram.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/RefDetails.h"
@@ -27,10 +27,10 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainStandins.h"
 #include "pages/PagesFields.h"
-#include "pages/PagesWinery.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
+#include "pages/PagesWinery.h"
 
 namespace drovel {
 

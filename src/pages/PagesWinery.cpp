@@ -2,10 +2,11 @@
 
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordHelpers.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 #include "common/Usefull.h"
 #include "guide/RefDetails.h"
 #include "guide/RefFind.h"

@@ -9,10 +9,10 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Main.h"
+#include "common/SettingsRacks.h"
 #include "common/Usefull.h"
 #include "racks/TRacks.h"
 

@@ -13,8 +13,8 @@
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
+#include "common/SettingsBodrel.h"
 #include "common/Usefull.h"
 
 namespace drovel {

@@ -8,9 +8,10 @@
 #include "common/Csv.h"
 #include "common/Dates.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsPrinting.h"
 #include "common/Usefull.h"
 #include "rules/RecordFilter.h"
 

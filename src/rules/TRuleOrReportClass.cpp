@@ -4,6 +4,7 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
+#include "common/SettingsRacks.h"
 #include "common/Usefull.h"
 
 namespace drovel {

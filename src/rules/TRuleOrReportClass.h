@@ -14,7 +14,8 @@
 // tag and label sheet layouts.
 #include <string>
 
-#include "common/IniFile.h"
+#include "common/SettingsPrinting.h"
+#include "common/SettingsProgram.h"
 
 namespace drovel {
 

@@ -8,12 +8,13 @@
 
 #include <functional>
 
-#include "BodrelFixture.h"
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/RecordHelpers.h"
+#include "BodrelFixture.h"
 #include "common/Csv.h"
-#include "common/IniFile.h"
 #include "common/Logger.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 
 namespace drovel::test {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "common/IniFile.h"
 #include "common/Main.h"
 #include "common/Neighbours.h"
-#include "StorageFixture.h"
-#include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsProgram.h"
+#include "common/TextFiles.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

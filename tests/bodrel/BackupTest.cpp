@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "bodrel/BodrelFiles.h"
-#include "StorageFixture.h"
 #include "common/CommonTypes.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

@@ -3,13 +3,13 @@
 #include <set>
 
 #include "bodrel/BodrelFields.h"
-#include "RecordFixture.h"
 #include "common/CommonTypes.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
-#include "common/LineCodec.h"
 #include "common/GuideSlots.h"
+#include "common/LineCodec.h"
+#include "common/SettingsReference.h"
+#include "RecordFixture.h"
 
 namespace drovel::test {
 namespace {

@@ -11,13 +11,12 @@
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/LineCodec.h"
-#include "common/IniFile.h"
 #include "common/ListFile.h"
 #include "common/TextFiles.h"
+#include "common/Utils.h"
 #include "OpenState.h"
 #include "RecordFixture.h"
 #include "TestSupport.h"
-#include "common/Utils.h"
 
 namespace drovel::test {
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "StorageFixture.h"
-#include "common/IniFile.h"
-#include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
+#include "common/TextFiles.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

@@ -7,10 +7,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "StorageFixture.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "StorageFixture.h"
 
 namespace drovel::test {
 namespace {

@@ -8,9 +8,11 @@
 
 #include <functional>
 
-#include "BodrelFixture.h"
 #include "bodrel/BodrelCopy.h"
+#include "BodrelFixture.h"
 #include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 
 namespace drovel::test {

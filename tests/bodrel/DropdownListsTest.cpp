@@ -2,12 +2,11 @@
 // and what an open and a later add leave in them.
 #include <gtest/gtest.h>
 
-#include "BodrelFixture.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/DropdownLists.h"
+#include "BodrelFixture.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 
 namespace drovel::test {
 namespace {

@@ -9,11 +9,11 @@
 
 #include <dirent.h>
 
-#include "StorageFixture.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

@@ -9,6 +9,7 @@
 #include "bodrel/RecordChanges.h"
 #include "common/IniFile.h"
 #include "common/SafeCopy.h"
+#include "common/SettingsBodrel.h"
 #include "common/Usefull.h"
 #include "StorageFixture.h"
 

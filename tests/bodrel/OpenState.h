@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
 
 namespace drovel::test {
 

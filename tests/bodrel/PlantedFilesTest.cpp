@@ -19,6 +19,7 @@
 #include "bodrel/BodrelCipher.h"
 #include "common/Csv.h"
 #include "common/PosixFile.h"
+#include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 
 namespace drovel::test {

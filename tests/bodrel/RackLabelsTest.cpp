@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "bodrel/RackLabels.h"
+#include "common/SettingsRacks.h"
 #include "RecordFixture.h"
-#include "common/IniFile.h"
 
 namespace drovel::test {
 namespace {

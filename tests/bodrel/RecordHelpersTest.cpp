@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelFields.h"
-#include "common/CommonTypes.h"
-#include "common/IniFile.h"
-#include "common/Neighbours.h"
-#include "RecordFixture.h"
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/RecordHelpers.h"
-#include "TestSupport.h"
+#include "common/CommonTypes.h"
 #include "common/GuideSlots.h"
+#include "common/Neighbours.h"
 #include "common/RulesSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/WindowSlots.h"
+#include "RecordFixture.h"
+#include "TestSupport.h"
 
 namespace drovel::test {
 namespace {

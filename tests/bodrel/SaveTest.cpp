@@ -6,11 +6,13 @@
 #include <stdexcept>
 
 #include "bodrel/BodrelFiles.h"
-#include "StorageFixture.h"
 #include "common/IniFile.h"
-#include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/RacksSlots.h"
+#include "common/SettingsPrinting.h"
+#include "common/SettingsProgram.h"
+#include "common/TextFiles.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

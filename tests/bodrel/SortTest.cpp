@@ -9,6 +9,7 @@
 #include "bodrel/Undo.h"
 #include "common/Csv.h"
 #include "common/Main.h"
+#include "common/SettingsProgram.h"
 #include "common/WindowSlots.h"
 
 namespace drovel::test {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "bodrel/BodrelFields.h"
-#include "RecordFixture.h"
 #include "bodrel/TListRecordClass.h"
-#include "TestSupport.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/GuideSlots.h"
+#include "common/SettingsBodrel.h"
+#include "RecordFixture.h"
+#include "TestSupport.h"
 
 namespace drovel::test {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "bodrel/RecordChanges.h"
-#include "StorageFixture.h"
 #include "common/CommonTypes.h"
-#include "common/IniFile.h"
 #include "common/PagesSlots.h"
+#include "common/SettingsRacks.h"
 #include "common/WindowSlots.h"
+#include "StorageFixture.h"
 
 namespace drovel {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Countries.h"
-#include "common/IniFile.h"
-#include "TestSupport.h"
 #include "common/GuideSlots.h"
+#include "common/SettingsReference.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "common/DoConfirm.h"
 #include "common/FileResult.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
-#include "TestSupport.h"
+#include "common/SettingsProgram.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

@@ -20,13 +20,19 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Main.h"
-#include "TestSupport.h"
-#include "common/Text1252.h"
-#include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
 #include "common/RulesSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsPrinting.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsRacks.h"
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
+#include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

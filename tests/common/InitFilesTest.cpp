@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/Clock.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
-#include "TestSupport.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsReference.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

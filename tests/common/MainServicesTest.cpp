@@ -10,13 +10,14 @@
 
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Main.h"
-#include "TestSupport.h"
 #include "common/OnlineSlots.h"
-#include "common/WindowSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/StorageSlots.h"
 #include "common/Utils.h"
+#include "common/WindowSlots.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

@@ -11,14 +11,18 @@
 #include <sstream>
 
 #include "common/Clock.h"
+#include "common/GuideSlots.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Logger.h"
-#include "TestSupport.h"
-#include "common/Text1252.h"
-#include "common/GuideSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 #include "common/StorageSlots.h"
+#include "common/Text1252.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 using namespace drovel;
 using namespace drovel::test;

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-#include "TestSupport.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
@@ -17,6 +15,7 @@
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "GuideMaker.h"
-#include "TestSupport.h"
 #include "common/Countries.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Neighbours.h"
+#include "common/SettingsReference.h"
+#include "common/Slots.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
-#include "common/Slots.h"
 #include "common/Utils.h"
 #include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
+#include "GuideMaker.h"
+#include "TestSupport.h"
 
 namespace drovel::test {
 

@@ -5,12 +5,13 @@
 
 #include <filesystem>
 
-#include "GuideFixture.h"
-#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsReference.h"
 #include "guide/MappedFile.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRegions.h"
+#include "GuideFixture.h"
 
 namespace drovel::test {
 namespace {

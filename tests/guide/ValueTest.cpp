@@ -2,6 +2,9 @@
 // its maturity phases, inflation and the rounding steps.
 #include <gtest/gtest.h>
 
+#include "common/IniFile.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "GuideFixture.h"
 #include "common/Clock.h"
 #include "common/GuideSlots.h"

@@ -9,8 +9,8 @@
 
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
-#include "common/IniFile.h"
 #include "common/Main.h"
+#include "common/SettingsRacks.h"
 #include "common/Slots.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainCommandState.h"

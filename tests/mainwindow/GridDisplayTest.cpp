@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../bodrel/BodrelFixture.h"
+#include "common/SettingsRacks.h"
 #include "GridFixture.h"
 #include "bodrel/ListBodrel.h"
 #include "bodrel/RecordHelpers.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/IniFile.h"
 #include "common/Main.h"
+#include "common/SettingsWindow.h"
 #include "common/Slots.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainView.h"

@@ -3,6 +3,7 @@
 // format's cycle.
 #include <gtest/gtest.h>
 
+#include "common/SettingsWindow.h"
 #include "PagesFixture.h"
 #include "bodrel/BodrelFields.h"
 #include "common/DoConfirm.h"

@@ -1,6 +1,8 @@
 // Peak, merit and value estimated from a made-up guide for the Add Wine page.
 #include <gtest/gtest.h>
 
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 #include "MadeGuide.h"
 #include "PagesFixture.h"
 #include "guide/GuideInstall.h"

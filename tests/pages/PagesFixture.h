@@ -10,6 +10,7 @@
 #include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/RacksSlots.h"
+#include "common/SettingsRacks.h"
 #include "mainwindow/DoMain.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"

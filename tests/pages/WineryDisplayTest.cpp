@@ -4,6 +4,8 @@
 // kept, the winery's addresses and the consensus button.
 #include <gtest/gtest.h>
 
+#include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 #include "GuideMaker.h"
 #include "PagesFixture.h"
 #include "common/Countries.h"

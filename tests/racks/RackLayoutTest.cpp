@@ -3,9 +3,10 @@
 // cell colours, and the rack definitions the dialogs start from.
 #include <gtest/gtest.h>
 
-#include "RacksFixture.h"
-#include "common/IniFile.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsRacks.h"
 #include "racks/Rack.h"
+#include "RacksFixture.h"
 
 namespace drovel::test {
 namespace {

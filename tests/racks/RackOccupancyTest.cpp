@@ -4,12 +4,12 @@
 
 #include <climits>
 
-#include "RacksFixture.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
+#include "common/SettingsRacks.h"
 #include "common/TextFiles.h"
+#include "RacksFixture.h"
 
 namespace drovel::test {
 namespace {

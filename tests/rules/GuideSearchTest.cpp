@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/SettingsReference.h"
 #include "RulesFixture.h"
 #include "common/Usefull.h"
 

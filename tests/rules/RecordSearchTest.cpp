@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../bodrel/BodrelFixture.h"
+#include "common/SettingsWindow.h"
 #include "RulesFixture.h"
 #include "bodrel/BodrelCipher.h"
 #include "common/DoConfirm.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/SettingsRacks.h"
 #include "RulesFixture.h"
 #include "common/Csv.h"
 #include "common/Init.h"

@@ -11,6 +11,7 @@
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
+#include "common/SettingsBodrel.h"
 #include "common/Utils.h"
 
 namespace drovel::test {

@@ -1,9 +1,8 @@
 // The layering check over a small made-up tree: each rule, broken once,
 // is named with its file and line; what the order allows passes.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

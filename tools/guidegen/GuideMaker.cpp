@@ -1,7 +1,7 @@
 #include "GuideMaker.h"
 
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
+#include "common/SettingsReference.h"
 
 #include <algorithm>
 #include <cstdio>

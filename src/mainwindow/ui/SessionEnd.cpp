@@ -1,14 +1,14 @@
 #include "mainwindow/ui/SessionEnd.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <csignal>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include "mainwindow/DoMain.h"
 

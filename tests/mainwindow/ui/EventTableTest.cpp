@@ -23,16 +23,17 @@
 #include "bodrel/BodrelIO.h"
 #include "common/Countries.h"
 #include "common/Desktop.h"
-#include "common/IniFile.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/Utils.h"
-#include "MainWindowFixture.h"
-#include "TestSupport.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/ui/MainControls.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
 
 namespace drovel::test {
 namespace {

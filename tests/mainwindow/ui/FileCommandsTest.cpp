@@ -12,18 +12,19 @@
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/Main.h"
-#include "MainWindowFixture.h"
-#include "TestSupport.h"
-#include "common/TextFiles.h"
 #include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/Text1252.h"
+#include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "mainwindow/ui/DoMainForm.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
 
 namespace drovel {
 namespace {

@@ -11,16 +11,17 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "MainWindowFixture.h"
 #include "bodrel/SortBy.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/SettingsWindow.h"
 #include "common/WindowSlots.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/ui/WineGridView.h"
 #include "mainwindow/ui/fSortBy.h"
+#include "mainwindow/ui/WineGridView.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 namespace drovel::test {

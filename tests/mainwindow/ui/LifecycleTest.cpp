@@ -7,14 +7,16 @@
 #include <QTimer>
 
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
-#include "common/OnlineSlots.h"
 #include "common/Main.h"
-#include "MainWindowFixture.h"
-#include "TestSupport.h"
+#include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsWindow.h"
 #include "common/Utils.h"
 #include "mainwindow/BgndDisplay.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
 
 using namespace drovel;
 using namespace drovel::test;

@@ -16,17 +16,18 @@
 #include "mainwindow/ui/WineGridView.h"
 
 #include "bodrel/BodrelIO.h"
-#include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/Progress.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsWindow.h"
 #include "common/Utils.h"
-#include "MainWindowFixture.h"
-#include "TestSupport.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
 
 namespace drovel::test {
 namespace {

@@ -1,17 +1,16 @@
 // The program itself, run as a child process over a bodrel, is ended by a
 // signal as a logout or a shutdown ends it: it closes as Exit does, and
 // leaves no lock behind.
+#include <csignal>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-
-#include <csignal>
-#include <string>
-#include <unistd.h>
 
 #include "TestSupport.h"
 
@@ -63,8 +62,8 @@ TEST_P(SessionEnd, ASignalClosesTheProgramAsExitDoes) {
   WriteFile(bodrel, bytes);
   const std::string runtime = TestRoot() + "/run";
   QDir().mkpath(QString::fromStdString(runtime));
-  QFile::setPermissions(QString::fromStdString(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+  QFile::setPermissions(QString::fromStdString(runtime),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,9 +75,9 @@ TEST_P(SessionEnd, ASignalClosesTheProgramAsExitDoes) {
   child.start(QString::fromStdString(program + "/drovel"), {QString::fromStdString(bodrel)});
   ASSERT_TRUE(child.waitForStarted(60000));
   const std::string lock = program + "/Bodrels/Cave.lok";
-  ASSERT_TRUE(WaitFor([&] { return FileExists(lock) && RunLogText(program).find("MainBgndInit Complete") !=
-                                                          std::string::npos; }))
-      << "the program opens the bodrel";
+  ASSERT_TRUE(WaitFor([&] {
+    return FileExists(lock) && RunLogText(program).find("MainBgndInit Complete") != std::string::npos;
+  })) << "the program opens the bodrel";
 
   ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
   ASSERT_TRUE(child.waitForFinished(60000)) << "the program ends";

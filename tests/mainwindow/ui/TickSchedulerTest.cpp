@@ -5,12 +5,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "common/IniFile.h"
 #include "common/Main.h"
+#include "common/OnlineSlots.h"
+#include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
+#include "common/Utils.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "common/OnlineSlots.h"
-#include "common/Utils.h"
 
 using namespace drovel;
 using namespace drovel::test;

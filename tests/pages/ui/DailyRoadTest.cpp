@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "MainRoadFixture.h"
+
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
 

@@ -3,7 +3,13 @@
 // installed as the program installs it, for tests that walk the daily road
 // through the real widgets. With DROVEL_SCREENSHOTS set to a folder, the
 // pages and dialogs along the road are saved there as pictures.
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -14,16 +20,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <set>
-#include <tuple>
-
 #include "../../bodrel/BodrelFixture.h"
 #include "MadeGuide.h"
 #include "TestSupport.h"
+
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordHelpers.h"
@@ -32,10 +32,12 @@
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
-#include "common/LineCodec.h"
 #include "common/Init.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Main.h"
+#include "common/SettingsProgram.h"
+#include "common/SettingsRacks.h"
 #include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
@@ -45,16 +47,16 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/WineGrid.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "mainwindow/WineGrid.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesInstall.h"
 #include "pages/PagesPick.h"
 #include "pages/RecordCommands.h"
-#include "pages/ui/PagesUi.h"
 #include "pages/ui/fConfirmDrovel.h"
 #include "pages/ui/fFldSelect.h"
+#include "pages/ui/PagesUi.h"
 #include "racks/RacksInstall.h"
 #include "reports/ReportsInstall.h"
 #include "rules/DoRule.h"

@@ -2,6 +2,7 @@
 // its bottles, shown on the Bodrel page, one bottle taken out through the
 // confirmation, a note changed and the bodrel saved; the file read back and
 // the transaction log agree.
+#include "common/SettingsWindow.h"
 #include "MainRoadFixture.h"
 
 namespace drovel::test {
