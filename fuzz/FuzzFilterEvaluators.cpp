@@ -14,6 +14,7 @@
 #include "common/FieldNames.h"
 #include "common/Init.h"
 #include "common/Logger.h"
+#include "common/SettingsBodrel.h"
 #include "common/Utils.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
