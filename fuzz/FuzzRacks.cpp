@@ -14,6 +14,7 @@
 #include "common/Csv.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
+#include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
 #include "FuzzSupport.h"
 #include "racks/TRacks.h"

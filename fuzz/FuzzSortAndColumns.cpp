@@ -3,6 +3,7 @@
 // to the Bodrel grid: every input gives a usable grid.
 #include <cstdint>
 
+#include "common/SettingsBodrel.h"
 #include "FuzzSupport.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelSort.h"
