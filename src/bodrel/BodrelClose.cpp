@@ -20,6 +20,7 @@
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 
@@ -219,8 +220,7 @@ bool BodrelCreateBodrel(const std::string& given) {
   TBodrel work;
   const bool created = IOBodrelCreateNewBodrel(file, work);
   LogTrace(" < BodrelCreateBodrel " + file);
-  MainBodrelEditState = 0;
-  MainBodrelRecordNo = 0;
+  CallUp(WindowSlots.MainForgetShownRecord);
   MainRequestDisplay();
   IOBodrelCreateDropdownLists();
   return created;

@@ -744,14 +744,13 @@ bool BodrelUserOpenBodrel(const std::string& file) {
   if (ProgramClosing) ok = false;
 
   if (ok) {
-    MainBodrelRecordNo = 0;
+    CallUp(WindowSlots.MainForgetShownRecord);
     CallUp(RacksSlots.BodrelRackNamesClear);
     const std::string tagList = IOBodrelTagListFileName(file);
     if (!tagList.empty()) FileDeleteIfExists(tagList);
     if (opened) {
       BodrelFileName = OpenBodrelFile;
       IOBodrelRefreshBodrelCaption();
-      MainBodrelEditState = 0;
       const std::string folder = FileNameFolder(OpenBodrelFile);
       if (!folder.empty()) {
         BodrelsFolder = folder;

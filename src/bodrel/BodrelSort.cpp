@@ -11,6 +11,7 @@
 #include "common/Main.h"
 #include "common/Progress.h"
 #include "common/Usefull.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 
@@ -168,7 +169,7 @@ void IOBodrelSort(const std::string& letters, const TSortFields& keys) {
   }
   MainProgressBarDone(ProgressOwnerSort, true);
   UndoClear();
-  MainBodrelRecordNo = 0;
+  CallUp(WindowSlots.MainForgetShownRecord);
   LogTrace("  Sort Check for Corruption");
   IOBodrelCheckCorruption();
   LogTrace("< Sort");

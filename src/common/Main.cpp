@@ -122,6 +122,7 @@ void MainRequestDisplaySoon() {
 }
 
 void MainCancelDisplay() { MainDisplayCountdown = 0; }
+void MainSetBodrelEditState(int state) { MainBodrelEditState = state; }
 void MainSetDisplayCountdown(int ticks) { MainDisplayCountdown = ticks; }
 
 void MainStartAddWineSearch() {
@@ -194,7 +195,7 @@ bool MainConfirmSaveBodrelChanges(const std::string& action) {
       MainSaveRecord();
     } else if (answer == mrNo) {
       // The edits are dropped: no later way out stores them after all.
-      MainBodrelEditState = 1;
+      MainSetBodrelEditState(1);
     } else {
       result = false;
     }
@@ -206,7 +207,7 @@ bool MainConfirmSaveBodrelChanges(const std::string& action) {
 bool MainBodrelPageHasWine() {
   if (MainBodrelEditState != 1 && MainBodrelEditState != 2) return false;
   if (MainPageRecords.BodrelHasNames && MainPageRecords.BodrelHasNames()) return true;
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   return false;
 }
 

@@ -153,6 +153,9 @@ inline int MainPageNumber = 0;
 // unchanged, 2 modified, 3 after a sort. Add Wine page: 0 empty, 1 entered,
 // 2 kept.
 inline int MainBodrelEditState = 0;
+// Its only writer outside the tests: the states are 0 nothing shown, 1 shown
+// unchanged, 2 modified, 3 a sort just cleared the page.
+void MainSetBodrelEditState(int state);
 inline int MainAddWineEditState = 0;
 // The Bodrel page's record number in the open bodrel.
 inline int MainBodrelRecordNo = 0;

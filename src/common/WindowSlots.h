@@ -31,6 +31,9 @@ struct TWindowSlots : TSlotGroup {
   DROVEL_SLOT(MainSetBodrelTabCaption, void(const std::string& caption));
   // The Bodrel grid's row-to-record map, cleared when a bodrel opens.
   DROVEL_SLOT(MainClearBodrelGridRowRecord, void());
+  // The shown record no longer stands (a bodrel opened, made or sorted):
+  // nothing is shown on the Bodrel page.
+  DROVEL_SLOT(MainForgetShownRecord, void());
   // Refills the Bodrel grid with the Bodrel page's filter.
   DROVEL_SLOT(IOBodrelRefreshBodrelGrid, void());
   DROVEL_SLOT(MainGridFontSize, void());

@@ -49,7 +49,7 @@ TListRecord RecordOfRow(int row) {
 }  // namespace
 
 void MainBgndDisplayIfPending() {
-  if (MainDisplayPending) MainDisplayCountdown = 3;
+  if (MainDisplayPending) MainSetDisplayCountdown(3);
   MainDisplayPending = false;
 }
 
@@ -241,7 +241,7 @@ void SingleBarcodeHit(const TBodrel& wine, const std::string& typed) {
   add.Data.Barcode = typed;
   CallUp(RulesSlots.IOBodrelGuideMatchForBarcode, std::string(), add, typed);
   CallUp(PagesSlots.MainDisplayAddWinePageRecord);
-  MainDisplayCountdown = 0;
+  MainCancelDisplay();
 }
 
 // The Add Wine grid when the guide has no match: the alternate bodrel's
@@ -282,7 +282,7 @@ int AlternateOnlyFill(const TWineFilter& working, int limit, const std::string& 
     CallUp(PagesSlots.MainDisplayAddWinePageRecord);
   }
   if (BgndAddWineGuideLinks) BgndAddWineGuideLinks(add);
-  MainDisplayCountdown = 0;
+  MainCancelDisplay();
   return added;
 }
 }  // namespace
@@ -386,7 +386,7 @@ void BgndBodrelSearch() {
     MainReady = false;
     ShowRow(1, field);
     MainReady = ready;
-    MainDisplayCountdown = 0;
+    MainCancelDisplay();
   }
 }
 
@@ -432,7 +432,7 @@ int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid
       if (items[i].find(text) != std::string::npos) hit = items[i];
     }
     ShowRow(1, hit);
-    MainDisplayCountdown = 0;
+    MainCancelDisplay();
   }
   MainReady = ready;
   LogTrace("< IOBodrelSearchBodrelAndDisplay");

@@ -53,6 +53,10 @@ void MainWindowInstallSlots() {
   WindowSlots.IOBodrelRefreshBodrelGrid = IOBodrelRefreshBodrelGrid;
   WindowSlots.MainReSortMenuUpdate = MainReSortMenuUpdate;
   WindowSlots.MainShowHelpTopic = MainShowHelpTopic;
+  WindowSlots.MainForgetShownRecord = [] {
+    MainSetBodrelEditState(0);
+    MainBodrelRecordNo = 0;
+  };
 }
 
 void DoMainInitialization() {

@@ -88,7 +88,7 @@ void AfterOpenByName(const std::string& file) {
 bool CloseForAnother() {
   MainBusyOn();
   UndoClear();
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   MainBodrelRecordNo = 0;
   BodrelGridRow = 0;
   CallUp(OnlineSlots.KVLStopThread, false);

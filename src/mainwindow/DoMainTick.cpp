@@ -117,11 +117,11 @@ void PageDisplayTask() {
     MainBgndInitAutobackup();
     CursorResetWait();
     LogTrace("< Timer display");
-    MainDisplayCountdown = 0;
+    MainCancelDisplay();
     MainBgndDisplayIfPending();
     MainDisplaying = false;
   }
-  MainDisplayCountdown = 0;
+  MainCancelDisplay();
   MainBgndDisplayIfPending();
 }
 
@@ -139,7 +139,7 @@ void BodrelSearchTask() {
   CursorResetWait();
   MainDisplaying = false;
   MainSearchCountdown = 0;
-  MainDisplayCountdown = 0;
+  MainCancelDisplay();
   MainBgndDisplayIfPending();
 }
 

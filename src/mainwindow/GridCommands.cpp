@@ -164,7 +164,7 @@ void MainBodrelSort(int field) {
   if (MainSampleBodrelBusy()) return;
   LogTrace("> MainBodrelSort");
   MainBusyOn();
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   MainBodrelRecordNo = 0;
   BodrelGridRow = 0;
   IOBodrelFlushPendingRecord();
@@ -174,7 +174,7 @@ void MainBodrelSort(int field) {
   keys[0] = field;
   IOBodrelSort(MainSortDirection == "D" ? "R" : " ", keys);
   MainPreviousSortColumn = MainSortDirection == "D" ? -1 : field;
-  MainBodrelEditState = 3;
+  MainSetBodrelEditState(3);
   MainClearAllPages();
   IOBodrelFlushPendingRecord();
   MainRefreshButtons();

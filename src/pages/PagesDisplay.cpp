@@ -492,7 +492,7 @@ void MainAddWineClearWineryDetails() { PageSetText("AddWineWineryDetails", ""); 
 
 void MainBodrelFieldsClear() {
   if (!MainFormExists() && !PagesView.Text) return;
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   MainBodrelRecordNo = MainBodrelReadNo = 0;
   BodrelGridRow = 0;
   LogTrace("> Clearall: Get Tag list");

@@ -49,7 +49,7 @@ void MainSetBodrelModified(bool requestDisplay) {
   if (MainUpdateLock > 0) return;
   TMainLockScope guard(SetModifiedGuard);
   if (!guard.First()) return;
-  if (MainBodrelEditState == 1) MainBodrelEditState = 2;
+  if (MainBodrelEditState == 1) MainSetBodrelEditState(2);
   MainRefreshButtons();
   if (requestDisplay) MainRequestDisplayIfFree();
 }
@@ -57,7 +57,7 @@ void MainSetBodrelModified(bool requestDisplay) {
 void MainBodrelPageEdited() {
   MainReadBodrelPage(false);
   if (MainBodrelEditState == 1)
-    MainBodrelEditState = 2;
+    MainSetBodrelEditState(2);
   else
     MainSetBodrelModified(true);
   MainRefreshButtons();
@@ -106,7 +106,7 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
       MainBodrelClearLabelImage();
     }
     MainDisplayBodrelPageRecord();
-    if (MainBodrelEditState == 1) MainBodrelEditState = 2;
+    if (MainBodrelEditState == 1) MainSetBodrelEditState(2);
     MainRefreshButtons();
   } else if (routine == "DoMainsBodrelTagChange") {
     MainClearSavedFilter();

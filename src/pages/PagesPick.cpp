@@ -84,7 +84,7 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   MainBodrelClearNotesMemos();  // also marks the winery details as not shown
   MainRequestDisplaySoon();
   MainPagePictureFile[1] = PictureOf(work, work.Data.CountryCode);
-  MainBodrelEditState = MainBodrelEditState == 3 ? 0 : 1;
+  MainSetBodrelEditState(MainBodrelEditState == 3 ? 0 : 1);
   MainBodrelStoredRecord = MainBodrelRecord;
   MainDisplayBodrelPageRecord();
   MainRefreshButtons();
@@ -112,7 +112,7 @@ void MainBgndBodrelDisplayFirstRow() {
   BodrelGridRow = 1;
   MainBodrelRecordNo = BodrelGridRowRecord(1);
   MainBodrelShowRecordNo(MainBodrelRecordNo);
-  MainBodrelEditState = 1;
+  MainSetBodrelEditState(1);
 }
 
 void MainAddWineGuideLinks(TBodrel& r) {

@@ -128,7 +128,7 @@ void MainBodrelBottlesToStock() {
     BottlesToStock(MainBodrelRecord, "sBodrelBottles", "sBodrelCases");
   }
   MainDisplayBodrelPageRecord();
-  if (MainBodrelEditState == 1) MainBodrelEditState = 2;
+  if (MainBodrelEditState == 1) MainSetBodrelEditState(2);
   MainRefreshButtons();
 }
 
@@ -160,7 +160,7 @@ void MainShiftDrinkYears(TBodrel& record, const TBodrel& previous) {
 
 void MainAddWineShowVintageWines() {
   MainDisplayPending = false;
-  MainDisplayCountdown = 0;
+  MainCancelDisplay();
   // Every vintage of the wine, for this one display.
   const int keep = MaxVintages;
   MaxVintages = 99;
@@ -234,7 +234,7 @@ void BestStep(const char* box, const char* vintageBox, int low, int high, int di
 }
 
 void BodrelModified() {
-  if (MainUpdateLock == 0 && MainBodrelEditState == 1) MainBodrelEditState = 2;
+  if (MainUpdateLock == 0 && MainBodrelEditState == 1) MainSetBodrelEditState(2);
   MainRefreshButtons();
 }
 

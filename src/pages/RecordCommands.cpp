@@ -113,7 +113,7 @@ void AfterAdd(int16_t keepQty) {
   MainBusyOn();
   IOBodrelFlushPendingRecord();
   MainBusyOff();
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   MainBodrelRecordNo = 0;
   BodrelGridRow = 0;
   LogTrace("--- AddWineAddWine: Done");
@@ -488,7 +488,7 @@ int AddWineAddBottlesOfShownWine() {
   PageSetText("AddWineNotes1", PageText("sBodrelNotes1"));
   PageSetText("AddWineNotes2", PageText("sBodrelNotes2"));
   const int result = AddWineAddWine(true);
-  MainBodrelEditState = 0;
+  MainSetBodrelEditState(0);
   MainBodrelRecordNo = 0;
   BodrelGridRow = 0;
   return result;
@@ -635,7 +635,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
                           "Select which bottle(s) to drovel by clicking on them in the Rack Selection view\n\nThen "
                           "press OK",
                           0)) {
-      MainBodrelEditState = 1;
+      MainSetBodrelEditState(1);
       return;
     }
   }
@@ -660,7 +660,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
     c.Message = "Drovel one bottle of " + description + "?";
     c.CancelShown = dialogRun || chosenBottle < 0 ? 1 : 0;
     if (!c.ConfirmPopup()) {
-      MainBodrelEditState = 1;
+      MainSetBodrelEditState(1);
       return;
     }
     s.Data.DateDroveled = c.ResultValue;
@@ -698,7 +698,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
       RackClearTagsAndLocations(file, MainBodrelRecord);
     }
   }
-  MainBodrelEditState = 1;
+  MainSetBodrelEditState(1);
 }
 
 // ---- Saving the shown record's changes.
@@ -776,7 +776,7 @@ void MainSaveModifiedRecord(bool noTagChosen, bool confirm) {
       } else {
         MainBodrelShowRecordNo(n);
       }
-      MainBodrelEditState = 1;
+      MainSetBodrelEditState(1);
     }
     (void)stored;
   }
