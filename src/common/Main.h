@@ -9,18 +9,24 @@
 #include <functional>
 #include <string>
 
+#include "common/Slots.h"
+
 namespace drovel {
 
 using TMainHook = std::function<void()>;
 
-struct TMainHooks {
-  TMainHook OnClearAll;
-  TMainHook OnSaveCurrentRecord;
-  TMainHook OnBusyOn;
-  TMainHook OnBusyOff;
-  TMainHook OnPagesChanged;
-  TMainHook OnRefreshControls;
-  TMainHook OnClearAllPages;
+// The seven window callbacks. The main window fills busy on and off and the
+// command-state refresh, the wine pages the other four (their routines are
+// theirs); an empty one is skipped.
+struct TMainHooks : TSlotGroup {
+  TMainHooks() : TSlotGroup("window callbacks") {}
+  DROVEL_SLOT(OnClearAll, void());
+  DROVEL_SLOT(OnSaveCurrentRecord, void());
+  DROVEL_SLOT(OnBusyOn, void());
+  DROVEL_SLOT(OnBusyOff, void());
+  DROVEL_SLOT(OnPagesChanged, void());
+  DROVEL_SLOT(OnRefreshControls, void());
+  DROVEL_SLOT(OnClearAllPages, void());
 };
 inline TMainHooks MainHooks;
 
@@ -44,27 +50,29 @@ struct TMainWindowPlacement {
 };
 
 // What the common services need of the main window beyond the seven
-// callbacks; the main window fills these, and without it they stay empty.
-struct TMainControls {
+// callbacks; the main window's form fills these, and without it they stay
+// empty.
+struct TMainControls : TSlotGroup {
+  TMainControls() : TSlotGroup("main window controls") {}
   // The main window's close query; true when the window may close.
-  std::function<bool()> CloseQuery;
+  DROVEL_SLOT(CloseQuery, bool());
   // The text of the Add Wine page's search box.
-  std::function<std::string()> AddWineSearchText;
+  DROVEL_SLOT(AddWineSearchText, std::string());
   // The window's place; false when there is no window. Top, left, width
   // and height are left alone while it is maximised.
-  std::function<bool(TMainWindowPlacement& placement)> WindowPlacement;
+  DROVEL_SLOT(WindowPlacement, bool(TMainWindowPlacement& placement));
 };
 inline TMainControls MainControls;
 
-// The two page records as the window services read them. The shared record
-// type arrives later; until then the record commands answer through these,
-// and without them the pages count as holding nothing.
-struct TMainPageRecords {
-  std::function<bool()> AddWineHasVintage;
-  std::function<std::string()> BodrelWinery;       // the shown record's winery
-  std::function<std::string()> BodrelShownWinery;  // the winery when it was shown
-  std::function<bool()> BodrelHasNames;            // winery, label or variety set
-  std::function<void()> BodrelKeepShownCopy;       // the shown copy := the shown record
+// The two page records as the window services read them, filled by the
+// wine pages; without them the pages count as holding nothing.
+struct TMainPageRecords : TSlotGroup {
+  TMainPageRecords() : TSlotGroup("page records") {}
+  DROVEL_SLOT(AddWineHasVintage, bool());
+  DROVEL_SLOT(BodrelWinery, std::string());        // the shown record's winery
+  DROVEL_SLOT(BodrelShownWinery, std::string());   // the winery when it was shown
+  DROVEL_SLOT(BodrelHasNames, bool());             // winery, label or variety set
+  DROVEL_SLOT(BodrelKeepShownCopy, void());        // the shown copy := the shown record
 };
 inline TMainPageRecords MainPageRecords;
 

@@ -11,10 +11,18 @@ namespace drovel {
 struct TPagesSlots : TSlotGroup {
   TPagesSlots() : TSlotGroup("pages") {}
 
-  DROVEL_SLOT(ClearAll, void());
-  DROVEL_SLOT(MainSaveCurrentRecord, void());
-  DROVEL_SLOT(PagesChanged, void());
-  DROVEL_SLOT(ClearAllPages, void());
+  // The wine pages' part of the grids' display tasks: a grid row's wine
+  // shown (with the field a search matched), the shown wine's winery
+  // details and notes, an Add Wine row looked up and shown, the first Add
+  // Wine row's wine put on the page, a found wine's texts on the page, and
+  // the labels offered in the Add Wine label box.
+  DROVEL_SLOT(BgndShowBodrelRow, void(int row, const std::string& hit));
+  DROVEL_SLOT(BgndStartWineryDisplay, void());
+  DROVEL_SLOT(BgndLookUpAddWineRow, void(int row, const std::string& barcode));
+  DROVEL_SLOT(BgndAddWineDisplayFromGrid, void());
+  DROVEL_SLOT(BgndAddWineGuideLinks, void(TBodrel& wine));
+  DROVEL_SLOT(BgndSetAddWineLabelChoices, void(const TStrList& labels));
+
   DROVEL_SLOT(MainInfoContributeCheck, void());
   DROVEL_SLOT(MainReadBodrelPage, void(bool fromTimer));
   DROVEL_SLOT(MainReadAddWinePage, void(bool fromTimer));

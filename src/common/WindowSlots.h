@@ -41,7 +41,6 @@ struct TWindowSlots : TSlotGroup {
   // box's text, and whether it is counting.
   DROVEL_SLOT(AddWineGridSelectSearch, void(const std::string& text));
   DROVEL_SLOT(AddWineGridIsActive, bool());
-  // The Bodrel page's tag drop-down; empty when there is no main form.
   // Runs the sort dialog on the image; true on OK.
   DROVEL_SLOT(SortByDialogShow, bool(TSortByDialogImage& image));
   // Relabels the Re-Sort menu from the re-sort list.

@@ -33,7 +33,7 @@ bool OnlyNumberText(const std::string& text) {
 }
 
 void ShowRow(int row, const std::string& hit) {
-  if (BgndShowBodrelRow) BgndShowBodrelRow(row, hit);
+  CallUp(PagesSlots.BgndShowBodrelRow, row, hit);
 }
 
 TListRecord RecordOfRow(int row) {
@@ -109,8 +109,8 @@ int BgndDisplayBodrelGrid() {
   }
   if (MainBodrelEditState != 1) {
     MainWineryShown = false;
-  } else if (!MainWineryShown && BgndStartWineryDisplay) {
-    BgndStartWineryDisplay();
+  } else if (!MainWineryShown && PagesSlots.BgndStartWineryDisplay) {
+    PagesSlots.BgndStartWineryDisplay();
   }
   LogTrace("BgndDisplay ColWidths: [7] : " + std::to_string(grid.ColWidth(7)));
   LogTrace("BgndDisplay _inisBodrelColumnWidthList: [7] : " + StrListGetItem(7, BodrelColumnWidths));
@@ -192,15 +192,15 @@ void RebuildHitLabels(const TWineFilter& working, int limit) {
   CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), result, TSearchCallback(BgndCollectLabel), labels, 0, limit,
            1, SearchSourceGuide);
   BgndHitLabels = RefSortedIgnoringCase(BgndHitLabels);
-  if (!BgndSetAddWineLabelChoices) return;
+  if (!PagesSlots.BgndSetAddWineLabelChoices) return;
   if (BgndHitLabels.size() >= 2) {
-    BgndSetAddWineLabelChoices(BgndHitLabels);
+    PagesSlots.BgndSetAddWineLabelChoices(BgndHitLabels);
     return;
   }
   TStrList all;
   all.reserve(RefLabelDropDown.size());
   for (const std::string& label : RefLabelDropDown) all.push_back(StrDecodeLine(label));
-  BgndSetAddWineLabelChoices(all);
+  PagesSlots.BgndSetAddWineLabelChoices(all);
 }
 
 // Digits alike but for leading zeros: the same number, however long.
@@ -234,7 +234,7 @@ void SingleBarcodeHit(const TBodrel& wine, const std::string& typed) {
   if (!typed.empty() && !HoldsBarcode(wine.Data.Barcode, typed)) return;
   LogTrace("Bgnd Ref Display: Only 1 wine displayed - by entering a barcode");
   if (typed.empty() || !AddWineWineryEmpty()) return;
-  if (BgndAddWineDisplayFromGrid) BgndAddWineDisplayFromGrid();
+  CallUp(PagesSlots.BgndAddWineDisplayFromGrid);
   TBodrel& add = MainAddWineRecord;
   IOBodrelFindBarcode(std::string(), add);
   CallUp(MainView.SetControlText, std::string("sAddwineBarcode"), typed);
@@ -276,12 +276,12 @@ int AlternateOnlyFill(const TWineFilter& working, int limit, const std::string& 
   if (!AddWineWineryEmpty()) return added;
   const bool byBarcode = HoldsBarcode(wine.Data.Barcode, typed);
   CallUp(RulesSlots.IOBodrelGuideMatchForBarcode, std::string(), add, byBarcode ? typed : wine.Data.Barcode);
-  if (byBarcode && BgndAddWineDisplayFromGrid) {
-    BgndAddWineDisplayFromGrid();
+  if (byBarcode && PagesSlots.BgndAddWineDisplayFromGrid) {
+    PagesSlots.BgndAddWineDisplayFromGrid();
   } else {
     CallUp(PagesSlots.MainDisplayAddWinePageRecord);
   }
-  if (BgndAddWineGuideLinks) BgndAddWineGuideLinks(add);
+  CallUp(PagesSlots.BgndAddWineGuideLinks, add);
   MainCancelDisplay();
   return added;
 }
@@ -412,7 +412,7 @@ void BgndDisplaySearch(const std::string& text) {
     MainStatusText(std::string(n >= 50 ? "At Least " : "") + std::to_string(grid.RowCount() - 1) +
                    " matching wines");
   }
-  if (n == 1 && OnlyNumberText(text) && BgndLookUpAddWineRow) BgndLookUpAddWineRow(1, text);
+  if (n == 1 && OnlyNumberText(text)) CallUp(PagesSlots.BgndLookUpAddWineRow, 1, std::string(text));
 }
 
 int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid) {

@@ -48,18 +48,8 @@ void BgndShowSingleTagHit();
 // Autofit of a grid's columns by its setting ("Y", "Y1", "N1", "N", "-").
 void BgndAutofitBodrelGrid();
 
-// Work of later parts that the display tasks call; empty, they do
-// nothing. The wine pages show a grid row's wine (with the field a search
-// matched) and display the shown wine's winery details and notes.
-inline std::function<void(int row, const std::string& hit)> BgndShowBodrelRow;
-inline std::function<void()> BgndStartWineryDisplay;
-// The wine pages look up and show the wine of an Add Wine grid row.
-inline std::function<void(int row, const std::string& barcode)> BgndLookUpAddWineRow;
-// The wine pages show the first Add Wine grid row's wine on the page, set
-// the page's texts from a found wine, and offer labels in the Add Wine
-// label box (its look-up edit emptied).
-inline std::function<void()> BgndAddWineDisplayFromGrid;
-inline std::function<void(TBodrel& wine)> BgndAddWineGuideLinks;
-inline std::function<void(const TStrList& labels)> BgndSetAddWineLabelChoices;
+// The wine pages' part of the display tasks is reached through PagesSlots
+// (BgndShowBodrelRow, BgndStartWineryDisplay, BgndLookUpAddWineRow,
+// BgndAddWineDisplayFromGrid, BgndAddWineGuideLinks, BgndSetAddWineLabelChoices).
 
 }  // namespace drovel

@@ -25,7 +25,6 @@
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {
@@ -57,6 +56,10 @@ void MainWindowInstallSlots() {
     MainSetBodrelEditState(0);
     MainBodrelRecordNo = 0;
   };
+  // The window callbacks whose routines are the main window's.
+  MainHooks.OnBusyOn = MainBusyOnHook;
+  MainHooks.OnBusyOff = MainBusyOffHook;
+  MainHooks.OnRefreshControls = MainRefreshControls;
 }
 
 void DoMainInitialization() {
@@ -69,20 +72,6 @@ void DoMainInitialization() {
   MainSearchPageFirstDisplay = true;
   MainRunAfterDelay(0, nullptr);
 
-  // The pages' routines are looked up when called: the pages may install
-  // theirs later, and until then the callbacks do nothing.
-  MainHooks.OnBusyOn = MainBusyOnHook;
-  MainHooks.OnBusyOff = MainBusyOffHook;
-  MainHooks.OnClearAll = [] { CallUp(PagesSlots.ClearAll); };
-  MainHooks.OnSaveCurrentRecord = [] { CallUp(PagesSlots.MainSaveCurrentRecord); };
-  MainHooks.OnPagesChanged = [] { CallUp(PagesSlots.PagesChanged); };
-  MainHooks.OnClearAllPages = [] {
-    if (!PagesSlots.ClearAllPages) return;
-    MainBusyOn();
-    PagesSlots.ClearAllPages();
-    MainBusyOff();
-  };
-  MainHooks.OnRefreshControls = MainRefreshControls;
 
   MainWaitCursorShown = false;
   MainReady = false;

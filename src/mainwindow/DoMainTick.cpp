@@ -26,7 +26,6 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {

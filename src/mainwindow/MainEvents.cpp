@@ -18,7 +18,6 @@
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainCommandState.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {

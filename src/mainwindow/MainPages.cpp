@@ -19,7 +19,6 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/Zoom.h"
 
 namespace drovel {

@@ -12,7 +12,6 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {

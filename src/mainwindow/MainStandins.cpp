@@ -1,12 +1,10 @@
 // Routines of the main window whose work arrives with later parts of the
-// program: the page routines and most menu
-// commands. Each does nothing yet; a command that would change the bodrel
+// program: page routines not yet served and most menu commands. Each does nothing yet; a command that would change the bodrel
 // already refuses a read-only one, and its control stays disabled
 // (MainCommands) until the routine is built.
 #include "mainwindow/MainStandins.h"
 
 #include "common/Main.h"
-#include "common/PagesSlots.h"
 #include "mainwindow/MainEvents.h"
 
 namespace drovel {
@@ -15,42 +13,18 @@ void MainStandinReached(const char* routine, const std::string& arguments) {
   if (MainStandinTrace) MainStandinTrace(arguments.empty() ? std::string(routine) : routine + (" " + arguments));
 }
 
-namespace {
-
-std::string Args(const std::string& a) { return a; }
-std::string Args(int n) { return std::to_string(n); }
-std::string Args(bool b) { return b ? "true" : "false"; }
-template <typename A, typename... More>
-std::string Args(const A& first, const More&... more) {
-  return Args(first) + ((" " + Args(more)) + ...);
-}
-
-}  // namespace
 
 // A routine that waits for later work.
 #define DROVEL_LATER(Name, Params) \
   void Name Params { MainStandinReached(#Name); }
 // A routine that waits for later work, reporting what it was given.
 #define DROVEL_LATER_ARGS(Name, Params, ...) \
-  void Name Params { MainStandinReached(#Name, Args(__VA_ARGS__)); }
+  void Name Params { MainStandinReached(#Name, MainStandinArgs(__VA_ARGS__)); }
 // A command that will change the open bodrel: it refuses a read-only one.
 #define DROVEL_LATER_CHANGING(Name) \
   void Name() {                     \
     if (MainReadOnlyBodrelRefused()) return; \
     MainStandinReached(#Name);      \
-  }
-
-// A page control's change that the record commands serve.
-#define DROVEL_PAGE_CHANGE(Name, Params, sender, option, ...)                                        \
-  void Name Params {                                                                                \
-    if (PagesSlots.PageControlChanged) return PagesSlots.PageControlChanged(#Name, sender, option); \
-    MainStandinReached(#Name __VA_OPT__(, Args(__VA_ARGS__)));                                     \
-  }
-// An event the record commands serve through their own slot.
-#define DROVEL_PAGE_EVENT(Name, Params, ...)                      \
-  void Name Params {                                             \
-    if (PagesSlots.Name) return PagesSlots.Name(__VA_ARGS__);     \
-    MainStandinReached(#Name, Args(__VA_ARGS__));                \
   }
 
 // ---- Window, search page and details panels.
@@ -62,12 +36,6 @@ DROVEL_LATER(DoMainSearchForKeyPress, (char&))
 DROVEL_LATER_ARGS(DoMainButtonSearchBodrelClick, (bool all), all)
 DROVEL_LATER_ARGS(SearchCountryClick, (const std::string& text, bool all), text, all)
 DROVEL_LATER(DoMainButtonSearchSelectCountryClick, ())
-DROVEL_PAGE_CHANGE(DoMainBodrelDetailsChanged, (const std::string& sender, int option), sender, option, sender, option)
-DROVEL_PAGE_CHANGE(DoMainBodrelWineryChange, (const std::string& sender), sender, -1, sender)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrellabelChange, (const std::string& sender), sender, -1, sender)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrelvarietyChange, (const std::string& sender), sender, -1, sender)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrelRegionChange, (), "sFieldBodrelRegion", -1)
-DROVEL_PAGE_CHANGE(DoMainsFieldBodrelCountryChange, (), "sFieldBodrelCountry", -1)
 DROVEL_LATER(DoMainsBodrelVariety2015Exit, ())
 DROVEL_LATER(DoMainsAddWineVariety2015Exit, ())
 DROVEL_LATER(DoMainsAddWineCountryChange, ())
@@ -77,41 +45,10 @@ DROVEL_LATER(DoMainsAddWineCountrySelect, ())
 DROVEL_LATER(DoMainsBodrelBarcodeChange, ())
 DROVEL_LATER(DoMainsAddwineBarcodeChange, ())
 DROVEL_LATER(DoMainsAddwineBarcodeKeyPress, (char&))
-DROVEL_PAGE_CHANGE(DoMainsBodrelTagChange, (), "sBodrelTag", -1)
 DROVEL_LATER(DoMainsBodrelTagDropDown, ())
 DROVEL_LATER(DoMainsBodrelTagKeyPress, (char&))
 DROVEL_LATER(DoMainsBodrelTagExit, ())
-DROVEL_PAGE_CHANGE(DoMainsBodrelBottlesExit, (), "sBodrelBottles", -1)
-DROVEL_PAGE_CHANGE(DoMainsBodrelCasesExit, (), "sBodrelCases", -1)
-DROVEL_PAGE_CHANGE(DoMainsBodrelTotalExit, (), "sBodrelTotal", -1)
-DROVEL_PAGE_CHANGE(DoMainsAddWineBottlesExit, (), "sAddWineBottles", -1)
-DROVEL_PAGE_CHANGE(DoMainsAddWineCasesExit, (), "sAddWineCases", -1)
-DROVEL_PAGE_CHANGE(DoMainsAddWineTotalExit, (), "sAddWineTotal", -1)
-DROVEL_PAGE_CHANGE(DoMainsAddWineVintageExit, (), "sAddWineVintage", -1)
-DROVEL_PAGE_CHANGE(DoMainsAddWineBestAtExit, (), "sAddWineBestAt", -1)
-DROVEL_PAGE_EVENT(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
-DROVEL_PAGE_EVENT(MainDateTimePickerChange, (int option), option)
-DROVEL_PAGE_EVENT(MainDateTimePickerEnter, (int option), option)
-DROVEL_PAGE_CHANGE(DoMainsBodrelOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
-DROVEL_PAGE_CHANGE(DoMainsAddWineOptionCloseUp, (const std::string& sender, int option), sender, option, sender, option)
-DROVEL_PAGE_EVENT(MainChooseOptionField, (int option), option)
-DROVEL_PAGE_CHANGE(DoMainButtonBodrelRedClick, (), "ButtonBodrelRed", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonBodrelWhiteClick, (), "ButtonBodrelWhite", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonBodrelSparklingClick, (), "ButtonBodrelSparkling", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonBodrelBlushClick, (), "ButtonBodrelBlush", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonBodrelOtherClick, (), "ButtonBodrelOther", -1)
-DROVEL_PAGE_CHANGE(DoMainButtonAddWineRWSFClick, (const std::string& sender), sender, -1, sender)
 DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
-void DoMainsBodrelRegionLabelClick() {
-  if (!PagesSlots.MainCycleRegionDisplay) return MainStandinReached("DoMainsBodrelRegionLabelClick");
-  PagesSlots.MainCycleRegionDisplay();
-  CallUp(PagesSlots.MainDisplayBodrelPageRecord);
-}
-void DoMainLabelRefRegionClick() {
-  if (!PagesSlots.MainCycleRegionDisplay) return MainStandinReached("DoMainLabelRefRegionClick");
-  PagesSlots.MainCycleRegionDisplay();
-  CallUp(PagesSlots.MainDisplayAddWinePageRecord);
-}
 DROVEL_LATER(DoMainLblBodrelWineAgeMouseMove, ())
 DROVEL_LATER(DoMainLblAddWineWineAgeMouseMove, ())
 DROVEL_LATER_ARGS(DoMainMaturityCurveGraph1Click, (const std::string& sender), sender)
@@ -125,15 +62,12 @@ DROVEL_LATER(DoMainAddWineLabelImageClick, ())
 DROVEL_LATER(DoMainBodrelNotesPagesChange, ())
 DROVEL_LATER(DoMainAddWineNotesPagesChange, ())
 DROVEL_LATER_ARGS(DoMainRichEditMouseDownEvent, (const std::string& sender, TShiftState), sender)
-DROVEL_PAGE_CHANGE(DoMainBodrelWinemakerNotesMemoChange, (), "BodrelWinemakerNotesMemo", -1)
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoKeyPress, (char&))
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoMouseDown, ())
-DROVEL_PAGE_CHANGE(DoMainAddWineWinemakerNotesChange, (), "AddWineWinemakerNotes", -1)
 DROVEL_LATER(DoMainAddWineWinemakerNotesKeyPress, (char&))
 DROVEL_LATER(DoMainAddWineWinemakerNotesMouseDown, ())
 DROVEL_LATER(DoMainBodrelVarietalNotesMouseDown, ())
 DROVEL_LATER(DoMainAddWineVarietalNotesMouseDown, ())
-DROVEL_PAGE_CHANGE(DoMainAddWineWineryDetailsExit, (), "AddWineWineryDetails", -1)
 DROVEL_LATER(DoMainsFieldBodrelSearchChange, ())
 DROVEL_LATER(DoMainsFieldBodrelSearchKeyPress, (char&))
 DROVEL_LATER_ARGS(DoMainButtonBodrelSearchClick, (const std::string& sender, bool all), sender, all)
@@ -144,40 +78,11 @@ DROVEL_LATER_ARGS(SearchClick, (const std::string& sender, bool all), sender, al
 DROVEL_LATER_ARGS(DoMainButtonAddWineSearchAllClick, (const std::string& sender), sender)
 
 // ---- Grids.
-void DoMainStringGridBodrelWinesSelectCell(int column, int row) {
-  if (PagesSlots.GridSelectCell) return PagesSlots.GridSelectCell(1, column, row);
-  MainStandinReached("DoMainStringGridBodrelWinesSelectCell", Args(column, row));
-}
-void DoMainStringGridBodrelWinesMouseDown(TShiftState shift, int x, int y) {
-  if (PagesSlots.GridMouseDown) return PagesSlots.GridMouseDown(1, shift, x, y);
-  MainStandinReached("DoMainStringGridBodrelWinesMouseDown");
-}
-void DoMainStringGridBodrelWinesKeyUp() {
-  if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(1);
-  MainStandinReached("DoMainStringGridBodrelWinesKeyUp");
-}
 DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())
 DROVEL_LATER(DoMainStringGridBodrelWinesGetCellColor, (int))
 DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), from, to)
-void DoMainStringGridAddWineWinesSelectCell(int column, int row) {
-  if (PagesSlots.GridSelectCell) return PagesSlots.GridSelectCell(2, column, row);
-  MainStandinReached("DoMainStringGridAddWineWinesSelectCell", Args(column, row));
-}
-void DoMainStringGridAddWineWinesMouseDown(TShiftState shift, int x, int y) {
-  if (PagesSlots.GridMouseDown) return PagesSlots.GridMouseDown(2, shift, x, y);
-  MainStandinReached("DoMainStringGridAddWineWinesMouseDown");
-}
-void DoMainStringGridAddWineWinesKeyUp() {
-  if (PagesSlots.GridKeyUp) return PagesSlots.GridKeyUp(2);
-  MainStandinReached("DoMainStringGridAddWineWinesKeyUp");
-}
 
 // ---- Tool bar.
-void DoMainSpeedButtonDrovelOrModifyClick() {
-  if (PagesSlots.DoMainSpeedButtonDrovelOrModifyClick) return PagesSlots.DoMainSpeedButtonDrovelOrModifyClick();
-  if (MainReadOnlyBodrelRefused()) return;
-  MainStandinReached("DoMainSpeedButtonDrovelOrModifyClick");
-}
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
 DROVEL_LATER(DoMainExportClick, ())
 DROVEL_LATER_CHANGING(DoMainRestoreBodrel1Click)
@@ -185,21 +90,8 @@ DROVEL_LATER(DoMainPrintButtonClick, ())
 DROVEL_LATER(DoMainFilePrint, ())
 DROVEL_LATER(DoMainMenuRulesClick, ())
 DROVEL_LATER(DoMainSpeedButtonGraphClick, ())
-void DoMainSpeedButtonClearMostClick() {
-  if (PagesSlots.DoMainSpeedButtonClearMostClick) return PagesSlots.DoMainSpeedButtonClearMostClick();
-  MainStandinReached("DoMainSpeedButtonClearMostClick");
-}
-void DoMainSpeedButtonClearAllClick() {
-  if (PagesSlots.DoMainSpeedButtonClearAllClick) return PagesSlots.DoMainSpeedButtonClearAllClick();
-  MainStandinReached("DoMainSpeedButtonClearAllClick");
-}
 DROVEL_LATER_CHANGING(DoMainSpeedButtonBarcodeClick)
 DROVEL_LATER(DoMainSpeedButtonTagsClick, ())
-void DoMainSpeedButtonAddAWineClick() {
-  if (PagesSlots.DoMainSpeedButtonAddAWineClick) return PagesSlots.DoMainSpeedButtonAddAWineClick();
-  if (MainReadOnlyBodrelRefused()) return;
-  MainStandinReached("DoMainSpeedButtonAddAWineClick");
-}
 DROVEL_LATER(DoMainSpeedButtonEmailClick, ())
 DROVEL_LATER(DoMainSpeedButtonWWWClick, ())
 DROVEL_LATER(DoMainSpeedButtonDrovelWwwClick, ())
@@ -248,11 +140,6 @@ DROVEL_LATER_CHANGING(DoMainTransfer1bottleto1Click)
 DROVEL_LATER(DoMainMenuCopyRecordtoBodrelClick, ())
 DROVEL_LATER_CHANGING(DoMainMoveAllWinesInThisRecordtoBodrel1Click)
 DROVEL_LATER_CHANGING(DoMainMoveThisRecordtoBodrel1Click)
-void DoMainMenuBodrelDrovelClick() {
-  if (PagesSlots.DoMainSpeedButtonDrovelOrModifyClick) return PagesSlots.DoMainSpeedButtonDrovelOrModifyClick();
-  if (MainReadOnlyBodrelRefused()) return;
-  MainStandinReached("DoMainMenuBodrelDrovelClick");
-}
 DROVEL_LATER_CHANGING(DoMainMenuBodrelDeleteRecordClick)
 DROVEL_LATER(DoMainagsRacks1Click, ())
 DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
@@ -266,7 +153,5 @@ DROVEL_LATER(DoMainPopupRichEditSelectAllClick, ())
 #undef DROVEL_LATER
 #undef DROVEL_LATER_ARGS
 #undef DROVEL_LATER_CHANGING
-#undef DROVEL_PAGE_CHANGE
-#undef DROVEL_PAGE_EVENT
 
 }  // namespace drovel

@@ -9,7 +9,6 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/MainStandins.h"
 
 namespace drovel {
 

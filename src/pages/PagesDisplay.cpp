@@ -25,10 +25,8 @@
 #include "guide/RefRegions.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
-#include "mainwindow/MainStandins.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesPick.h"
-#include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
 #include "pages/PagesWinery.h"
 

@@ -7,7 +7,7 @@
 #include "common/SettingsProgram.h"
 #include "common/Usefull.h"
 #include "mainwindow/DoMain.h"
-#include "pages/PagesStandins.h"
+#include "pages/PagesGrid.h"
 #include "pages/PagesView.h"
 
 namespace drovel {

@@ -13,14 +13,13 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/MainStandins.h"
 #include "mainwindow/TMultiSelectClass.h"
 #include "pages/PagesClear.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
+#include "pages/PagesGrid.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesSpin.h"
-#include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
 #include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
@@ -234,19 +233,24 @@ void PagesInstallSlots() {
   if (!SlotsInstallOnce(installed)) return;
   MainWindowInstallSlots();
   MainFieldsCreate();
-  BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
-  BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
-  BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };
-  BgndAddWineGuideLinks = [](TBodrel& wine) { MainAddWineGuideLinks(wine); };
-  BgndSetAddWineLabelChoices = [](const TStrList& labels) { MainAddWineSetLabelChoices(labels); };
-  BgndStartWineryDisplay = [] {
+  PagesSlots.BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
+  PagesSlots.BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
+  PagesSlots.BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };
+  PagesSlots.BgndAddWineGuideLinks = [](TBodrel& wine) { MainAddWineGuideLinks(wine); };
+  PagesSlots.BgndSetAddWineLabelChoices = [](const TStrList& labels) { MainAddWineSetLabelChoices(labels); };
+  PagesSlots.BgndStartWineryDisplay = [] {
     BgndWineryStop = false;
     BgndDisplayBodrelWinery();
   };
   TPagesSlots& s = PagesSlots;
-  s.MainSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
-  s.ClearAllPages = [] { MainClearPagesHook(); };
-  s.ClearAll = [] { ClearAll(); };
+  // The window callbacks whose routines are the pages'.
+  MainHooks.OnSaveCurrentRecord = [] { MainSaveCurrentRecord(); };
+  MainHooks.OnClearAllPages = [] {
+    MainBusyOn();
+    MainClearPagesHook();
+    MainBusyOff();
+  };
+  MainHooks.OnClearAll = [] { ClearAll(); };
   s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
   s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
   s.MainBodrelPageFilter = [](TWineFilter& f) { MainBodrelPageFilter(f); };

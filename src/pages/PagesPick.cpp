@@ -25,11 +25,10 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
-#include "mainwindow/MainStandins.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesEstimates.h"
 #include "pages/PagesFields.h"
-#include "pages/PagesStandins.h"
+#include "pages/PagesGrid.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
 

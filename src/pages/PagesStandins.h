@@ -1,5 +1,5 @@
 #pragma once
-// What the pages call of work that other parts of the program bring: each
+// What the pages call of work that later parts of the program bring: each
 // stands in until then (listed in docs/ARCHITECTURE.md).
 #include <string>
 
@@ -7,9 +7,6 @@
 
 namespace drovel {
 
-// The bodrel's values in use for a user field or the rack name, column and
-// row fields, as a comma list; empty for any other field.
-std::string PagesBodrelChoiceList(int field);
 // The tags and racks dialog on a record (mode, views, bottles added,
 // message, flag): true for OK. Until it is built it answers as a dialog not
 // shown, leaving the record unchanged.
@@ -19,20 +16,5 @@ bool PagesTagEditTags(TBodrel& record, int mode, int view1, int view2, int added
 void PagesFireRules(const std::string& event, int n);
 // Whether a rule moved the wine during the last event.
 bool PagesRuleMovedWine();
-// The open bodrel sorted by the settings' sort list; the Bodrel grid
-// redisplayed with a blank filter; the Bodrel grid redisplayed so that the
-// shown record's row is current.
-void PagesSortBodrel();
-void PagesRedisplayBodrelGrid();
-void PagesRefreshShownRecordRow();
-// The wine grids as the row handlers read them (1 Bodrel, 2 Add Wine): a
-// cell's text, the rows (heading included), the column of a heading (-1
-// when none), the current row made the given one.
-std::string PagesGridCell(int page, int row, int column);
-int PagesGridRowCount(int page);
-int PagesGridColumnOfHeading(int page, const std::string& heading);
-void PagesGridSelectRow(int page, int row);
-// The grid cell under a mouse position (column, row); false when none.
-bool PagesGridMouseToCell(int page, int x, int y, int& column, int& row);
 
 }  // namespace drovel

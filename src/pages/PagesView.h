@@ -15,6 +15,15 @@ namespace drovel {
 // What a control is, as far as the pages care.
 enum class TControlKind { None, LookupEdit, Combo, Edit, Memo, DatePicker, Button, Label, Other };
 
+class TConfirmDrovelClass;
+// What the take-out confirmation's form gave: OK or Yes, and whether "Do not
+// show this reminder again" was ticked.
+struct TConfirmDrovelAnswer {
+  bool Ok = false;
+  bool DontShowAgain = false;
+  bool Yes = false;  // the consent was a Yes, not an OK
+};
+
 struct TPagesView {
   std::function<TControlKind(const std::string& name)> Kind;
   std::function<std::string(const std::string& name)> Text;
@@ -44,6 +53,10 @@ struct TPagesView {
   std::function<void(const std::string& tabSheet, const std::string& caption)> SetTabCaption;
   // Moves a text box's caret to its end.
   std::function<void(const std::string& name)> ScrollToEnd;
+  // The take-out confirmation's form: it fills the class's ResultValue,
+  // NoteTarget and NoteText. Empty (no screen): the dialog counts as not
+  // shown.
+  std::function<TConfirmDrovelAnswer(TConfirmDrovelClass& confirm)> ConfirmDrovel;
   // The field selection dialog: the field chosen, empty when cancelled.
   std::function<std::string(const std::string& current, const std::string& choices, const std::string& caption)>
       PickField;

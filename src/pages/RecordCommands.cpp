@@ -28,10 +28,10 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainEvents.h"
-#include "mainwindow/MainStandins.h"
 #include "pages/PagesClear.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
+#include "pages/PagesGrid.h"
 #include "pages/PagesStandins.h"
 #include "pages/PagesView.h"
 
@@ -504,10 +504,10 @@ bool TConfirmDrovelClass::ConfirmPopup() {
   NoteTarget = ConfirmDrovelLastTarget;
   const char state = PromptNumber ? ConfirmReminderState(PromptNumber) : 'Y';
   const bool show = (PromptNumber == 0 || state == 'Y') && ConfirmPromptsEnabled();
-  if (!show || !ConfirmDrovelForm) return !(PromptNumber && state == 'n');
+  if (!show || !PagesView.ConfirmDrovel) return !(PromptNumber && state == 'n');
   if (ConfirmDialogLock > 0) return CancelShown == 0;  // another dialog is open: never consent to more
   CursorResetWait();
-  const TConfirmDrovelAnswer answer = ConfirmDrovelForm(*this);
+  const TConfirmDrovelAnswer answer = PagesView.ConfirmDrovel(*this);
   // A remembered Yes or No answers later questions without showing them; an
   // OK only stops showing them.
   if (PromptNumber && answer.DontShowAgain)

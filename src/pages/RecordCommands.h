@@ -59,14 +59,5 @@ class TConfirmDrovelClass {
 // The note target and text of the last confirmation, offered again.
 inline std::string ConfirmDrovelLastTarget;
 inline std::string ConfirmDrovelLastNote;
-// The confirmation's form: true for OK or Yes; it fills ResultValue,
-// NoteTarget and NoteText and may tick "Do not show this reminder again".
-// Empty (no screen): the dialog counts as not shown.
-struct TConfirmDrovelAnswer {
-  bool Ok = false;
-  bool DontShowAgain = false;
-  bool Yes = false;  // the consent was a Yes, not an OK
-};
-inline std::function<TConfirmDrovelAnswer(TConfirmDrovelClass& confirm)> ConfirmDrovelForm;
 
 }  // namespace drovel

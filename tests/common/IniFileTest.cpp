@@ -58,7 +58,7 @@ class Settings : public ::testing::Test {
   }
   void TearDown() override {
     SlotsReset();
-    MainControls = TMainControls{};
+    MainControls.Reset();
     DateSetClockForTests(std::nullopt);
   }
 

@@ -356,7 +356,7 @@ TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
 TEST_F(BgndFill, NoMatchOpensNoRecordForABarcode) {
   OpenInMemory({Wine(1), Wine(2)});
   int shown = 0;
-  BgndShowBodrelRow = [&](int, const std::string&) { ++shown; };
+  PagesSlots.BgndShowBodrelRow = [&](int, const std::string&) { ++shown; };
   RulesSlots.ListFilterConditionCount = [](const TWineFilter&) { return 1; };
   RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel&) { return false; };
   PageFilters[1].Data.Barcode = "123456";
@@ -366,7 +366,7 @@ TEST_F(BgndFill, NoMatchOpensNoRecordForABarcode) {
   RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel& r) { return r.Wine.Names.Winery == "Winery 2"; };
   EXPECT_EQ(BgndDisplayTask(1), 1);
   EXPECT_EQ(shown, 1);
-  BgndShowBodrelRow = nullptr;
+  PagesSlots.BgndShowBodrelRow = nullptr;
   PageFilters[1] = BlankFilter;
 }
 
@@ -600,7 +600,7 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   OpenInMemory({Wine(1), tagged, Wine(3)});
   TWineGrid& grid = MainBodrelGrid();
   std::vector<std::string> shown;
-  BgndShowBodrelRow = [&](int row, const std::string& hit) {
+  PagesSlots.BgndShowBodrelRow = [&](int row, const std::string& hit) {
     shown.push_back(std::to_string(row) + ":" + hit);
   };
   BodrelGridColumns = {"Winery"};
@@ -618,7 +618,7 @@ TEST_F(GridTest, ASearchHitOfATagOrBarcodeShowsItsWine) {
   BgndBodrelSearch();
   EXPECT_TRUE(shown.empty());
   MainView = TMainView{};
-  BgndShowBodrelRow = nullptr;
+  PagesSlots.BgndShowBodrelRow = nullptr;
 }
 
 TEST_F(GridTest, FindInRecordCountsWholeOrPartialFields) {

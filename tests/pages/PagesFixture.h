@@ -64,7 +64,7 @@ class PagesTest : public StorageTest {
     PagesView.SetFocus = [this](const std::string& n) { Focused = n; };
     PagesView.Date = [this](const std::string& n) { return C(n).Date; };
     PagesView.SetDate = [this](const std::string& n, const QDate& d) { C(n).Date = d; };
-    ConfirmDrovelForm = [this](TConfirmDrovelClass& c) {
+    PagesView.ConfirmDrovel = [this](TConfirmDrovelClass& c) {
       Confirmations.push_back(c.Message);
       c.ResultValue = ConfirmDate.empty() ? c.FieldValue : ConfirmDate;
       c.NoteTarget = ConfirmNoteTarget;
@@ -80,7 +80,7 @@ class PagesTest : public StorageTest {
   }
   void TearDown() override {
     PagesView = TPagesView();
-    ConfirmDrovelForm = nullptr;
+    PagesView.ConfirmDrovel = nullptr;
     MainFieldsFree();
     BodrelTagList.clear();
     StorageTest::TearDown();

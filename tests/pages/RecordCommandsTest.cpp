@@ -212,14 +212,14 @@ TEST_F(TakeOut, DontShowAgainRemembersTheAnswer) {
   for (const Row& row : {Row{{true, true, false}, 'N', true}, Row{{true, true, true}, 'y', true},
                          Row{{false, true, false}, 'n', false}, Row{{true, false, true}, 'Y', true}}) {
     ConfirmSetReminderState(prompt, 'Y');
-    ConfirmDrovelForm = [&](TConfirmDrovelClass&) { return row.answer; };
+    PagesView.ConfirmDrovel = [&](TConfirmDrovelClass&) { return row.answer; };
     TConfirmDrovelClass first;
     first.PromptNumber = prompt;
     EXPECT_EQ(first.ConfirmPopup(), row.consent) << row.state;
     EXPECT_EQ(ConfirmReminderState(prompt), row.state);
     if (row.state == 'Y') continue;
     int shown = 0;
-    ConfirmDrovelForm = [&](TConfirmDrovelClass&) { return ++shown, TConfirmDrovelAnswer{}; };
+    PagesView.ConfirmDrovel = [&](TConfirmDrovelClass&) { return ++shown, TConfirmDrovelAnswer{}; };
     TConfirmDrovelClass again;
     again.PromptNumber = prompt;
     EXPECT_EQ(again.ConfirmPopup(), row.consent) << row.state;
@@ -310,7 +310,7 @@ TEST_F(Modify, RenamingTheWineryAsksFirst) {
   Dialogs().Expect("change the winery name", mrYes);
   Save();
   EXPECT_EQ(Stored(1).Wine.Names.Winery, "Gamma");
-  EXPECT_EQ(MainBodrelEditState, 1);
+  EXPECT_EQ(MainBodrelEditState, 0) << "saved, and the page cleared after the change";
 }
 
 TEST_F(Modify, SeveralTaggedBottlesAreNotTakenOutByTheCount) {

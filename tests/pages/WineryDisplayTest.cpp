@@ -297,7 +297,7 @@ TEST_F(WineryDisplay, NoSecondDisplayInsideARunningOne) {
   BgndDisplayTask(1);
   MainBodrelDisplayWineFromRow(1, std::string());
   MainWineryDisplayRunning = true;
-  BgndStartWineryDisplay();
+  PagesSlots.BgndStartWineryDisplay();
   EXPECT_EQ(T("BodrelWineryDetailsMemo"), "");
   EXPECT_FALSE(MainWineryShown);
   EXPECT_EQ(MainUpdateLock, 0);
@@ -327,7 +327,7 @@ TEST_F(WineryDisplay, StopFlagSkipsTheRemainingSteps) {
     return search(file, result, callback, filter, start, count, perWine, source);
   };
   C("ButtonBodrelConsensus").Enabled = false;
-  BgndStartWineryDisplay();
+  PagesSlots.BgndStartWineryDisplay();
   EXPECT_NE(T("BodrelWineryDetailsMemo"), "") << "the start clears the flag";
   EXPECT_FALSE(MainWineryShown);
   EXPECT_FALSE(MainWineryDisplayRunning);

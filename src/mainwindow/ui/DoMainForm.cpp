@@ -478,7 +478,7 @@ void MainInstallView(TMainForm* form) {
 void MainRemoveView() {
   MainForm = nullptr;
   MainView = TMainView{};
-  MainControls = TMainControls{};
+  MainControls.Reset();
   ProgressDisplay.StatusLineVisible = nullptr;
   ProgressDisplay.ShowProgress = nullptr;
   ProgressDisplay.ShowValueProgress = nullptr;

@@ -163,7 +163,7 @@ void PagesUiInstall() {
   PagesSlots.FldSelectEditNotes = [](const std::string& text, const std::string& caption) {
     return FldSelectEditNotes(text, caption);
   };
-  ConfirmDrovelForm = [](TConfirmDrovelClass& c) { return ConfirmDrovelShow(c); };
+  PagesView.ConfirmDrovel = [](TConfirmDrovelClass& c) { return ConfirmDrovelShow(c); };
 }
 
 }  // namespace drovel

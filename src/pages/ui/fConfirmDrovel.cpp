@@ -18,6 +18,7 @@
 #include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "mainwindow/ui/MainControls.h"
+#include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {

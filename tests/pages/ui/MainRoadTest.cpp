@@ -350,7 +350,7 @@ TEST_F(AddWineFill, AWineryOfOneLabelOffersThatLabelAndLabelsAreOfferedWhole) {
   EXPECT_EQ(Items("sAddWineLabel"), (std::vector<std::string>{"", label}));
 
   // Labels with commas and accents are offered whole.
-  BgndSetAddWineLabelChoices(RefSortedIgnoringCase({"", "Ros\xe9 Reserve", "Ab, Cd"}));
+  MainAddWineSetLabelChoices(RefSortedIgnoringCase({"", "Ros\xe9 Reserve", "Ab, Cd"}));
   EXPECT_EQ(Items("sAddWineLabel"), (std::vector<std::string>{"", "Ab, Cd", "Ros\xe9 Reserve"}));
 }
 
