@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "common/LineCodec.h"
 #include "common/ListFile.h"
 
 using namespace drovel;

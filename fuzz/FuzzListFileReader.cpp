@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string names[8];
   TStrList lists[8];
-  std::vector<TListIn> slots;
+  std::vector<TListIn> wanted;
   for (int k = 0; k < 8; ++k) {
     // Bits of the first byte choose which slots have a name line.
     names[k] = (flags >> (k % 8)) & 1 ? std::string() : StrListNoName;
-    slots.push_back(TListIn{&names[k], (k % 3 == 2) ? nullptr : &lists[k]});
+    wanted.push_back(TListIn{&names[k], (k % 3 == 2) ? nullptr : &lists[k]});
   }
   std::string textName = "x", text, name1;
-  StrListLoad(file, slots, &textName, &text, flags & 0x10, flags & 0x20, flags & 0x40, &name1);
+  StrListLoad(file, wanted, &textName, &text, flags & 0x10, flags & 0x20, flags & 0x40, &name1);
 
   TStrList single;
   StrListLoadSingle(file, single);
