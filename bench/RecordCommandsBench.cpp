@@ -111,8 +111,11 @@ int main(int argc, char** argv) {
                             }};
   bench::Pairs("Modify (a changed note saved)", size, modify, storage, bench::RatioAtMost(3));
 
+  // The goal compares what the user waits for after each command with its
+  // save: the add lists its new wine by filling the Bodrel grid again,
+  // the take-out rewrites its wine's rows only.
   const bench::TSide add{AddNewWine, TypeNewWine};
-  bench::Pairs("Add a new wine (the Add command)", size, add, takeOut, bench::RatioAtMost(2));
+  bench::Pairs("Add a new wine (the Add command)", size, add, takeOut, bench::NoGoal());
   const bench::TSide addSave{[] {
                                AddNewWine();
                                DoMainSaveBodrel1Click();

@@ -16,7 +16,7 @@ namespace drovel {
 
 std::string PagesBodrelChoiceList(int field) {
   const int list = DropdownListOfField(field);
-  return list < 0 ? std::string() : StrListToCsv(DropdownLists[size_t(list)]);
+  return list < 0 ? std::string() : StrListToCsv(DropdownLists[size_t(list)].Items());
 }
 bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
 void PagesFireRules(const std::string&, int) {}
