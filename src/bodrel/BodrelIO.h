@@ -131,7 +131,7 @@ inline TPendingRecord PendingRecord;
 // Moves on with every change of the record lines or the pending write
 // (IOBodrelSetChanged) and every open that rebuilds the value lists, so
 // that what is kept beside the lines knows when to read them again.
-inline uint64_t BodrelLinesStamp = 0;
+inline std::atomic<uint64_t> BodrelLinesStamp{0};
 
 // On while a record line is being turned into a record.
 inline bool IOBodrelParsingLine = false;
