@@ -2,7 +2,8 @@
 // notes, user fields, a tag and a rack place for every bottle, a
 // transaction log of 20,000 entries beside each) with the user's open
 // command, in the program as it starts, against reading the same files'
-// lines with a plain buffered read.
+// lines with a plain buffered read; and storage's part of the open alone,
+// for reference.
 #include <QCoreApplication>
 
 #include <fstream>
@@ -47,6 +48,14 @@ int main(int argc, char** argv) {
                                          bench::RatioAtMost(5));
     if (wines == 500) ratios[0] = row.Ratio;
     if (wines == 2000) ratios[1] = row.Ratio;
+    // For reference: storage's part of the command, the file read and
+    // checked with the value lists, rack list and drop-down boxes filled.
+    const bench::TSide storage{[&] {
+                                 if (!BodrelUserOpenBodrel(file)) bench::Fail("the bodrel did not open");
+                               },
+                               open.Prepare};
+    bench::Pairs("Open, storage's part (BodrelUserOpenBodrel)", std::to_string(wines) + " wines", storage, plain,
+                 bench::NoGoal());
     IOBodrelClose();
   }
   // Flat: the ratio at the capacity stays within a quarter of that at 500.
