@@ -2,6 +2,8 @@
 // A full wine of the benchmarks: long notes, ten user fields, and a tag and
 // a rack place (in the racks "Main" and "Side") for every bottle.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -13,6 +15,10 @@
 #include "common/Csv.h"
 #include "common/DrovelTypes.h"
 #include "common/LineCodec.h"
+#include "common/ListFile.h"
+#include "common/TextFiles.h"
+#include "mainwindow/DoMain.h"
+#include "bodrel/TransactionLog.h"
 
 namespace drovel::bench {
 
@@ -104,6 +110,45 @@ inline TStrList FullLogLines(int entries) {
                     std::to_string(i % 500));
   }
   return lines;
+}
+
+// The log entries every full bodrel keeps beside it.
+constexpr int FullLogEntries = 20000;
+
+// A bodrel of these record lines (line 0 the field names) and rack lines
+// written to the file with a transaction log of 20,000 entries beside it,
+// as a bodrel in use is: the program's open and save have been through it
+// once. Needs the program's slots.
+inline void WriteBodrelFile(const std::string& file, const TStrList& lines, const TStrList& racks) {
+  const TStrList log = {BodrelLogSeeLogfile}, none;
+  HeaderOptionsText.clear();
+  Str8ListsSaveToFile(file, 8,
+                      {TListOut{IOBodrelHeaderLine("", ""), &lines}, TListOut{BodrelLogSectionName, &log},
+                       TListOut{WineryDetailsSectionName, &none}, TListOut{RacksSectionName, &racks},
+                       TListOut{RulesSectionName, &none}, TListOut{ReportTemplatesSectionName, &none},
+                       TListOut{BackupsSectionName, &none}},
+                      ConfigSectionName, "[Program]\r\n");
+  StrListSaveToFile(LogLogfileName(file), "Bodrel Log,2019", FullLogLines(FullLogEntries));
+  if (BodrelUserOpenBodrel(file)) {
+    BodrelChanged = true;
+    IOBodrelSave(true);
+  }
+  IOBodrelClose();
+}
+
+// A full bodrel of that many wines, its bottles in the two racks.
+inline void WriteFullBodrel(const std::string& file, int wines) {
+  WriteBodrelFile(file, FullRecordLines(wines), FullRackLines());
+}
+
+// A full bodrel of that many wines made and opened by the open command.
+inline void OpenFullBodrel(const std::string& file, int wines) {
+  WriteFullBodrel(file, wines);
+  MainOpenBodrelByName(file);
+  if (!BodrelIsOpen) {
+    std::fprintf(stderr, "benchmark failed: %s did not open\n", file.c_str());
+    std::exit(1);
+  }
 }
 
 }  // namespace drovel::bench

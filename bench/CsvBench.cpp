@@ -1,7 +1,10 @@
 // Splitting and joining 1,000,000 CSV record lines, against a plain split at
 // every comma and a plain join with commas.
+#include <QCoreApplication>
+
 #include <random>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "common/CommonTypes.h"
 #include "common/Csv.h"
@@ -29,67 +32,51 @@ const TStrList& Lines() {
   return lines;
 }
 
-void PlainSplitJoin(benchmark::State& state) {
+void PlainSplitJoin() {
   TStrList items;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (int i = 0; i < LineCount; ++i) {
-      const std::string& line = Lines()[size_t(i % DistinctLines)];
-      bench::PlainSplitLine(line, items);
-      std::string joined;
-      for (size_t k = 0; k < items.size(); ++k) {
-        if (k) joined.push_back(',');
-        joined += items[k];
-      }
-      total += joined.size();
+  size_t total = 0;
+  for (int i = 0; i < LineCount; ++i) {
+    bench::PlainSplitLine(Lines()[size_t(i % DistinctLines)], items);
+    std::string joined;
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (k) joined.push_back(',');
+      joined += items[k];
     }
-    benchmark::DoNotOptimize(total);
+    total += joined.size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * LineCount);
+  bench::DoNotOptimize(total);
 }
 
-void CsvSplitJoin(benchmark::State& state) {
+void CsvSplitJoin() {
   TStrList items;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (int i = 0; i < LineCount; ++i) {
-      StrCsvToList(Lines()[size_t(i % DistinctLines)], items);
-      total += StrListToCsv(items).size();
-    }
-    benchmark::DoNotOptimize(total);
+  size_t total = 0;
+  for (int i = 0; i < LineCount; ++i) {
+    StrCsvToList(Lines()[size_t(i % DistinctLines)], items);
+    total += StrListToCsv(items).size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * LineCount);
+  bench::DoNotOptimize(total);
 }
 
-void PlainSplit(benchmark::State& state) {
+void PlainSplit() {
   TStrList items;
-  for (auto _ : state) {
-    for (int i = 0; i < LineCount; ++i) {
-      const std::string& line = Lines()[size_t(i % DistinctLines)];
-      bench::PlainSplitLine(line, items);
-    }
-    benchmark::DoNotOptimize(items.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * LineCount);
+  for (int i = 0; i < LineCount; ++i) bench::PlainSplitLine(Lines()[size_t(i % DistinctLines)], items);
+  bench::DoNotOptimize(items.data());
 }
 
-void CsvSplit(benchmark::State& state) {
+void CsvSplit() {
   TStrList items;
-  for (auto _ : state) {
-    for (int i = 0; i < LineCount; ++i) StrCsvToList(Lines()[size_t(i % DistinctLines)], items);
-    benchmark::DoNotOptimize(items.data());
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * LineCount);
+  for (int i = 0; i < LineCount; ++i) StrCsvToList(Lines()[size_t(i % DistinctLines)], items);
+  bench::DoNotOptimize(items.data());
 }
-
-BENCHMARK(PlainSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CsvSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainSplitJoin)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CsvSplitJoin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  return drovel::bench::RunWithRatios(argc, argv, {{"CsvSplit", "PlainSplit"}, {"CsvSplitJoin", "PlainSplitJoin"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  const bench::TRounds rounds{5, 15, 8000};
+  bench::Pairs("CSV split", "1,000,000 lines", {CsvSplit}, {PlainSplit}, bench::NoGoal(), rounds);
+  bench::Pairs("CSV split and join", "1,000,000 lines", {CsvSplitJoin}, {PlainSplitJoin}, bench::NoGoal(), rounds);
+  return 0;
 }

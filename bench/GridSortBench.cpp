@@ -1,116 +1,82 @@
-// The file sort of a full bodrel (2,000 wines) by three keys against one
-// pass that reads and writes back every record, and the Bodrel grid's fill
-// against reading the records; the fill's longest hold of the window is
-// reported as "hold_ms".
-#include <random>
+// In full bodrels (long notes, 24 tagged and placed bottles a wine, a
+// transaction log of 20,000 entries) opened by the program's open command:
+// the re-sort command by three keys (Winery, Vintage down, Stock; the
+// winery's direction turning each time, so that every sort moves the
+// wines) against one pass that reads and writes back every record; the
+// Bodrel grid's display task against reading the records; and the longest
+// time the window goes unserved while the display task fills the grid, at
+// 500, 1,000 and 2,000 wines.
+#include <QCoreApplication>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "BenchWines.h"
-#include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
-#include "bodrel/BodrelSort.h"
-#include "bodrel/RackLabels.h"
-#include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/SettingsBodrel.h"
+#include "common/Main.h"
+#include "common/Utils.h"
 #include "mainwindow/BgndDisplay.h"
-#include "mainwindow/GridDisplay.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/GridCommands.h"
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/GridOps.h"
+#include "mainwindow/WineGrid.h"
 
 namespace drovel {
 namespace {
 
-const TStrList& Lines() {
-  static const TStrList lines = [] {
-    std::mt19937 random(2019);
-    TStrList out = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-    for (int n = 1; n <= BodrelCapacity; ++n) {
-      TBodrel r = bench::FullWine(random, n);
-      // Shuffled names and stocks, so that the sort has work to do.
-      r.Wine.Names.Winery = "Winery " + std::to_string(random() % 300);
-      r.Data.Qty = int16_t(random() % 30);
-      out.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", r, RecordLineFieldIDs.data())));
-    }
-    return out;
-  }();
-  return lines;
+int RecordCount() {
+  TBodrel work;
+  return IOBodrelRecordCount(std::string(), work);
 }
 
-void OpenFresh() {
-  static bool ready = false;
-  if (!ready) {
-    IniSetDates();
-    IniInitFieldNames();
-    IniInitRegVariables();
-    IniDefaultBodrelColumns();
-    RackLines = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
-    RackInvalidateCache();
-    ready = true;
-  }
-  BodrelLines = Lines();
-  OpenBodrelFile = BodrelFileName = "/tmp/Bench.bxt";
-  BodrelIsOpen = true;
-  BodrelOpenFailed = false;
-  BodrelFormatLetter = "C";
-  PendingRecord = TPendingRecord();
-}
-
-void ReadWritePass(benchmark::State& state) {
-  OpenFresh();
+void ReadWritePass() {
   TBodrel r = BlankBodrel;
-  for (auto _ : state) {
-    for (int i = 1; i <= BodrelCapacity; ++i) {
-      IOBodrelReadRecord(std::string(), r, i);
-      IOBodrelWriteRecord(std::string(), r, i, false);
-    }
-    IOBodrelFlushPendingRecord();
+  const int count = RecordCount();
+  for (int i = 1; i <= count; ++i) {
+    IOBodrelReadRecord(std::string(), r, i);
+    IOBodrelWriteRecord(std::string(), r, i, false);
   }
+  IOBodrelFlushPendingRecord();
 }
 
-void FileSortThreeKeys(benchmark::State& state) {
-  TSortFields keys = NoSortFields;
-  keys[0] = 4;   // Winery
-  keys[1] = 0;   // Vintage, descending
-  keys[2] = 8;   // Stock
-  for (auto _ : state) {
-    state.PauseTiming();
-    OpenFresh();
-    state.ResumeTiming();
-    IOBodrelSort(" R ", keys);
-  }
-}
-
-void ReadRecords(benchmark::State& state) {
-  OpenFresh();
+void ReadRecords() {
   TBodrel r = BlankBodrel;
-  for (auto _ : state) {
-    for (int i = 1; i <= BodrelCapacity; ++i) IOBodrelReadRecord(std::string(), r, i);
-    benchmark::DoNotOptimize(r);
-  }
+  const int count = RecordCount();
+  for (int i = 1; i <= count; ++i) IOBodrelReadRecord(std::string(), r, i);
+  bench::DoNotOptimize(r);
 }
 
-void BodrelFill(benchmark::State& state) {
-  OpenFresh();
-  GridFillLongestHold = 0;
-  for (auto _ : state) {
-    TBodrel work = BlankBodrel;
-    const int shown = BgndBodrelDisplayWines(std::string(), work, BlankFilter, 0, false,
-                                             BodrelColumnListText(), -1, &MainBodrelGrid());
-    if (shown != BodrelCapacity) state.SkipWithError("not every wine shown");
-  }
-  state.counters["hold_ms"] = double(GridFillLongestHold) / 1000.0;
+// The display task of the Bodrel page, as the scheduler runs it.
+void DisplayBodrelGrid() {
+  MainBodrelEditState = 0;
+  const int shown = BgndDisplayTask(1);
+  if (shown != RecordCount() || GridDataRowCount(&MainBodrelGrid()) != shown) bench::Fail("not every wine shown");
 }
-
-BENCHMARK(ReadWritePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(FileSortThreeKeys)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BodrelFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"FileSortThreeKeys", "ReadWritePass"}, {"BodrelFill", "ReadRecords"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  for (int wines : {500, 1000, 2000}) {
+    const std::string file = BodrelsFolder + "Grid" + std::to_string(wines) + ".bxt";
+    bench::OpenFullBodrel(file, wines);
+    MainPageNumber = 1;
+    const std::string size = std::to_string(wines) + " wines";
+    if (wines == 2000) {
+      ReSortList = {"Y,Winery,Up,Vintage,Down,Stock,Up", "Y,Winery,Down,Vintage,Down,Stock,Up"};
+      int item = 0;
+      bench::Pairs("Re-sort by three keys (the Sort command)", size, {[&] { DoMainReSortClick(item ^= 1); }},
+                   {ReadWritePass}, bench::RatioAtMost(4));
+      bench::Pairs("Bodrel grid fill (the display task)", size, {DisplayBodrelGrid}, {ReadRecords},
+                   bench::RatioAtMost(5));
+    }
+    bench::Hold("Bodrel grid fill: longest the window waits", size, {DisplayBodrelGrid}, bench::MillisAtMost(50));
+  }
+  return 0;
 }

@@ -4,11 +4,8 @@
 // pass comparing every guide winery name with the typed one ignoring case.
 // The search also reports the longest time the window went unserved.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
-#include <algorithm>
-
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "common/Countries.h"
 #include "common/FieldNames.h"
@@ -37,14 +34,9 @@ struct TTyped {
 
 const TTyped& Typed() {
   static const TTyped typed = [] {
-    IniSetDates();
-    LogFolder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
     RefFolder = DROVEL_BENCH_GUIDE;
-    UserCountry = "USA";
     IniLoadCountryTable();
-    IniInitFieldNames();
-    RulesInstallSlots();
-    GuideInstallSlots();
+    RefCreateContainers();
     RefInitData("USA");
     TTyped t;
     for (int i = RefRecords / 2; i <= RefRecords && t.Index == 0; ++i) {
@@ -75,68 +67,43 @@ const TTyped& Typed() {
   return typed;
 }
 
-void PlainWineryPass(benchmark::State& state) {
+void PlainWineryPass() {
   const std::string typed = Typed().Record.Wine.Names.Winery;
-  const TStrList& names = RefWineryData.sWineryName();
-  for (auto _ : state) {
-    int same = 0;
-    for (const std::string& name : names) same += StrSameText(name, typed);
-    benchmark::DoNotOptimize(same);
-  }
-  state.counters["wineries"] = double(names.size());
+  int same = 0;
+  for (const std::string& name : RefWineryData.sWineryName()) same += StrSameText(name, typed);
+  bench::DoNotOptimize(same);
 }
 
-void ConsensusOfTypedWine(benchmark::State& state) {
+void ConsensusOfTypedWine() {
   const TTyped& typed = Typed();
-  for (auto _ : state) {
-    RefCleanCacheClear();
-    TBodrel record = typed.Record;
-    const int found = RefConsensusIndexOfKVLIDorBarcode(record);
-    if (found != typed.Index) {
-      state.SkipWithError("the typed wine was not found");
-      break;
-    }
-  }
+  RefCleanCacheClear();
+  TBodrel record = typed.Record;
+  if (RefConsensusIndexOfKVLIDorBarcode(record) != typed.Index) bench::Fail("the typed wine was not found");
 }
 
-void SearchTwoWords(benchmark::State& state) {
-  const TTyped& typed = Typed();
-  // A word of the winery and one of the label: few wines hold both, so
-  // the whole guide is read.
-  const TWineStrings& n = typed.Record.Wine.Names;
-  const std::string query = StrLowerCase(n.Winery.substr(0, n.Winery.find(' ')) + " " + n.Label.substr(0, n.Label.find(' ')));
-  // Fires whenever the search lets the window's events run.
-  QElapsedTimer sinceServed;
-  qint64 longest = 0;
-  QTimer served;
-  served.setInterval(0);
-  QObject::connect(&served, &QTimer::timeout, [&] {
-    longest = std::max(longest, sinceServed.restart());
-  });
+// A word of the winery and one of the label: few wines hold both, so the
+// whole guide is read.
+void SearchTwoWords() {
+  const TWineStrings& n = Typed().Record.Wine.Names;
+  const std::string query =
+      StrLowerCase(n.Winery.substr(0, n.Winery.find(' ')) + " " + n.Label.substr(0, n.Label.find(' ')));
+  std::string barcode;
   int hits = 0;
-  for (auto _ : state) {
-    std::string barcode;
-    hits = 0;
-    served.start();
-    sinceServed.start();
-    benchmark::DoNotOptimize(SearchGuideIndexes(query, "", barcode, hits));
-    longest = std::max(longest, sinceServed.elapsed());
-    served.stop();
-  }
-  state.counters["hits"] = hits;
-  state.counters["longest_unserved_ms"] = double(longest);
+  bench::DoNotOptimize(SearchGuideIndexes(query, "", barcode, hits));
 }
-
-BENCHMARK(PlainWineryPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(ConsensusOfTypedWine)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SearchTwoWords)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  drovel::Typed();
-  return drovel::bench::RunWithRatios(
-      argc, argv, {{"ConsensusOfTypedWine", "PlainWineryPass"}, {"SearchTwoWords", "PlainWineryPass"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  Typed();
+  const std::string size = "100,000 guide wines";
+  bench::Pairs("Guide wine of a typed winery and label", size, {ConsensusOfTypedWine}, {PlainWineryPass},
+               bench::RatioAtMost(10) && bench::MillisAtMost(50));
+  bench::Pairs("Guide search of two words", size, {SearchTwoWords}, {PlainWineryPass}, bench::NoGoal());
+  bench::Hold("Guide search of two words: longest the window waits", size, {SearchTwoWords},
+              bench::MillisAtMost(100));
+  return 0;
 }

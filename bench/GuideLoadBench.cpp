@@ -1,7 +1,10 @@
 // Loading the wine guide: the 100,000-wine benchmark guide against a plain
 // buffered read of the same files in the same run (the byte files read
 // whole, the text lists line by line), the resident memory after the load,
-// and each shipped guide.
+// and each shipped guide (the program's start-up has loaded the user's
+// guide before).
+#include <QCoreApplication>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -9,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchFolder.h"
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "common/Countries.h"
 #include "common/Init.h"
@@ -32,12 +35,6 @@ double ResidentMegabytes() {
 }
 
 void UseFolder(const std::string& folder) {
-  static bool dated = false;
-  if (!dated) {
-    IniSetDates();
-    LogFolder = bench::PrivateFolder();
-    dated = true;
-  }
   RefFolder = folder;
   UserCountry = "USA";
   IniLoadCountryTable();
@@ -47,13 +44,6 @@ void UseFolder(const std::string& folder) {
 void LoadGuide(const std::string& code) {
   RefCreateContainers();
   RefInitData(code);
-}
-
-void RefInitData100k(benchmark::State& state) {
-  UseFolder(DROVEL_BENCH_GUIDE);
-  for (auto _ : state) LoadGuide("USA");
-  state.counters["wines"] = RefRecords;
-  state.counters["RSS_MB"] = ResidentMegabytes();
 }
 
 void ReadWhole(const std::string& path, std::vector<char>& bytes) {
@@ -67,49 +57,32 @@ void ReadLines(const std::string& path, std::vector<std::string>& lines) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
 }
 
-void PlainRead100k(benchmark::State& state) {
+void PlainRead100k() {
   const std::string folder = DROVEL_BENCH_GUIDE;
   std::vector<char> records, vintages;
   std::vector<std::string> labels, wineries;
-  for (auto _ : state) {
-    ReadWhole(folder + "USAWINE.REF", records);
-    ReadWhole(folder + "USAVINT.DAT", vintages);
-    ReadLines(folder + "USALABL.DAT", labels);
-    ReadLines(folder + "USAWINY1.DAT", wineries);
-    benchmark::DoNotOptimize(records.data());
-    benchmark::DoNotOptimize(wineries.data());
-  }
-}
-
-void ShippedGuide(benchmark::State& state, const std::string& code) {
-  UseFolder(DROVEL_SHIPPED_GUIDES);
-  for (auto _ : state) LoadGuide(code);
-  state.counters["wines"] = RefRecords;
+  ReadWhole(folder + "USAWINE.REF", records);
+  ReadWhole(folder + "USAVINT.DAT", vintages);
+  ReadLines(folder + "USALABL.DAT", labels);
+  ReadLines(folder + "USAWINY1.DAT", wineries);
+  bench::DoNotOptimize(records.data());
+  bench::DoNotOptimize(wineries.data());
 }
 
 }  // namespace
-
-// The first load in a fresh process, as at start-up: nothing of the guide is
-// in memory yet.
-void FirstLoadOfShippedGuide() {
-  UseFolder(DROVEL_SHIPPED_GUIDES);
-  const auto start = std::chrono::steady_clock::now();
-  RefInitData("USA");
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("first load of the shipped USA guide (%d wines): %.1f ms\n", RefRecords, ms);
-}
-
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  drovel::UtilKeepFreedMemory();
-  drovel::FirstLoadOfShippedGuide();
-  benchmark::RegisterBenchmark("RefInitData100k", drovel::RefInitData100k)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("PlainRead100k", drovel::PlainRead100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  UseFolder(DROVEL_BENCH_GUIDE);
+  bench::Pairs("Guide load", "100,000 guide wines", {[] { LoadGuide("USA"); }}, {PlainRead100k},
+               bench::RatioAtMost(10));
+  std::printf("resident memory after the load: %.0f MB\n", ResidentMegabytes());
+  UseFolder(DROVEL_SHIPPED_GUIDES);
   for (const char* code : {"AUS", "CAN", "NZ", "USA"}) {
-    benchmark::RegisterBenchmark((std::string("ShippedGuide") + code).c_str(), drovel::ShippedGuide, std::string(code))
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    bench::Alone(std::string("Shipped guide load (") + code + ")", "shipped", {[code] { LoadGuide(code); }},
+                 bench::MillisAtMost(100));
   }
-  return drovel::bench::RunWithRatios(argc, argv, {{"RefInitData100k", "PlainRead100k"}});
+  return 0;
 }

@@ -2,7 +2,6 @@
 // against a plain buffered getline read and a plain buffered write with
 // fsync of the same bytes.
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "common/CommonTypes.h"
 #include "common/ListFile.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr int LineCount = 200000;
 
 struct TFixture {
-  std::string folder;
   std::string listFile;    // written by the list-file writer
   std::string plainFile;   // written by the plain baseline
   TStrList lines;
@@ -62,10 +61,6 @@ TStrList MakeLines() {
 void Prepare() {
   TFixture& f = Fixture();
   if (!f.lines.empty()) return;
-  static QTemporaryDir dir;
-  f.folder = FromQString(dir.path()) + "/";
-  UtilProgramFolderOverride = f.folder + "program/";
-  UtilSetDataFolders();
   f.listFile = BodrelsFolder + "Bench.bxt";
   f.plainFile = BodrelsFolder + "Plain.bxt";
   f.lines = MakeLines();
@@ -74,66 +69,51 @@ void Prepare() {
   f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void PlainRead(benchmark::State& state) {
-  Prepare();
+void PlainRead() {
   std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-    in.open(Fixture().listFile, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    benchmark::DoNotOptimize(lines.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Fixture().bytes.size()));
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+  in.open(Fixture().listFile, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  bench::DoNotOptimize(lines.data());
 }
 
-void ListRead(benchmark::State& state) {
-  Prepare();
-  for (auto _ : state) {
-    std::string name;
-    TStrList lines;
-    StrListLoad(Fixture().listFile, {TListIn{&name, &lines}}, nullptr, nullptr, true, true, true);
-    if (lines.size() != size_t(LineCount)) state.SkipWithError("wrong line count");
-    benchmark::DoNotOptimize(lines.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Fixture().bytes.size()));
+void ListRead() {
+  std::string name;
+  TStrList lines;
+  StrListLoad(Fixture().listFile, {TListIn{&name, &lines}}, nullptr, nullptr, true, true, true);
+  if (lines.size() != size_t(LineCount)) bench::Fail("wrong line count");
+  bench::DoNotOptimize(lines.data());
 }
 
-void PlainWrite(benchmark::State& state) {
-  Prepare();
+void PlainWrite() {
   const std::string& bytes = Fixture().bytes;
-  for (auto _ : state) {
-    std::FILE* out = std::fopen(Fixture().plainFile.c_str(), "wb");
-    std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fflush(out);
-    ::fsync(fileno(out));
-    std::fclose(out);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+  std::FILE* out = std::fopen(Fixture().plainFile.c_str(), "wb");
+  if (!out) bench::Fail("the plain write failed");
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fflush(out);
+  ::fsync(fileno(out));
+  std::fclose(out);
 }
 
-void ListWrite(benchmark::State& state) {
-  Prepare();
-  for (auto _ : state) {
-    if (!Str8ListsSaveToFile(Fixture().listFile, 1, {TListOut{"Bench", &Fixture().lines}}, "", "")) {
-      state.SkipWithError("write failed");
-    }
+void ListWrite() {
+  if (!Str8ListsSaveToFile(Fixture().listFile, 1, {TListOut{"Bench", &Fixture().lines}}, "", "")) {
+    bench::Fail("the list write failed");
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Fixture().bytes.size()));
 }
-
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(ListRead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(ListWrite)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return drovel::bench::RunWithRatios(argc, argv, {{"ListRead", "PlainRead"}, {"ListWrite", "PlainWrite"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  Prepare();
+  const std::string size = "200,000 lines";
+  bench::Pairs("List file read", size, {ListRead}, {PlainRead}, bench::RatioAtMost(3));
+  bench::Pairs("List file write", size, {ListWrite}, {PlainWrite}, bench::RatioAtMost(3));
+  return 0;
 }

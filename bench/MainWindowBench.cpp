@@ -1,18 +1,16 @@
-// The main window with a bodrel of 2,000 wines open (the capacity): a page
-// change (Bodrel and Add Wine in turn) and a relayout, each with the painting
-// it causes, measured against one repaint of the whole window in the same
-// run. The window runs on the offscreen platform in a private folder tree.
+// The main window with a full bodrel of 2,000 wines (the capacity) opened
+// by the open command: a page change (Bodrel and Add Wine in turn) and a
+// relayout, each with the painting it causes, against one repaint of the
+// whole window; and the longest time the window goes unserved while the
+// Bodrel page's display task fills its grid in the shown window. The
+// window runs on the offscreen platform in a private folder tree.
 #include <QApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdlib>
-#include <random>
-
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "BenchWines.h"
-#include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/BodrelSave.h"
 #include "common/FieldNames.h"
@@ -24,97 +22,56 @@
 #include "common/SettingsWindow.h"
 #include "common/ui/CommonUi.h"
 #include "common/Utils.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
-#include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/GridDisplay.h"
+#include "mainwindow/GridOps.h"
 #include "mainwindow/ui/fMAIN.h"
-
-namespace drovel {
-
-constexpr int Wines = 2000;
-TMainForm* BenchForm = nullptr;
-
-namespace {
-
-// A bodrel of the capacity, written once and opened as the program opens
-// its last bodrel.
-void OpenCellar() {
-  IniSetDates();
-  IniInitFieldNames();
-  IniDefaultUserFieldCaptions();
-  const std::string file = BodrelsFolder + "Cellar.bxt";
-  std::mt19937 random(2019);
-  BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-  for (int n = 1; n <= Wines; ++n) {
-    BodrelLines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, bench::FullWine(random, n), RecordLineFieldIDs.data())));
-  }
-  OpenBodrelFile = BodrelFileName = file;
-  BodrelIsOpen = true;
-  BodrelFormatLetter = "C";
-  BodrelChanged = true;
-  IOBodrelSave(true);
-  IOBodrelClose();
-  BodrelFileName = file;
-  CreateSampleBodrel = "N";
-  IniStartPage = "Bodrel";
-  BenchForm = new TMainForm;
-  BenchForm->FormCreate();
-  // The scheduler's start-up work is not what is measured here.
-  for (QTimer* timer : {BenchForm->Timer1, BenchForm->Timer1Sec, BenchForm->Timer0p5Sec}) timer->stop();
-  DoMainFormActivate();
-  QApplication::processEvents();
-}
-
-}  // namespace
-
-void Repaint(benchmark::State& state) {
-  for (auto _ : state) BenchForm->repaint();
-}
-
-void PageChange(benchmark::State& state) {
-  int tab = 1;
-  for (auto _ : state) {
-    tab = tab == 1 ? 2 : 1;
-    BenchForm->WinePages->setCurrentIndex(tab);
-    QApplication::processEvents();
-  }
-  if (BodrelLines.size() != size_t(Wines) + 1) state.SkipWithError("the bodrel is not open");
-}
-
-void Relayout(benchmark::State& state) {
-  for (auto _ : state) {
-    MainBgndResize();
-    QApplication::processEvents();
-  }
-}
-
-}  // namespace drovel
+#include "pages/ui/PagesUi.h"
 
 int main(int argc, char** argv) {
   using namespace drovel;
-  UtilKeepFreedMemory();
-  QTemporaryDir root;
-  const std::string path = root.path().toStdString();
-  for (const char* sub : {"home/.config", "home/.local/share", "home/Documents", "program"}) {
-    QDir().mkpath(QString::fromStdString(path + "/" + sub));
-  }
-  setenv("HOME", (path + "/home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (path + "/home/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (path + "/home/.local/share").c_str(), 1);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  CommonUiInstall();
-  UtilProgramFolderOverride = path + "/program/";
-  UtilSetProgramPaths();
-  UtilSetDataFolders();
-  BodrelInstallSlots();
-  DoMainInitialization();
-  OpenCellar();
+  bench::TProgram<QApplication> program(argc, argv, {CommonUiInstall, PagesUiInstall});
+  const std::string file = BodrelsFolder + "Cellar.bxt";
+  constexpr int Wines = 2000;
+  bench::WriteFullBodrel(file, Wines);
+  BodrelFileName = file;
+  IniStartPage = "Bodrel";
+  auto* form = new TMainForm;
+  form->resize(1200, 800);
+  form->show();
+  form->FormCreate();
+  // The scheduler's own work is not what is measured here.
+  for (QTimer* timer : {form->Timer1, form->Timer1Sec, form->Timer0p5Sec}) timer->stop();
+  MainStartCountdown = 0;
+  MainOpenBodrelByName(file);
+  if (BodrelLines.size() != size_t(Wines) + 1) bench::Fail("the bodrel is not open");
+  DoMainFormActivate();
+  QApplication::processEvents();
 
-  benchmark::RegisterBenchmark("Repaint", Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("PageChange", PageChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("Relayout", Relayout)->Unit(benchmark::kMillisecond)->UseRealTime();
-  const int rc = bench::RunWithRatios(argc, argv, {{"PageChange", "Repaint"}, {"Relayout", "Repaint"}});
-  delete BenchForm;
-  DoMainFinalization();
-  return rc;
+  const bench::TSide repaint{[form] { form->repaint(); }};
+  int tab = 1;
+  const bench::TSide pageChange{[&] {
+    tab = tab == 1 ? 2 : 1;
+    form->WinePages->setCurrentIndex(tab);
+    QApplication::processEvents();
+  }};
+  const bench::TSide relayout{[] {
+    MainBgndResize();
+    QApplication::processEvents();
+  }};
+  const std::string size = std::to_string(Wines) + " wines";
+  bench::Pairs("Page change", size, pageChange, repaint, bench::RatioAtMost(3) && bench::MillisAtMost(100));
+  bench::Pairs("Relayout", size, relayout, repaint, bench::RatioAtMost(3) && bench::MillisAtMost(100));
+
+  form->WinePages->setCurrentIndex(MainPageToTab(1));
+  QApplication::processEvents();
+  const bench::TSide fill{[] {
+    MainBodrelEditState = 0;
+    if (BgndDisplayTask(1) != Wines) bench::Fail("not every wine shown");
+  }};
+  bench::Hold("Bodrel grid fill in the window: longest it waits", size, fill, bench::MillisAtMost(50));
+  MainCloseBodrel();
+  delete form;
+  return 0;
 }

@@ -3,11 +3,10 @@
 // over six racks), each against splitting the same record lines at every
 // comma with a plain loop, in the same run.
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 
 #include <random>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "BenchWines.h"
 #include "bodrel/BodrelFields.h"
@@ -21,34 +20,25 @@
 #include "common/Utils.h"
 #include "racks/DoTag.h"
 #include "racks/TRacks.h"
+#include "mainwindow/DoMain.h"
 
 namespace drovel {
 namespace {
 
 constexpr int Wines = 2000, Racks = 6, RackSide = 40;
 
-// The open bodrel, made once: the wines' bottles spread over the racks.
-void OpenFullBodrel() {
-  static bool made = false;
-  if (made) return;
-  made = true;
-  static QTemporaryDir dir;
-  UtilProgramFolderOverride = FromQString(dir.path()) + "/program/";
-  UtilSetDataFolders();
-  IniSetDates();
-  IniInitFieldNames();
-  IniDefaultUserFieldCaptions();
+// The bodrel, opened by the open command: the wines' bottles spread over
+// the racks.
+void OpenRackedBodrel() {
   const std::string file = BodrelsFolder + "Full.bxt";
-  FileWriteText(file, "");
-
-  RackLines.clear();
+  TStrList racks;
   const TStrList rows(RackSide, std::string(RackSide, 'o'));
   for (int k = 0; k < Racks; ++k) {
-    RackLines.push_back(StrEncodeLine(StrListToCsv({"Rack " + std::to_string(k), StrListToCsv(rows), k % 2 ? "Y" : "N",
+    racks.push_back(StrEncodeLine(StrListToCsv({"Rack " + std::to_string(k), StrListToCsv(rows), k % 2 ? "Y" : "N",
                                                     "N", std::to_string(k % 3 + 1)})));
   }
   std::mt19937 random(2019);
-  BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
+  TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
   for (int n = 1; n <= Wines; ++n) {
     TBodrel r = bench::FullWine(random, n);
     TStrList names, columns, places;
@@ -61,55 +51,39 @@ void OpenFullBodrel() {
     r.Data.RackNames = StrListToCsv(names);
     r.Data.RackCols = StrListToCsv(columns);
     r.Data.RackRows = StrListToCsv(places);
-    BodrelLines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data())));
+    lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data())));
   }
-  OpenBodrelFile = BodrelFileName = file;
-  BodrelIsOpen = true;
-  BodrelOpenFailed = false;
-  BodrelFormatLetter = "C";
-  PendingRecord = TPendingRecord();
-  RackInvalidateCache();
+  bench::WriteBodrelFile(file, lines, racks);
+  MainOpenBodrelByName(file);
+  if (!BodrelIsOpen) bench::Fail("the bodrel did not open");
 }
 
-void PlainSplit(benchmark::State& state) {
-  OpenFullBodrel();
+void PlainSplit() {
   std::vector<std::string> items;
-  for (auto _ : state) {
-    size_t count = 0;
-    for (size_t n = 1; n < BodrelLines.size(); ++n) {
-      bench::PlainSplitLine(BodrelLines[n], items);
-      count += items.size();
-    }
-    benchmark::DoNotOptimize(count);
+  size_t count = 0;
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    bench::PlainSplitLine(BodrelLines[n], items);
+    count += items.size();
   }
+  bench::DoNotOptimize(count);
 }
 
-void GenerateRacklist(benchmark::State& state) {
-  OpenFullBodrel();
-  for (auto _ : state) benchmark::DoNotOptimize(RackGenerateRacklist(std::string()));
-}
+void GenerateRacklist() { bench::DoNotOptimize(RackGenerateRacklist(std::string())); }
 
-void RebuildTagList(benchmark::State& state) {
-  OpenFullBodrel();
-  for (auto _ : state) {
-    DoTagRebuildTagList(std::string());
-    benchmark::DoNotOptimize(BodrelTagList.size());
-  }
+void RebuildTagList() {
+  DoTagRebuildTagList(std::string());
+  bench::DoNotOptimize(BodrelTagList.size());
 }
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  using TRoutine = void (*)(benchmark::State&);
-  const std::pair<const char*, TRoutine> benchmarks[] = {{"PlainSplit", drovel::PlainSplit},
-                                                         {"GenerateRacklist", drovel::GenerateRacklist},
-                                                         {"RebuildTagList", drovel::RebuildTagList}};
-  for (const auto& [name, routine] : benchmarks) {
-    benchmark::RegisterBenchmark(name, routine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-  }
-  return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"GenerateRacklist", "PlainSplit"}, {"RebuildTagList", "PlainSplit"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  OpenRackedBodrel();
+  const std::string size = std::to_string(Wines) + " wines, " + std::to_string(Racks) + " racks";
+  bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist}, {PlainSplit}, bench::RatioAtMost(5));
+  bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList}, {PlainSplit}, bench::RatioAtMost(5));
+  return 0;
 }

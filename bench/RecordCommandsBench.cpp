@@ -1,160 +1,145 @@
-// The record commands of the wine pages in a bodrel of 1,999 records whose
-// transaction log holds 20,000 entries: adding bottles to a wine (the
-// existing-stock search and the merge), taking one out and saving a changed
-// note, each against the storage change alone (one record changed, its
-// history line and pending log entry) in the same run. Dialogs answer at
-// once (Yes to the merge), as a user who only clicks would.
+// The record commands of the wine pages in a full bodrel of 1,999 wines
+// (long notes, 24 tagged and placed bottles each) whose transaction log
+// holds 20,000 entries, opened by the program's open command: a take-out
+// of a chosen bottle and the save of a changed note, each against the
+// storage change alone (one record changed, its history line and pending
+// log entry); and the Add command for a new wine against the take-out,
+// without and with the Save command after each. Dialogs answer at once, as
+// a user who only clicks would.
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "BenchWines.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
-#include "bodrel/TransactionLog.h"
+#include "bodrel/RackBottleLists.h"
+#include "bodrel/RecordChanges.h"
 #include "bodrel/Undo.h"
-#include "common/DoConfirm.h"
 #include "common/FieldNames.h"
-#include "common/IniFile.h"
-#include "common/Init.h"
 #include "common/LineCodec.h"
 #include "common/Main.h"
 #include "common/SettingsBodrel.h"
 #include "common/SettingsProgram.h"
 #include "common/SettingsRacks.h"
 #include "common/Text1252.h"
+#include "common/Usefull.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
-#include "pages/PagesInstall.h"
+#include "pages/PagesFields.h"
+#include "pages/PagesPick.h"
 #include "pages/RecordCommands.h"
-#include "racks/RacksInstall.h"
-#include "rules/DoRule.h"
 
 namespace drovel {
 namespace {
 
-constexpr int Records = 1999, LogEntries = 20000;
-
-class TAnswerYes : public TDialogPresenter {
- public:
-  TDialogAnswer Present(const TDialogRequest& request) override {
-    const int result = (request.Buttons & Btn(mbYes)) ? mrYes : mrOk;
-    return TDialogAnswer{result, false, request.EditText};
-  }
-};
-
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static QTemporaryDir dir;
-  UtilProgramFolderOverride = FromQString(dir.path()) + "/program/";
-  UtilSetDataFolders();
-  IniSetDates();
-  IniInitFieldNames();
-  IniInitRegVariables();
-  IniDefaultUserFieldCaptions();
-  IniDefaultOptionSlotFields();
-  CreateSampleBodrel = "N";
-  TagEnable = "D";
-  SoundAddWine = SoundDrovelWine = "-";
-  RacksInstallSlots();
-  RulesInstallSlots();
-  PagesInstallSlots();
-  ConfirmSetPresenter(std::make_shared<TAnswerYes>());
-  std::mt19937 random(7);
-  const std::string file = BodrelsFolder + "Bench.bxt";
-  BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-  for (int i = 1; i <= Records; ++i) {
-    TBodrel w = bench::FullWine(random, i);
-    w.Data.Tags = w.Data.RackNames = w.Data.RackCols = w.Data.RackRows = std::string();
-    BodrelLines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, w, RecordLineFieldIDs.data())));
-  }
-  OpenBodrelFile = BodrelFileName = file;
-  BodrelIsOpen = true;
-  BodrelOpenFailed = false;
-  BodrelFormatLetter = "C";
-  PendingRecord = TPendingRecord();
-  LogCreateLogfile(file);
-  LogOpenLogfile(file);
-  for (int n = 1; n <= LogEntries; ++n)
-    LogLines.push_back("2020," + std::to_string(n % 12 + 1) + ",5,R,2015,Winery " + std::to_string(n) +
-                       ",Label,Shiraz,6,5,10.00,10.00,100.00,50.00,20.00,10.00,5.00,185.00,0,'','','','',,,,,,,,,,,");
-  LogFlushDirtyLogfile();
-  BodrelChanged = true;
-  IOBodrelSave(true);
-}
+constexpr int Wines = 1999;
+const std::string NewWinery = "Bench New Winery";
 
 int Next() {
   static int n = 0;
-  n = n % Records + 1;
+  n = n % Wines + 1;
   return n;
 }
 
-void StorageChange(benchmark::State& state) {
-  Prepare();
-  for (auto _ : state) {
-    const int n = Next();
-    TBodrel record = BlankBodrel;
-    IOBodrelReadRecord("", record, n);
-    UndoRegisterDrovel("", record, n);
-    TBodrel changed = record;
-    changed.Data.Qty = int16_t(changed.Data.Qty > 1 ? changed.Data.Qty - 1 : 30);
-    IOBodrelModifyRecord("", changed, n, record, "", "*", false);
-  }
+void StorageChange() {
+  const int n = Next();
+  TBodrel record = BlankBodrel;
+  IOBodrelReadRecord("", record, n);
+  UndoRegisterDrovel("", record, n);
+  TBodrel changed = record;
+  changed.Data.Qty = int16_t(changed.Data.Qty > 1 ? changed.Data.Qty - 1 : 30);
+  IOBodrelModifyRecord("", changed, n, record, "", "*", false);
 }
 
-void AddBottles(benchmark::State& state) {
-  Prepare();
-  for (auto _ : state) {
-    const int n = Next();
-    IOBodrelReadRecord("", MainAddWineRecord, n);
-    MainAddWineRecord.Data.Qty = 2;
-    if (AddWineAddWine(false) <= 0) state.SkipWithError("nothing added");
+// The number of the wine the last add made; 0 when there is none.
+int AddedWine() {
+  TBodrel work;
+  const int count = IOBodrelRecordCount("", work);
+  for (int n = count; n >= 1; --n) {
+    if (StrStartsText(NewWinery, IOBodrelGetLineField(n, fid::Winery2005))) return n;
   }
+  return 0;
 }
 
-void TakeOut(benchmark::State& state) {
-  Prepare();
-  for (auto _ : state) {
-    const int n = Next();
-    MainBodrelRecordNo = n;
-    IOBodrelReadRecord("", MainBodrelRecord, n);
-    if (MainBodrelRecord.Data.Qty < 2) MainBodrelRecord.Data.Qty = 24;
-    MainBodrelEditState = 1;
-    MainDrovelOrModify(true, true, false);
+// The Add Wine page with a wine the bodrel does not hold, typed in full.
+void TypeNewWine() {
+  if (const int added = AddedWine()) {
+    TBodrel wine;
+    IOBodrelReadRecord("", wine, added);
+    IOBodrelDeleteRecord("", wine, added, false);
   }
+  static int round = 0;
+  TBodrel& add = MainAddWineRecord;
+  add = BlankBodrel;
+  add.Wine.Names = {StrEncodeLine(NewWinery + " " + std::to_string(++round)), "Reserve", "Shiraz", "AUS Barossa Valley"};
+  add.Wine.Vintage = add.Wine.GuideVintage = 15;
+  add.Wine.TypeBits = TypeRed;
+  add.Data.Qty = 6;
+  add.Data.Price = 25;
+  add.Data.CountryCode = "AUS";
 }
 
-void Modify(benchmark::State& state) {
-  Prepare();
-  int round = 0;
-  for (auto _ : state) {
-    const int n = Next();
-    MainBodrelRecordNo = n;
-    IOBodrelReadRecord("", MainBodrelRecord, n);
-    MainBodrelRecord.Data.UserNotes2 = "Tasted " + std::to_string(++round);
-    MainBodrelEditState = 2;
-    MainSaveModifiedRecord(false, true);
-  }
+void AddNewWine() {
+  if (AddWineAddWine(false) <= 0 || AddedWine() == 0) bench::Fail("the new wine was not added");
 }
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  using TRoutine = void (*)(benchmark::State&);
-  const std::pair<const char*, TRoutine> routines[] = {{"StorageChange", drovel::StorageChange},
-                                                       {"AddBottles", drovel::AddBottles},
-                                                       {"TakeOut", drovel::TakeOut},
-                                                       {"Modify", drovel::Modify}};
-  for (auto [name, routine] : routines) {
-    benchmark::RegisterBenchmark(name, routine)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-  }
-  return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"AddBottles", "StorageChange"}, {"TakeOut", "StorageChange"},
-                                       {"Modify", "StorageChange"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  const std::string file = BodrelsFolder + "Bench.bxt";
+  bench::OpenFullBodrel(file, Wines);
+  const std::string size = std::to_string(Wines) + " wines";
+
+  int shown = 0;
+  const bench::TSide storage{StorageChange};
+  const bench::TSide takeOut{[] { MainDrovelOrModify(false, true, false); },
+                             [&] { bench::ShowWineWithABottle(shown, Wines); }};
+  bench::Pairs("Take-out (the Drovel command)", size, takeOut, storage, bench::RatioAtMost(3));
+
+  int round = 0, modified = 0;
+  const bench::TSide modify{[&] {
+                              MainSaveModifiedRecord(false, true);
+                              TBodrel stored;
+                              IOBodrelReadRecord("", stored, modified);
+                              if (stored.Data.UserNotes2 != "Tasted " + std::to_string(round)) bench::Fail("not saved");
+                            },
+                            [&] {
+                              MainBodrelEditState = 0;
+                              MainBodrelDisplayRecord(modified = Next(), std::string());
+                              MainBodrelRecord.Data.UserNotes2 = "Tasted " + std::to_string(++round);
+                              MainBodrelEditState = 2;
+                            }};
+  bench::Pairs("Modify (a changed note saved)", size, modify, storage, bench::RatioAtMost(3));
+
+  // The goal compares what the user waits for after each command with its
+  // save: the add lists its new wine by filling the Bodrel grid again,
+  // the take-out rewrites its wine's rows only.
+  const bench::TSide add{AddNewWine, TypeNewWine};
+  bench::Pairs("Add a new wine (the Add command)", size, add, takeOut, bench::NoGoal());
+  const bench::TSide addSave{[] {
+                               AddNewWine();
+                               DoMainSaveBodrel1Click();
+                             },
+                             TypeNewWine};
+  const bench::TSide takeOutSave{[] {
+                                   MainDrovelOrModify(false, true, false);
+                                   DoMainSaveBodrel1Click();
+                                 },
+                                 takeOut.Prepare};
+  bench::Pairs("Add a new wine, then the Save command", size, addSave, takeOutSave, bench::RatioAtMost(2));
+
+  const bench::TSide merge{[] {
+                             if (AddWineAddWine(false) <= 0) bench::Fail("nothing added");
+                           },
+                           [] {
+                             IOBodrelReadRecord("", MainAddWineRecord, Next());
+                             RackClearTagsAndLocations("", MainAddWineRecord);
+                             MainAddWineRecord.Data.Qty = 2;
+                           }};
+  bench::Pairs("Add bottles of a wine held (the Add command)", size, merge, takeOut, bench::NoGoal());
+  return 0;
 }

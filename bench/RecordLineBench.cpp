@@ -2,7 +2,11 @@
 // with long notes and a tag and a rack place for every bottle), through the
 // fixed record and through the list form, against splitting the same
 // lines at every comma with a plain loop.
+#include <QCoreApplication>
+
 #include <random>
+
+#include "BenchProgram.h"
 
 #include "BenchRatios.h"
 #include "BenchWines.h"
@@ -33,67 +37,50 @@ const TStrList& Lines() {
   return lines;
 }
 
-void SetUpBodrel() {
-  IniSetDates();
-  IniInitFieldNames();
-  IniInitRegVariables();
-  RackLines = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
-  RackInvalidateCache();
-  Lines();
-}
-
-void PlainSplit(benchmark::State& state) {
-  SetUpBodrel();
+void PlainSplit() {
   TStrList items;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const std::string& line : Lines()) {
-      bench::PlainSplitLine(line, items);
-      total += items.size();
-    }
-    benchmark::DoNotOptimize(total);
+  size_t total = 0;
+  for (const std::string& line : Lines()) {
+    bench::PlainSplitLine(line, items);
+    total += items.size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
+  bench::DoNotOptimize(total);
 }
 
 // As the open bodrel reads a record and writes it back.
-void FixedRecordLines(benchmark::State& state) {
-  SetUpBodrel();
+void FixedRecordLines() {
   TBodrel record;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const std::string& line : Lines()) {
-      IOBodrelRecordFromCsv(record, line);
-      total += StrEncodeLine(IOBodrelRecordToCsvLine("", record, RecordLineFieldIDs.data())).size();
-    }
-    benchmark::DoNotOptimize(total);
+  size_t total = 0;
+  for (const std::string& line : Lines()) {
+    IOBodrelRecordFromCsv(record, line);
+    total += StrEncodeLine(IOBodrelRecordToCsvLine("", record, RecordLineFieldIDs.data())).size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
+  bench::DoNotOptimize(total);
 }
 
 // As a bodrel list takes the lines in and writes them out.
-void ListRecordLines(benchmark::State& state) {
-  SetUpBodrel();
+void ListRecordLines() {
   TListRecord record;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const std::string& line : Lines()) {
-      record.CsvToList(line);
-      total += record.ToCsv().size();
-    }
-    benchmark::DoNotOptimize(total);
+  size_t total = 0;
+  for (const std::string& line : Lines()) {
+    record.CsvToList(line);
+    total += record.ToCsv().size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
+  bench::DoNotOptimize(total);
 }
-
-BENCHMARK(PlainSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FixedRecordLines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ListRecordLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"FixedRecordLines", "PlainSplit"}, {"ListRecordLines", "PlainSplit"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  RackLines = bench::FullRackLines();
+  RackInvalidateCache();
+  const std::string size = std::to_string(BodrelCapacity) + " wines";
+  bench::Pairs("Record lines parsed and written (wine record)", size, {FixedRecordLines}, {PlainSplit},
+               bench::RatioAtMost(10));
+  bench::Pairs("Record lines parsed and written (list record)", size, {ListRecordLines}, {PlainSplit},
+               bench::NoGoal());
+  return 0;
 }

@@ -1,21 +1,19 @@
 // The record search over a full bodrel (2,000 wines with long notes and a
-// tag and a rack place for every bottle) with a filter of three condition
-// lines (a text, a number and a date test), every match reported through a
-// callback, against reading the same records with no test; and a condition
-// list of the same three tests over the same wines as list records,
-// against reading the fields it tests; and the same search over the
-// 100,000-wine benchmark guide, against reading its records through the
-// search's guide reader.
+// tag and a rack place for every bottle, opened by the open command) with
+// a filter of three condition lines (a text, a number and a date test),
+// every match reported through a callback, against reading the same
+// records with no test; a condition list of the same three tests over the
+// same wines as list records, against reading the fields it tests; and
+// the same search over the 100,000-wine benchmark guide, against reading
+// its records through the search's guide reader.
 #include <QCoreApplication>
 
 #include <memory>
-#include <random>
 
+#include "BenchProgram.h"
 #include "BenchRatios.h"
 #include "BenchWines.h"
-#include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
-#include "bodrel/RackLabels.h"
 #include "bodrel/TListRecordClass.h"
 #include "common/Countries.h"
 #include "common/FieldNames.h"
@@ -23,10 +21,10 @@
 #include "common/ListFile.h"
 #include "common/SettingsBodrel.h"
 #include "common/SettingsReference.h"
+#include "common/IniFile.h"
 #include "common/Utils.h"
-#include "guide/GuideInstall.h"
 #include "guide/RefInit.h"
-#include "rules/DoRule.h"
+#include "mainwindow/DoMain.h"
 #include "rules/RecordSearch.h"
 #include "rules/SearchGuide.h"
 #include "rules/TListFilterClass.h"
@@ -37,153 +35,98 @@ namespace {
 const std::vector<std::string> Conditions = {"Winery,Contains,HILL,Or", "Value,>,50,And",
                                              "Purchased,<,1 Jan 2015,And"};
 
-void SetUpBodrel() {
-  static const bool done = [] {
-    IniSetDates();
-    IniInitFieldNames();
-    ValueRange = 0.2;
-    RackLines = {"Main,\"" + RackDefaultLayout() + "\",Y,N,1", "Side,\"" + RackDefaultLayout() + "\",N,N,2"};
-    RackInvalidateCache();
-    std::mt19937 random(2019);
-    BodrelLines = {StrEncodeLine(IOBodrelFieldHeaderLine())};
-    for (int n = 1; n <= BodrelCapacity; ++n) {
-      const TBodrel r = bench::FullWine(random, n);
-      BodrelLines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", r, RecordLineFieldIDs.data())));
-    }
-    OpenBodrelFile = BodrelFileName = "/nonexistent/Bench.bxt";
-    BodrelIsOpen = true;
-    BodrelOpenFailed = false;
-    BodrelFormatLetter = "C";
-    return true;
-  }();
-  (void)done;
-}
-
-void ReadRecords(benchmark::State& state) {
-  SetUpBodrel();
-  TBodrel record;
-  for (auto _ : state) {
-    size_t total = 0;
-    for (int n = 1; n < int(BodrelLines.size()); ++n) {
-      IOBodrelReadRecord("", record, n);
-      total += record.Wine.Names.Winery.size();
-    }
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
-}
-
-void FindNextCallback(benchmark::State& state) {
-  SetUpBodrel();
+TWineFilter ThreeTests() {
   TWineFilter filter = BlankFilter;
   filter.Conditions = std::make_shared<TStrList>(Conditions);
-  TBodrel result;
-  for (auto _ : state) {
-    int matches = 0;
-    IOBodrelFindNext("", result, [&](TBodrel&) { ++matches; }, filter, 0, SearchWholeFile, SearchWholeFile,
-                     SearchSourceBodrel);
-    benchmark::DoNotOptimize(matches);
+  return filter;
+}
+
+void ReadRecords() {
+  TBodrel record;
+  size_t total = 0;
+  for (int n = 1; n < int(BodrelLines.size()); ++n) {
+    IOBodrelReadRecord("", record, n);
+    total += record.Wine.Names.Winery.size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
+  bench::DoNotOptimize(total);
+}
+
+void FindNextCallback() {
+  TWineFilter filter = ThreeTests();
+  TBodrel result;
+  int matches = 0;
+  IOBodrelFindNext("", result, [&](TBodrel&) { ++matches; }, filter, 0, SearchWholeFile, SearchWholeFile,
+                   SearchSourceBodrel);
+  if (matches == 0) bench::Fail("the search found nothing");
 }
 
 // The wines as list records, made once.
 std::vector<TListRecord>& ListRecords() {
   static std::vector<TListRecord> records = [] {
-    SetUpBodrel();
-    std::vector<TListRecord> out(BodrelCapacity);
-    for (int n = 1; n <= BodrelCapacity; ++n) out[size_t(n - 1)].CsvToList(BodrelLines[size_t(n)]);
+    std::vector<TListRecord> out(BodrelLines.size() - 1);
+    for (size_t n = 1; n < BodrelLines.size(); ++n) out[n - 1].CsvToList(BodrelLines[n]);
     return out;
   }();
   return records;
 }
 
-void ReadListFields(benchmark::State& state) {
-  std::vector<TListRecord>& records = ListRecords();
-  for (auto _ : state) {
-    size_t total = 0;
-    for (TListRecord& r : records) {
-      total += r.GetStr(rfi::Winery).size() + r.GetStr(rfi::Value).size() + r.GetStr(rfi::Purchased).size();
-    }
-    benchmark::DoNotOptimize(total);
+void ReadListFields() {
+  size_t total = 0;
+  for (TListRecord& r : ListRecords()) {
+    total += r.GetStr(rfi::Winery).size() + r.GetStr(rfi::Value).size() + r.GetStr(rfi::Purchased).size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
+  bench::DoNotOptimize(total);
 }
 
-void ListFilterIsMatch(benchmark::State& state) {
-  std::vector<TListRecord>& records = ListRecords();
-  TWineFilter filter = BlankFilter;
-  filter.Conditions = std::make_shared<TStrList>(Conditions);
-  TListFilter list;
-  list.FromOldFilter(filter);
-  for (auto _ : state) {
-    int matches = 0;
-    for (TListRecord& r : records) matches += list.IsMatch(r);
-    benchmark::DoNotOptimize(matches);
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * BodrelCapacity);
-}
-
-// The benchmark guide loaded, and the search's reader over it.
-TSearchGuideReader& Guide() {
-  static TSearchGuideReader& reader = []() -> TSearchGuideReader& {
-    SetUpBodrel();
-    LogFolder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
-    RefFolder = DROVEL_BENCH_GUIDE;
-    UserCountry = "USA";
-    IniLoadCountryTable();
-    RulesInstallSlots();
-    GuideInstallSlots();
-    RefInitData("USA");
-    return *SearchGuideReader;
+void ListFilterIsMatch() {
+  static TListFilter list = [] {
+    TListFilter l;
+    l.FromOldFilter(ThreeTests());
+    return l;
   }();
-  return reader;
+  int matches = 0;
+  for (TListRecord& r : ListRecords()) matches += list.IsMatch(r);
+  bench::DoNotOptimize(matches);
 }
 
-void ReadGuideRecords(benchmark::State& state) {
-  TSearchGuideReader& guide = Guide();
+void ReadGuideRecords() {
+  TSearchGuideReader& guide = *SearchGuideReader;
   TBodrel record;
   const int count = guide.RecordCount();
-  for (auto _ : state) {
-    size_t total = 0;
-    for (int n = 1; n <= count; ++n) {
-      guide.RecordToBodrel(n, record);
-      total += record.Wine.Names.Winery.size();
-    }
-    benchmark::DoNotOptimize(total);
+  size_t total = 0;
+  for (int n = 1; n <= count; ++n) {
+    guide.RecordToBodrel(n, record);
+    total += record.Wine.Names.Winery.size();
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * count);
+  bench::DoNotOptimize(total);
 }
 
-void FindNextGuideCallback(benchmark::State& state) {
-  const int count = Guide().RecordCount();
-  TWineFilter filter = BlankFilter;
-  filter.Conditions = std::make_shared<TStrList>(Conditions);
+void FindNextGuideCallback() {
+  TWineFilter filter = ThreeTests();
   TBodrel result;
   int matches = 0;
-  for (auto _ : state) {
-    matches = 0;
-    IOBodrelFindNext("", result, [&](TBodrel&) { ++matches; }, filter, 0, SearchWholeFile, 1, SearchSourceGuide);
-    benchmark::DoNotOptimize(matches);
-  }
-  state.counters["matches"] = matches;
-  state.SetItemsProcessed(int64_t(state.iterations()) * count);
+  IOBodrelFindNext("", result, [&](TBodrel&) { ++matches; }, filter, 0, SearchWholeFile, 1, SearchSourceGuide);
+  if (matches == 0) bench::Fail("the guide search found nothing");
 }
-
-BENCHMARK(ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FindNextCallback)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadListFields)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ListFilterIsMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReadGuideRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FindNextGuideCallback)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace drovel
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return drovel::bench::RunWithRatios(argc, argv,
-                                      {{"FindNextCallback", "ReadRecords"},
-                                       {"ListFilterIsMatch", "ReadListFields"},
-                                       {"FindNextGuideCallback", "ReadGuideRecords"}});
+  using namespace drovel;
+  bench::TProgram program(argc, argv);
+  ValueRange = 0.2;
+  const std::string file = BodrelsFolder + "Search.bxt";
+  bench::OpenFullBodrel(file, BodrelCapacity);
+  const std::string size = std::to_string(BodrelCapacity) + " wines";
+  bench::Pairs("Record search, three conditions", size, {FindNextCallback}, {ReadRecords}, bench::RatioAtMost(5));
+  bench::Pairs("Condition list over list records", size, {ListFilterIsMatch}, {ReadListFields},
+               bench::RatioAtMost(5));
+  RefFolder = DROVEL_BENCH_GUIDE;
+  IniLoadCountryTable();
+  RefCreateContainers();
+  RefInitData("USA");
+  bench::Pairs("Record search of the guide, three conditions", "100,000 guide wines", {FindNextGuideCallback},
+               {ReadGuideRecords}, bench::RatioAtMost(5));
+  return 0;
 }

@@ -13,6 +13,7 @@
 // lines, the pending write and the lists of the open bodrel. It is
 // recursive: storage routines call one another.
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -136,6 +137,10 @@ struct TPendingRecord {
   TBodrel Record = BlankBodrel;
 };
 inline TPendingRecord PendingRecord;
+// Moves on with every change of the record lines or the pending write
+// (IOBodrelSetChanged) and every open that rebuilds the value lists, so
+// that what is kept beside the lines knows when to read them again.
+inline std::atomic<uint64_t> BodrelLinesStamp{0};
 
 // On while a record line is being turned into a record.
 inline bool IOBodrelParsingLine = false;

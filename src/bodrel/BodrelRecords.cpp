@@ -253,6 +253,7 @@ void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst) {
 // ---- The pending write
 
 void IOBodrelSetChanged() {
+  ++BodrelLinesStamp;
   if (IOBodrelParsingLine) return;
   // A bodrel that may not be changed never counts as changed, so that no
   // save writes it.

@@ -1,6 +1,9 @@
 #include "bodrel/DropdownLists.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -29,16 +32,13 @@ int CompareText(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool LessText(const std::string& a, const std::string& b) { return CompareText(a, b) < 0; }
-
 }  // namespace
 
-void MainListAddUnique(TStrList& sorted, const std::string& stored) {
-  const std::string text = StrDecodeLine(stored);
-  const auto at = std::lower_bound(sorted.begin(), sorted.end(), text, LessText);
-  if (at != sorted.end() && CompareText(*at, text) == 0) return;
-  sorted.insert(at, text);
+bool TValueList::TLessIgnoringCase::operator()(const std::string& a, const std::string& b) const {
+  return CompareText(a, b) < 0;
 }
+
+void MainListAddUnique(TValueList& list, const std::string& stored) { list.Add(StrDecodeLine(stored)); }
 
 int DropdownListOfField(int field) {
   for (int i = 0; i < 10; ++i)
@@ -56,9 +56,11 @@ int DropdownListOfField(int field) {
 }
 
 void IOBodrelResetDropdownLists() {
+  // An open: the records of each winery are read again with the lines.
+  ++BodrelLinesStamp;
   for (size_t i = 0; i < DropdownLists.size(); ++i) {
-    DropdownLists[i].clear();
-    if (i >= 2) DropdownLists[i].push_back(std::string());
+    DropdownLists[i].Clear();
+    if (i >= 2) DropdownLists[i].Add(std::string());
   }
   if (UserFieldCaptions.size() > 1 && UserFieldCaptions[1] == "Bottle Size") {
     for (const char* size : {"200 ml", "375 ml", "500 ml", "750 ml", "1.0 l", "1.5 l", "2.25 l", "3.0 l", "4.5 l",
@@ -82,6 +84,79 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   for (const std::string& rack : items) MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
   for (int i = 0; i < 10; ++i)
     MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
+}
+
+namespace {
+
+// The stored winery of a record line, as a read of the record gives it:
+// its item as the line reader splits it, in the stored form. Only a line
+// whose first items hold a "|" or a backslash is repaired first, as the
+// reader repairs it.
+std::string StoredWineryOfLine(const std::string& line) {
+  static const size_t column = size_t(IOBodrelColumnOfFieldID(fid::Winery2005));
+  std::vector<std::pair<size_t, size_t>> spans;
+  StrCsvItemSpans(line, column + 1, spans);
+  TStrList items;
+  if (spans.size() <= column) return std::string();
+  if (std::string_view(line).substr(0, spans[column].second).find_first_of("|\\") == std::string_view::npos) {
+    StrCsvToListFirst(line, items, column + 1);
+  } else {
+    std::string repaired = StrReplacedExact(line, "|_", " ");
+    while (repaired.find("\\\\\\") != std::string::npos) repaired = StrReplacedExact(repaired, "\\\\\\", "\\\\");
+    StrCsvToListFirst(repaired, items, column + 1);
+  }
+  return items.size() > column ? StrEncodeLine(items[column]) : std::string();
+}
+
+std::string WineryKey(const std::string& stored) { return StrLowerCase(stored); }
+
+// The record numbers of each winery (by its key), and what they were read
+// from.
+struct TWineryIndex {
+  bool Built = false;
+  uint64_t Stamp = 0;
+  std::string File;
+  const std::string* Lines = nullptr;
+  size_t Count = 0;
+  std::unordered_map<std::string, std::vector<int>> Records;
+
+  bool Current() const {
+    return Built && Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
+           Count == BodrelLines.size();
+  }
+  void Build() {
+    Records.clear();
+    for (size_t n = 1; n < BodrelLines.size(); ++n) {
+      Records[WineryKey(StoredWineryOfLine(BodrelLines[n]))].push_back(int(n));
+    }
+    Built = true;
+    Stamp = BodrelLinesStamp;
+    File = OpenBodrelFile;
+    Lines = BodrelLines.data();
+    Count = BodrelLines.size();
+  }
+};
+
+TWineryIndex WineryIndex;
+
+}  // namespace
+
+std::vector<int> IOBodrelRecordsOfWinery(const std::string& storedWinery) {
+  TBodrelLock lock(BodrelMutex);
+  if (!WineryIndex.Current()) WineryIndex.Build();
+  const std::string key = WineryKey(storedWinery);
+  const auto found = WineryIndex.Records.find(key);
+  std::vector<int> numbers = found == WineryIndex.Records.end() ? std::vector<int>() : found->second;
+  // The pending write stands for its line.
+  const int pending = PendingRecord.Number;
+  if (pending > 0 && size_t(pending) < BodrelLines.size()) {
+    const auto at = std::lower_bound(numbers.begin(), numbers.end(), pending);
+    const bool listed = at != numbers.end() && *at == pending;
+    const bool same = WineryKey(PendingRecord.Record.Wine.Names.Winery) == key;
+    if (listed && !same) numbers.erase(at);
+    if (!listed && same) numbers.insert(at, pending);
+  }
+  return numbers;
 }
 
 void IOBodrelCreateDropdownLists() {

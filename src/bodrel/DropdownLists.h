@@ -1,9 +1,12 @@
 #pragma once
 // The distinct values the open bodrel's records use in the fields that
 // offer choices: rebuilt at every open, grown by every wine added, never
-// shrunk while the bodrel stays open.
+// shrunk while the bodrel stays open. Beside them, the records of each
+// winery, where the add looks for stock already held.
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/DrovelTypes.h"
 
@@ -23,14 +26,38 @@ enum TDropdownList {
   DropdownListCount = 20,
 };
 
-// Each list sorted without regard to case, each value once.
-inline std::array<TStrList, DropdownListCount> DropdownLists;
+// Texts in order without regard to case, each once (the first spelling
+// added stays). A value added takes its place without moving the others.
+class TValueList {
+ public:
+  // False when the list already holds the text in any case.
+  bool Add(const std::string& text) { return values_.insert(text).second; }
+  void Clear() { values_.clear(); }
+  bool Empty() const { return values_.empty(); }
+  size_t Size() const { return values_.size(); }
+  TStrList Items() const { return TStrList(values_.begin(), values_.end()); }
 
-// Adds the text (decoded from its stored form) unless the sorted list
-// already holds it in any case.
-void MainListAddUnique(TStrList& sorted, const std::string& stored);
+ private:
+  struct TLessIgnoringCase {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::set<std::string, TLessIgnoringCase> values_;
+};
+
+inline std::array<TValueList, DropdownListCount> DropdownLists;
+
+// Adds the text (decoded from its stored form) unless the list already
+// holds it in any case.
+void MainListAddUnique(TValueList& list, const std::string& stored);
 // The list of a field offering the bodrel's values (user fields 1 to 10,
 // rack name, column and row); -1 for any other field.
 int DropdownListOfField(int field);
+
+// The numbers of the open bodrel's records whose winery is the stored
+// text ignoring case, in order, the pending write counted as stored. Kept
+// from one call to the next while the record lines stay as they were; a
+// change of them (every change sets the bodrel changed) or an open has
+// them read again, their winery items only.
+std::vector<int> IOBodrelRecordsOfWinery(const std::string& storedWinery);
 
 }  // namespace drovel

@@ -1,5 +1,7 @@
 #include "bodrel/ListBodrel.h"
 
+#include <algorithm>
+
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackLabels.h"
 #include "bodrel/TransactionLog.h"
@@ -77,7 +79,12 @@ void TListBodrel::StringlistToListBodrel(const TStrList& lines, bool takePending
   records_.clear();
   EnsureSlotZero();
   records_.reserve(lines.size());
-  for (size_t i = 1; i < lines.size(); ++i) {
+  AppendLines(lines, 1, lines.size(), takePending);
+}
+
+void TListBodrel::AppendLines(const TStrList& lines, size_t from, size_t to, bool takePending) {
+  EnsureSlotZero();
+  for (size_t i = std::max<size_t>(from, 1); i < std::min(to, lines.size()); ++i) {
     auto record = std::make_unique<TListRecord>();
     if (takePending && PendingRecord.Number == int(i)) {
       TBodrel pending = PendingRecord.Record;
@@ -129,7 +136,7 @@ void TListBodrel::CopyTo(TListBodrel& target) {
   for (size_t i = 1; i < records_.size(); ++i) target.Add(*records_[i], int(i));
 }
 
-void TListBodrel::SelectTo(TListBodrel& target, const TWineFilter& filter) {
+bool TListBodrel::SelectTo(TListBodrel& target, const TWineFilter& filter, const std::function<bool()>& between) {
   target.Clear();
   target.EnsureSlotZero();
   for (size_t i = 1; i < records_.size(); ++i) {
@@ -138,7 +145,9 @@ void TListBodrel::SelectTo(TListBodrel& target, const TWineFilter& filter) {
     if (CallUpOr(RulesSlots.ListFilterAccepts, true, filter, static_cast<const TBodrel&>(old))) {
       target.Add(*records_[i], int(i));
     }
+    if (between && !between()) return false;
   }
+  return true;
 }
 
 int TListBodrel::SortFieldIndex(const std::string& name) {

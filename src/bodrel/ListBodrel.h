@@ -5,6 +5,7 @@
 // positions 1..Count()-1. The list is not tied to the open bodrel: it is
 // loaded from record lines and written back by whoever uses it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,14 +40,19 @@ class TListBodrel {
   // Rebuilds the list from record lines (line 0 the heading); with
   // takePending, the pending record write stands for its line.
   void StringlistToListBodrel(const TStrList& lines, bool takePending);
+  // Appends the records of lines from..to-1 (never line 0), as
+  // StringlistToListBodrel takes them, so that a long list can be taken in
+  // slices.
+  void AppendLines(const TStrList& lines, size_t from, size_t to, bool takePending);
   void ToCsvList(TStrList& lines);
   std::string ToCsv();
   std::string sHeadingCsv();
   void ExpandBottleListTo(TListBodrel& target);
   void CopyTo(TListBodrel& target);
   // The records the filter's conditions accept, numbered by their position
-  // here.
-  void SelectTo(TListBodrel& target, const TWineFilter& filter);
+  // here. between is asked after each record; false from it stops the
+  // selection there (false is returned).
+  bool SelectTo(TListBodrel& target, const TWineFilter& filter, const std::function<bool()>& between = {});
   // Sorts by a sort description (item 0 ignored, then name and direction
   // pairs); the records are renumbered 0, 1, 2... in their new order.
   void SortBy(const std::string& description);

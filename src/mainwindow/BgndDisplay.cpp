@@ -36,6 +36,42 @@ void ShowRow(int row, const std::string& hit) {
   CallUp(PagesSlots.BgndShowBodrelRow, row, hit);
 }
 
+// The records of the open bodrel as a bodrel list, each numbered by its
+// place, taken a slice at a time between which the window is served (the
+// shopping list, a few wines, at once). False when the fill gives way: to
+// a display asked for meanwhile, or because the records changed meanwhile
+// (a display is asked for then).
+bool ServedRecordList(TListBodrel& all, TFillServer& server) {
+  all.Clear();
+  uint64_t stamp = 0;
+  std::string file;
+  for (size_t next = 1;;) {
+    {
+      TBodrelLock lock(BodrelMutex);
+      if (ClipboardMode) {
+        all.StringlistToListBodrel(ClipboardLines, false);
+        for (int p = 1; p < all.Count(); ++p) all.SelectRecord(p).SetRecordIDInt(p);
+        return true;
+      }
+      if (next == 1) {
+        stamp = BodrelLinesStamp;
+        file = OpenBodrelFile;
+      } else if (stamp != BodrelLinesStamp || file != OpenBodrelFile) {
+        MainRequestDisplay();
+        return false;
+      }
+      while (next < BodrelLines.size()) {
+        all.AppendLines(BodrelLines, next, next + 1, true);
+        all.SelectRecord(int(next)).SetRecordIDInt(int(next));
+        ++next;
+        if (server.Due()) break;
+      }
+      if (next >= BodrelLines.size()) return true;
+    }
+    if (!server.Serve()) return false;
+  }
+}
+
 TListRecord RecordOfRow(int row) {
   TListRecord record;
   const int number = BodrelGridRowRecord(row);
@@ -136,10 +172,11 @@ void BgndAutofitBodrelGrid() {
 }
 
 int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int,
-                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid) {
+                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid,
+                           const TSearchCallback& eachMatch) {
   int shown = 0;
   if (fromGuide) {
-    shown = IOBodrelDisplayWines(file, record, filter, -1, GridTypeGuide, columnList, limit, grid);
+    shown = IOBodrelDisplayWines(file, record, filter, -1, GridTypeGuide, columnList, limit, grid, eachMatch);
   } else {
     LogTrace("Bgnd Bodrel Display: Start");
     TStrList list;
@@ -150,18 +187,16 @@ int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWine
     IOBodrelGridHeadings(grid, normalised);
     LogTrace("Bgnd Bodrel Select 1");
     const int conditions = CallUpOr(RulesSlots.ListFilterConditionCount, 0, filter);
-    TListBodrel all;
-    {
-      TBodrelLock lock(BodrelMutex);
-      all.StringlistToListBodrel(ClipboardMode ? ClipboardLines : BodrelLines, !ClipboardMode);
-    }
-    for (int p = 1; p < all.Count(); ++p) all.SelectRecord(p).SetRecordIDInt(p);
-    if (conditions > 0) {
-      TListBodrel selected;
-      all.SelectTo(selected, filter);
-      shown = ListBodrelDisplayAllWines(selected, grid);
+    TListBodrel all, selected;
+    TFillServer server;
+    const auto serve = [&] { return !server.Due() || server.Serve(); };
+    if (ServedRecordList(all, server) && (conditions == 0 || all.SelectTo(selected, filter, serve))) {
+      shown = ListBodrelDisplayAllWines(conditions > 0 ? selected : all, grid);
     } else {
-      shown = ListBodrelDisplayAllWines(all, grid);
+      // Given way before any row: the grid is left empty until the next
+      // display.
+      TListBodrel none;
+      ListBodrelDisplayAllWines(none, grid);
     }
     LogTrace("Bgnd Bodrel Display: End");
   }
@@ -183,14 +218,10 @@ bool SameNames(const TBodrel& a, const TBodrel& b) {
   return StrSameText(x.Winery, y.Winery) && StrSameText(x.Label, y.Label) && StrSameText(x.Variety, y.Variety);
 }
 
-// The label choices: a blank and the labels of the guide wines the filter
-// names, or the guide's whole list when none was added to the blank.
-void RebuildHitLabels(const TWineFilter& working, int limit) {
-  BgndHitLabels.assign(1, std::string());
-  TWineFilter labels = working;
-  TBodrel result = BlankBodrel;
-  CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), result, TSearchCallback(BgndCollectLabel), labels, 0, limit,
-           1, SearchSourceGuide);
+// The label choices: a blank and the labels of the guide wines listed
+// (BgndHitLabels), or the guide's whole list when none was added to the
+// blank.
+void OfferHitLabels() {
   BgndHitLabels = RefSortedIgnoringCase(BgndHitLabels);
   if (!PagesSlots.BgndSetAddWineLabelChoices) return;
   if (BgndHitLabels.size() >= 2) {
@@ -309,14 +340,17 @@ int BgndDisplayRefWines(int limit) {
   // stays until that display runs.
   if (match > 0) {
     LogTrace("  BgndDisplayRefWines: display some wines");
+    // The one pass over the guide that lists its wines also collects their
+    // labels, when the page names a winery but no label.
     const TWineStrings& names = working.Wine.Names;
-    if (names.Label.empty() && !names.Winery.empty()) {
-      RebuildHitLabels(working, limit);
-    }
+    const bool labels = names.Label.empty() && !names.Winery.empty();
+    if (labels) BgndHitLabels.assign(1, std::string());
     TBodrel work = BlankBodrel;
     LogTrace("> BgndBodrelDisplayWines");
-    shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid);
+    shown = BgndBodrelDisplayWines(std::string(), work, working, 0, true, AddWineColumnListText(), limit, &grid,
+                                   labels ? TSearchCallback(BgndCollectLabel) : TSearchCallback());
     LogTrace("< BgndBodrelDisplayWines");
+    if (labels) OfferHitLabels();
     if (shown == 1) SingleBarcodeHit(first, typed);
   } else if (!MainDisplayPending) {
     LogTrace("  No matching wines in reference");

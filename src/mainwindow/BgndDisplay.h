@@ -8,6 +8,7 @@
 
 #include "bodrel/TListRecordClass.h"
 #include "common/DrovelTypes.h"
+#include "common/RulesSlots.h"
 #include "mainwindow/WineGrid.h"
 
 namespace drovel {
@@ -26,8 +27,10 @@ inline TStrList BgndHitLabels;
 // One display of a page's grid (-1 the current page); the wines shown.
 int BgndDisplayTask(int page);
 int BgndDisplayBodrelGrid();
+// From the guide, eachMatch sees every guide wine listed.
 int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int start,
-                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid);
+                           bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid,
+                           const TSearchCallback& eachMatch = {});
 int BgndDisplayRefWines(int limit);
 // Adds a guide match's label to BgndHitLabels unless it is there.
 void BgndCollectLabel(const TBodrel& match);

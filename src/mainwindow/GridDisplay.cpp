@@ -197,8 +197,25 @@ TGridRow DisplayThisRow(TListRecord& record, int32_t rowColor, TWineGrid* grid, 
 
 // ---- Fills
 
+TFillServer::TFillServer() : served_(std::chrono::steady_clock::now()) {}
+
+bool TFillServer::Due() const {
+  return std::chrono::steady_clock::now() - served_ >= std::chrono::milliseconds(GridFillServeMs);
+}
+
+bool TFillServer::Serve() {
+  const auto now = std::chrono::steady_clock::now();
+  GridFillLongestHold = std::max<int64_t>(
+      GridFillLongestHold, std::chrono::duration_cast<std::chrono::microseconds>(now - served_).count());
+  UtilProcessMessages(true);
+  if (GridFillServed) GridFillServed();
+  served_ = std::chrono::steady_clock::now();
+  if (MainDisplayPending) cut_ = true;
+  return !cut_;
+}
+
 TGridFill::TGridFill(TWineGrid* grid, int32_t rowColor, int type, bool fresh)
-    : grid_(grid), rowColor_(rowColor), type_(type), served_(std::chrono::steady_clock::now()) {
+    : grid_(grid), rowColor_(rowColor), type_(type) {
   if (!fresh) {
     // Rows follow the last filled row: a spare blank row at the end goes.
     if (grid_ && grid_->RowCount() >= 2) {
@@ -220,10 +237,9 @@ TGridFill::~TGridFill() { Flush(); }
 void TGridFill::Put(TGridRow row, int record) {
   rows_.push_back(std::move(row));
   records_.push_back(record < 0 || record > 4000 ? 0 : record);
-  const auto now = std::chrono::steady_clock::now();
-  if (rows_.size() >= 50 && (now - served_ >= std::chrono::milliseconds(GridFillServeMs) || rows_.size() == 50)) {
+  if (rows_.size() >= 50 && (server_.Due() || rows_.size() == 50)) {
     Flush();
-    ServeWindow();
+    server_.Serve();
   }
 }
 
@@ -238,19 +254,8 @@ void TGridFill::Flush() {
   records_.clear();
 }
 
-void TGridFill::ServeWindow() {
-  const auto now = std::chrono::steady_clock::now();
-  GridFillLongestHold = std::max<int64_t>(
-      GridFillLongestHold, std::chrono::duration_cast<std::chrono::microseconds>(now - served_).count());
-  UtilProcessMessages(true);
-  if (GridFillServed) GridFillServed();
-  served_ = std::chrono::steady_clock::now();
-  // A display asked for meanwhile replaces this one.
-  if (MainDisplayPending) cut_ = true;
-}
-
 bool TGridFill::AddRecord(TListRecord& record) {
-  if (cut_) return false;
+  if (Cut()) return false;
   ++GridRowsShown;
   ++wines_;
   if (GridGroupField >= 0) {
@@ -270,7 +275,7 @@ bool TGridFill::AddRecord(TListRecord& record) {
     }
   }
   Put(DisplayThisRow(record, rowColor_, grid_, type_), record.GetRecordIDInt());
-  return !cut_;
+  return !Cut();
 }
 
 int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid) {
@@ -329,7 +334,8 @@ void AddBodrelRow(TGridFill& fill, TBodrel& match) {
 }  // namespace
 
 int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int groupField,
-                         int type, const std::string& columnList, int limit, TWineGrid* grid) {
+                         int type, const std::string& columnList, int limit, TWineGrid* grid,
+                         const TSearchCallback& eachMatch) {
   LogTrace("-> IOBodrelDisplayWines");
   DisplayMatchCount = 0;
   IOBodrelMapGridColumns(grid, columnList);
@@ -374,6 +380,7 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
       int matches = 0;
       const TSearchCallback row = [&](TBodrel& match) {
         ++matches;
+        if (eachMatch) eachMatch(match);
         if (type == GridTypeBodrel) {
           DisplayBottles += match.Data.Qty;
           DisplayValue += match.Wine.Value * float(match.Data.Qty);

@@ -16,6 +16,7 @@
 #include "bodrel/ListBodrel.h"
 #include "common/CommonTypes.h"
 #include "common/DrovelTypes.h"
+#include "common/RulesSlots.h"
 #include "mainwindow/WineGrid.h"
 
 namespace drovel {
@@ -63,6 +64,22 @@ int32_t IOBodrelTypeColor(TListRecord& record);
 // The cells of one record's row.
 TGridRow DisplayThisRow(TListRecord& record, int32_t rowColor, TWineGrid* grid, int type);
 
+// Serves the window while a fill works: a slice of work ends once
+// GridFillServeMs have passed since the window was last served.
+class TFillServer {
+ public:
+  TFillServer();
+  bool Due() const;
+  // Serves the window; false (and cut from then on) when a display was
+  // asked for meanwhile, which replaces this one.
+  bool Serve();
+  bool Cut() const { return cut_; }
+
+ private:
+  std::chrono::steady_clock::time_point served_;
+  bool cut_ = false;
+};
+
 // A fill in progress: rows are kept apart and handed to the grid in
 // batches; between batches the window is served.
 class TGridFill {
@@ -76,12 +93,11 @@ class TGridFill {
   bool AddRecord(TListRecord& record);
   // Hands the rows kept to the grid.
   void Flush();
-  bool Cut() const { return cut_; }
+  bool Cut() const { return server_.Cut(); }
   int Wines() const { return wines_; }
 
  private:
   void Put(TGridRow row, int record);
-  void ServeWindow();
 
   TWineGrid* grid_;
   int32_t rowColor_;
@@ -89,24 +105,27 @@ class TGridFill {
   std::vector<TGridRow> rows_;
   std::vector<int> records_;
   int wines_ = 0;
-  bool cut_ = false;
-  std::chrono::steady_clock::time_point served_;
+  TFillServer server_;
 };
 // Runs after the window was served during a fill (tests request a display
 // there).
 inline std::function<void()> GridFillServed;
 // The longest time a fill kept the window waiting, in microseconds.
 inline int64_t GridFillLongestHold = 0;
-// A fill serves the window at least this often.
-constexpr int GridFillServeMs = 30;
+// A fill serves the window at least this often (tests set 0: after every
+// record).
+inline int GridFillServeMs = 10;
 
 // Fills the grid from a bodrel list; the number of wines shown (a list
 // without records shows one blank row and counts 0).
 int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid);
 // A whole fill from the bodrel (type 0), the guide (1) or the log (4), by a
 // filter; limit 0 the default, below 0 none. The number of wines shown.
+// eachMatch sees every match the fill's search reports (a fill that lists
+// wines without a search reports none).
 int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int groupField,
-                         int type, const std::string& columnList, int limit, TWineGrid* grid);
+                         int type, const std::string& columnList, int limit, TWineGrid* grid,
+                         const TSearchCallback& eachMatch = {});
 // Appends one record's row after the grid's last row, with a group heading
 // row first when the group field's text changes (source 1 a guide wine, 0
 // a bodrel wine).

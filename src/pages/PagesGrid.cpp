@@ -18,7 +18,7 @@ TWineGrid* PageGrid(int page) { return page == 1 ? &MainBodrelGrid() : &MainAddW
 
 std::string PagesBodrelChoiceList(int field) {
   const int list = DropdownListOfField(field);
-  return list < 0 ? std::string() : StrListToCsv(DropdownLists[size_t(list)]);
+  return list < 0 ? std::string() : StrListToCsv(DropdownLists[size_t(list)].Items());
 }
 void PagesSortBodrel() {
   if (!SortByList.empty()) DoSortByApply(SortByList.front(), SortByList);

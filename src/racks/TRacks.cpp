@@ -112,6 +112,9 @@ void TBodrelRack::ReadLayout(const std::string& layout) {
   TStrList rows;
   StrCsvToList(WithEmptyCells(layout), rows);
   if (rows.size() > size_t(RackSizeLimit)) rows.resize(size_t(RackSizeLimit));
+  // Empty rows at the end hold no place, and a list ending in empty items
+  // reads back one shorter: without them a layout reads as it was written.
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
   size_t longest = 0;
   for (std::string& row : rows) {
     if (row.size() > size_t(RackSizeLimit)) row.resize(size_t(RackSizeLimit));

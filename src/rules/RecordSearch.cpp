@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bodrel/BodrelFields.h"
+#include "bodrel/DropdownLists.h"
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelFields.h"
@@ -125,6 +127,52 @@ int GuideStart(TSearchGuideReader& guide, const TWineFilter& f, bool& found) {
   return start - 1;
 }
 
+// The filter's test of a wine's three names (stored forms), in the parts
+// that each read one name.
+bool WineryPart(const TWineStrings& f, const std::string& winery) { return StrContainsText(f.Winery, winery); }
+bool LabelAsWineryPart(const TWineStrings& f, const std::string& label) {
+  return f.Label.empty() && StrContainsText(f.Winery, label);
+}
+bool LabelPart(const TWineStrings& f, const std::string& label) { return StrContainsText(f.Label, label); }
+bool VarietyPart(const TWineStrings& f, const std::string& variety) { return StrContainsText(f.Variety, variety); }
+bool NamesPass(bool winery, bool labelAsWinery, bool label, bool variety) {
+  return (winery || labelAsWinery) && label && variety;
+}
+
+// The names test of guide records from the guide's own lists, before any
+// record is made: each part is worked out once per name number in a pass
+// (a guide has far fewer names than wines).
+class TGuideNamesTest {
+ public:
+  // False when record n's names fail the filter's test; true when they
+  // pass or the reader cannot tell.
+  bool MayPass(TSearchGuideReader& guide, const TWineStrings& f, int n) {
+    TSearchGuideReader::TNameNumbers numbers;
+    if (!guide.NameNumbers(n, numbers)) return true;
+    const auto winery = [&] { return Name(guide.WineryNames(), numbers.Winery); };
+    const auto label = [&] { return Name(guide.LabelNames(), numbers.Label); };
+    return NamesPass(Part(winery_, numbers.Winery, [&] { return WineryPart(f, winery()); }),
+                     Part(labelAsWinery_, numbers.Label, [&] { return LabelAsWineryPart(f, label()); }),
+                     Part(label_, numbers.Label, [&] { return LabelPart(f, label()); }),
+                     Part(variety_, numbers.Variety,
+                          [&] { return VarietyPart(f, Name(guide.VarietyNames(), numbers.Variety)); }));
+  }
+
+ private:
+  static const std::string& Name(const TStrList& list, uint32_t number) {
+    static const std::string none;
+    return number < list.size() ? list[number] : none;
+  }
+  template <typename Test>
+  static bool Part(std::vector<int8_t>& known, uint32_t number, Test&& test) {
+    if (number >= known.size()) known.resize(size_t(number) + 1, -1);
+    int8_t& part = known[number];
+    if (part < 0) part = test() ? 1 : 0;
+    return part == 1;
+  }
+  std::vector<int8_t> winery_, labelAsWinery_, label_, variety_;
+};
+
 // Everything one pass works with.
 struct TPass {
   std::string file;
@@ -143,6 +191,10 @@ struct TPass {
   int counter = 1;  // the next match's number
   int found = 0;    // index of the first match without a callback
   bool anyReported = false;
+  // Only records of the filter's winery can match (an exact search of the
+  // open bodrel): the pass visits those alone.
+  bool sameWineryOnly = false;
+  TGuideNamesTest guideNames{};
 
   bool LimitPassed() const { return maxMatches > 0 && counter > maxMatches; }
 };
@@ -158,11 +210,11 @@ bool FixedTestsPass(const TPass& p, const TBodrel& r) {
     return false;
   }
   const TWineStrings& fn = fw.Names;
-  if (!StrContainsText(fn.Winery, rw.Names.Winery) &&
-      !(fn.Label.empty() && StrContainsText(fn.Winery, rw.Names.Label))) {
+  const TWineStrings& rn = rw.Names;
+  if (!NamesPass(WineryPart(fn, rn.Winery), LabelAsWineryPart(fn, rn.Label), LabelPart(fn, rn.Label),
+                 VarietyPart(fn, rn.Variety))) {
     return false;
   }
-  if (!StrContainsText(fn.Label, rw.Names.Label) || !StrContainsText(fn.Variety, rw.Names.Variety)) return false;
   if (!fn.Region.empty() ? !StrContainsText(fn.Region, rw.Names.Region)
                          : !StrContainsText(fd.CountryCode, rd.CountryCode)) {
     return false;
@@ -217,7 +269,11 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
       record = BlankBodrel;
       LogReadEntry(IOBodrelFullName(p.file), record, i);
       break;
-    default: p.guide->RecordToBodrel(i, record); break;
+    default:
+      // A guide wine whose names fail is never made.
+      if (!HasLines(p.filter) && !p.guideNames.MayPass(*p.guide, p.filter.Wine.Names, i)) return false;
+      p.guide->RecordToBodrel(i, record);
+      break;
   }
   if (record.Wine.Names.Winery.empty() && record.Wine.Names.Label.empty() && record.Wine.Names.Variety.empty()) {
     return false;
@@ -444,15 +500,35 @@ int RunPass(TPass& p, int start) {
 
   UtilProcessMessages(false);
   int lastRead = 0;
-  for (int position = begin; position <= last; ++position) {
-    if (position % 128 == 9 || position == 44) UtilProcessMessages(false);
-    const int i = order.At(position);
+  // False once the pass stops.
+  const auto visit = [&](int i, bool first) {
+    if (i % 128 == 9 || i == 44) UtilProcessMessages(false);
     TBodrel record;
     lastRead = i;
-    if (ReadAndTest(p, i, record)) VisitSteps(p, i, record, position == begin ? fromStep : 0);
-    if (p.found) break;
-    if ((p.callback || p.source == SearchSourceEstimate) && p.LimitPassed()) break;
-    if (MainDisplayPending) break;
+    if (ReadAndTest(p, i, record)) VisitSteps(p, i, record, first ? fromStep : 0);
+    if (p.found) return false;
+    if ((p.callback || p.source == SearchSourceEstimate) && p.LimitPassed()) return false;
+    return !MainDisplayPending;
+  };
+  if (p.sameWineryOnly && !p.copy) {
+    // Only the winery's records can match; they are visited in the order.
+    std::vector<int> positionOf;
+    if (order.Records) {
+      positionOf.assign(size_t(last) + 1, 0);
+      for (int position = 1; position <= last; ++position) positionOf[size_t(order.At(position))] = position;
+    }
+    std::vector<std::pair<int, int>> held;  // position, record
+    for (int i : IOBodrelRecordsOfWinery(f.Wine.Names.Winery)) {
+      if (i < 1 || i > last) continue;
+      const int position = order.Records ? positionOf[size_t(i)] : i;
+      if (position >= begin) held.emplace_back(position, i);
+    }
+    std::sort(held.begin(), held.end());
+    for (const auto& [position, i] : held)
+      if (!visit(i, position == begin)) break;
+  } else {
+    for (int position = begin; position <= last && visit(order.At(position), position == begin); ++position) {
+    }
   }
   if (p.source == SearchSourceEstimate) LeaveEstimateMeans(f);
   if (p.callback) return p.anyReported ? lastRead : 0;
@@ -461,7 +537,8 @@ int RunPass(TPass& p, int start) {
 
 // IOBodrelFindNext on a filter whose names are already in the stored form.
 int FindNextEncoded(const std::string& file, TBodrel& result, const TSearchCallback& callback, TWineFilter& f,
-                    const TWineStrings& plainNames, int start, int maxMatches, int vintagesPerWine, int source) {
+                    const TWineStrings& plainNames, int start, int maxMatches, int vintagesPerWine, int source,
+                    bool sameWineryOnly = false) {
   if (MainDisplayPending && ++SearchRefusedCalls < RefusalsBeforeSearching) return 0;
   SearchRefusedCalls = 0;
   TBodrelTrace trace;
@@ -490,6 +567,7 @@ int FindNextEncoded(const std::string& file, TBodrel& result, const TSearchCallb
   TPass pass{file, callback ? result : scratch, callback, f, plainNames, source, maxMatches,
              std::max(vintagesPerWine, 1)};
   pass.guide = guide;
+  pass.sameWineryOnly = sameWineryOnly;
   const int index = RunPass(pass, start);
   if (index > 0) {
     if (f.MatchRun < MatchRunLimit) ++f.MatchRun;
@@ -621,9 +699,14 @@ int IOBodrelSearch(const std::string& file, TBodrel& result, const TSearchCallba
       }
     }
     if (OpenBodrelFile.empty() && source == SearchSourceBodrel && !IOBodrelIsOtherFile(file)) return 0;
-    int found = FindNextEncoded(file, result, callback, f, plain, start, maxMatches, vintagesPerWine, source);
+    // An exact match of the fixed tests has the filter's winery (ignoring
+    // case): in the open bodrel only the records of that winery are read.
+    const bool sameWineryOnly = !callback && source == SearchSourceBodrel && !HasLines(f) && !ClipboardMode;
+    int found =
+        FindNextEncoded(file, result, callback, f, plain, start, maxMatches, vintagesPerWine, source, sameWineryOnly);
     while (!callback && found > 0 && !ExactMatch(f, result, source)) {
-      found = FindNextEncoded(file, result, callback, f, plain, found, maxMatches, vintagesPerWine, source);
+      found =
+          FindNextEncoded(file, result, callback, f, plain, found, maxMatches, vintagesPerWine, source, sameWineryOnly);
     }
     return found;
   });

@@ -43,6 +43,13 @@ class TLoadedGuideReader : public TSearchGuideReader {
   const TStrList& LabelNames() override { return RefLabels; }
   const TStrList& VarietyNames() override { return RefVarieties.StringList(); }
   int FirstIndexOfLetter(const std::string& winery) override { return RefFirstIndexOfLetter(winery); }
+  // As RefRecordToBodrel reads them.
+  bool NameNumbers(int n, TNameNumbers& numbers) override {
+    if (n < 0 || n > RefRecords || size_t(n) >= RefWines.size()) return false;
+    const TGuideRecordBytes& r = RefWines[size_t(n)];
+    numbers = {Number16(r, 0), Number16(r, 2), Number16(r, 4)};
+    return true;
+  }
 
  private:
   // The first record whose number at the offset is at least the given

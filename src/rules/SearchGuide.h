@@ -40,6 +40,15 @@ class TSearchGuideReader {
   // The record just before the first of the winery's initial letter
   // (letters before "A" as "A"); 0 for no name.
   virtual int FirstIndexOfLetter(const std::string& winery) = 0;
+
+  // The numbers of record n's winery, label and variety in WineryNames(),
+  // LabelNames() and VarietyNames() (a number beyond its list is no name),
+  // read without making the record, so that a search can test the names
+  // first; false when the reader cannot tell them.
+  struct TNameNumbers {
+    uint32_t Winery = 0, Label = 0, Variety = 0;
+  };
+  virtual bool NameNumbers(int n, TNameNumbers& numbers) { return false; }
 };
 
 inline std::shared_ptr<TSearchGuideReader> SearchGuideReader;

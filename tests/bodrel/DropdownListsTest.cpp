@@ -2,24 +2,54 @@
 // and what an open and a later add leave in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "BodrelFixture.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSort.h"
 #include "bodrel/DropdownLists.h"
-#include "BodrelFixture.h"
+#include "bodrel/RecordChanges.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
+#include "common/LineCodec.h"
+#include "common/Usefull.h"
 
 namespace drovel::test {
 namespace {
 
 class DropdownListsTest : public BodrelTest {
  protected:
-  static const TStrList& List(int n) { return DropdownLists[size_t(n)]; }
+  static TStrList List(int n) { return DropdownLists[size_t(n)].Items(); }
 };
 
 TEST_F(DropdownListsTest, ValuesAreSortedWithoutRegardToCaseAndKeptOnce) {
-  TStrList list = {std::string()};
-  for (const char* value : {"beta", "Alpha", "BETA", "gamma", "alpha", "", "Dune~Hill"}) MainListAddUnique(list, value);
-  EXPECT_EQ(list, (TStrList{"", "Alpha", "beta", "Dune~Hill", "gamma"}));
+  struct Case {
+    std::vector<std::string> added;
+    TStrList kept;
+  };
+  const Case cases[] = {
+      {{"", "beta", "Alpha", "BETA", "gamma", "alpha", "", "Dune~Hill"}, {"", "Alpha", "beta", "Dune~Hill", "gamma"}},
+      // Accented capitals of the code page fold to their small letters;
+      // the first spelling added stays.
+      {{"\xE9t\xE9", "\xC9T\xC9", "Ete", "\x9A" "ar", "\x8A" "AR", "zoo"}, {"Ete", "zoo", "\x9A" "ar", "\xE9t\xE9"}},
+      // Stored forms are decoded before the test.
+      {{"Ros&#233;", "ROS\xC9", "Ros"}, {"Ros", "Ros\xE9"}},
+  };
+  for (const Case& c : cases) {
+    TValueList list;
+    for (const std::string& value : c.added) MainListAddUnique(list, value);
+    EXPECT_EQ(list.Items(), c.kept) << c.added.front();
+  }
+}
+
+TEST_F(DropdownListsTest, ManyValuesInAnyOrderEndSortedAndEachOnce) {
+  TValueList list;
+  TStrList expected;
+  for (int i = 0; i < 3000; ++i) expected.push_back("Wine " + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i));
+  for (int i = 2999; i >= 0; --i) MainListAddUnique(list, expected[size_t(i)]);
+  for (int i = 0; i < 3000; i += 7) MainListAddUnique(list, StrUpperCase(expected[size_t(i)]));
+  EXPECT_EQ(list.Items(), expected);
 }
 
 TEST_F(DropdownListsTest, ResetLeavesABlankFirstEntryAndBottleSizesOnlyForThatCaption) {
@@ -65,6 +95,84 @@ TEST_F(DropdownListsTest, AnOpenRebuildsTheListsFromTheRecords) {
   EXPECT_EQ(List(DropdownWineries), (TStrList{"", "Winery 1", "Winery 2", "Winery 3"}));
   EXPECT_EQ(List(DropdownListOfField(fid::UserField1)), (TStrList{"", "Cellar", "Garage"}));
   IOBodrelClose();
+}
+
+// The records of a winery as the add looks them up: for every record, the
+// look-up of its winery as a read gives it lists it, and lists only
+// records of that winery ignoring case.
+void ExpectEveryRecordListedByItsWinery() {
+  TBodrel work;
+  const int count = IOBodrelRecordCount(std::string(), work);
+  for (int n = 1; n <= count; ++n) {
+    TBodrel r;
+    IOBodrelReadRecord(std::string(), r, n);
+    const std::vector<int> listed = IOBodrelRecordsOfWinery(r.Wine.Names.Winery);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), n), listed.end()) << r.Wine.Names.Winery << " " << n;
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    for (int m : listed) {
+      TBodrel other;
+      IOBodrelReadRecord(std::string(), other, m);
+      EXPECT_TRUE(StrSameText(other.Wine.Names.Winery, r.Wine.Names.Winery)) << other.Wine.Names.Winery << " " << m;
+    }
+  }
+}
+
+TEST_F(DropdownListsTest, TheRecordsOfAWineryAreTheOnesAReadGivesIgnoringCase) {
+  const std::vector<std::string> wineries = {"Hill Estate",  "HILL ESTATE",       "Hill Estate Reserve",
+                                             "Ch\xE2teau \xC9t\xE9", "CH\xC2TEAU \xC9T\xC9",  "Jade, Stone; Vale",
+                                             "Cask \"Big\" Red", "Isle\\back~/n+", "",
+                                             "Old Creek"};
+  std::vector<TBodrel> records;
+  for (size_t i = 0; i < wineries.size(); ++i) {
+    TBodrel r = Wine(int(i) + 1);
+    r.Wine.Names.Winery = StrEncodeLine(wineries[i]);
+    records.push_back(r);
+  }
+  OpenInMemory(BodrelsFolder + "Index.bxt", records);
+  // A line of an earlier build that holds the repair marks the reader
+  // takes out.
+  std::string& old = BodrelLines.back();
+  old.replace(old.find("Old Creek"), 9, "Old|_Creek");
+  ExpectEveryRecordListedByItsWinery();
+  EXPECT_EQ(IOBodrelRecordsOfWinery("hill estate"), (std::vector<int>{1, 2}));
+  // Letters of the stored form's entities are compared as written: an
+  // accented capital is another entity.
+  EXPECT_EQ(IOBodrelRecordsOfWinery(StrEncodeLine("CH\xE2TEAU \xC9T\xE9")), (std::vector<int>{4}));
+  EXPECT_EQ(IOBodrelRecordsOfWinery(""), (std::vector<int>{9}));
+  EXPECT_EQ(IOBodrelRecordsOfWinery("Old Creek"), (std::vector<int>{10}));
+  EXPECT_TRUE(IOBodrelRecordsOfWinery("Hill").empty());
+}
+
+TEST_F(DropdownListsTest, TheRecordsOfAWineryFollowEveryChangeOfTheLines) {
+  OpenInMemory(BodrelsFolder + "Index.bxt", Wines(6));
+  ASSERT_EQ(IOBodrelRecordsOfWinery("Winery 3"), (std::vector<int>{3}));
+  // A pending write stands for its line, before and after it is put there.
+  TBodrel r;
+  IOBodrelReadRecord(std::string(), r, 5);
+  r.Wine.Names.Winery = "winery 3";
+  IOBodrelWriteRecord(std::string(), r, 5, false);
+  EXPECT_EQ(IOBodrelRecordsOfWinery("Winery 3"), (std::vector<int>{3, 5}));
+  EXPECT_TRUE(IOBodrelRecordsOfWinery("Winery 5").empty());
+  IOBodrelFlushPendingRecord();
+  EXPECT_EQ(IOBodrelRecordsOfWinery("Winery 3"), (std::vector<int>{3, 5}));
+  // Later records move up when one goes.
+  IOBodrelRemoveRecordLine(1);
+  EXPECT_EQ(IOBodrelRecordsOfWinery("WINERY 3"), (std::vector<int>{2, 4}));
+  TBodrel added = Wine(7);
+  added.Wine.Names.Winery = "Winery 3";
+  const int n = IOBodrelAddRecord(std::string(), added, std::string(), "*");
+  EXPECT_EQ(IOBodrelRecordsOfWinery("Winery 3"), (std::vector<int>{2, 4, n}));
+  // A sort moves every record.
+  TSortFields keys = NoSortFields;
+  keys[0] = 8;  // Stock
+  IOBodrelSort(" R ", keys);
+  ExpectEveryRecordListedByItsWinery();
+  // Another bodrel of as many records.
+  std::vector<TBodrel> others = Wines(6);
+  for (TBodrel& other : others) other.Wine.Names.Winery = "Other";
+  OpenInMemory(BodrelsFolder + "Other.bxt", others);
+  EXPECT_TRUE(IOBodrelRecordsOfWinery("Winery 3").empty());
+  EXPECT_EQ(IOBodrelRecordsOfWinery("other").size(), 6u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ inline void SetOpenBodrel(const std::string& file, TStrList lines) {
   BodrelFormatLetter = "C";
   BodrelChanged = false;
   PendingRecord = TPendingRecord();
+  ++BodrelLinesStamp;
 }
 
 }  // namespace drovel::test

@@ -337,9 +337,13 @@ TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
   std::vector<TBodrel> wines;
   for (int i = 1; i <= 400; ++i) wines.push_back(Wine(i));
   OpenInMemory(wines);
-  int served = 0;
+  bool requested = false;
   GridFillServed = [&] {
-    if (++served == 1) MainRequestDisplay();  // the user typed meanwhile
+    // The user typed once the first rows were in the grid.
+    if (!requested && MainBodrelGrid().RowCount() > 2) {
+      MainRequestDisplay();
+      requested = true;
+    }
   };
   const int first = BgndDisplayTask(1);
   EXPECT_GT(first, 0);
@@ -351,6 +355,86 @@ TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
   EXPECT_EQ(MainDisplayCountdown, 3);  // the display runs again
   EXPECT_EQ(BgndDisplayTask(1), 400);
   EXPECT_EQ(grid.RowCount(), 401);
+}
+
+// Every record's row, the rows' record numbers and the status line: what
+// a fill leaves.
+struct TFilled {
+  std::vector<std::vector<std::string>> Rows;
+  std::vector<int> Records;
+  std::string Status;
+  int Shown = 0;
+  bool operator==(const TFilled&) const = default;
+};
+
+TFilled FillBodrelGrid() {
+  TFilled filled;
+  filled.Shown = BgndDisplayTask(1);
+  TWineGrid& grid = MainBodrelGrid();
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    filled.Rows.push_back(GridTest::RowTexts(grid, r));
+    filled.Records.push_back(BodrelGridRowRecord(r));
+  }
+  filled.Status = MainStatusLine;
+  return filled;
+}
+
+// The records are taken in and selected a slice at a time, the window
+// served between slices; the rows are those of a fill in one go.
+TEST_F(BgndFill, RecordsAreTakenInBetweenServicesOfTheWindowToTheSameRows) {
+  std::vector<TBodrel> wines;
+  for (int i = 1; i <= 120; ++i) wines.push_back(Wine(i, i % 3 ? "Shiraz" : "Merlot", TypeRed, i % 7));
+  OpenInMemory(wines);
+  for (const std::string variety : {"", "Merlot"}) {
+    // A condition of the page's filter selects the Merlots.
+    if (!variety.empty()) {
+      RulesSlots.ListFilterConditionCount = [](const TWineFilter&) { return 1; };
+      RulesSlots.ListFilterAccepts = [](const TWineFilter&, const TBodrel& r) {
+        return r.Wine.Names.Variety == "Merlot";
+      };
+    }
+    const TFilled inOneGo = FillBodrelGrid();
+    int servedBeforeRows = 0;
+    GridFillServed = [&] { servedBeforeRows += MainBodrelGrid().RowCount() <= 2; };
+    GridFillServeMs = 0;
+    const TFilled sliced = FillBodrelGrid();
+    GridFillServeMs = 10;
+    GridFillServed = nullptr;
+    EXPECT_GE(servedBeforeRows, 119) << "served between each two records taken in: " << variety;
+    EXPECT_EQ(sliced, inOneGo) << variety;
+    EXPECT_EQ(sliced.Shown, variety.empty() ? 120 : 40);
+  }
+}
+
+// A display asked for, or a change of the records, while the records are
+// taken in: the fill gives way before writing rows, and the display that
+// follows shows the records as they are.
+TEST_F(BgndFill, AFillGivesWayWhileItTakesInTheRecords) {
+  OpenInMemory({Wine(1), Wine(2), Wine(3), Wine(4)});
+  const std::function<void()> meanwhile[] = {
+      [] { MainRequestDisplay(); },
+      [] {
+        TBodrel r = BlankBodrel;
+        IOBodrelReadRecord(std::string(), r, 3);
+        r.Wine.Names.Winery = "Renamed";
+        IOBodrelWriteRecord(std::string(), r, 3, false);
+      }};
+  for (const auto& event : meanwhile) {
+    MainDisplayPending = false;
+    int served = 0;
+    GridFillServed = [&] {
+      if (++served == 2) event();
+    };
+    GridFillServeMs = 0;
+    EXPECT_EQ(BgndDisplayTask(1), 0);
+    GridFillServeMs = 10;
+    GridFillServed = nullptr;
+    EXPECT_TRUE(MainDisplayPending);
+    EXPECT_EQ(GridDataRowCount(&MainBodrelGrid()), 0);
+    MainDisplayPending = false;
+    EXPECT_EQ(BgndDisplayTask(1), 4);
+  }
+  EXPECT_EQ(MainBodrelGrid().Cell(0, 3), "Renamed");
 }
 
 TEST_F(BgndFill, NoMatchOpensNoRecordForABarcode) {

@@ -117,6 +117,28 @@ TEST_F(AddWine, NoToEveryMatchAddsANewRecordAndCancelAddsNothing) {
   EXPECT_EQ(MainAddWineEditState, 1);
 }
 
+// The wines held are offered in record order, whatever the case of their
+// winery; a wine of another label or vintage is not; a wine renamed to the
+// typed winery, its change not yet put into its line, is offered too.
+TEST_F(AddWine, EveryWineHeldIsOfferedInRecordOrderWhateverTheCaseOfItsWinery) {
+  TBodrel otherLabel = Untagged("ALPHA", 5, 10), otherVintage = Untagged("Alpha", 8, 10);
+  otherLabel.Wine.Names.Label = "Other";
+  otherVintage.Wine.Vintage = otherVintage.Wine.GuideVintage = 3;
+  Open({Untagged("Alpha", 4, 10), Untagged("Beta", 1, 10), Untagged("alpha", 2, 10), otherLabel, otherVintage,
+        Untagged("Gamma", 7, 10)});
+  TBodrel renamed = Stored(6);
+  renamed.Wine.Names.Winery = "ALPHA";
+  IOBodrelWriteRecord(std::string(), renamed, 6, false);
+  Page("Alpha", 3, "12");
+  Dialogs().Expect("4 bottle(s) of", mrNo);
+  Dialogs().Expect("2 bottle(s) of", mrNo);
+  Dialogs().Expect("7 bottle(s) of", mrYes);
+  Dialogs().Expect("3 bottles of", mrOk);
+  EXPECT_EQ(AddWineAddWine(true), 6);
+  EXPECT_EQ(Records(), 6);
+  EXPECT_EQ(Stored(6).Data.Qty, 10);
+}
+
 TEST_F(AddWine, NoTypeAsksAndCancelAddsNothing) {
   Open({});
   Page("Beta", 1, "5");

@@ -368,6 +368,17 @@ TEST_F(Occupancy, ARackOfRowsOfTheirOwnLengthsKeepsItsShapeAtEverySave) {
   }
 }
 
+TEST_F(Occupancy, EmptyRowsAtTheEndOfALayoutDoNotShrinkASaveAtATime) {
+  WriteBodrelFile(Home, {Wine(1, 1, "T1", "Deep", "2", "1")}, {"Deep,\"ooo,oo,,,,\",N,N,1"});
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  const TStrList expected = {"Deep,\"oro,oo\",N,N,1"};
+  for (int save = 1; save <= 3; ++save) {
+    BodrelChanged = true;
+    ASSERT_TRUE(IOBodrelSave(false));
+    EXPECT_EQ(FileRackLines(Home), expected) << "save " << save;
+  }
+}
+
 TEST_F(Occupancy, OldBuildsGetTheLinesOfTheirRacks) {
   RackDualRows = "";
   TStrList lines = {StrEncodeLine(IOBodrelFieldHeaderLine()), StoredLine(Wine(1, 1, "T1", "Main", "2", "1 B"))};

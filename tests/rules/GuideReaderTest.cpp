@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "../guide/GuideFixture.h"
+#include "ForwardingGuideReader.h"
 #include "RulesFixture.h"
 #include "common/GuideSlots.h"
 #include "guide/RefFind.h"
@@ -21,29 +22,19 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The installed reader, noting the records it reads.
-class TNotingReader : public TSearchGuideReader {
+// The installed reader, noting the records it reads. It does not tell
+// the numbers of a record's names, so every record the search looks at is
+// read whole, and noted.
+class TNotingReader : public TForwardingGuideReader {
  public:
-  explicit TNotingReader(std::shared_ptr<TSearchGuideReader> inner) : inner_(std::move(inner)) {}
+  using TForwardingGuideReader::TForwardingGuideReader;
   std::vector<int> Read;
 
-  int RecordCount() override { return inner_->RecordCount(); }
   void RecordToBodrel(int n, TBodrel& record) override {
     Read.push_back(n);
-    inner_->RecordToBodrel(n, record);
+    TForwardingGuideReader::RecordToBodrel(n, record);
   }
-  void ReadVintageRun(TWinedata& wine, int step) override { inner_->ReadVintageRun(wine, step); }
-  int IndexOfWineID(uint32_t id) override { return inner_->IndexOfWineID(id); }
-  const TStrList& WineryNames() override { return inner_->WineryNames(); }
-  bool WineryExists(const std::string& winery) override { return inner_->WineryExists(winery); }
-  int FirstRecordOfWinery(int number) override { return inner_->FirstRecordOfWinery(number); }
-  int FirstRecordFromLabel(int number) override { return inner_->FirstRecordFromLabel(number); }
-  const TStrList& LabelNames() override { return inner_->LabelNames(); }
-  const TStrList& VarietyNames() override { return inner_->VarietyNames(); }
-  int FirstIndexOfLetter(const std::string& winery) override { return inner_->FirstIndexOfLetter(winery); }
-
- private:
-  std::shared_ptr<TSearchGuideReader> inner_;
+  bool NameNumbers(int, TNameNumbers&) override { return false; }
 };
 
 class GuideReader : public RulesTest, public MadeGuides {

@@ -5,6 +5,10 @@
 #include "common/SettingsWindow.h"
 #include "MainRoadFixture.h"
 
+#include <QKeyEvent>
+
+#include "../../rules/ForwardingGuideReader.h"
+
 namespace drovel::test {
 namespace {
 
@@ -475,6 +479,92 @@ TEST_F(AddWineFill, TheSearchBoxAddsTheOtherFilesHitsAfterTheGuides) {
   AlternateBodrelEnabled = "N";
   BgndDisplaySearch(winery);
   EXPECT_EQ(grid.RowCount(), guide + 1);
+}
+
+
+// The guide wines a typed winery (a part of one, in any case) lists, and
+// the labels it offers, are every wine of the guide whose winery holds the
+// text and, when a variety is typed too, whose variety holds it: one pass
+// over the guide gives both.
+TEST_F(AddWineFill, TypedTextListsEveryGuideWineItNamesAndOffersTheirLabels) {
+  AlternateBodrelEnabled = "N";
+  const auto holds = [](const std::string& text, const std::string& part) {
+    return StrFindText(text, part) != std::string::npos;
+  };
+  const auto plain = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+  };
+  // Parts of winery names that no label holds (a label holding the typed
+  // winery lists its wine too, from where that label begins), the whole
+  // first winery in capitals, and a part with a part of a variety.
+  std::vector<std::pair<std::string, std::string>> typed;
+  for (size_t n = 1; n < Guide.Wines.size() && typed.size() < 3; n += 7) {
+    const std::string part = StrLowerCase(Guide.Wines[n].Winery.substr(1, 4));
+    bool inLabel = false;
+    for (size_t m = 1; m < Guide.Wines.size(); ++m) inLabel |= holds(Guide.Wines[m].Label, part);
+    if (!inLabel && plain(part)) typed.emplace_back(part, "");
+  }
+  ASSERT_FALSE(typed.empty());
+  ASSERT_TRUE(plain(Guide.Wines[1].Winery) && plain(Guide.Wines[1].Variety));
+  typed.emplace_back(StrUpperCase(Guide.Wines[1].Winery), "");
+  typed.emplace_back(typed.front().first, StrLowerCase(Guide.Wines[1].Variety.substr(0, 3)));
+  for (const auto& [winery, variety] : typed) {
+    std::vector<std::pair<std::string, std::string>> wines;
+    TStrList labels = {""};
+    for (size_t n = 1; n < Guide.Wines.size(); ++n) {
+      const guidegen::TMadeWine& w = Guide.Wines[n];
+      if (!(holds(w.Winery, winery) || holds(w.Label, winery)) || !holds(w.Variety, variety)) continue;
+      wines.emplace_back(w.Winery, w.Label);
+      if (std::none_of(labels.begin(), labels.end(), [&](const std::string& l) { return StrSameText(l, w.Label); }))
+        labels.push_back(w.Label);
+    }
+    MainAddWineRecord = BlankBodrel;
+    MainAddWineRecord.Wine.Names.Winery = StrEncodeLine(winery);
+    MainAddWineRecord.Wine.Names.Variety = StrEncodeLine(variety);
+    EXPECT_EQ(BgndDisplayRefWines(500), int(wines.size())) << winery << " / " << variety;
+    TWineGrid& grid = MainAddWineGrid();
+    const int w = GridColumnOfHeading(&grid, 0, "Winery"), l = GridColumnOfHeading(&grid, 0, "Label");
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int r = 1; r <= GridDataRowCount(&grid); ++r) rows.emplace_back(grid.Cell(w, r), grid.Cell(l, r));
+    EXPECT_EQ(rows, wines) << winery << " / " << variety;
+    EXPECT_EQ(Items("sAddWineLabel"), RefSortedIgnoringCase(labels)) << winery << " / " << variety;
+  }
+}
+
+// The records of the guide the search looks at, counted.
+class TCountingReader : public TForwardingGuideReader {
+ public:
+  using TForwardingGuideReader::TForwardingGuideReader;
+  int Looked = 0;
+
+  bool NameNumbers(int n, TNameNumbers& numbers) override {
+    ++Looked;
+    return TForwardingGuideReader::NameNumbers(n, numbers);
+  }
+};
+
+// A key typed in the winery box while the guide is scanned for the text
+// before it stops the scan; the display of the new text runs next.
+TEST_F(AddWineFill, AKeyTypedWhileTheGuideIsScannedStopsTheScan) {
+  AlternateBodrelEnabled = "N";
+  auto counting = std::make_shared<TCountingReader>(SearchGuideReader);
+  const std::shared_ptr<TSearchGuideReader> installed = SearchGuideReader;
+  SearchGuideReader = counting;
+
+  // Letters in every winery: the whole guide would be read.
+  MainAddWineRecord.Wine.Names.Winery = "e";
+  QWidget* box = Form->ControlAs<QWidget>("sAddWineWinery");
+  ASSERT_NE(box, nullptr);
+  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s"));
+  MainDisplayPending = false;
+  BgndDisplayRefWines(500);
+  EXPECT_TRUE(MainDisplayPending);
+  EXPECT_LT(counting->Looked, counting->RecordCount() / 2);
+
+  MainDisplayPending = false;
+  MainAddWineRecord.Wine.Names.Winery = "es";
+  EXPECT_GT(BgndDisplayRefWines(500), 0);
+  SearchGuideReader = installed;
 }
 
 }  // namespace
