@@ -1,5 +1,7 @@
 #include "pages/PagesInstall.h"
 
+#include <cctype>
+
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
@@ -40,6 +42,20 @@ void LabelChanged() {
   MainClearBodrelSearch();
   MainBodrelClearLabelImage();
   MainSetBodrelModified(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The option place of a control: the one given, else the digits that end
+// its name ("sBodrelOptionEdit3").
+int OptionSlotOfControl(const std::string& name, int option) {
+  if (option >= 0) return option;
+  size_t digits = name.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+  if (digits == name.size() || name.size() - digits > 3) return -1;
+  return std::stoi(name.substr(digits));
 }
 
 }  // namespace
@@ -138,15 +154,20 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
   } else if (routine == "DoMainBodrelDetailsChanged") {
     MainClearSavedFilter();
     std::string name = sender;
-    if (name.find("Option") != std::string::npos) name = MainOptionFieldName(option);
-    if (name != "Price") {
-      MainBodrelPageEdited();
+    if (name.find("Option") != std::string::npos) name = MainOptionFieldName(OptionSlotOfControl(sender, option));
+    {
+      // Held throughout, so the option boxes are not written back from the
+      // record while the user types in one: a price would be reformatted
+      // under the cursor.
       TMainLockScope lock(MainUpdateLock);
-      MainBodrelPageToRecord(false);
-      MainBodrelShowTypeButtons(MainBodrelRecord.Wine.TypeBits);
-      MainRequestDisplay();
-    } else {
-      MainProcessMessages();
+      if (name != "Price") {
+        MainBodrelPageEdited();
+        MainBodrelPageToRecord(false);
+        MainBodrelShowTypeButtons(MainBodrelRecord.Wine.TypeBits);
+        MainRequestDisplay();
+      } else {
+        MainProcessMessages();
+      }
     }
     MainSetBodrelModified(false);
   }

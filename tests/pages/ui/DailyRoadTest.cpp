@@ -185,6 +185,21 @@ TEST_F(DailyRoad, CtrlSOnAnUnchangedPageOnlySaves) {
   ExpectStoredAsMadeBut({});
 }
 
+// A price typed key by key stays as typed, and the save stores it on the
+// wine shown and changes nothing else of it.
+TEST_F(DailyRoad, APriceTypedKeyByKeyIsStoredAsTyped) {
+  ClickWine(1);
+  auto* price = Form->ControlAs<QLineEdit>("sBodrelOptionEdit1");
+  ASSERT_EQ(MainOptionFieldName(1), "Price");
+  TypeInto(price, "42.50");
+  EXPECT_EQ(FromQString(price->text()), "42.50");
+  PressCtrlS();
+  ExpectStoredAsMadeBut({});
+  TBodrel stored = BlankBodrel;
+  IOBodrelReadRecord(std::string(), stored, 2);
+  EXPECT_FLOAT_EQ(stored.Data.Price, 42.5f);
+}
+
 TEST_F(DailyRoad, CtrlSStoresAnEditAndSaves) {
   ClickWine(4);
   TypeLocation("Rack 9");
