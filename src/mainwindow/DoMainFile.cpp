@@ -346,7 +346,9 @@ void DoMainSaveBodrel1Click() {
   TBodrelTrace trace;
   if (MainLockEnter(MainSaveLock)) {
     if (MainLockEnter(MainCommandLock)) MainSaveRecordIfModified();
-    if (IOBodrelSave(true)) MainStatusText(BodrelFileName + " saved");
+    // With no bodrel open only the winery details are written: nothing to
+    // report as saved.
+    if (IOBodrelSave(true) && BodrelIsOpen) MainStatusText(BodrelFileName + " saved");
     MainLockLeave(MainCommandLock);
   } else {
     ConfirmMsg(85, "");

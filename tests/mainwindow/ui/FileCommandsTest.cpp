@@ -97,6 +97,12 @@ TEST_F(FileCommands, SaveWritesTheBodrelAndSaysSo) {
   DoMainSaveBodrel1Click();
   MainLockLeave(MainSaveLock);
   EXPECT_EQ(Dialogs().Shown.back().ReminderNumber, 85);
+
+  // With no bodrel open there is nothing to say saved.
+  MainCloseBodrel();
+  MainStatusText("");
+  DoMainSaveBodrel1Click();
+  EXPECT_EQ(MainStatusLine, "");
 }
 
 TEST_F(FileCommands, CloseSavesAndForgetsTheBodrel) {
