@@ -223,6 +223,22 @@ void MainAddWineSetLabelChoices(const TStrList& labels) {
   FieldAddWineLabel.SetText(shown);
 }
 
+// The value a guide row shows is the one the pick takes, price included:
+// the lookup of the row's wine may value it another way (the guide's own
+// figure where the row shows today's estimate). A row that shows the
+// value rounded to whole units keeps the record's decimals.
+static bool TakeRowValue(TBodrel& add, const std::string& cell) {
+  const std::string text = StrTrim(StrReplacedExact(cell, "*", ""));
+  const double shown = StrToFloatLenient(text);
+  if (text.empty() || !(shown > 0)) return false;
+  const bool whole = text.find_first_of(".,") == std::string::npos;
+  const double tolerance = whole ? 0.5 + 1e-6 : 0.005;
+  if (std::abs(double(add.Wine.Value) - shown) <= tolerance) return false;
+  add.Wine.Value = float(shown);
+  add.Data.Price = add.Data.ActualCost = float(shown);
+  return true;
+}
+
 void AddWineLookUpTheWine(int row, const std::string& barcode) {
   TMainLockScope lock(MainUpdateLock);
   LogTrace("AddWineLookUpTheWine:" + StrFromInt(row) + " " + StrFromInt(MainAddWineGuideRows));
@@ -279,6 +295,7 @@ void AddWineLookUpTheWine(int row, const std::string& barcode) {
       showAgain = true;
     }
     if (add.Data.Barcode != barcodeBefore) showAgain = true;
+    if (guide && TakeRowValue(add, PagesGridCell(2, row, 3))) showAgain = true;
     if (showAgain) MainDisplayAddWinePageRecord();
     MainAddWineShowMaturity(add);
   }

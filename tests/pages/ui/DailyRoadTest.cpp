@@ -7,6 +7,7 @@
 
 #include "MainRoadFixture.h"
 
+#include "common/PagesSlots.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
 
@@ -298,6 +299,36 @@ TEST_F(DailyRoad, AnAddWineRowPickedShowsTheRowsFigures) {
     }
   }
   EXPECT_GE(picked, 6);
+}
+
+// A row may value its wine another way than the lookup of the picked wine
+// (today's estimate beside the guide's own figure): the page and the
+// price take the figure the row shows, decimals the row hides kept.
+TEST_F(DailyRoad, APickedGuideRowsValueIsThePagesAndThePrice) {
+  IniInitSearchColumns();
+  const guidegen::TMadeWine& wine = Guide.Wines[3];
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  TypeInto(Form->sAddWineWinery, wine.Winery);
+  Settle(30);
+  TWineGrid& grid = MainAddWineGrid();
+  TWineGridView* g = Form->StringGridAddWineWines;
+  int row = 1;
+  while (row < grid.RowCount() && StrToFloatLenient(grid.Cell(3, row)) == 0) ++row;
+  ASSERT_LT(row, grid.RowCount());
+  const float guideValue = StrToFloatLenient(grid.Cell(3, row));
+  const auto pick = [&](const std::string& shown) {
+    grid.SetCell(3, row, shown);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+    Settle();
+    return std::pair{StrReplacedExact(FromQString(Form->ControlAs<QLineEdit>("sAddWineValue")->text()), "*", ""),
+                     MainAddWineRecord.Data.Price};
+  };
+  const std::string other = StrFromFloatDot(guideValue + 11.5f, 2);
+  EXPECT_EQ(pick(other), std::pair(other, guideValue + 11.5f)) << "the row's own figure";
+  EXPECT_EQ(pick(other), std::pair(other, guideValue + 11.5f)) << "the same pick, the same figures";
+  const auto [page, price] = pick(StrFromFloatDot(guideValue, 0));
+  EXPECT_FLOAT_EQ(price, guideValue) << "a whole figure shown keeps the record's decimals";
 }
 
 // The winery box proposes a completion as the user types; the grid lists
