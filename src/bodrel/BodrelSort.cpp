@@ -158,6 +158,10 @@ void IOBodrelSort(const std::string& letters, const TSortFields& keys) {
         }
       }
       IOBodrelSetChanged();
+      // The grid's rows name records by their old numbers: none may be
+      // picked until the grid shows the new order.
+      CallUp(WindowSlots.MainClearBodrelGridRowRecord);
+      MainRequestDisplay();
     }
     MainProgressBarStep(ProgressOwnerSort, 3 * n, true);
     BodrelSortRunning = false;

@@ -8,6 +8,7 @@
 #include "MainRoadFixture.h"
 
 #include "common/PagesSlots.h"
+#include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
 
@@ -158,6 +159,27 @@ TEST_F(DailyRoad, EachRowPickedByMouseOrArrowKeyIsShown) {
     EXPECT_EQ(BodrelGridRow, row);
     EXPECT_EQ(MainBodrelRecordNo, BodrelGridRowRecord(row));
     EXPECT_EQ(PageWinery(), FromQString(Grid()->model()->index(row - 1, 4).data().toString())) << "row " << row;
+  }
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+}
+
+// After a sort the grid shows the new order, and each row picked shows
+// the wine that row names.
+TEST_F(DailyRoad, AfterASortEachRowPickedIsTheWineItShows) {
+  ClickWine(0);
+  DoMainTotalBottles1Click();
+  Settle();
+  TWineGrid& grid = MainBodrelGrid();
+  const int stock = GridColumnOfHeading(&grid, 0, "Stock"), winery = GridColumnOfHeading(&grid, 0, "Winery");
+  ASSERT_GE(stock, 0);
+  std::vector<std::string> stocks;
+  for (int row = 1; row < grid.RowCount(); ++row) stocks.push_back(grid.Cell(stock, row));
+  EXPECT_EQ(stocks, (std::vector<std::string>{"0", "3", "6", "12", "24"}));
+  for (int row = 1; row <= 5; ++row) {
+    TWineGridView* g = Grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+    Settle();
+    EXPECT_EQ(PageWinery(), grid.Cell(winery, row)) << "row " << row;
   }
   EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
 }
