@@ -143,6 +143,9 @@ std::string CellText(TListRecord& record, int index, int type, double threshold)
     case rfi::TotalGain: {
       const double value = StrToFloatLenient(text);
       if (value > threshold) text = StrFromFloatDecimals(value, 0);
+      // No amount reads the same whether the row came from its stored line
+      // (empty) or from the record (two decimals).
+      if (value == 0 && index != rfi::TotalGain) text.clear();
       break;
     }
     case rfi::HoldUntil:

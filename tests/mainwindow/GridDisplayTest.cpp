@@ -809,6 +809,19 @@ TEST_F(BgndFill, AChangedWinesRowsAreRewrittenAlone) {
   EXPECT_EQ(grid.Cell(1, 2), "1");
   EXPECT_EQ(grid.Cell(0, 3), "untouched");
 
+  // A row rewritten from the record shows no value as the filled rows do.
+  BodrelGridColumns = {"Winery", "Stock", "Value"};
+  TBodrel unpriced = Wine(1, "Shiraz", TypeRed, 3);
+  unpriced.Wine.Value = 0;
+  IOBodrelWriteRecord(std::string(), unpriced, 1, false);
+  IOBodrelFlushPendingRecord();
+  BgndDisplayTask(1);
+  const std::string filled = grid.Cell(2, 1);
+  IOBodrelWriteRecord(std::string(), unpriced, 1, false);
+  IOBodrelRefreshRecordRows(1);
+  EXPECT_EQ(grid.Cell(2, 1), filled);
+  EXPECT_EQ(filled, "");
+
   // A wine no row shows yet brings the whole grid back.
   grid.SetRowCount(2);
   IOBodrelRefreshRecordRows(3);
