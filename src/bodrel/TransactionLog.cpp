@@ -1101,6 +1101,8 @@ void LogCloseLogfile() {
 
 std::string LogJournalName(const std::string& logFile) { return StrListPrewriteName(logFile); }
 
+std::string LogSaveAsCopyName(const std::string& file) { return file.empty() ? file : file + ".saveas"; }
+
 bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
   TBodrelLock lock(BodrelMutex);
   commit = TLogCommit();
@@ -1224,6 +1226,20 @@ void LogRecoverCommit(const std::string& bodrelFile) {
       } else {
         foreign.push_back(leftover);
       }
+    }
+  }
+  // A save as cut short before its bodrel took this name leaves no copy;
+  // one cut short after it still has its log to put in place.
+  const std::string logCopy = LogSaveAsCopyName(logFile);
+  if (FileIsPlain(bodrel) && !Present(logFile) && PosixIsOwnFile(logCopy) && PosixRename(logCopy, logFile) == 0) {
+    LogTrace("Save as completed with its log: " + logFile);
+  }
+  for (const std::string& leftover : {LogSaveAsCopyName(bodrel), logCopy}) {
+    if (!Present(leftover)) continue;
+    if (OwnLeftover(leftover)) {
+      PosixUnlink(leftover);
+    } else {
+      foreign.push_back(leftover);
     }
   }
   SetAside(bodrel, foreign);

@@ -136,6 +136,10 @@ void LogCommitTakeBack(const TLogCommit& commit);
 void LogRecoverCommit(const std::string& bodrelFile);
 // The journal of a log: "Prewrite <log name>" beside it.
 std::string LogJournalName(const std::string& logFile);
+// Where a save as writes a new bodrel or its log before it takes its name:
+// "<name>.saveas" beside it. The bodrel takes its name first; until then
+// the open of that name removes both copies, after it adopts the log's.
+std::string LogSaveAsCopyName(const std::string& file);
 
 // Drops the entries older than "Months of Transactions" (and three months).
 void LogPruneOldEntries(const std::string& bodrelFile);

@@ -415,7 +415,7 @@ bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const st
                             TListPrewrite& prewrite) {
   LogTrace("Write " + fileName);
   prewrite.Target = fileName;
-  prewrite.Copy = StrListPrewriteName(fileName);
+  if (prewrite.Copy.empty()) prewrite.Copy = StrListPrewriteName(fileName);
   struct stat old {};
   const bool existed = PosixStat(fileName, old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = (existed ? old.st_mode & 0777 : 0666) & modeLimit;
