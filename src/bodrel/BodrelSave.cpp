@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelFiles.h"
@@ -235,6 +237,12 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     // A copy (a backup, another name) gets no wider a mode than the bodrel.
     TListPrewrite prewrite;
     if (saveAs) prewrite.Copy = LogSaveAsCopyName(file);
+    // The commit names the copy by its hash, taken as it is written.
+    std::optional<TFileHasher> hasher;
+    if (ownFile && LogCommitHasEntries(file)) {
+      hasher.emplace();
+      prewrite.Written = [&](const char* bytes, size_t size) { hasher->Add(bytes, size); };
+    }
     const bool written = Str8ListsWritePrewrite(file, 8, lists, ConfigSectionName, ConfigLine(),
                                                 FilePermissions(CurrentBodrel()), prewrite);
     BodrelLogSectionLines.clear();
@@ -249,8 +257,9 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       IOLastResult = 0;
       return notWritten(cause);
     }
+    const std::string copyHash = hasher ? hasher->Hex() : std::string();
     TLogCommit log;
-    if (ownFile && !LogCommitBegin(file, log)) {
+    if (ownFile && !LogCommitBegin(file, log, copyHash)) {
       const int cause = IOLastResult;
       IOLastResult = 0;
       StrListDropPrewrite(prewrite);
@@ -262,6 +271,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       LogCommitTakeBack(log);
       return notWritten(cause);
     }
+    if (!copyHash.empty()) IOBodrelNoteFileHash(file, copyHash);
     if (saveAs) {
       // The bodrel is in place: its log's copy follows, or the next open
       // of the bodrel adopts it.

@@ -311,10 +311,12 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   bool tooLong = false;
   const std::string name = LoadWithRetry(fileName, list, tooLong);
   const bool plain = state && LogTakePlainEntries;
-  // A sealed log's form shows only in its lines as stored; a plain log's
-  // is looked at when it is first flushed.
-  const int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  // A sealed log's form shows only in its lines as stored; a plain log's in
+  // its lines as loaded, looked at while the file is fresh from this read
+  // rather than at the first save after a change.
+  int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
   const int bad = OpenLogLines(list, accessHash, plain);
+  if (state && flushForm < 0 && bad == 0 && !tooLong) flushForm = int(InFlushForm(fileName, name, list, list.size(), false));
   if ((bad > 0 || tooLong) && !state) {
     list.clear();
     LogTrace("Transaction log not read, entries cannot be read: " + fileName);
@@ -1103,7 +1105,13 @@ std::string LogJournalName(const std::string& logFile) { return StrListPrewriteN
 
 std::string LogSaveAsCopyName(const std::string& file) { return file.empty() ? file : file + ".saveas"; }
 
-bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
+bool LogCommitHasEntries(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  return !LogLoadedFileName.empty() && LogSavedCount >= 0 && LogLoadedFileName == LogLogfileName(bodrelFile) &&
+         LogLines.size() > size_t(LogSavedCount);
+}
+
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit, const std::string& copyHash) {
   TBodrelLock lock(BodrelMutex);
   commit = TLogCommit();
   const bool withBodrel = !bodrelFile.empty();
@@ -1149,8 +1157,8 @@ bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
   if (withBodrel) {
     // The commit names the copy it puts in place and the bodrel it
     // replaces, so that no other file is ever completed with it.
-    journal.CopyHash = IOBodrelFileHash(StrListPrewriteName(bodrel));
-    journal.BodrelHash = FileExists(bodrel) ? IOBodrelFileHash(bodrel) : std::string("-");
+    journal.CopyHash = copyHash.empty() ? IOBodrelFileHash(StrListPrewriteName(bodrel)) : copyHash;
+    journal.BodrelHash = FileExists(bodrel) ? IOBodrelKnownFileHash(bodrel) : std::string("-");
     if (journal.CopyHash.empty() || journal.BodrelHash.empty()) {
       IOLastResult = errno != 0 ? errno : EIO;
       return false;

@@ -122,7 +122,12 @@ struct TLogCommit {
 // bodrel's written copy ("Prewrite <name>") in its place. False, with
 // nothing changed and IOLastResult set, when the entries could not be made
 // durable; true with an empty commit when there is nothing to write.
-bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit);
+// copyHash: the hash of the bodrel's copy as it was written (else it is
+// read back).
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit, const std::string& copyHash = std::string());
+// A commit of the bodrel now would write entries of its log (and so name
+// the hash of its copy).
+bool LogCommitHasEntries(const std::string& bodrelFile);
 // Writes the entries into the log and removes the journal. False when the
 // log could not be written: the journal stays, and the next commit or open
 // completes it.

@@ -137,6 +137,9 @@ bool StrListSaveToFile(const std::string& fileName, const std::string& name, con
 struct TListPrewrite {
   std::string Target;
   std::string Copy;
+  // Sees every byte of the copy as it is written (a hash of it, made
+  // without reading the copy back).
+  std::function<void(const char* bytes, size_t size)> Written{};
 };
 std::string StrListPrewriteName(const std::string& fileName);
 std::string StrListPreviousName(const std::string& fileName);

@@ -243,7 +243,9 @@ TEST(CrashSafety, AKilledSaveAsLeavesNoCopyOrAWholeOne) {
     test::Dialogs().Allow("Copy.bxt");
     const bool opened = IOBodrelEnsureOpen(copy, work, false);
     BodrelChanged = false;
-    if (opened) ASSERT_TRUE(IOBodrelClose());
+    if (opened) {
+      ASSERT_TRUE(IOBodrelClose());
+    }
 
     auto expected = original;
     if (opened) {

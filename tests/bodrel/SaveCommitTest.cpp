@@ -360,7 +360,9 @@ class SaveAsCommit : public HomeBodrelTest {
     TBodrel work;
     const bool opened = IOBodrelEnsureOpen(copy, work, false);
     BodrelChanged = false;
-    if (opened) EXPECT_TRUE(IOBodrelClose());
+    if (opened) {
+      EXPECT_TRUE(IOBodrelClose());
+    }
     return opened;
   }
   std::string Copy;
@@ -425,7 +427,9 @@ TEST_F(SaveAsCommit, TheOpenRemovesOnlyOwnCopiesNamedAfterItsBodrel) {
     for (const auto& [name, bytes] : c.planted) {
       const bool gone = std::find(c.removed.begin(), c.removed.end(), name) != c.removed.end();
       EXPECT_EQ(FileExists(folder + name), !gone) << c.what << ": " << name;
-      if (!gone) EXPECT_EQ(ReadFile(folder + name), bytes) << c.what << ": " << name;
+      if (!gone) {
+        EXPECT_EQ(ReadFile(folder + name), bytes) << c.what << ": " << name;
+      }
     }
   }
   // A link or another user's file under a copy's name is set aside, never
