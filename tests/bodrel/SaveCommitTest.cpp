@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <thread>
 
 #include "BodrelFixture.h"
 #include "bodrel/BodrelCipher.h"
@@ -217,6 +219,35 @@ TEST_F(LogFlush, TheSaveWritesTheLastChangesEntryAndTheLogGrowsByItsNewEntries) 
   for (std::string& line : lines) line = StrCsvTrimEnd(line);
   ASSERT_TRUE(StrListSaveToFile(TestRoot() + "/whole.log", "Bodrel Log,2019", lines));
   EXPECT_EQ(second, ReadFile(TestRoot() + "/whole.log"));
+}
+
+// The journal names the bodrel it replaces by the hash of its bytes: the
+// one noted when the save before put it in place, or, when the file was
+// changed since (even to as many bytes), the hash of what is there.
+TEST_F(LogFlush, TheJournalNamesTheBodrelAsItIsOnDisk) {
+  auto journaledHash = [&] {
+    std::string first;
+    FileCommitStepHook = [&](const std::string& step) {
+      if (step == "entries journaled") first = ReadFile(BodrelsFolder + "Prewrite Home.log");
+    };
+    TakeOut(1);
+    EXPECT_TRUE(IOBodrelSave(true));
+    FileCommitStepHook = nullptr;
+    first = first.substr(0, first.find("\r\n"));
+    return first.substr(first.rfind(',') + 1);
+  };
+  // Read, then noted by the save before, then changed behind the program.
+  for (bool changedBehind : {false, false, true}) {
+    std::string before = ReadFile(Home);
+    if (changedBehind) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::reverse(before.begin(), before.end());
+      WriteFile(Home, before);
+    }
+    const std::string kept = TestRoot() + "/kept.bxt";
+    WriteFile(kept, before);
+    EXPECT_EQ(journaledHash(), IOBodrelFileHash(kept)) << changedBehind;
+  }
 }
 
 TEST_F(LogFlush, ALogNotInTheFlushedFormIsRewrittenWholeWithABackupFirst) {
