@@ -381,6 +381,10 @@ struct TLastRebuild {
   TStrList Racks;
   TStrList Records;
   uint64_t Occupancy = 0;  // BodrelRacks.Changes() as the rebuild left it
+  // The lines as last compared: while storage reports no change of them
+  // (BodrelLinesStamp) they need no comparing again.
+  uint64_t Stamp = 0;
+  const std::string* Lines = nullptr;
 };
 TLastRebuild LastRebuild;
 
@@ -414,6 +418,8 @@ bool RebuildWouldRepeat() {
       RackLines != LastRebuild.Racks || BodrelLines.size() != LastRebuild.Records.size()) {
     return false;
   }
+  const uint64_t stamp = BodrelLinesStamp;
+  if (stamp == LastRebuild.Stamp && BodrelLines.data() == LastRebuild.Lines) return true;
   std::vector<size_t> changed;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
     if (BodrelLines[n] == LastRebuild.Records[n]) continue;
@@ -421,6 +427,8 @@ bool RebuildWouldRepeat() {
     changed.push_back(n);
   }
   for (size_t n : changed) LastRebuild.Records[n] = BodrelLines[n];
+  LastRebuild.Stamp = stamp;
+  LastRebuild.Lines = BodrelLines.data();
   return true;
 }
 
@@ -505,7 +513,10 @@ TStrList RackGenerateRacklist(const std::string& file) {
     RackInvalidateCache();
   }
   ForgetRebuild();
-  if (repeats) LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes()};
+  if (repeats) {
+    LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
+                               BodrelLines.data()};
+  }
   return RackLines;
 }
 

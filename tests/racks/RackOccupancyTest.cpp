@@ -302,6 +302,8 @@ TEST_F(Occupancy, ASkippedRebuildGivesWhatAFullRebuildGives) {
   };
   for (const TChange& change : changes) {
     change.apply();
+    // As storage reports every change of the lines.
+    if (std::string(change.what) != "nothing") IOBodrelSetChanged();
     const TStrList before = RackLines;
     const TStrList given = RackGenerateRacklist("");
     const TStrList again = RackGenerateRacklist("");
