@@ -1,10 +1,14 @@
 #include "bodrel/BodrelCipher.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "common/IniFile.h"
 #include "common/Logger.h"
@@ -150,6 +154,110 @@ bool IOBodrelDecryptText(const std::string& accessHash, const std::string& conte
   return opened;
 }
 
+namespace {
+
+std::string HexOf(crypto_generichash_state& state) {
+  std::array<unsigned char, crypto_generichash_BYTES> hash{};
+  crypto_generichash_final(&state, hash.data(), hash.size());
+  std::string hex(hash.size() * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+  hex.pop_back();
+  return hex;
+}
+
+// A file as the program left it: any write or rename moves its change time.
+struct TKnownHash {
+  std::string File;
+  struct stat Stat {};
+  std::string Hash;
+};
+std::mutex KnownMutex;
+TKnownHash Known;
+
+bool SameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && S_ISREG(a.st_mode);
+}
+
+}  // namespace
+
+// The hash is taken on a thread of its own while the writer goes on making
+// the next blocks: hashing a large bodrel takes about as long as writing it.
+struct TFileHasher::TState {
+  crypto_generichash_state Hash;
+  std::mutex Mutex;
+  std::condition_variable Ready;
+  std::deque<std::string> Blocks;
+  bool Done = false;
+  std::thread Worker;
+
+  void Run() {
+    for (;;) {
+      std::string block;
+      {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Ready.wait(lock, [this] { return Done || !Blocks.empty(); });
+        if (Blocks.empty()) return;
+        block = std::move(Blocks.front());
+        Blocks.pop_front();
+      }
+      crypto_generichash_update(&Hash, reinterpret_cast<const unsigned char*>(block.data()), block.size());
+    }
+  }
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Done = true;
+    }
+    Ready.notify_one();
+    if (Worker.joinable()) Worker.join();
+  }
+};
+
+TFileHasher::TFileHasher() : state_(new TState) {
+  SodiumReady();
+  crypto_generichash_init(&state_->Hash, nullptr, 0, crypto_generichash_BYTES);
+  state_->Worker = std::thread([state = state_] { state->Run(); });
+}
+
+TFileHasher::~TFileHasher() {
+  state_->Finish();
+  delete state_;
+}
+
+void TFileHasher::Add(const char* bytes, size_t size) {
+  {
+    std::lock_guard<std::mutex> lock(state_->Mutex);
+    state_->Blocks.emplace_back(bytes, size);
+  }
+  state_->Ready.notify_one();
+}
+
+std::string TFileHasher::Hex() {
+  state_->Finish();
+  return HexOf(state_->Hash);
+}
+
+void IOBodrelNoteFileHash(const std::string& file, const std::string& hash) {
+  std::lock_guard<std::mutex> lock(KnownMutex);
+  Known = TKnownHash();
+  struct stat st {};
+  if (hash.empty() || PosixLstat(file, st) != 0) return;
+  Known = TKnownHash{file, st, hash};
+}
+
+std::string IOBodrelKnownFileHash(const std::string& file) {
+  {
+    std::lock_guard<std::mutex> lock(KnownMutex);
+    struct stat st {};
+    if (!Known.File.empty() && Known.File == file && PosixLstat(file, st) == 0 && SameFileState(st, Known.Stat)) {
+      return Known.Hash;
+    }
+  }
+  return IOBodrelFileHash(file);
+}
+
 std::string IOBodrelFileHash(const std::string& file) {
   if (!SodiumReady()) return std::string();
   const int fd = PosixOpenRegular(file, O_NOFOLLOW);
@@ -166,13 +274,8 @@ std::string IOBodrelFileHash(const std::string& file) {
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(block.data()), size_t(n));
   }
   ::close(fd);
-  std::array<unsigned char, crypto_generichash_BYTES> hash{};
-  crypto_generichash_final(&state, hash.data(), hash.size());
-  if (!ok) return std::string();
-  std::string hex(hash.size() * 2 + 1, '\0');
-  sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-  hex.pop_back();
-  return hex;
+  std::string hex = HexOf(state);
+  return ok ? hex : std::string();
 }
 
 }  // namespace drovel

@@ -5,6 +5,7 @@
 // hash). The key is never stored: it lives in memory from the moment the
 // password is entered until the program ends. The hash in the header only
 // checks the password; it never opens the records.
+#include <cstddef>
 #include <string>
 
 namespace drovel {
@@ -34,5 +35,25 @@ bool IOBodrelIsEncryptedText(const std::string& stored);
 // A hash (BLAKE2b, 64 hexadecimal digits) of a regular file's bytes, read
 // without following a link; empty when it cannot be read.
 std::string IOBodrelFileHash(const std::string& file);
+// The same hash of bytes as they are written; Hex once, after the last.
+class TFileHasher {
+ public:
+  TFileHasher();
+  ~TFileHasher();
+  TFileHasher(const TFileHasher&) = delete;
+  TFileHasher& operator=(const TFileHasher&) = delete;
+  void Add(const char* bytes, size_t size);
+  std::string Hex();
+
+ private:
+  struct TState;
+  TState* state_;
+};
+// Notes the hash of a file the program has just put in place, so that the
+// next commit that replaces it need not read it again.
+void IOBodrelNoteFileHash(const std::string& file, const std::string& hash);
+// The noted hash while the file is still the one noted (same file, size,
+// and change times), else IOBodrelFileHash.
+std::string IOBodrelKnownFileHash(const std::string& file);
 
 }  // namespace drovel

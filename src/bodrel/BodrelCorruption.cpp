@@ -2,7 +2,9 @@
 // usual trace of a damaged record line. It only warns; the next open
 // removes them.
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,23 @@
 
 namespace drovel {
 
+namespace {
+
+struct TLastCheck {
+  std::string File;
+  uint64_t Stamp = 0;
+  const std::string* Lines = nullptr;
+  size_t Count = 0;
+  int First = 0;
+  std::string Last;
+  bool Same(const TLastCheck& other) const {
+    return !File.empty() && File == other.File && Stamp == other.Stamp && Lines == other.Lines &&
+           Count == other.Count;
+  }
+};
+
+}  // namespace
+
 void IOBodrelCheckCorruption() {
   TBodrelTrace trace;
   if (OpenBodrelFile.empty()) return;
@@ -27,7 +46,15 @@ void IOBodrelCheckCorruption() {
   std::string last;
   try {
     TBodrelLock lock(BodrelMutex);
-    const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+    // The check around a save looks at the same lines twice: while storage
+    // reports no change of them, the finding stands.
+    static TLastCheck checked;
+    const TLastCheck now{OpenBodrelFile, BodrelLinesStamp, BodrelLines.data(), BodrelLines.size()};
+    if (checked.Same(now)) {
+      first = checked.First;
+      last = checked.Last;
+    }
+    const int count = checked.Same(now) || BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
     const int winery = IOBodrelColumnOfFieldID(fid::Winery2005), label = IOBodrelColumnOfFieldID(fid::Label2005),
               variety = IOBodrelColumnOfFieldID(fid::Variety2005);
     std::vector<std::pair<size_t, size_t>> spans;
@@ -63,6 +90,9 @@ void IOBodrelCheckCorruption() {
         }
       }
     }
+    checked = now;
+    checked.First = first;
+    checked.Last = last;
   } catch (const std::exception&) {
     LogTrace("  Corruption Check Exception");
   }

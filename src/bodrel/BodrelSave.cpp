@@ -1,7 +1,10 @@
 #include "bodrel/BodrelSave.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelFiles.h"
@@ -20,6 +23,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/OnlineSlots.h"
+#include "common/PosixFile.h"
 #include "common/RacksSlots.h"
 #include "common/SafeCopy.h"
 #include "common/SettingsBodrel.h"
@@ -154,7 +158,7 @@ void IOBodrelUploadToWeb(const std::string& file) {
   CallUp(OnlineSlots.WebQueueUpload, file, std::string(), true);
 }
 
-bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile) {
+bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile, bool saveAs) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   const std::string file = target.empty() ? IOBodrelFolder("") + "/" + IOBodrelBaseName("") + ".bxt" : target;
@@ -232,6 +236,13 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
     };
     // A copy (a backup, another name) gets no wider a mode than the bodrel.
     TListPrewrite prewrite;
+    if (saveAs) prewrite.Copy = LogSaveAsCopyName(file);
+    // The commit names the copy by its hash, taken as it is written.
+    std::optional<TFileHasher> hasher;
+    if (ownFile && LogCommitHasEntries(file)) {
+      hasher.emplace();
+      prewrite.Written = [&](const char* bytes, size_t size) { hasher->Add(bytes, size); };
+    }
     const bool written = Str8ListsWritePrewrite(file, 8, lists, ConfigSectionName, ConfigLine(),
                                                 FilePermissions(CurrentBodrel()), prewrite);
     BodrelLogSectionLines.clear();
@@ -246,8 +257,9 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       IOLastResult = 0;
       return notWritten(cause);
     }
+    const std::string copyHash = hasher ? hasher->Hex() : std::string();
     TLogCommit log;
-    if (ownFile && !LogCommitBegin(file, log)) {
+    if (ownFile && !LogCommitBegin(file, log, copyHash)) {
       const int cause = IOLastResult;
       IOLastResult = 0;
       StrListDropPrewrite(prewrite);
@@ -258,6 +270,16 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       IOLastResult = 0;
       LogCommitTakeBack(log);
       return notWritten(cause);
+    }
+    if (!copyHash.empty()) IOBodrelNoteFileHash(file, copyHash);
+    if (saveAs) {
+      // The bodrel is in place: its log's copy follows, or the next open
+      // of the bodrel adopts it.
+      const std::string newLog = LogLogfileName(file), logCopy = LogSaveAsCopyName(newLog);
+      if (FileExists(logCopy) && PosixRename(logCopy, newLog) != 0) {
+        ConfirmMsg(0, "Cannot write " + newLog + "\r\n\r\n" + IOErrorText(errno));
+      }
+      FileCommitStep("log in place");
     }
     if (!LogCommitFinish(log)) {
       // The bodrel is saved; its entries wait in the journal beside the
@@ -278,7 +300,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
   return true;
 }
 
-bool IOBodrelExport(const std::string& file, bool check) {
+bool IOBodrelExport(const std::string& file, bool check, bool saveAs) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   TBodrel work;
@@ -288,7 +310,7 @@ bool IOBodrelExport(const std::string& file, bool check) {
     IOBodrelCheckCorruption();
     LogTraceFlush("  Corruption Check done");
   }
-  const bool written = IOBodrelWriteFile(file, false, std::string());
+  const bool written = IOBodrelWriteFile(file, false, std::string(), saveAs);
   if (check) {
     IOBodrelCheckCorruption();
     LogTraceFlush("  Saved Local File");
@@ -373,8 +395,22 @@ bool IOBodrelSaveAs(const std::string& newFile) {
   LogCloseLogfile();
   const std::string oldLog = LogLogfileName(current), newLog = LogLogfileName(newFile);
   FileDeleteIfExists(newLog);
-  if (FileExists(oldLog)) IOBodrelCopyfile(oldLog, newLog, true);
-  if (!IOBodrelExport(newFile, true)) return false;
+  // The copy is there whole or not at all: its log and its bodrel are
+  // written under names of their own and flushed, then the bodrel takes its
+  // name (from then on the open of the new file completes it), then the log.
+  const std::string logCopy = LogSaveAsCopyName(newLog);
+  if (FileExists(oldLog) && !UtilFileCopy(oldLog, logCopy, true)) {
+    const int cause = IOLastResult;
+    IOLastResult = 0;
+    FileDeleteIfExists(logCopy);
+    ConfirmMsg(0, "Cannot copy " + oldLog + " to " + newLog + "\r\n\r\n" + IOErrorText(cause));
+    return false;
+  }
+  FileCommitStep("log copy written");
+  if (!IOBodrelExport(newFile, true, true)) {
+    FileDeleteIfExists(logCopy);
+    return false;
+  }
 
   std::string folder = FileNameFolder(newFile);
   if (!folder.empty()) {

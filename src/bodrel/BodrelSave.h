@@ -16,13 +16,14 @@ inline bool RemoveZeroStockBlocked = true;
 // changed, so that the next save tries again.
 bool IOBodrelSave(bool check);
 // Writes the bodrel file and queues a web bodrel's upload; false when the
-// file could not be written.
-bool IOBodrelExport(const std::string& file, bool check);
+// file could not be written. saveAs: see IOBodrelWriteFile.
+bool IOBodrelExport(const std::string& file, bool check, bool saveAs = false);
 // Writes the open bodrel to the target (empty: the current bodrel's name in
 // its folder). With fullLog the transaction log (logFile, empty: the open
 // bodrel's) goes into the file: the backup form. False, reported, when the
-// file could not be written.
-bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile);
+// file could not be written. saveAs: the file is a new bodrel whose log's
+// copy waits as LogSaveAsCopyName: the bodrel goes there first, then the log.
+bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::string& logFile, bool saveAs = false);
 // Writes the open bodrel under a new name, which becomes the open bodrel
 // (its lock moves there); false when refused or not written.
 bool IOBodrelSaveAs(const std::string& newFile);

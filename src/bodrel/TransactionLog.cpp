@@ -311,10 +311,12 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   bool tooLong = false;
   const std::string name = LoadWithRetry(fileName, list, tooLong);
   const bool plain = state && LogTakePlainEntries;
-  // A sealed log's form shows only in its lines as stored; a plain log's
-  // is looked at when it is first flushed.
-  const int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  // A sealed log's form shows only in its lines as stored; a plain log's in
+  // its lines as loaded, looked at while the file is fresh from this read
+  // rather than at the first save after a change.
+  int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
   const int bad = OpenLogLines(list, accessHash, plain);
+  if (state && flushForm < 0 && bad == 0 && !tooLong) flushForm = int(InFlushForm(fileName, name, list, list.size(), false));
   if ((bad > 0 || tooLong) && !state) {
     list.clear();
     LogTrace("Transaction log not read, entries cannot be read: " + fileName);
@@ -1101,7 +1103,15 @@ void LogCloseLogfile() {
 
 std::string LogJournalName(const std::string& logFile) { return StrListPrewriteName(logFile); }
 
-bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
+std::string LogSaveAsCopyName(const std::string& file) { return file.empty() ? file : file + ".saveas"; }
+
+bool LogCommitHasEntries(const std::string& bodrelFile) {
+  TBodrelLock lock(BodrelMutex);
+  return !LogLoadedFileName.empty() && LogSavedCount >= 0 && LogLoadedFileName == LogLogfileName(bodrelFile) &&
+         LogLines.size() > size_t(LogSavedCount);
+}
+
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit, const std::string& copyHash) {
   TBodrelLock lock(BodrelMutex);
   commit = TLogCommit();
   const bool withBodrel = !bodrelFile.empty();
@@ -1147,8 +1157,8 @@ bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit) {
   if (withBodrel) {
     // The commit names the copy it puts in place and the bodrel it
     // replaces, so that no other file is ever completed with it.
-    journal.CopyHash = IOBodrelFileHash(StrListPrewriteName(bodrel));
-    journal.BodrelHash = FileExists(bodrel) ? IOBodrelFileHash(bodrel) : std::string("-");
+    journal.CopyHash = copyHash.empty() ? IOBodrelFileHash(StrListPrewriteName(bodrel)) : copyHash;
+    journal.BodrelHash = FileExists(bodrel) ? IOBodrelKnownFileHash(bodrel) : std::string("-");
     if (journal.CopyHash.empty() || journal.BodrelHash.empty()) {
       IOLastResult = errno != 0 ? errno : EIO;
       return false;
@@ -1224,6 +1234,20 @@ void LogRecoverCommit(const std::string& bodrelFile) {
       } else {
         foreign.push_back(leftover);
       }
+    }
+  }
+  // A save as cut short before its bodrel took this name leaves no copy;
+  // one cut short after it still has its log to put in place.
+  const std::string logCopy = LogSaveAsCopyName(logFile);
+  if (FileIsPlain(bodrel) && !Present(logFile) && PosixIsOwnFile(logCopy) && PosixRename(logCopy, logFile) == 0) {
+    LogTrace("Save as completed with its log: " + logFile);
+  }
+  for (const std::string& leftover : {LogSaveAsCopyName(bodrel), logCopy}) {
+    if (!Present(leftover)) continue;
+    if (OwnLeftover(leftover)) {
+      PosixUnlink(leftover);
+    } else {
+      foreign.push_back(leftover);
     }
   }
   SetAside(bodrel, foreign);

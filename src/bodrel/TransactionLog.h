@@ -122,7 +122,12 @@ struct TLogCommit {
 // bodrel's written copy ("Prewrite <name>") in its place. False, with
 // nothing changed and IOLastResult set, when the entries could not be made
 // durable; true with an empty commit when there is nothing to write.
-bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit);
+// copyHash: the hash of the bodrel's copy as it was written (else it is
+// read back).
+bool LogCommitBegin(const std::string& bodrelFile, TLogCommit& commit, const std::string& copyHash = std::string());
+// A commit of the bodrel now would write entries of its log (and so name
+// the hash of its copy).
+bool LogCommitHasEntries(const std::string& bodrelFile);
 // Writes the entries into the log and removes the journal. False when the
 // log could not be written: the journal stays, and the next commit or open
 // completes it.
@@ -136,6 +141,10 @@ void LogCommitTakeBack(const TLogCommit& commit);
 void LogRecoverCommit(const std::string& bodrelFile);
 // The journal of a log: "Prewrite <log name>" beside it.
 std::string LogJournalName(const std::string& logFile);
+// Where a save as writes a new bodrel or its log before it takes its name:
+// "<name>.saveas" beside it. The bodrel takes its name first; until then
+// the open of that name removes both copies, after it adopts the log's.
+std::string LogSaveAsCopyName(const std::string& file);
 
 // Drops the entries older than "Months of Transactions" (and three months).
 void LogPruneOldEntries(const std::string& bodrelFile);

@@ -317,7 +317,9 @@ constexpr size_t WriteBlock = 256 * 1024;
 class TPrewrite {
  public:
   // exact: the mode is the target's own, kept whatever the umask.
-  TPrewrite(const std::string& path, const std::string& target, mode_t mode, bool exact) : target_(target) {
+  TPrewrite(const std::string& path, const std::string& target, mode_t mode, bool exact,
+            const std::function<void(const char*, size_t)>& written)
+      : target_(target), written_(written) {
     if (path.empty()) {
       LogTrace("Write Assign not OK - " + target);
       ok_ = false;
@@ -367,6 +369,7 @@ class TPrewrite {
     size_t at = 0;
     while (ok_ && (last ? at < buffer_.size() : buffer_.size() - at >= WriteBlock)) {
       size_t n = std::min(WriteBlock, buffer_.size() - at);
+      if (written_ && ok_) written_(buffer_.data() + at, n);
       if (!PosixWriteAll(fd_, buffer_.data() + at, n)) {
         IOLastResult = errno;
         std::string index = std::to_string(lines_);
@@ -380,6 +383,7 @@ class TPrewrite {
   }
 
   std::string target_;
+  const std::function<void(const char*, size_t)>& written_;
   std::string buffer_;
   int fd_ = -1;
   bool ok_ = true;
@@ -415,13 +419,13 @@ bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const st
                             TListPrewrite& prewrite) {
   LogTrace("Write " + fileName);
   prewrite.Target = fileName;
-  prewrite.Copy = StrListPrewriteName(fileName);
+  if (prewrite.Copy.empty()) prewrite.Copy = StrListPrewriteName(fileName);
   struct stat old {};
   const bool existed = PosixStat(fileName, old) == 0 && S_ISREG(old.st_mode);
   const mode_t mode = (existed ? old.st_mode & 0777 : 0666) & modeLimit;
   if (!prewrite.Copy.empty()) UtilForceFolder(FileNameFolder(fileName));
 
-  TPrewrite file(prewrite.Copy, fileName, mode, existed);
+  TPrewrite file(prewrite.Copy, fileName, mode, existed, prewrite.Written);
   std::string& out = file.Out();
   auto plainLine = [&](const std::string& line) {
     out += line;

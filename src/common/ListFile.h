@@ -137,11 +137,15 @@ bool StrListSaveToFile(const std::string& fileName, const std::string& name, con
 struct TListPrewrite {
   std::string Target;
   std::string Copy;
+  // Sees every byte of the copy as it is written (a hash of it, made
+  // without reading the copy back).
+  std::function<void(const char* bytes, size_t size)> Written{};
 };
 std::string StrListPrewriteName(const std::string& fileName);
 std::string StrListPreviousName(const std::string& fileName);
-// False, with nothing left behind and IOLastResult set, when the copy could
-// not be written and flushed.
+// A copy name already in prewrite is kept (a save as writes under a name of
+// its own). False, with nothing left behind and IOLastResult set, when the
+// copy could not be written and flushed.
 bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const std::vector<TListOut>& lists,
                             const std::string& textName, const std::string& text, unsigned modeLimit,
                             TListPrewrite& prewrite);

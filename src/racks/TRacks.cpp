@@ -1,7 +1,9 @@
 #include "racks/TRacks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -11,6 +13,7 @@
 #include "common/FieldNames.h"
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
+#include "common/Logger.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 
@@ -156,6 +159,7 @@ std::string TBodrelRack::Rack2CSV() const {
 // ---- The list
 
 void TBodrelRackList::Clear() {
+  ++changes_;
   racks_.clear();
   rackNames_.clear();
   byName_.clear();
@@ -165,6 +169,7 @@ void TBodrelRackList::Clear() {
 void TBodrelRackList::Add(const std::string& name, const TBodrelRack& rack) {
   const std::string& listed = name.empty() ? rack.sRackName : name;
   if (GetRackIndex(listed) >= 0) return;
+  ++changes_;
   byName_.emplace(StrLowerCase(listed), int(racks_.size()));
   racks_.push_back(std::make_unique<TBodrelRack>(rack));
   rackNames_.push_back(listed);
@@ -172,6 +177,7 @@ void TBodrelRackList::Add(const std::string& name, const TBodrelRack& rack) {
 
 void TBodrelRackList::Delete(int index) {
   if (index < 0 || index >= Count()) return;
+  ++changes_;
   racks_.erase(racks_.begin() + index);
   rackNames_.erase(rackNames_.begin() + index);
   byName_.clear();
@@ -184,6 +190,7 @@ int TBodrelRackList::GetRackIndex(const std::string& name) const {
 }
 
 TBodrelRack* TBodrelRackList::GetRack(int index) {
+  ++changes_;
   return index >= 0 && index < Count() ? racks_[size_t(index)].get() : nullptr;
 }
 
@@ -200,6 +207,7 @@ void TBodrelRackList::AddBottles(int typeBits, const TStrList& names, const TStr
 }
 
 void TBodrelRackList::AddPlaces(char letter, const std::vector<TPlace>& places) {
+  ++changes_;
   // Bottles of a wine mostly share a rack, or take turns in a few.
   std::vector<std::pair<std::string_view, int>> seen;
   for (const TPlace& place : places) {
@@ -361,13 +369,95 @@ void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
 
 // ---- The open bodrel's racks
 
+namespace {
+
+// What the open bodrel's last rebuild read, when it gave its rack lines back
+// unchanged: the same rack lines over records whose rack items are the same
+// give them again, so that rebuild is skipped. A record line counts by its
+// rack items only when the rebuild reads it in place (AddPlainCSV2Racks).
+struct TLastRebuild {
+  bool Valid = false;
+  std::string File;
+  TStrList Racks;
+  TStrList Records;
+  uint64_t Occupancy = 0;  // BodrelRacks.Changes() as the rebuild left it
+  // The lines as last compared: while storage reports no change of them
+  // (BodrelLinesStamp) they need no comparing again.
+  uint64_t Stamp = 0;
+  const std::string* Lines = nullptr;
+};
+TLastRebuild LastRebuild;
+
+void ForgetRebuild() {
+  LastRebuild.Valid = false;
+  LastRebuild.Records.clear();
+  LastRebuild.Racks.clear();
+}
+
+bool PlainRackItems(const std::string& line, std::vector<std::pair<size_t, size_t>>& spans,
+                    std::array<std::string_view, 4>& items) {
+  const TRackColumns& at = RackColumns();
+  StrCsvItemSpans(line, at.Count, spans);
+  if (spans.size() < at.Count || line.find(',') == std::string::npos) return false;
+  const size_t columns[4] = {at.Type, at.Names, at.Cols, at.Rows};
+  for (size_t k = 0; k < 4; ++k) {
+    if (!PlainItem(line, spans[columns[k]], items[k])) return false;
+  }
+  return true;
+}
+
+bool SameRackItems(const std::string& a, const std::string& b) {
+  thread_local std::vector<std::pair<size_t, size_t>> spans;
+  std::array<std::string_view, 4> itemsA, itemsB;
+  return PlainRackItems(a, spans, itemsA) && PlainRackItems(b, spans, itemsB) && itemsA == itemsB;
+}
+
+bool RebuildWouldRepeat() {
+  if (!LastRebuild.Valid || PendingRecord.Number != 0 || LastRebuild.File != OpenBodrelFile ||
+      BodrelRacks.Changes() != LastRebuild.Occupancy ||
+      RackLines != LastRebuild.Racks || BodrelLines.size() != LastRebuild.Records.size()) {
+    return false;
+  }
+  const uint64_t stamp = BodrelLinesStamp;
+  if (stamp == LastRebuild.Stamp && BodrelLines.data() == LastRebuild.Lines) return true;
+  std::vector<size_t> changed;
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    if (BodrelLines[n] == LastRebuild.Records[n]) continue;
+    if (!SameRackItems(BodrelLines[n], LastRebuild.Records[n])) return false;
+    changed.push_back(n);
+  }
+  for (size_t n : changed) LastRebuild.Records[n] = BodrelLines[n];
+  LastRebuild.Stamp = stamp;
+  LastRebuild.Lines = BodrelLines.data();
+  return true;
+}
+
+TStrList RebuiltRackLines() {
+  BodrelRacks.Clear();
+  for (const std::string& line : RackLines) BodrelRacksAddLine(line);
+  const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+  for (int n = 1; n <= count; ++n) {
+    // A record still waiting to reach its line counts as written.
+    if (n == PendingRecord.Number) {
+      BodrelRacks.AddRecord2Racks(PendingRecord.Record);
+    } else {
+      BodrelRacks.AddCSV2Racks(BodrelLines[size_t(n)]);
+    }
+  }
+  return BodrelRacksDefinitionLines();
+}
+
+}  // namespace
+
 void BodrelRacksClear() {
   TBodrelLock lock(BodrelMutex);
+  ForgetRebuild();
   BodrelRacks.Clear();
 }
 
 void BodrelRacksAddLine(const std::string& line) {
   TBodrelLock lock(BodrelMutex);
+  LastRebuild.Valid = false;
   TBodrelRack rack;
   rack.CSV2Rack(line);
   // The letters of a stored layout are those of its last save; the
@@ -378,6 +468,7 @@ void BodrelRacksAddLine(const std::string& line) {
 
 void RackAddRecordToRackList(const TBodrel& record) {
   TBodrelLock lock(BodrelMutex);
+  LastRebuild.Valid = false;
   BodrelRacks.AddRecord2Racks(record);
 }
 
@@ -401,23 +492,37 @@ TStrList RackGenerateRacklist(const std::string& file) {
     return lines;
   }
 
-  BodrelRacks.Clear();
-  for (const std::string& line : RackLines) BodrelRacksAddLine(line);
-  const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
-  for (int n = 1; n <= count; ++n) {
-    // A record still waiting to reach its line counts as written.
-    if (n == PendingRecord.Number) {
-      BodrelRacks.AddRecord2Racks(PendingRecord.Record);
-    } else {
-      BodrelRacks.AddCSV2Racks(BodrelLines[size_t(n)]);
+  if (RebuildWouldRepeat()) {
+#ifdef NDEBUG
+    return RackLines;
+#else
+    // Test builds check that the skipped rebuild would have given the same.
+    const TStrList kept = RackLines;
+    if (RebuiltRackLines() != kept) {
+      LogTrace("RackGenerateRacklist: a skipped rebuild would have changed the rack lines");
+      std::abort();
     }
+    LastRebuild.Occupancy = BodrelRacks.Changes();
+    return RackLines;
+#endif
   }
-  TStrList lines = BodrelRacksDefinitionLines();
-  if (lines != RackLines) {
+  TStrList lines = RebuiltRackLines();
+  const bool repeats = PendingRecord.Number == 0 && lines == RackLines;
+  if (!repeats) {
     RackLines = std::move(lines);
     RackInvalidateCache();
   }
+  ForgetRebuild();
+  if (repeats) {
+    LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
+                               BodrelLines.data()};
+  }
   return RackLines;
+}
+
+void RackForgetRebuild() {
+  TBodrelLock lock(BodrelMutex);
+  ForgetRebuild();
 }
 
 }  // namespace drovel

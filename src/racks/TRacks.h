@@ -5,6 +5,7 @@
 // which then writes the rebuilt racks as the bodrel's rack definition lines.
 // The lists and the Racks lines are guarded by BodrelMutex: the web thread
 // saves too.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,8 @@ class TBodrelRackList {
   int GetRackIndex(const std::string& name) const;
   // The list's own rack; none outside 0..Count()-1.
   TBodrelRack* GetRack(int index);
+  // Moves on with every change of the list, and every rack handed out.
+  uint64_t Changes() const { return changes_; }
   // Enters the located bottles of a record line (stored form); a rack named
   // by a located bottle but not listed is made just large enough. A bottle
   // that would take the racks past RackBottleGrowthLimit is not entered.
@@ -108,6 +111,7 @@ class TBodrelRackList {
   std::vector<std::unique_ptr<TBodrelRack>> racks_;
   TStrList rackNames_;
   long long grownCells_ = 0;
+  uint64_t changes_ = 0;
   std::unordered_map<std::string, int> byName_;  // lower-cased name -> index
 };
 
@@ -127,7 +131,10 @@ TStrList BodrelRacksDefinitionLines();
 // those lines given back. For another bodrel file: that file's rack lines;
 // the open bodrel's stay as they are. Nothing for a name without the ".bxt"
 // extension or a file that does not exist (the open bodrel's lines as they
-// stand).
+// stand). A rebuild that gave the rack lines back unchanged is not run
+// again while the rack lines and every record's rack items stay the same.
 TStrList RackGenerateRacklist(const std::string& file);
+// The next RackGenerateRacklist rebuilds whatever changed.
+void RackForgetRebuild();
 
 }  // namespace drovel

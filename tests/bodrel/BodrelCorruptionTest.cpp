@@ -41,6 +41,22 @@ TEST_F(Corruption, NamesTheFirstAndTheLastBlankRecord) {
   IOBodrelCheckCorruption();
 }
 
+TEST_F(Corruption, ARecordChangedSinceTheLastCheckIsLookedAtAgain) {
+  OpenInMemory(Home, Wines(5));
+  IOBodrelCheckCorruption();
+  // A line that loses its name, and gets it back, each change reported as
+  // storage reports it.
+  const std::string sound = BodrelLines[3];
+  BodrelLines[3] = StoredLine(Nameless(3, {}));
+  IOBodrelSetChanged();
+  Dialogs().Expect("Record 3 of Home.bxt", mrOk);
+  IOBodrelCheckCorruption();
+  BodrelLines[3] = sound;
+  IOBodrelSetChanged();
+  IOBodrelCheckCorruption();
+  EXPECT_EQ(Dialogs().Shown.size(), 1u);
+}
+
 TEST_F(Corruption, BlanksOnlyAndARegionAloneCountAsNoName) {
   // Codes that read as blanks and line breaks count as blanks too; a name
   // of digits is a name.

@@ -4,7 +4,8 @@
 // other new, an empty file or a lost record. A child process
 // (drovel_save_probe) does the save; the test kills it at points spread
 // over the whole save, the log's part included, and tells how many kills
-// hit each stage.
+// hit each stage. A save as killed the same way leaves no copy or a whole
+// one, and nothing else.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,10 +38,40 @@ constexpr int Kills = 220, KillsPerRound = 20;
 QString ProbePath() { return QCoreApplication::applicationDirPath() + "/drovel_save_probe"; }
 
 // Starts the probe and waits until its bodrel is in memory.
-bool StartProbe(QProcess& probe) {
-  probe.start(ProbePath(), {QString::fromStdString(TestRoot())});
+bool StartProbe(QProcess& probe, const QString& mode = QString()) {
+  QStringList arguments{QString::fromStdString(TestRoot())};
+  if (!mode.isEmpty()) arguments << mode;
+  probe.start(ProbePath(), arguments);
   if (!probe.waitForReadyRead(60000)) return false;
   return probe.readLine().trimmed() == "ready";
+}
+
+// Runs the probe's save to its end; its duration in microseconds, or -1.
+long long SaveToTheEnd(const QString& mode = QString()) {
+  QProcess full;
+  if (!StartProbe(full, mode)) return -1;
+  full.write("g");
+  if (!full.waitForFinished(60000)) return -1;
+  const QByteArray report = full.readAll().trimmed();
+  EXPECT_EQ(full.exitCode(), 0) << report.toStdString();
+  return full.exitCode() == 0 && report.startsWith("done ") ? report.mid(5).toLongLong() : -1;
+}
+
+// Kills the probe's save at the point of a round spread from the start of
+// the save to a little past its end; the delay it was killed after.
+std::chrono::microseconds KillAt(int point, long long saveMicros, const QString& mode = QString()) {
+  QProcess probe;
+  if (!StartProbe(probe, mode)) {
+    ADD_FAILURE() << "the probe did not start";
+    return {};
+  }
+  const auto delay = std::chrono::microseconds(saveMicros * point * 5 / (4 * (KillsPerRound - 1)));
+  probe.write("g");
+  probe.waitForBytesWritten(1000);
+  std::this_thread::sleep_for(delay);
+  ::kill(pid_t(probe.processId()), SIGKILL);
+  probe.waitForFinished(60000);
+  return delay;
 }
 
 // The stage of the save that a kill hit, told by the files it left.
@@ -103,14 +134,8 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   auto fullSave = [&] {
     WriteFile(bodrel, oldBodrel);
     WriteFile(log, oldLog);
-    QProcess full;
-    ASSERT_TRUE(StartProbe(full));
-    full.write("g");
-    ASSERT_TRUE(full.waitForFinished(60000));
-    const QByteArray report = full.readAll().trimmed();
-    ASSERT_EQ(full.exitCode(), 0) << report.toStdString();
-    ASSERT_TRUE(report.startsWith("done "));
-    saveMicros = report.mid(5).toLongLong();
+    saveMicros = SaveToTheEnd();
+    ASSERT_GE(saveMicros, 0);
   };
   fullSave();
   const std::string newBodrel = ReadFile(bodrel), newLog = ReadFile(log);
@@ -127,14 +152,7 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
     if (point == 0 && k > 0) fullSave();
     WriteFile(bodrel, oldBodrel);
     WriteFile(log, oldLog);
-    QProcess probe;
-    ASSERT_TRUE(StartProbe(probe)) << k;
-    const auto delay = std::chrono::microseconds(saveMicros * point * 5 / (4 * (KillsPerRound - 1)));
-    probe.write("g");
-    probe.waitForBytesWritten(1000);
-    std::this_thread::sleep_for(delay);
-    ::kill(pid_t(probe.processId()), SIGKILL);
-    probe.waitForFinished(60000);
+    const auto delay = KillAt(point, saveMicros);
 
     const std::string stage = StageHit(bodrel, newBodrel);
     ++stages[stage];
@@ -165,6 +183,86 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldOrTheNewBodrel) {
   ASSERT_TRUE(last.waitForFinished(60000));
   EXPECT_EQ(ReadFile(bodrel), newBodrel);
   EXPECT_EQ(ReadFile(log), newLog);
+}
+
+// The files of the bodrels' folder, by name (not its folders).
+std::map<std::string, std::string> FolderFiles() {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : FileListFolder(BodrelsFolder)) {
+    if (FileExists(BodrelsFolder + name)) files[name] = ReadFile(BodrelsFolder + name);
+  }
+  return files;
+}
+
+// A save as killed at any moment leaves, once the bodrels are opened again,
+// no copy or a whole one (the bodrel and its log), the original as it was,
+// and nothing else.
+TEST(CrashSafety, AKilledSaveAsLeavesNoCopyOrAWholeOne) {
+  constexpr int SaveAsKills = 100;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  DateSetClockForTests(QDateTime(QDate(2021, 4, 1), QTime(12, 0)));
+  test::ProbeSettle();
+  WriteFile(IniFileName, "[Program]\r\nPage=1\r\n");
+  const std::string bodrel = test::ProbeBodrel(), copy = test::ProbeCopy();
+  const std::string copyLog = LogLogfileName(copy);
+  test::ProbeOpen(test::ProbeLines(1), test::ProbeLogLines(test::ProbeOldLogEntries), 1);
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelClose());
+  const auto original = FolderFiles();
+  ASSERT_EQ(original.size(), 2u);
+
+  long long saveMicros = 0;
+  // What a whole save as left, its lock included, goes before the next.
+  auto removeCopy = [&] {
+    for (const std::string& file : {copy, copyLog, BodrelsFolder + IOBodrelLockFileName(copy)}) {
+      FileDeleteIfExists(file);
+    }
+  };
+  auto fullSaveAs = [&] {
+    removeCopy();
+    saveMicros = SaveToTheEnd("saveas");
+    ASSERT_GE(saveMicros, 0);
+  };
+  fullSaveAs();
+  const std::string wholeCopy = ReadFile(copy), wholeLog = ReadFile(copyLog);
+  ASSERT_FALSE(wholeCopy.empty());
+  ASSERT_EQ(wholeLog, original.at("Home.log"));
+
+  int noCopy = 0, whole = 0;
+  for (int k = 0; k < SaveAsKills; ++k) {
+    const int point = k % KillsPerRound;
+    if (point == 0 && k > 0) fullSaveAs();
+    removeCopy();
+    const auto delay = KillAt(point, saveMicros, "saveas");
+
+    // The user opens the original again, then looks for the copy.
+    TBodrel work;
+    ASSERT_TRUE(IOBodrelEnsureOpen(bodrel, work, false)) << k;
+    BodrelChanged = false;
+    ASSERT_TRUE(IOBodrelClose());
+    test::Dialogs().Allow("Copy.bxt");
+    const bool opened = IOBodrelEnsureOpen(copy, work, false);
+    BodrelChanged = false;
+    if (opened) {
+      ASSERT_TRUE(IOBodrelClose());
+    }
+
+    auto expected = original;
+    if (opened) {
+      expected["Copy.bxt"] = wholeCopy;
+      expected["Copy.log"] = wholeLog;
+    }
+    const auto found = FolderFiles();
+    std::string names;
+    for (const auto& [name, bytes] : found) {
+      names += " " + name + (expected.count(name) && expected.at(name) != bytes ? " (changed)" : "");
+    }
+    ASSERT_TRUE(found == expected) << "kill " << k << " after " << delay.count() << " us left" << names;
+    (opened ? whole : noCopy) += 1;
+  }
+  std::printf("save as kills %d: no copy %d, whole copy %d\n", SaveAsKills, noCopy, whole);
+  EXPECT_GE(noCopy, 5);
+  EXPECT_GE(whole, 5);
 }
 
 }  // namespace

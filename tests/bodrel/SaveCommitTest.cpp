@@ -5,14 +5,18 @@
 // not hold what a flush writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <thread>
 
 #include "BodrelFixture.h"
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFiles.h"
 #include "common/Csv.h"
+#include "common/PosixFile.h"
 #include "common/TextFiles.h"
 
 namespace drovel::test {
@@ -217,6 +221,35 @@ TEST_F(LogFlush, TheSaveWritesTheLastChangesEntryAndTheLogGrowsByItsNewEntries) 
   EXPECT_EQ(second, ReadFile(TestRoot() + "/whole.log"));
 }
 
+// The journal names the bodrel it replaces by the hash of its bytes: the
+// one noted when the save before put it in place, or, when the file was
+// changed since (even to as many bytes), the hash of what is there.
+TEST_F(LogFlush, TheJournalNamesTheBodrelAsItIsOnDisk) {
+  auto journaledHash = [&] {
+    std::string first;
+    FileCommitStepHook = [&](const std::string& step) {
+      if (step == "entries journaled") first = ReadFile(BodrelsFolder + "Prewrite Home.log");
+    };
+    TakeOut(1);
+    EXPECT_TRUE(IOBodrelSave(true));
+    FileCommitStepHook = nullptr;
+    first = first.substr(0, first.find("\r\n"));
+    return first.substr(first.rfind(',') + 1);
+  };
+  // Read, then noted by the save before, then changed behind the program.
+  for (bool changedBehind : {false, false, true}) {
+    std::string before = ReadFile(Home);
+    if (changedBehind) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::reverse(before.begin(), before.end());
+      WriteFile(Home, before);
+    }
+    const std::string kept = TestRoot() + "/kept.bxt";
+    WriteFile(kept, before);
+    EXPECT_EQ(journaledHash(), IOBodrelFileHash(kept)) << changedBehind;
+  }
+}
+
 TEST_F(LogFlush, ALogNotInTheFlushedFormIsRewrittenWholeWithABackupFirst) {
   TakeOut(1);
   ASSERT_TRUE(IOBodrelSave(true));
@@ -326,6 +359,124 @@ TEST_F(LogFlush, AJournalForAnotherLogIsKeptAsideAndTheLogLeftAlone) {
   EXPECT_EQ(ReadFile(LogFile()), other);
   EXPECT_EQ(ReadFile(BodrelsFolder + "Prewrite Home.log.unused"), journals[0].second);
   EXPECT_FALSE(FileExists(BodrelsFolder + "Prewrite Home.log"));
+}
+
+// Save as writes its log's copy and its bodrel under names of their own,
+// then gives the bodrel its name, then the log: stopped at any step, the
+// open of the new name finds no copy or a whole one, and nothing else.
+class SaveAsCommit : public HomeBodrelTest {
+ protected:
+  void SetUp() override {
+    HomeBodrelTest::SetUp();
+    WriteBodrelFile(Home, IOBodrelHeaderLine("", ""), {StoredLine(Wine(1)), StoredLine(Wine(2))});
+    ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+    TakeOut(1);
+    ASSERT_TRUE(IOBodrelSave(true));
+    Copy = BodrelsFolder + "Copy.bxt";
+  }
+  // The files named after the copy, not its lock.
+  TFiles CopyFiles() const {
+    TFiles files;
+    for (const std::string& name : FileListFolder(BodrelsFolder)) {
+      if (name.find("Copy") != std::string::npos && !name.ends_with(".lok")) files[name] = ReadFile(BodrelsFolder + name);
+    }
+    return files;
+  }
+  void PutCopyFiles(const TFiles& files) const {
+    for (const auto& [name, bytes] : CopyFiles()) FileDeleteIfExists(BodrelsFolder + name);
+    for (const auto& [name, bytes] : files) WriteFile(BodrelsFolder + name, bytes);
+  }
+  // The open of the copy's name; true when it opened.
+  static bool OpenCopy(const std::string& copy) {
+    TBodrel work;
+    const bool opened = IOBodrelEnsureOpen(copy, work, false);
+    BodrelChanged = false;
+    if (opened) {
+      EXPECT_TRUE(IOBodrelClose());
+    }
+    return opened;
+  }
+  std::string Copy;
+};
+
+TEST_F(SaveAsCommit, AStopAtAnyStepLeavesNoCopyOrAWholeOne) {
+  std::vector<std::pair<std::string, TFiles>> steps;
+  FileCommitStepHook = [&](const std::string& step) { steps.emplace_back(step, CopyFiles()); };
+  ASSERT_TRUE(IOBodrelSaveAs(Copy));
+  FileCommitStepHook = nullptr;
+  const TFiles whole = CopyFiles();
+  ASSERT_EQ(whole.size(), 2u);
+  ASSERT_EQ(whole.at("Copy.log"), ReadFile(BodrelsFolder + "Home.log"));
+  ASSERT_TRUE(IOBodrelClose());
+
+  std::vector<std::string> names;
+  for (const auto& [step, files] : steps) {
+    if (step.starts_with("log ") || !files.empty()) names.push_back(step);
+  }
+  const std::vector<std::string> expected = {"log copy written", "copy written", "previous kept", "copy in place",
+                                             "previous removed", "log in place"};
+  EXPECT_EQ(names, expected);
+
+  int none = 0, completed = 0;
+  Dialogs().Allow("Copy.bxt");
+  for (const auto& [step, files] : steps) {
+    PutCopyFiles(files);
+    const bool opened = OpenCopy(Copy);
+    EXPECT_EQ(CopyFiles(), opened ? whole : TFiles()) << "stopped after " << step;
+    (opened ? completed : none) += 1;
+  }
+  EXPECT_GE(none, 2);
+  EXPECT_GE(completed, 2);
+  // A log's copy that never took its name is the copy's log.
+  PutCopyFiles({{"Copy.bxt", whole.at("Copy.bxt")}, {"Copy.log.saveas", whole.at("Copy.log")}});
+  EXPECT_TRUE(OpenCopy(Copy));
+  EXPECT_EQ(CopyFiles(), whole);
+}
+
+TEST_F(SaveAsCommit, TheOpenRemovesOnlyOwnCopiesNamedAfterItsBodrel) {
+  ASSERT_TRUE(IOBodrelClose());
+  const std::string folder = BodrelsFolder;
+  WriteFile(TestRoot() + "/keep.txt", "keep");
+  struct TCase {
+    const char* what;
+    TFiles planted;     // beside a missing Copy.bxt
+    TStrList removed;  // of the planted ones
+  };
+  const std::vector<TCase> cases = {
+      {"a log's copy alone", {{"Copy.log.saveas", "Bodrel Log,2019\r\n"}}, {"Copy.log.saveas"}},
+      {"both copies, the bodrel's cut short",
+       {{"Copy.log.saveas", "Bodrel Log,2019\r\n"}, {"Copy.bxt.saveas", "Drovel"}},
+       {"Copy.log.saveas", "Copy.bxt.saveas"}},
+      {"other names", {{"Other.log.saveas", "x"}, {"Copy.saveas", "x"}, {"Copy.bxt.saveas.txt", "x"}}, {}},
+  };
+  for (const TCase& c : cases) {
+    PutCopyFiles({});
+    FileDeleteIfExists(folder + "Other.log.saveas");
+    for (const auto& [name, bytes] : c.planted) WriteFile(folder + name, bytes);
+    Dialogs().Allow("Copy.bxt");
+    EXPECT_FALSE(OpenCopy(Copy)) << c.what;
+    for (const auto& [name, bytes] : c.planted) {
+      const bool gone = std::find(c.removed.begin(), c.removed.end(), name) != c.removed.end();
+      EXPECT_EQ(FileExists(folder + name), !gone) << c.what << ": " << name;
+      if (!gone) {
+        EXPECT_EQ(ReadFile(folder + name), bytes) << c.what << ": " << name;
+      }
+    }
+  }
+  // A link or another user's file under a copy's name is set aside, never
+  // followed nor deleted.
+  PutCopyFiles({});
+  std::filesystem::create_symlink(TestRoot() + "/keep.txt", folder + "Copy.log.saveas");
+  WriteFile(folder + "Copy.bxt.saveas", "theirs");
+  PosixOwnerSeam = [&](const std::string& path, uid_t owner) {
+    return path == folder + "Copy.bxt.saveas" ? uid_t(4321) : owner;
+  };
+  Dialogs().Allow("Copy.bxt");
+  EXPECT_FALSE(OpenCopy(Copy));
+  PosixOwnerSeam = nullptr;
+  EXPECT_EQ(ReadFile(TestRoot() + "/keep.txt"), "keep");
+  EXPECT_EQ(ReadFile(folder + "Copy.bxt.saveas.unused"), "theirs");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder + "Copy.log.saveas.unused"));
 }
 
 }  // namespace

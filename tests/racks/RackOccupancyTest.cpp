@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "bodrel/RecordHelpers.h"
 #include "common/Csv.h"
@@ -264,6 +265,54 @@ TEST_F(Occupancy, RegenerationKeepsDepthAndLabelStylesAndShowsTheBottles) {
   EXPECT_EQ(RackGenerateRacklist(Home), lines);
   ASSERT_EQ(BodrelRacks.Count(), 3);
   EXPECT_EQ(BodrelRacks.GetRack(BodrelRacks.GetRackIndex("spare"))->GetRowCol(2, 3), 'r');
+}
+
+// A rebuild is skipped while it would give what it gave before; after
+// every kind of change the rack lines are those of a full rebuild.
+TEST_F(Occupancy, ASkippedRebuildGivesWhatAFullRebuildGives) {
+  RackLines = {"Main,\"ooo,ooo\",N,N,1"};
+  std::vector<TBodrel> wines = {Wine(1, 2, "T1,T2", "Main,Main", "1,2", "1,1"), Wine(2, 1, "T3", "Main", "3", "2"),
+                                Wine(3, 1, "T4", "Side", "1", "1", TypeWhite)};
+  OpenHome(wines);
+  auto line = [&](int n, TBodrel r) {
+    r.RecordID = int16_t(n);
+    BodrelLines[size_t(n)] = StoredLine(r);
+  };
+  struct TChange {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<TChange> changes = {
+      {"nothing", [] {}},
+      {"a note", [&] { wines[0].Data.UserNotes1 = "noted"; line(1, wines[0]); }},
+      {"a bottle taken out of its place", [&] { line(1, Wine(1, 1, "T1", "Main", "1", "1")); }},
+      {"a bottle moved", [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1")); }},
+      {"a type", [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1", TypeBlush)); }},
+      {"a rack name", [&] { line(3, Wine(3, 1, "T4", "Other", "1", "1", TypeWhite)); }},
+      {"a quote in a place", [&] { line(3, Wine(3, 1, "T4", "Other", "\"1\"", "1", TypeWhite)); }},
+      {"a wine added", [&] { BodrelLines.push_back(StoredLine(Wine(4, 1, "T5", "Main", "2", "2"))); }},
+      {"two lines swapped", [&] { std::swap(BodrelLines[1], BodrelLines[4]); }},
+      {"a wine removed", [&] { BodrelLines.pop_back(); }},
+      {"a rack line", [&] { RackLines.push_back("Spare,oo,N,N,1"); }},
+      {"a record waiting to be written",
+       [&] {
+         PendingRecord = TPendingRecord{2, Home, Wine(2, 1, "T3", "Spare", "2", "1")};
+       }},
+      {"the same written", [&] { IOBodrelFlushPendingRecord(); }},
+  };
+  for (const TChange& change : changes) {
+    change.apply();
+    // As storage reports every change of the lines.
+    if (std::string(change.what) != "nothing") IOBodrelSetChanged();
+    const TStrList before = RackLines;
+    const TStrList given = RackGenerateRacklist("");
+    const TStrList again = RackGenerateRacklist("");
+    RackLines = before;
+    RackForgetRebuild();
+    const TStrList full = RackGenerateRacklist("");
+    EXPECT_EQ(given, full) << change.what;
+    EXPECT_EQ(again, full) << change.what;
+  }
 }
 
 TEST_F(Occupancy, RegenerationCountsTheRecordStillToBeWritten) {

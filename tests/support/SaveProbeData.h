@@ -21,6 +21,8 @@ constexpr int ProbeOldLogEntries = 3000;
 constexpr int ProbeNewLogEntries = 400;
 
 inline std::string ProbeBodrel() { return BodrelsFolder + "Home.bxt"; }
+// The name the save-as probe saves under.
+inline std::string ProbeCopy() { return BodrelsFolder + "Copy.bxt"; }
 
 inline TBodrel ProbeWine(int i, int version) {
   TBodrel r = BlankBodrel;
