@@ -9,6 +9,7 @@
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelFiles.h"
+#include "bodrel/DropdownLists.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RackLabels.h"
@@ -343,7 +344,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   const bool earlierForm = !accessHash.empty() && count > 0 && IOBodrelLinesOfEarlierForm(BodrelLines);
   TPassFindings found, again;
   int kept = 0;
-  TBodrel r;
+  TBodrel r, reread;
+  IOBodrelOpenedNamesBegin(size_t(count));
+  bool namesUsable = true;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
@@ -387,7 +390,11 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // save, its items would split otherwise. It is rebuilt as it reads now.
     const bool unstored = StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
-    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) continue;
+    namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) {
+      IOBodrelOpenedNamesNote(position, r);
+      continue;
+    }
     IOBodrelParseRecordLine(r, position, true);
     std::erase(r.Data.Barcode, '\'');
     changed = RepairRecord(file, r, position, again) || changed;
@@ -397,6 +404,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     }
     line = IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data());
     StrEncodeLineInPlace(line);
+    // The names as a later read of the rebuilt line gives them.
+    IOBodrelParseRecordLine(reread, position, false);
+    IOBodrelOpenedNamesNote(position, reread);
   }
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
@@ -430,6 +440,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   MainStatusText("");
   LogTrace("> IO 5: Checking complete");
   ReportFindings(found, file);
+  IOBodrelOpenedNamesEnd(kept, namesUsable && !ProgramClosing);
   MainBusyOff();
 }
 

@@ -43,6 +43,21 @@ TEST_F(DropdownListsTest, ValuesAreSortedWithoutRegardToCaseAndKeptOnce) {
   }
 }
 
+TEST_F(DropdownListsTest, AValueRepeatedInARowIsHeldOnceUntilTheListIsCleared) {
+  TValueList list;
+  EXPECT_TRUE(list.Add("Shiraz"));
+  EXPECT_FALSE(list.Add("Shiraz"));
+  EXPECT_FALSE(list.Add("SHIRAZ"));
+  TValueList copy = list;
+  list.Clear();
+  EXPECT_TRUE(list.Add("Shiraz")) << "cleared";
+  EXPECT_FALSE(copy.Add("Shiraz"));
+  copy = TValueList();
+  EXPECT_TRUE(copy.Add("Shiraz")) << "replaced by an empty list";
+  EXPECT_EQ(list.Items(), TStrList{"Shiraz"});
+  EXPECT_EQ(copy.Items(), TStrList{"Shiraz"});
+}
+
 TEST_F(DropdownListsTest, ManyValuesInAnyOrderEndSortedAndEachOnce) {
   TValueList list;
   TStrList expected;
