@@ -1,6 +1,8 @@
 #include "bodrel/DropdownLists.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -82,7 +84,15 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   MainListAddUnique(lists[DropdownRegions],
                     CallUpOr(GuideSlots.RefRegionWithoutCountry, record.Wine.Names.Region, record.Wine.Names.Region));
   StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
-  for (const std::string& rack : items) MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
+  // A wine's bottles mostly take turns in a few racks: a name among the
+  // last few added is held already.
+  std::array<const std::string*, 4> recent{};
+  size_t next = 0;
+  for (const std::string& rack : items) {
+    if (std::any_of(recent.begin(), recent.end(), [&](const std::string* r) { return r && *r == rack; })) continue;
+    MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
+    recent[next++ % recent.size()] = &rack;
+  }
   for (int i = 0; i < 10; ++i)
     MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
 }
@@ -176,7 +186,8 @@ namespace {
 struct TOpenedNamesRecord {
   bool Usable = false;
   TLinesRead From;
-  std::vector<TOpenedNames> Names;
+  // A reader keeps the names it was given while another open makes new ones.
+  std::shared_ptr<std::vector<TOpenedNames>> Names = std::make_shared<std::vector<TOpenedNames>>();
 };
 
 TOpenedNamesRecord OpenedNames;
@@ -186,12 +197,12 @@ TOpenedNamesRecord OpenedNames;
 void IOBodrelOpenedNamesBegin(size_t records) {
   TBodrelLock lock(BodrelMutex);
   OpenedNames.Usable = false;
-  OpenedNames.Names.resize(records + 1);
+  OpenedNames.Names = std::make_shared<std::vector<TOpenedNames>>(records + 1);
 }
 
 void IOBodrelOpenedNamesNote(int position, const TBodrel& record) {
-  if (position < 1 || size_t(position) >= OpenedNames.Names.size()) return;
-  TOpenedNames& names = OpenedNames.Names[size_t(position)];
+  if (position < 1 || size_t(position) >= OpenedNames.Names->size()) return;
+  TOpenedNames& names = (*OpenedNames.Names)[size_t(position)];
   names.Winery = record.Wine.Names.Winery;
   names.Label = record.Wine.Names.Label;
   names.Variety = record.Wine.Names.Variety;
@@ -201,16 +212,16 @@ void IOBodrelOpenedNamesNote(int position, const TBodrel& record) {
 
 void IOBodrelOpenedNamesEnd(int kept, bool usable) {
   TBodrelLock lock(BodrelMutex);
-  OpenedNames.Names.resize(size_t(std::max(kept, 0)) + 1);
-  OpenedNames.Usable = usable && OpenedNames.Names.size() == BodrelLines.size();
+  OpenedNames.Names->resize(size_t(std::max(kept, 0)) + 1);
+  OpenedNames.Usable = usable && OpenedNames.Names->size() == BodrelLines.size();
   OpenedNames.From.Take();
 }
 
-const std::vector<TOpenedNames>* IOBodrelOpenedNames() {
+std::shared_ptr<const std::vector<TOpenedNames>> IOBodrelOpenedNames() {
   TBodrelLock lock(BodrelMutex);
   const TOpenedNamesRecord& o = OpenedNames;
   const bool current = o.Usable && BodrelIsOpen && !ClipboardMode && PendingRecord.Number == 0 && o.From.Same();
-  return current ? &o.Names : nullptr;
+  return current ? o.Names : nullptr;
 }
 
 void IOBodrelCreateDropdownLists() {

@@ -4,6 +4,7 @@
 // shrunk while the bodrel stays open. Beside them, the records of each
 // winery, where the add looks for stock already held.
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ struct TOpenedNames {
 // Index n is record n. Null once the lines are no longer those the pass
 // left (any change, a pending write, the clipboard), or when a read of a
 // record would itself repair it: the caller then reads the records.
-const std::vector<TOpenedNames>* IOBodrelOpenedNames();
+std::shared_ptr<const std::vector<TOpenedNames>> IOBodrelOpenedNames();
 // The pass's side: begun with the record count, each kept record noted at
 // its final position, ended with the number kept (usable false when a
 // record needs the read's repair).

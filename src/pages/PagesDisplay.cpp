@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "bodrel/BodrelFields.h"
@@ -552,7 +553,7 @@ void MainBodrelPageFillDropdowns() {
   };
   TBodrel r = BlankBodrel;
   const int count = IOBodrelRecordCount(std::string(), r);
-  const std::vector<TOpenedNames>* opened = IOBodrelOpenedNames();
+  const std::shared_ptr<const std::vector<TOpenedNames>> opened = IOBodrelOpenedNames();
   if (opened && opened->size() == size_t(count) + 1) {
     // The names the open read; a region's display form is looked up once.
     std::unordered_map<std::string, std::string> regions;
