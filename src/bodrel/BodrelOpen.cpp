@@ -4,6 +4,7 @@
 // proper (recovery of a missing file, the format check, the lock file, the
 // sections and the consistency pass that repairs and renumbers records).
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "bodrel/BodrelCipher.h"
@@ -317,6 +318,17 @@ bool StripBarcodeApostrophes(std::string& line) {
   return true;
 }
 
+// Dashes of an old log text: the record is read whole for its repair.
+// Dashes in the notes leave it as it reads; a line too short to hold a
+// log is read whole as before.
+bool OldLogText(const std::string& line) {
+  static const size_t column = size_t(IOBodrelColumnOfFieldID(fid::Log2005));
+  if (line.find("--------") == std::string::npos) return false;
+  size_t begin = 0, end = 0;
+  if (!StrCsvItemSpan(line, column, begin, end)) return true;
+  return std::string_view(line).substr(begin, end - begin).find("--------") != std::string_view::npos;
+}
+
 bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
 
 void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
@@ -384,7 +396,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
     CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
-    const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
+    const bool longTexts = OldLogText(line) || line.find("\\\\\\") != std::string::npos;
     // A line of a damaged file may hold raw control bytes (or bytes from
     // 128 up), which the stored form writes as entities: read again after a
     // save, its items would split otherwise. It is rebuilt as it reads now.
