@@ -204,6 +204,8 @@ int IOBodrelRecordCount(const std::string& file, TBodrel& work);
 // record 0 is the blank record. False, with the blank record, when the
 // bodrel cannot be opened.
 bool IOBodrelReadRecord(const std::string& file, TBodrel& record, int n);
+// A value per bottle that the read repairs to 0: damage, not a price.
+bool IOBodrelImpossibleValue(float value);
 // Record n from the pending write or from its line; with notes, the user
 // notes as display text.
 bool IOBodrelRecordFromLine(const std::string& file, TBodrel& record, int n, bool withNotes);

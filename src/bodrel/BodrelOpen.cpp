@@ -4,11 +4,13 @@
 // proper (recovery of a missing file, the format check, the lock file, the
 // sections and the consistency pass that repairs and renumbers records).
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelFiles.h"
+#include "bodrel/DropdownLists.h"
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RackLabels.h"
@@ -316,6 +318,17 @@ bool StripBarcodeApostrophes(std::string& line) {
   return true;
 }
 
+// Dashes of an old log text: the record is read whole for its repair.
+// Dashes in the notes leave it as it reads; a line too short to hold a
+// log is read whole as before.
+bool OldLogText(const std::string& line) {
+  static const size_t column = size_t(IOBodrelColumnOfFieldID(fid::Log2005));
+  if (line.find("--------") == std::string::npos) return false;
+  size_t begin = 0, end = 0;
+  if (!StrCsvItemSpan(line, column, begin, end)) return true;
+  return std::string_view(line).substr(begin, end - begin).find("--------") != std::string_view::npos;
+}
+
 bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
 
 void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
@@ -343,7 +356,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   const bool earlierForm = !accessHash.empty() && count > 0 && IOBodrelLinesOfEarlierForm(BodrelLines);
   TPassFindings found, again;
   int kept = 0;
-  TBodrel r;
+  TBodrel r, reread;
+  IOBodrelOpenedNamesBegin(size_t(count));
+  bool namesUsable = true;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
@@ -381,13 +396,17 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
     CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
-    const bool longTexts = line.find("--------") != std::string::npos || line.find("\\\\\\") != std::string::npos;
+    const bool longTexts = OldLogText(line) || line.find("\\\\\\") != std::string::npos;
     // A line of a damaged file may hold raw control bytes (or bytes from
     // 128 up), which the stored form writes as entities: read again after a
     // save, its items would split otherwise. It is rebuilt as it reads now.
     const bool unstored = StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
-    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) continue;
+    namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) {
+      IOBodrelOpenedNamesNote(position, r);
+      continue;
+    }
     IOBodrelParseRecordLine(r, position, true);
     std::erase(r.Data.Barcode, '\'');
     changed = RepairRecord(file, r, position, again) || changed;
@@ -397,6 +416,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     }
     line = IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data());
     StrEncodeLineInPlace(line);
+    // The names as a later read of the rebuilt line gives them.
+    IOBodrelParseRecordLine(reread, position, false);
+    IOBodrelOpenedNamesNote(position, reread);
   }
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
@@ -430,6 +452,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   MainStatusText("");
   LogTrace("> IO 5: Checking complete");
   ReportFindings(found, file);
+  IOBodrelOpenedNamesEnd(kept, namesUsable && !ProgramClosing);
   MainBusyOff();
 }
 

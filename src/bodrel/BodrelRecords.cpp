@@ -49,14 +49,13 @@ bool SameWineIgnoringCase(const TBodrel& stored, const TBodrel& record) {
   return !(differs(s.Winery, r.Winery) || differs(s.Label, r.Label) || differs(s.Variety, r.Variety));
 }
 
-// Values per bottle outside this range are damage, not prices.
-bool ImpossibleValue(float value) {
-  return std::isnan(value) || (value != 0 && (value < 0.1f || value > 9999999.0f));
-}
-
 }  // namespace
 
 // ---- Reading
+
+bool IOBodrelImpossibleValue(float value) {
+  return std::isnan(value) || (value != 0 && (value < 0.1f || value > 9999999.0f));
+}
 
 int IOBodrelRecordCount(const std::string& file, TBodrel& work) {
   TBodrelTrace trace;
@@ -93,7 +92,7 @@ bool IOBodrelReadRecord(const std::string& file, TBodrel& record, int n) {
     record.Wine.GuideMerit = uint8_t(record.Wine.Merit);
     record.Wine.RefRating = uint8_t(record.Wine.Merit);
   }
-  if (ImpossibleValue(record.Wine.Value)) {
+  if (IOBodrelImpossibleValue(record.Wine.Value)) {
     record.Wine.Value = 0;
     if (!IOBodrelIsReadOnly()) IOBodrelWriteRecord(file, record, n, false);
   }
@@ -226,7 +225,7 @@ void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
     record.Wine.GuideMerit = uint8_t(record.Wine.Merit);
     record.Wine.RefRating = uint8_t(record.Wine.Merit);
   }
-  if (ImpossibleValue(record.Wine.Value)) record.Wine.Value = 0;
+  if (IOBodrelImpossibleValue(record.Wine.Value)) record.Wine.Value = 0;
   record.RecordID = int16_t(n);
 }
 

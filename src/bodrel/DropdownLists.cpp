@@ -1,6 +1,8 @@
 #include "bodrel/DropdownLists.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +28,7 @@ namespace {
 int CompareText(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const auto x = uint8_t(CharUpper1252(a[i])), y = uint8_t(CharUpper1252(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
@@ -81,7 +84,15 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   MainListAddUnique(lists[DropdownRegions],
                     CallUpOr(GuideSlots.RefRegionWithoutCountry, record.Wine.Names.Region, record.Wine.Names.Region));
   StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
-  for (const std::string& rack : items) MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
+  // A wine's bottles mostly take turns in a few racks: a name among the
+  // last few added is held already.
+  std::array<const std::string*, 4> recent{};
+  size_t next = 0;
+  for (const std::string& rack : items) {
+    if (std::any_of(recent.begin(), recent.end(), [&](const std::string* r) { return r && *r == rack; })) continue;
+    MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
+    recent[next++ % recent.size()] = &rack;
+  }
   for (int i = 0; i < 10; ++i)
     MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
 }
@@ -110,30 +121,41 @@ std::string StoredWineryOfLine(const std::string& line) {
 
 std::string WineryKey(const std::string& stored) { return StrLowerCase(stored); }
 
-// The record numbers of each winery (by its key), and what they were read
-// from.
-struct TWineryIndex {
-  bool Built = false;
+// The open bodrel's lines as something was read from them: it holds while
+// they stay as they were.
+struct TLinesRead {
   uint64_t Stamp = 0;
   std::string File;
   const std::string* Lines = nullptr;
   size_t Count = 0;
-  std::unordered_map<std::string, std::vector<int>> Records;
 
-  bool Current() const {
-    return Built && Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
+  void Take() {
+    Stamp = BodrelLinesStamp;
+    File = OpenBodrelFile;
+    Lines = BodrelLines.data();
+    Count = BodrelLines.size();
+  }
+  bool Same() const {
+    return Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
            Count == BodrelLines.size();
   }
+};
+
+// The record numbers of each winery (by its key), and what they were read
+// from.
+struct TWineryIndex {
+  bool Built = false;
+  TLinesRead From;
+  std::unordered_map<std::string, std::vector<int>> Records;
+
+  bool Current() const { return Built && From.Same(); }
   void Build() {
     Records.clear();
     for (size_t n = 1; n < BodrelLines.size(); ++n) {
       Records[WineryKey(StoredWineryOfLine(BodrelLines[n]))].push_back(int(n));
     }
     Built = true;
-    Stamp = BodrelLinesStamp;
-    File = OpenBodrelFile;
-    Lines = BodrelLines.data();
-    Count = BodrelLines.size();
+    From.Take();
   }
 };
 
@@ -157,6 +179,49 @@ std::vector<int> IOBodrelRecordsOfWinery(const std::string& storedWinery) {
     if (!listed && same) numbers.insert(at, pending);
   }
   return numbers;
+}
+
+namespace {
+
+struct TOpenedNamesRecord {
+  bool Usable = false;
+  TLinesRead From;
+  // A reader keeps the names it was given while another open makes new ones.
+  std::shared_ptr<std::vector<TOpenedNames>> Names = std::make_shared<std::vector<TOpenedNames>>();
+};
+
+TOpenedNamesRecord OpenedNames;
+
+}  // namespace
+
+void IOBodrelOpenedNamesBegin(size_t records) {
+  TBodrelLock lock(BodrelMutex);
+  OpenedNames.Usable = false;
+  OpenedNames.Names = std::make_shared<std::vector<TOpenedNames>>(records + 1);
+}
+
+void IOBodrelOpenedNamesNote(int position, const TBodrel& record) {
+  if (position < 1 || size_t(position) >= OpenedNames.Names->size()) return;
+  TOpenedNames& names = (*OpenedNames.Names)[size_t(position)];
+  names.Winery = record.Wine.Names.Winery;
+  names.Label = record.Wine.Names.Label;
+  names.Variety = record.Wine.Names.Variety;
+  names.Region = record.Wine.Names.Region;
+  names.CountryCode = record.Data.CountryCode;
+}
+
+void IOBodrelOpenedNamesEnd(int kept, bool usable) {
+  TBodrelLock lock(BodrelMutex);
+  OpenedNames.Names->resize(size_t(std::max(kept, 0)) + 1);
+  OpenedNames.Usable = usable && OpenedNames.Names->size() == BodrelLines.size();
+  OpenedNames.From.Take();
+}
+
+std::shared_ptr<const std::vector<TOpenedNames>> IOBodrelOpenedNames() {
+  TBodrelLock lock(BodrelMutex);
+  const TOpenedNamesRecord& o = OpenedNames;
+  const bool current = o.Usable && BodrelIsOpen && !ClipboardMode && PendingRecord.Number == 0 && o.From.Same();
+  return current ? o.Names : nullptr;
 }
 
 void IOBodrelCreateDropdownLists() {

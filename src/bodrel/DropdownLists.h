@@ -4,6 +4,7 @@
 // shrunk while the bodrel stays open. Beside them, the records of each
 // winery, where the add looks for stock already held.
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,25 @@ enum TDropdownList {
 // added stays). A value added takes its place without moving the others.
 class TValueList {
  public:
+  TValueList() = default;
+  TValueList(const TValueList& other) : values_(other.values_) {}
+  TValueList& operator=(const TValueList& other) {
+    values_ = other.values_;
+    last_ = nullptr;
+    return *this;
+  }
   // False when the list already holds the text in any case.
-  bool Add(const std::string& text) { return values_.insert(text).second; }
-  void Clear() { values_.clear(); }
+  bool Add(const std::string& text) {
+    // Records in a row often repeat a value: that one is known to be held.
+    if (last_ && *last_ == text) return false;
+    const auto [at, added] = values_.insert(text);
+    last_ = &*at;
+    return added;
+  }
+  void Clear() {
+    values_.clear();
+    last_ = nullptr;
+  }
   bool Empty() const { return values_.empty(); }
   size_t Size() const { return values_.size(); }
   TStrList Items() const { return TStrList(values_.begin(), values_.end()); }
@@ -42,6 +59,7 @@ class TValueList {
     bool operator()(const std::string& a, const std::string& b) const;
   };
   std::set<std::string, TLessIgnoringCase> values_;
+  const std::string* last_ = nullptr;
 };
 
 inline std::array<TValueList, DropdownListCount> DropdownLists;
@@ -59,5 +77,21 @@ int DropdownListOfField(int field);
 // change of them (every change sets the bodrel changed) or an open has
 // them read again, their winery items only.
 std::vector<int> IOBodrelRecordsOfWinery(const std::string& storedWinery);
+
+// The names of each record (stored form) as the open's consistency pass
+// read them, so that the pages' choices need no second read of the lines.
+struct TOpenedNames {
+  std::string Winery, Label, Variety, Region, CountryCode;
+};
+// Index n is record n. Null once the lines are no longer those the pass
+// left (any change, a pending write, the clipboard), or when a read of a
+// record would itself repair it: the caller then reads the records.
+std::shared_ptr<const std::vector<TOpenedNames>> IOBodrelOpenedNames();
+// The pass's side: begun with the record count, each kept record noted at
+// its final position, ended with the number kept (usable false when a
+// record needs the read's repair).
+void IOBodrelOpenedNamesBegin(size_t records);
+void IOBodrelOpenedNamesNote(int position, const TBodrel& record);
+void IOBodrelOpenedNamesEnd(int kept, bool usable);
 
 }  // namespace drovel

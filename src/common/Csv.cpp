@@ -279,9 +279,36 @@ std::string StrListJoin(char separator, const TStrList& list, bool quoteItems) {
   return StrReplacedExact(out, "\n", "/n");
 }
 
+namespace {
+
+// The next CR, LF, "~" or "/" from i on; npos when none. find_first_of
+// would look each byte up in the set with a call of its own.
+size_t NextKeptByte(const std::string& item, size_t i) {
+  const char* const base = item.data();
+  const size_t n = item.size();
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tilde = _mm_set1_epi8('~'),
+                slash = _mm_set1_epi8('/');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, slash)));
+    const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+    if (mask != 0) return i + size_t(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = base[i];
+    if (c == '\r' || c == '\n' || c == '~' || c == '/') return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 std::string StrCsvKeepAsIs(const std::string& item) {
   const size_t n = item.size();
-  size_t next = item.find_first_of("\r\n~/");
+  size_t next = NextKeptByte(item, 0);
   if (next == std::string::npos) return item;
   std::string out;
   out.reserve(n + 16);
@@ -306,7 +333,7 @@ std::string StrCsvKeepAsIs(const std::string& item) {
     } else {
       out.push_back('/');
     }
-    next = item.find_first_of("\r\n~/", i);
+    next = NextKeptByte(item, i);
   }
   return out;
 }

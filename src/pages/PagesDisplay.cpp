@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/DropdownLists.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordChanges.h"
@@ -550,12 +553,34 @@ void MainBodrelPageFillDropdowns() {
   };
   TBodrel r = BlankBodrel;
   const int count = IOBodrelRecordCount(std::string(), r);
-  for (int n = 1; n <= count; ++n) {
-    if (!IOBodrelReadRecord(std::string(), r, n)) continue;
-    add(0, r.Wine.Names.Winery);
-    add(1, r.Wine.Names.Label);
-    if (r.Wine.Names.Variety.find(',') == std::string::npos) add(2, r.Wine.Names.Variety);
-    add(3, RefRegionForDisplay(r));
+  const std::shared_ptr<const std::vector<TOpenedNames>> opened = IOBodrelOpenedNames();
+  if (opened && opened->size() == size_t(count) + 1) {
+    // The names the open read; a region's display form is looked up once.
+    std::unordered_map<std::string, std::string> regions;
+    std::string key;
+    for (int n = 1; n <= count; ++n) {
+      const TOpenedNames& names = (*opened)[size_t(n)];
+      add(0, names.Winery);
+      add(1, names.Label);
+      if (names.Variety.find(',') == std::string::npos) add(2, names.Variety);
+      key.assign(names.Region).push_back('\0');
+      key += names.CountryCode;
+      auto region = regions.find(key);
+      if (region == regions.end()) {
+        r.Wine.Names.Region = names.Region;
+        r.Data.CountryCode = names.CountryCode;
+        region = regions.emplace(key, RefRegionForDisplay(r)).first;
+      }
+      add(3, region->second);
+    }
+  } else {
+    for (int n = 1; n <= count; ++n) {
+      if (!IOBodrelReadRecord(std::string(), r, n)) continue;
+      add(0, r.Wine.Names.Winery);
+      add(1, r.Wine.Names.Label);
+      if (r.Wine.Names.Variety.find(',') == std::string::npos) add(2, r.Wine.Names.Variety);
+      add(3, RefRegionForDisplay(r));
+    }
   }
   TField* places[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
   for (int i = 0; i < 4; ++i) {

@@ -43,6 +43,21 @@ TEST_F(DropdownListsTest, ValuesAreSortedWithoutRegardToCaseAndKeptOnce) {
   }
 }
 
+TEST_F(DropdownListsTest, AValueRepeatedInARowIsHeldOnceUntilTheListIsCleared) {
+  TValueList list;
+  EXPECT_TRUE(list.Add("Shiraz"));
+  EXPECT_FALSE(list.Add("Shiraz"));
+  EXPECT_FALSE(list.Add("SHIRAZ"));
+  TValueList copy = list;
+  list.Clear();
+  EXPECT_TRUE(list.Add("Shiraz")) << "cleared";
+  EXPECT_FALSE(copy.Add("Shiraz"));
+  copy = TValueList();
+  EXPECT_TRUE(copy.Add("Shiraz")) << "replaced by an empty list";
+  EXPECT_EQ(list.Items(), TStrList{"Shiraz"});
+  EXPECT_EQ(copy.Items(), TStrList{"Shiraz"});
+}
+
 TEST_F(DropdownListsTest, ManyValuesInAnyOrderEndSortedAndEachOnce) {
   TValueList list;
   TStrList expected;
@@ -70,13 +85,14 @@ TEST_F(DropdownListsTest, ARecordAddsEachOfItsValues) {
   TBodrel r = Wine(3);
   r.Wine.Names.Variety = "Shiraz, Grenache";
   r.Data.Barcode = "0009312345678";
-  r.Data.RackNames = "Main,Cellar,Main";
+  // More racks than a wine mostly uses, names coming back among them.
+  r.Data.RackNames = "Main,Cellar,Main,Attic,Box,Crate,Shed,Main,Vault,Cellar";
   r.Data.UserFields[2] = "Box 4";
   IOBodrelAddToDropdowns(std::string(), r);
   EXPECT_EQ(List(DropdownBarcodes), TStrList{"9312345678"});
   EXPECT_EQ(List(DropdownCountries), (TStrList{"", "AUS"}));
   EXPECT_EQ(List(DropdownVarieties), (TStrList{"", "Grenache", "Shiraz"}));
-  EXPECT_EQ(List(DropdownRackNames), (TStrList{"", "Cellar", "Main"}));
+  EXPECT_EQ(List(DropdownRackNames), (TStrList{"", "Attic", "Box", "Cellar", "Crate", "Main", "Shed", "Vault"}));
   EXPECT_EQ(List(DropdownListOfField(fid::UserField3)), (TStrList{"", "Box 4"}));
   EXPECT_EQ(DropdownListOfField(fid::SKU), -1);
 }

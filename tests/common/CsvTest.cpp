@@ -155,6 +155,30 @@ TEST(Csv, ListFind) {
   EXPECT_EQ(StrCsvListFind("appl", list), -1);  // equal length is required
 }
 
+TEST(Csv, KeptAsIsItemsSplitBackAsTheyWere) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"a\r\nb", "a/nb"},
+      {"a\rb\nc", "a&#13;b&#10;c"},
+      {"Dune~Hill", "Dune&#126;Hill"},
+      {"Elm/nRidge", "Elm/&#110;Ridge"},
+      {"a/b/", "a/b/"},
+  };
+  for (const auto& [item, kept] : cases) EXPECT_EQ(StrCsvKeepAsIs(item), kept) << item;
+  // Each byte to keep at every place of a long item, before, on and after
+  // the edges of the blocks a scan may take.
+  for (const char special : {'\r', '\n', '~', '/'}) {
+    for (size_t at = 0; at < 40; ++at) {
+      std::string item(40, 'x');
+      item[at] = special;
+      TStrList back;
+      StrCsvToList(StrListToCsv({StrCsvKeepAsIs(item)}), back);
+      ASSERT_EQ(back, TStrList{item}) << int(special) << " at " << at;
+    }
+  }
+}
+
 TEST(Csv, DelimitedLines) {
   EXPECT_EQ(StrDelimitedToCsv("a\tb c\t\"x\ty\"\t", '\t'), "\"a\",\"b c\",\"x\ty\"");
   // Doubled quotes are unfolded and written back escaped.

@@ -483,5 +483,58 @@ TEST_F(PageRecords, BodrelPageChoicesAreTheBodrelsDistinctNames) {
   EXPECT_EQ(T(FieldBodrelWinery.Field), "typed") << "the text shown stays";
 }
 
+// An open offers the choices that reading every record gives, also for the
+// lines it rebuilds (names to trim, long notes, old log texts).
+TEST_F(PageRecords, BodrelPageChoicesAfterAnOpenAreThoseTheRecordsGive) {
+  TBodrel spaced = Wine(" Gamma ", "Old Vines ", "Merlot", 1, 10);
+  TBodrel noted = Wine("Delta", "Estate", "Grenache", 1, 10);
+  noted.Data.UserNotes1 = StrEncodeLine(std::string(3000, 'n') + "\r\n--------\r\n");
+  noted.Data.Log = StrEncodeLine("--------\r\nRecord Modified.\r\n");
+  TBodrel french = Wine("beta", "Cuvee", "Shiraz, Merlot", 2, 10);
+  french.Wine.Names.Region = "FRA Bordeaux";
+  french.Data.CountryCode = "FRA";
+  TBodrel blank = BlankBodrel;
+  blank.Data.Qty = 1;
+  // The blank record goes: the ones after it move up, and the spelling met
+  // first is still the one offered.
+  Open({french, blank, Wine("Beta", "Reserve", "Shiraz", 3, 10), spaced, noted,
+        Wine("Dune~Hill", "reserve", "shiraz", 1, 10)});
+  BodrelChanged = true;
+  Dialogs().Expect("will be removed the next time", mrOk);
+  Dialogs().Expect("will be removed the next time", mrOk);
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelClose());
+  Dialogs().Expect("had a blank wine name and has been removed", mrOk);
+  ASSERT_TRUE(BodrelUserOpenBodrel(TestRoot() + "/Cellar.bxt"));
+  ASSERT_EQ(Records(), 5);
+  auto choices = [&] {
+    std::vector<TStrList> lists;
+    for (TField* f : {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion}) {
+      lists.push_back(C(f->Field).Items);
+    }
+    return lists;
+  };
+  const std::vector<TStrList> opened = choices();
+  EXPECT_EQ(opened[0], (TStrList{"beta", "Delta", "Dune~Hill", "Gamma"}));
+  EXPECT_EQ(opened[1], (TStrList{"Cuvee", "Estate", "Old Vines", "Reserve"}));
+  EXPECT_EQ(opened[2], (TStrList{"Grenache", "Merlot", "Shiraz"}));
+  EXPECT_EQ(opened[3].size(), 2u) << testing::PrintToString(opened[3]);
+  ++BodrelLinesStamp;
+  MainBodrelPageFillDropdowns();
+  EXPECT_EQ(choices(), opened) << "read record by record";
+}
+
+// The read that fills the choices still repairs an impossible value.
+TEST_F(PageRecords, AnOpenRepairsAnImpossibleValueAsItFillsTheChoices) {
+  Open({Wine("Alpha", "Reserve", "Shiraz", 3, 10), Wine("Beta", "Cuvee", "Merlot", 1, 5e9f)});
+  BodrelChanged = true;
+  ASSERT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelClose());
+  ASSERT_TRUE(BodrelUserOpenBodrel(TestRoot() + "/Cellar.bxt"));
+  EXPECT_TRUE(BodrelChanged);
+  EXPECT_EQ(Stored(2).Wine.Value, 0);
+  EXPECT_EQ(C(FieldBodrelWinery.Field).Items, (TStrList{"Alpha", "Beta"}));
+}
+
 }  // namespace
 }  // namespace drovel::test
