@@ -19,6 +19,7 @@
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/GridDisplay.h"
 #include "pages/RecordCommands.h"
 
 namespace drovel {
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
                  bench::RatioAtMost(1.3));
     if (wines < 2000) continue;
 
+    // The program lists the wines once the bodrel is open, and the wine
+    // taken out is one the user picked from that list.
+    IOBodrelRefreshBodrelGrid();
     int n = 0;
     const bench::TSide takeOut{[&] {
                                  const int16_t before = MainBodrelRecord.Data.Qty;
