@@ -6,6 +6,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 seconds=${1:-60}
+# 0 draws a seed per run; a fixed one (CI's) repeats the same inputs.
+seed=${DROVEL_FUZZ_SEED:-0}
 "$top/scripts/setup.sh"
 build="$top/fuzz-build"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,7 +27,7 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "$top/fuzz/seeds/$t" ] && seeds=("$top/fuzz/seeds/$t")
   echo "== $t: ${seconds}s"
-  if ! "$build/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$build/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -seed="$seed" \
       -artifact_prefix="$work/$t-" "$corpus" "${seeds[@]}"; then
     failed+=("$t")
   fi

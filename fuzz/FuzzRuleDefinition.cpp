@@ -1,7 +1,7 @@
 // Arbitrary rule and report definition lines: read into a definition and
 // written back, every element read and changed, columns edited and the tag
 // layout set up; and the element access by one number. An element set
-// from a plain text reads back as that text.
+// from a plain text on a line the program wrote reads back as that text.
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The rest: a definition line, then after the first byte 0x1F a value.
   const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const size_t cut = rest.find('\x1F');
-  const std::string line = rest.substr(0, cut);
+  // A definition is one line of its file: it holds no line break.
+  std::string line = rest.substr(0, cut);
+  line = line.substr(0, line.find_first_of("\r\n"));
   const std::string value = cut == std::string::npos ? std::string("x") : rest.substr(cut + 1);
 
   TRuleOrReport definition;
@@ -71,8 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string changed = definition.ToCsv();
 
   const int n = pick % 32;
-  const std::string set = DoRuleSetElement(n, line, value);
+  DoRuleSetElement(n, line, value);
   DoRuleGetElement(n, line);
+  // The read-back promise holds for lines the program writes; a damaged
+  // line (quotes left open) need only be survived.
+  const std::string set = DoRuleSetElement(n, written, value);
   const bool addressable = n <= 7 || (n >= 10 && n <= 15) || (n >= 20 && n <= 30);
   // Element 7 and 11 hold the levels below; a value set there is split.
   if (addressable && n != 7 && n != 11 && Plain(value) && DoRuleGetElement(n, set) != value) {
