@@ -53,6 +53,8 @@ void ReadRecords() {
 // The display task of the Bodrel page, as the scheduler runs it.
 void DisplayBodrelGrid() {
   MainBodrelEditState = 0;
+  // The display serves the request a sort made, as the tick's does.
+  MainDisplayPending = false;
   const int shown = BgndDisplayTask(1);
   if (shown != RecordCount() || GridDataRowCount(&MainBodrelGrid()) != shown) bench::Fail("not every wine shown");
 }

@@ -159,9 +159,11 @@ void IOBodrelSort(const std::string& letters, const TSortFields& keys) {
       }
       IOBodrelSetChanged();
       // The grid's rows name records by their old numbers: none may be
-      // picked until the grid shows the new order.
+      // picked until the grid shows the new order. A fill running now sees
+      // the lines change and gives way; one the caller starts next is not
+      // cut by this request.
       CallUp(WindowSlots.MainClearBodrelGridRowRecord);
-      MainRequestDisplay();
+      MainSetDisplayCountdown(3);
     }
     MainProgressBarStep(ProgressOwnerSort, 3 * n, true);
     BodrelSortRunning = false;
