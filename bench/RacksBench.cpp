@@ -83,7 +83,10 @@ int main(int argc, char** argv) {
   bench::TProgram program(argc, argv);
   OpenRackedBodrel();
   const std::string size = std::to_string(Wines) + " wines, " + std::to_string(Racks) + " racks";
-  bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist}, {PlainSplit}, bench::RatioAtMost(5));
+  // A save after places changed rebuilds in full; the skip of an unchanged
+  // rebuild is not what this measures.
+  bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist, RackForgetRebuild}, {PlainSplit},
+               bench::RatioAtMost(5));
   bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList}, {PlainSplit}, bench::RatioAtMost(5));
   return 0;
 }
