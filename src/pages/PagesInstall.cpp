@@ -44,10 +44,6 @@ void LabelChanged() {
   MainSetBodrelModified(true);
 }
 
-}  // namespace
-
-namespace {
-
 // The option place of a control: the one given, else the digits that end
 // its name ("sBodrelOptionEdit3").
 int OptionSlotOfControl(const std::string& name, int option) {

@@ -223,11 +223,13 @@ void MainAddWineSetLabelChoices(const TStrList& labels) {
   FieldAddWineLabel.SetText(shown);
 }
 
+namespace {
+
 // The value a guide row shows is the one the pick takes, price included:
 // the lookup of the row's wine may value it another way (the guide's own
 // figure where the row shows today's estimate). A row that shows the
 // value rounded to whole units keeps the record's decimals.
-static bool TakeRowValue(TBodrel& add, const std::string& cell) {
+bool TakeRowValue(TBodrel& add, const std::string& cell) {
   const std::string text = StrTrim(StrReplacedExact(cell, "*", ""));
   const double shown = StrToFloatLenient(text);
   if (text.empty() || !(shown > 0)) return false;
@@ -238,6 +240,8 @@ static bool TakeRowValue(TBodrel& add, const std::string& cell) {
   add.Data.Price = add.Data.ActualCost = float(shown);
   return true;
 }
+
+}  // namespace
 
 void AddWineLookUpTheWine(int row, const std::string& barcode) {
   TMainLockScope lock(MainUpdateLock);
