@@ -523,9 +523,10 @@ void PagesMoveOneBottleClick() {
   {
     TMainLockScope update(MainUpdateLock);
     MainDisplayBodrelPageRecord();
-    PageSetText("sBodrelTag", tag);
+    // The tag chosen before, else the one the row shows (its first).
+    if (!PageTagText(tag).empty()) PageSetText("sBodrelTag", tag);
   }
-  MainBodrelRecord.Data.SelectedTag = PageTagText(tag);
+  MainBodrelRecord.Data.SelectedTag = PageTagText(PageText("sBodrelTag"));
   BodrelTransferOneBottle();
   RefreshSelectedRow(row);
   UndoClear();

@@ -10,6 +10,9 @@
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordChanges.h"
 #include "bodrel/TransactionLog.h"
+#include "bodrel/Undo.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/WineGrid.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
@@ -301,6 +304,61 @@ TEST_F(TransferTest, ZeroStockMoveLeavesNoEmptyRecord) {
   ASSERT_EQ(there.size(), 3u);
   EXPECT_EQ(there[1].Wine.Names.Winery, "B");
   EXPECT_EQ(there[2].Wine.Names.Winery, "D");
+}
+
+// The pop-up commands on the row picked in the Bodrel grid.
+class TransferRowTest : public TransferTest {
+ protected:
+  void Pick(int row) {
+    MainPageNumber = 1;
+    BodrelGridColumns = {"Winery", "Label", "Stock"};
+    MainBodrelPageClear();
+    ASSERT_GT(BgndDisplayTask(1), 0);
+    MainBodrelGrid().SelectRow(row);
+  }
+};
+
+TEST_F(TransferRowTest, MoveThisRecordDeletesItOnlyOnceItArrived) {
+  TBodrel there = Named("Zeta", 1);
+  there.Data.Tags = "T2";
+  Start({Untagged("Beta", 1), Named("Alpha", 3)}, {there});
+  Pick(2);
+  Dialogs().Expect("Tag \"T2\" is already in use in", mrOk);
+  EXPECT_EQ(MainMoveOrCopyRecord(true), Archive);
+  ASSERT_EQ(Records(), 2) << "the record stays while its wine did not arrive";
+  EXPECT_EQ(Stored(2).Data.Qty, 3);
+
+  Start({Untagged("Beta", 1), Named("Alpha", 3)}, {Untagged("Zeta", 1)});
+  Pick(2);
+  EXPECT_EQ(MainMoveOrCopyRecord(true), Archive);
+  ASSERT_EQ(Records(), 1);
+  EXPECT_EQ(Stored(1).Wine.Names.Winery, "Beta");
+  EXPECT_EQ(T("MemoBodrelLog"), "=== Record Moved ===");
+  EXPECT_EQ(UndoStep.Kind, UndoNone);
+  EXPECT_EQ(RecordsOf(Archive).size(), 2u);
+}
+
+TEST_F(TransferRowTest, MoveOneBottleTakesTheBottleOfTheTagInTheBox) {
+  Start({Named("Alpha", 3)}, {});
+  Pick(1);
+  T("sBodrelTag") = "T3";
+  PagesMoveOneBottleClick();
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+  EXPECT_EQ(Stored(1).Data.Tags, "T1,T2");
+  EXPECT_EQ(RecordsOf(Archive).at(0).Data.Tags, "T3");
+  EXPECT_EQ(UndoStep.Kind, UndoNone);
+}
+
+TEST_F(TransferRowTest, CopyAllBottlesSaysSoOnceAndLeavesTheCellar) {
+  Start({Named("Alpha", 3)}, {});
+  Pick(1);
+  Dialogs().Shown.clear();
+  Dialogs().Expect(" (plus their Tag and Rack information) copied to " + Archive, mrOk);
+  EXPECT_EQ(MainMoveOrCopyRecord(false), Archive);
+  ASSERT_EQ(Dialogs().Shown.size(), 1u);
+  EXPECT_EQ(Dialogs().Shown[0].Text.rfind("3 bottle(s) of ", 0), 0u);
+  EXPECT_EQ(Stored(1).Data.Qty, 3);
+  EXPECT_EQ(RecordsOf(Archive).at(0).Data.Tags, "T1,T2,T3");
 }
 
 // ---- Deletion.
