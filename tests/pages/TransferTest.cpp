@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "PagesFixture.h"
+#include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelSave.h"
@@ -161,6 +162,34 @@ TEST_F(TransferTest, RefusalsChangeNothing) {
     T("sBodrelTag") = c.tag;
     MainBodrelRecord.Data.Qty = int16_t(c.bottles);
     EXPECT_FALSE(BodrelTransferOneBottle());
+    EXPECT_TRUE(CellarIsOpen());
+    EXPECT_EQ(Stored(1).Data.Qty, 3);
+    EXPECT_EQ(ReadFile(Archive), before);
+    IOBodrelClose();
+  }
+}
+
+// A protected archive opens only with its access password, and one with a
+// read-only password takes nothing; the cellar is never closed for them.
+TEST_F(TransferTest, ProtectedArchivesAreRefusedBeforeTheCellarCloses) {
+  for (const bool accessPassword : {true, false}) {
+    SCOPED_TRACE(accessPassword ? "access password" : "read-only password");
+    Start({Named("Alpha", 3)}, {Untagged("Zeta", 1)});
+    EnteredReadOnlyPassword = "secret";
+    ASSERT_TRUE(BodrelUserOpenBodrel(Archive));
+    ASSERT_TRUE(accessPassword ? IOBodrelSetAccessPassword("secret") : IOBodrelSetReadOnlyPassword("secret"));
+    ASSERT_TRUE(IOBodrelSave(true));
+    ASSERT_TRUE(BodrelUserOpenBodrel(Cellar));
+    EnteredReadOnlyPassword.clear();
+    IOBodrelForgetAccessKeys();
+    const std::string before = ReadFile(Archive);
+    if (accessPassword) {
+      Dialogs().Expect("Access to Archive.bxt is protected by a password", mrCancel, false, "");
+      Dialogs().Expect("Sorry - the password you entered does not match", mrOk);
+    } else {
+      Dialogs().Expect(Archive + " is read-only", mrOk);
+    }
+    EXPECT_FALSE(MoveOneBottle(1, "T1"));
     EXPECT_TRUE(CellarIsOpen());
     EXPECT_EQ(Stored(1).Data.Qty, 3);
     EXPECT_EQ(ReadFile(Archive), before);
