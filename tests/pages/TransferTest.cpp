@@ -447,5 +447,20 @@ TEST_F(TransferTest, ClearingTagsEmptiesEveryRecordsTags) {
   EXPECT_EQ(Stored(1).Data.RackNames, "Main,Main") << "the places stay";
 }
 
+TEST_F(TransferTest, ClearingTheHistoryStartsAnEmptyLogAfterAsking) {
+  Start({Untagged("A", 1), Untagged("B", 1)}, {});
+  MainDeleteRecord(2, false);
+  ASSERT_TRUE(IOBodrelSave(true));
+  const std::string log = LogLogfileName(Cellar);
+  ASSERT_FALSE(LogEntries(log).empty());
+  Dialogs().Expect("Clearing the bodrel's history removes time related graphs", mrCancel);
+  MainClearBodrelHistory();
+  EXPECT_FALSE(LogEntries(log).empty());
+  Dialogs().Expect("Clearing the bodrel's history removes time related graphs", mrOk);
+  Dialogs().Expect("Bodrel history cleared", mrOk);
+  MainClearBodrelHistory();
+  EXPECT_TRUE(LogEntries(log).empty());
+}
+
 }  // namespace
 }  // namespace drovel::test
