@@ -74,6 +74,16 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(GridSelectCell, void(int page, int column, int row));
   DROVEL_SLOT(GridMouseDown, void(int page, unsigned shift, int x, int y));
   DROVEL_SLOT(GridKeyUp, void(int page));
+  // The Bodrel grid's and the Tools menu's commands that move, copy or
+  // delete records.
+  DROVEL_SLOT(DoMainTransfer1bottleto1Click, void());
+  DROVEL_SLOT(DoMainMenuCopyRecordtoBodrelClick, void());
+  DROVEL_SLOT(DoMainMoveAllWinesInThisRecordtoBodrel1Click, void());
+  DROVEL_SLOT(DoMainMoveThisRecordtoBodrel1Click, void());
+  DROVEL_SLOT(DoMainMenuBodrelDeleteRecordClick, void());
+  DROVEL_SLOT(DoMainMenuRemoveEntriesWithZeroStockClick, void());
+  DROVEL_SLOT(DoMainMenuMoveEntriesWithZeroStockClick, void());
+  DROVEL_SLOT(DoMainMoveAllEntriestoBodrel1Click, void());
 };
 inline TPagesSlots PagesSlots;
 

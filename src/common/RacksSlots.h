@@ -35,6 +35,8 @@ struct TRacksSlots : TSlotGroup {
   // is the open bodrel.
   // Fills the bodrel-wide tag list that feeds the Bodrel page's tag box.
   DROVEL_SLOT(DoTagLoadTagList, void(const std::string& file));
+  // The list from every tag of the bodrel, written to its cache file too.
+  DROVEL_SLOT(DoTagRebuildTagList, void(const std::string& file));
   // True when none of the tags (the list when given, else the one tag) is
   // used by a record of the bodrel, and, for a bottle of 0 or more, no other
   // bottle of the record holds the tag; a refusal with a message tail shows

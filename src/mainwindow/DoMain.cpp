@@ -252,6 +252,11 @@ bool MainEndOfSession(const std::string& cause) {
 
 void DoMainMainButtonResumeKVLUpdateClick() { MainButtonResumeKVLUpdateClick(); }
 
+void DoMainClearBodrelHistory2Click() {
+  RecentBodrels.clear();
+  MainReopenListAdd(BodrelFileName);
+}
+
 void MainReopenListAdd(const std::string& file) {
   if (!file.empty()) {
     std::erase(RecentBodrels, file);

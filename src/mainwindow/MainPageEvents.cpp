@@ -109,6 +109,24 @@ void DoMainMenuBodrelDrovelClick() {
   MainStandinReached("DoMainMenuBodrelDrovelClick");
 }
 
+// A command the record commands serve; a stand-in refuses a read-only
+// bodrel first.
+#define DROVEL_PAGE_COMMAND(Name)                 \
+  void Name() {                                  \
+    if (PagesSlots.Name) return PagesSlots.Name(); \
+    if (MainReadOnlyBodrelRefused()) return;     \
+    MainStandinReached(#Name);                   \
+  }
+DROVEL_PAGE_COMMAND(DoMainTransfer1bottleto1Click)
+DROVEL_PAGE_COMMAND(DoMainMenuCopyRecordtoBodrelClick)
+DROVEL_PAGE_COMMAND(DoMainMoveAllWinesInThisRecordtoBodrel1Click)
+DROVEL_PAGE_COMMAND(DoMainMoveThisRecordtoBodrel1Click)
+DROVEL_PAGE_COMMAND(DoMainMenuBodrelDeleteRecordClick)
+DROVEL_PAGE_COMMAND(DoMainMenuRemoveEntriesWithZeroStockClick)
+DROVEL_PAGE_COMMAND(DoMainMenuMoveEntriesWithZeroStockClick)
+DROVEL_PAGE_COMMAND(DoMainMoveAllEntriestoBodrel1Click)
+
+#undef DROVEL_PAGE_COMMAND
 #undef DROVEL_PAGE_CHANGE
 #undef DROVEL_PAGE_EVENT
 

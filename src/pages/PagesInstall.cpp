@@ -17,6 +17,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/TMultiSelectClass.h"
 #include "pages/PagesClear.h"
+#include "pages/PagesDeletion.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesGrid.h"
@@ -25,6 +26,7 @@
 #include "pages/PagesView.h"
 #include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
+#include "pages/Transfer.h"
 
 namespace drovel {
 
@@ -302,6 +304,18 @@ void PagesInstallSlots() {
   s.GridSelectCell = [](int page, int column, int row) { PagesGridSelectCell(page, column, row); };
   s.GridMouseDown = [](int page, unsigned shift, int x, int y) { PagesGridMouseDown(page, shift, x, y); };
   s.GridKeyUp = [](int page) { PagesGridKeyUp(page); };
+  s.DoMainTransfer1bottleto1Click = [] { PagesMoveOneBottleClick(); };
+  s.DoMainMenuCopyRecordtoBodrelClick = [] { PagesCopyRecordClick(); };
+  s.DoMainMoveAllWinesInThisRecordtoBodrel1Click = [] { PagesMoveAllBottlesClick(); };
+  s.DoMainMoveThisRecordtoBodrel1Click = [] { PagesMoveRecordClick(); };
+  s.DoMainMenuBodrelDeleteRecordClick = [] { PagesDeleteRecordClick(); };
+  s.DoMainMenuRemoveEntriesWithZeroStockClick = [] { PagesRemoveZeroStockClick(); };
+  s.DoMainMenuMoveEntriesWithZeroStockClick = [] {
+    if (!MainReadOnlyBodrelRefused()) BodrelMoveZeroStockWines();
+  };
+  s.DoMainMoveAllEntriestoBodrel1Click = [] {
+    if (!MainReadOnlyBodrelRefused()) BodrelMoveAllWines();
+  };
 
   MainPageRecords.AddWineHasVintage = [] { return MainAddWineRecord.Wine.Vintage != YearByteNone; };
   MainPageRecords.BodrelWinery = [] { return MainBodrelRecord.Wine.Names.Winery; };

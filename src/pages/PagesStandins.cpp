@@ -4,7 +4,9 @@
 namespace drovel {
 
 bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
-void PagesFireRules(const std::string&, int) {}
+void PagesFireRules(const std::string& event, int n) {
+  if (PagesFireRulesTrace) PagesFireRulesTrace(event, n);
+}
 bool PagesRuleMovedWine() { return false; }
 
 }  // namespace drovel

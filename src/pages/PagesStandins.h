@@ -1,6 +1,7 @@
 #pragma once
 // What the pages call of work that later parts of the program bring: each
 // stands in until then (listed in docs/ARCHITECTURE.md).
+#include <functional>
 #include <string>
 
 #include "common/DrovelTypes.h"
@@ -12,8 +13,10 @@ namespace drovel {
 // shown, leaving the record unchanged.
 bool PagesTagEditTags(TBodrel& record, int mode, int view1, int view2, int added, const std::string& message,
                       int flag);
-// The rule engine fired with an event for record n; nothing until built.
+// The rule engine fired with an event for record n; nothing until built
+// but the trace, through which tests watch the events.
 void PagesFireRules(const std::string& event, int n);
+inline std::function<void(const std::string& event, int n)> PagesFireRulesTrace;
 // Whether a rule moved the wine during the last event.
 bool PagesRuleMovedWine();
 

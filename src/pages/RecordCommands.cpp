@@ -29,6 +29,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainEvents.h"
 #include "pages/PagesClear.h"
+#include "pages/PagesDeletion.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesGrid.h"
@@ -532,27 +533,7 @@ void MainSaveCurrentRecord() {
   if (MainPageNumber == 1) MainFocusPageField();
 }
 
-bool MainDeleteShownRecord() {
-  if (MainBodrelRecordNo <= 0) return false;
-  // The deletion password guards every way a record can go.
-  if (!RecordDeletionPassword.empty()) {
-    const std::string typed = ConfirmPasswordBox("Delete Record", "Record Deletion Password", std::string());
-    if (typed.empty()) return false;
-    if (!IniPasswordMatches(RecordDeletionPassword, typed)) {
-      ConfirmError("Incorrect password");
-      return false;
-    }
-  }
-  if (!ConfirmOK(11, "CAUTION: Deleted records cannot be recovered!\n\nDelete " +
-                         StrDecodeLine(IOBodrelWineName(MainBodrelRecord)) + "?"))
-    return false;
-  UndoClear();
-  IOBodrelDeleteRecord(std::string(), MainBodrelRecord, MainBodrelRecordNo, true);
-  PagesFireRules("Deleted", MainBodrelRecordNo);
-  MainBodrelFieldsClear();
-  PagesRedisplayBodrelGrid();
-  return true;
-}
+bool MainDeleteShownRecord() { return MainOfferDeleteEmptyRecord(); }
 
 void MainDrovelOrModify(bool noTagChosen, bool confirm, bool noQuestions) {
   MainBusyOn();

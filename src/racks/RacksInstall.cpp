@@ -21,6 +21,7 @@ void RacksInstallSlots() {
   RacksSlots.BodrelRackNamesClear = [] { TagRackNames.clear(); };
   RacksSlots.RackGenerateRacklist = RackGenerateRacklist;
   RacksSlots.DoTagLoadTagList = DoTagLoadTagList;
+  RacksSlots.DoTagRebuildTagList = DoTagRebuildTagList;
   RacksSlots.DoTagTagsAreFree = DoTagTagsAreFree;
   RacksSlots.DoTagReplaceTag = DoTagReplaceTag;
   RacksSlots.DoTagLoadRackDefinitions = DoTagLoadRackDefinitions;

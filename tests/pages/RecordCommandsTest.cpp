@@ -301,12 +301,12 @@ TEST_F(TakeOut, EmptyRecordIsDeletedAfterTheDeletionPassword) {
   Open({Untagged("Alpha", 0, 10), Untagged("Beta", 1, 10)});
   RecordDeletionPassword = IniPasswordHash("secret");
   ShowBodrel(1);
-  Dialogs().Expect("Record Deletion Password", mrOk, false, std::string("wrong"));
-  Dialogs().Expect("Incorrect password", mrOk);
+  Dialogs().Expect("Please enter the current password", mrOk, false, std::string("wrong"));
+  Dialogs().Expect("Sorry - that was not the current password", mrOk);
   Drovel();
   EXPECT_EQ(Records(), 2);
   ShowBodrel(1);
-  Dialogs().Expect("Record Deletion Password", mrOk, false, std::string("secret"));
+  Dialogs().Expect("Please enter the current password", mrOk, false, std::string("secret"));
   Dialogs().Expect("Deleted records cannot be recovered", mrOk);
   Drovel();
   EXPECT_EQ(Records(), 1);

@@ -1,0 +1,113 @@
+// Records leaving the bodrel through the real widgets: a row of the Bodrel
+// grid picked by mouse and deleted from the grid's pop-up menu, and one
+// bottle of a picked row moved to another bodrel.
+#include <QTest>
+
+#include "MainRoadFixture.h"
+
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/ui/WineGridView.h"
+
+namespace drovel::test {
+namespace {
+
+class TransferRoad : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    StartedWithBlankPages();
+    Cellar = TestRoot() + "/Cave.bxt";
+    Archive = TestRoot() + "/Archive.bxt";
+    const int stocks[] = {12, 6, 3, 0};
+    TStrList lines;
+    for (size_t i = 0; i < 4; ++i) {
+      const guidegen::TMadeWine& made = Guide.Wines[1 + 7 * i];
+      TBodrel r = BlankBodrel;
+      r.RecordID = int16_t(i + 1);
+      r.Wine.Names = {StrEncodeLine(made.Winery), StrEncodeLine(made.Label), StrEncodeLine(made.Variety), "USA Napa"};
+      r.Wine.Vintage = r.Wine.GuideVintage = IOBodrelYearToByte(2010 + int(i));
+      r.Wine.TypeBits = TypeRed;
+      r.Data.Qty = int16_t(stocks[i]);
+      r.Data.CountryCode = "USA";
+      Wines.push_back(r);
+      lines.push_back(BodrelTest::StoredLine(r));
+    }
+    BodrelTest::WriteBodrelFile(Cellar, IOBodrelHeaderLine("", ""), lines);
+    BodrelTest::WriteBodrelFile(Archive, IOBodrelHeaderLine("", ""), {});
+    MainOpenBodrelByName(Cellar);
+    ASSERT_TRUE(BodrelIsOpen);
+    MainShowPage(MainPageToTab(1), false);
+    MainPageNumber = 1;
+    IOBodrelRefreshBodrelGrid();
+    RunTicks();
+  }
+  void TearDown() override {
+    MainFileDialogHook = nullptr;
+    MainRoad::TearDown();
+  }
+
+  int RowOf(size_t wine) {
+    const TWineStrings& n = Wines[wine].Wine.Names;
+    return MainRoad::RowOf(MainBodrelGrid(), StrDecodeLine(n.Winery), StrDecodeLine(n.Label));
+  }
+  void ClickWine(size_t wine) {
+    const int row = RowOf(wine);
+    ASSERT_GT(row, 0) << "wine " << wine << " is listed";
+    TWineGridView* g = Form->StringGridBodrelWines;
+    const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    RunTicks();
+  }
+  void Choose(const char* action) {
+    QAction* a = Form->findChild<QAction*>(action);
+    ASSERT_NE(a, nullptr) << action;
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+    RunTicks();
+  }
+  int Count() {
+    TBodrel work;
+    return IOBodrelRecordCount(std::string(), work);
+  }
+  std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
+
+  std::string Cellar, Archive;
+  std::vector<TBodrel> Wines;
+};
+
+TEST_F(TransferRoad, DeletingThePickedRowRemovesThatWineAndShowsTheNext) {
+  ClickWine(1);
+  const int row = RowOf(1);
+  ASSERT_EQ(PageWinery(), StrDecodeLine(Wines[1].Wine.Names.Winery));
+  Dialogs().Expect("CAUTION: Deleted records and their history cannot be recovered!", mrOk);
+  Choose("MenuBodrelDeleteRecord");
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(RowOf(1), 0) << "the wine has left the grid";
+  EXPECT_EQ(PageWinery(), FromQString(Form->StringGridBodrelWines->model()->index(row - 1, 4).data().toString()))
+      << "the page shows the wine now in its row";
+  for (size_t other : {0, 2, 3}) EXPECT_GT(RowOf(other), 0) << other;
+}
+
+TEST_F(TransferRoad, OneBottleMovesToTheChosenBodrel) {
+  TStrList titles;
+  MainFileDialogHook = [&](const TMainFileDialog& dialog) {
+    titles.push_back(dialog.Title);
+    return TMainFileChoice(Archive);
+  };
+  ClickWine(0);
+  Choose("Transfer1bottleto1");
+  EXPECT_EQ(titles, TStrList{"Transfer Wine To Bodrel"});
+  ASSERT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+  EXPECT_EQ(BodrelGridStock(Guide.Wines[1]), "11");
+
+  MainCloseBodrel();
+  MainOpenBodrelByName(Archive);
+  ASSERT_EQ(Count(), 1);
+  TBodrel moved = BlankBodrel;
+  IOBodrelReadRecord(std::string(), moved, 1);
+  EXPECT_EQ(moved.Wine.Names.Winery, Wines[0].Wine.Names.Winery);
+  EXPECT_EQ(moved.Data.Qty, 1);
+}
+
+}  // namespace
+}  // namespace drovel::test
