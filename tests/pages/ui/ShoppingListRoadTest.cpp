@@ -31,7 +31,6 @@ class ShoppingListRoad : public MainRoad {
       r.Wine.TypeBits = TypeRed;
       r.Data.Qty = int16_t(stocks[i]);
       r.Data.CountryCode = "USA";
-      r.Data.Tags = "A" + std::to_string(i);
       lines.push_back(BodrelTest::StoredLine(r));
       Wineries.push_back(StrDecodeLine(r.Wine.Names.Winery));
     }
@@ -150,6 +149,12 @@ TEST_F(ShoppingListRoad, AddedFromBothGridsViewedAndCleared) {
 }
 
 TEST_F(ShoppingListRoad, TheAddWineGridsMenuViewsAndClearsTheList) {
+  // Nothing selected: nothing added.
+  MainMultiSelect.Clear();
+  Trigger(Form->MainPopupBodrelMenu, "AddtoWineClipboard1");
+  EXPECT_TRUE(ClipboardLines.empty());
+  EXPECT_FALSE(FileExists(ListFile()));
+
   ClickRow(Form->StringGridBodrelWines, BodrelRowOf(2));
   Trigger(Form->MainPopupBodrelMenu, "AddtoWineClipboard1");
   MainShowPage(MainPageToTab(2), false);
@@ -173,6 +178,26 @@ TEST_F(ShoppingListRoad, TheAddWineGridsMenuViewsAndClearsTheList) {
   TriggerMain("Bodrel1");
   EXPECT_FALSE(FileExists(ListFile()));
   EXPECT_EQ(Listed().size(), 3u);
+}
+
+// The shown bodrel wine's edit is stored in the bodrel, not lost with the
+// page nor written to the shopping list.
+TEST_F(ShoppingListRoad, AnEditOfTheShownWineIsStoredBeforeTheListIsShown) {
+  ClickRow(Form->StringGridBodrelWines, BodrelRowOf(2));
+  auto* location = Form->ControlAs<QComboBox>("sBodrelOption0");
+  ASSERT_NE(location, nullptr);
+  location->setFocus();
+  location->setEditText("Shelf 9");
+  RunTicks();
+  ASSERT_EQ(MainBodrelEditState, 2);
+  TriggerMain("WineClipboard1");
+  EXPECT_TRUE(ClipboardMode);
+  EXPECT_TRUE(Listed().empty());
+  TriggerMain("Bodrel1");
+  TBodrel stored = BlankBodrel;
+  IOBodrelReadRecord(std::string(), stored, 3);
+  EXPECT_EQ(StrDecodeLine(stored.Data.UserFields[0]), "Shelf 9");
+  EXPECT_FALSE(FileExists(ListFile()));
 }
 
 }  // namespace
