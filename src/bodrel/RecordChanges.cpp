@@ -156,7 +156,7 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
   if (ClipboardMode) {
     if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, work);
     const int n = int(ClipboardLines.size());
-    ClipboardLines.push_back(IOBodrelRecordToCsvLine("Wine Clipboard.bxt", record, RecordLineFieldIDs.data()));
+    ClipboardLines.push_back(IOBodrelRecordToCsvLine(ClipboardFileName, record, RecordLineFieldIDs.data()));
     ClipboardChanged = true;
     return n;
   }
