@@ -127,13 +127,8 @@ bool IOBodrelCreateEmptyBodrel(const std::string& file, TBodrel& work) {
   LogCreateLogfile(file);
   IOBodrelSetFieldHeader(file, work);
   const TStrList records{BodrelLines.empty() ? IOBodrelFieldHeaderLine() : BodrelLines[0]};
-  const TStrList none;
   LogTrace("  CreateEmptybodrel => Str8ListsSaveToFile " + file);
-  // A new file has the empty sections and an empty nameless eighth list in
-  // the place of the settings copy.
-  std::vector<TListOut> lists = BodrelFileLists(BodrelMagic, records, {&none, &none, &none, &none, &none, &none});
-  lists.push_back(TListOut{std::string(), &none});
-  const bool written = Str8ListsSaveToFile(file, 8, lists, std::string(), std::string());
+  const bool written = IOBodrelSavePlainFile(file, records);
   LogTrace("  CreateEmptybodrel <= Str8ListsSaveToFile " + file);
   if (!written) ErrorReport(315, "Unable to create " + file);
   return written;

@@ -62,4 +62,11 @@ std::vector<TListOut> BodrelFileLists(const std::string& header, const TStrList&
           TListOut{BackupsSectionName, sections.Backups}};
 }
 
+bool IOBodrelSavePlainFile(const std::string& file, const TStrList& records) {
+  const TStrList none;
+  std::vector<TListOut> lists = BodrelFileLists(BodrelMagic, records, {&none, &none, &none, &none, &none, &none});
+  lists.push_back(TListOut{std::string(), &none});
+  return Str8ListsSaveToFile(file, 8, lists, std::string(), std::string());
+}
+
 }  // namespace drovel

@@ -53,6 +53,9 @@ struct TBodrelSectionLists {
 };
 std::vector<TListOut> BodrelFileLists(const std::string& header, const TStrList& records,
                                       const TBodrelSectionLists& sections);
+// The layout of a new bodrel and of the wine clipboard: the bare header
+// line, the records, empty sections, a nameless empty eighth list.
+bool IOBodrelSavePlainFile(const std::string& file, const TStrList& records);
 // The log section of a saved bodrel: the log has its own file.
 inline const std::string BodrelLogSeeLogfile = "See Logfile";
 
@@ -129,6 +132,16 @@ inline std::string HeaderOptionsText;
 inline TStrList ClipboardLines;
 inline bool ClipboardMode = false;
 inline bool ClipboardChanged = false;
+// A wine of a bodrel with an access password is on the clipboard: the
+// clipboard then stays in memory, never written in clear.
+inline bool ClipboardHoldsSealed = false;
+inline const std::string ClipboardFileName = "Wine Clipboard.bxt";
+void IOBodrelClipboardBegin();
+// Adds the wine, or its bottles to the clipboard's record of the same wine;
+// false when it has no name.
+bool IOBodrelAddToClipboard(const TBodrel& record);
+// Only the field-name line is left.
+void IOBodrelClipboardClear();
 
 // The one record write not yet put into BodrelLines; Number 0: none.
 struct TPendingRecord {

@@ -156,7 +156,7 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
   if (ClipboardMode) {
     if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, work);
     const int n = int(ClipboardLines.size());
-    ClipboardLines.push_back(IOBodrelRecordToCsvLine("Wine Clipboard.bxt", record, RecordLineFieldIDs.data()));
+    ClipboardLines.push_back(IOBodrelRecordToCsvLine(ClipboardFileName, record, RecordLineFieldIDs.data()));
     ClipboardChanged = true;
     return n;
   }
@@ -325,7 +325,8 @@ int IOBodrelAddOrMergeRecord(const std::string& file, TBodrel& record) {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   TBodrel work;
-  if (FileNameOnly(file) == "Wine Clipboard.bxt") {
+  const bool clipboard = FileNameOnly(file) == ClipboardFileName;
+  if (clipboard) {
     for (int k = 0; k < 4; ++k) IOBodrelSetField(file, record, FieldTags + k, std::string());
     IOBodrelSetLogText(record, std::string());
     if (ClipboardLines.empty()) IOBodrelSetFieldHeader(file, work);
@@ -340,10 +341,12 @@ int IOBodrelAddOrMergeRecord(const std::string& file, TBodrel& record) {
     UtilProcessMessages(false);
     IOBodrelReadRecord(file, found, i);
     if (!StrSameText(IOBodrelWineKey(found), key)) continue;
-    LogNoteBefore(found);
+    // The shopping list keeps no transaction log: an entry for it would
+    // take the open bodrel's log over.
+    if (!clipboard) LogNoteBefore(found);
     IOBodrelMergeBottles(file, found, record);
     IOBodrelWriteRecord(file, found, i, false);
-    LogNoteAfter(file, found, Today());
+    if (!clipboard) LogNoteAfter(file, found, Today());
     return i;
   }
   return IOBodrelAddRecord(file, record, WineryDetailsText(file, record, true), std::string());

@@ -32,6 +32,7 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(MainRefreshOptionFields, void());
   DROVEL_SLOT(MainDisplayAddWinePageRecord, void());
   DROVEL_SLOT(MainDisplayBodrelPageRecord, void());
+  DROVEL_SLOT(MainBodrelPageClear, void());
   DROVEL_SLOT(MainBodrelPageFillDropdowns, void());
   DROVEL_SLOT(MainBodrelClearNotesMemos, void());
   DROVEL_SLOT(MainWineLogAppend, void(const std::string& text));

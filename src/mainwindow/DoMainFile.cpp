@@ -34,7 +34,6 @@ namespace drovel {
 
 namespace {
 
-const std::string ClipboardFileName = "Wine Clipboard.bxt";
 const std::string ClipboardRefused =
     "\r\n\r\nPlease use \"View, Clipboard Wines\" to view clipboard wines.";
 // A name part the file system keeps with room for the companion files

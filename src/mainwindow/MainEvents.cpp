@@ -142,10 +142,13 @@ void DoMainResetDefaultBodrelFolder1Click() {
 
 void DoMainBodrel1Click() {
   if (ClipboardMode || MainPageNumber != 1) {
+    const bool wasViewingClipboard = ClipboardMode;
     IOBodrelClipboardEnd();
     MainShowPage(MainPageToTab(1), false);
     MainBodrelRecord = BlankBodrel;
     CallUp(PagesSlots.MainDisplayBodrelPageRecord);
+    // The grid still lists the shopping list.
+    if (wasViewingClipboard) MainRequestDisplay();
   } else {
     ConfirmMsgText("You are already viewing your bodrel page.\r\n\r\nPress \"Clear\" to see all wines in your bodrel");
   }

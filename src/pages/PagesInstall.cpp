@@ -283,6 +283,7 @@ void PagesInstallSlots() {
   s.MainRefreshOptionFields = [] { MainRefreshOptionFields(); };
   s.MainDisplayAddWinePageRecord = [] { MainDisplayAddWinePageRecord(); };
   s.MainDisplayBodrelPageRecord = [] { MainDisplayBodrelPageRecord(); };
+  s.MainBodrelPageClear = [] { MainBodrelPageClear(); };
   s.MainBodrelClearNotesMemos = [] { MainBodrelClearNotesMemos(); };
   s.MainBodrelPageFillDropdowns = [] { MainBodrelPageFillDropdowns(); };
   s.MainGuideWineNotes = [](int guideIndex) { return MainGuideWineNotes(guideIndex); };

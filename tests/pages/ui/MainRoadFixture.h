@@ -114,6 +114,27 @@ class MainRoad : public ::testing::Test {
     SlotsReset();
   }
 
+  // As a started program: the tick scheduler serves the display requests,
+  // and nothing of an earlier test in this process is left on the pages.
+  static void StartAsRunning() {
+    Dialogs().Shown.clear();
+    MainStartCountdown = 0;
+    MainReady = true;
+    MainAutobackupDone = true;
+    MainAddWineRecord = MainBodrelRecord = BlankBodrel;
+    MainAddWineEditState = MainBodrelEditState = 0;
+    MainDisplayCountdown = 0;
+    MainDisplayPending = MainDisplaying = false;
+    MainClearSavedFilter();
+  }
+  // Lets the tick scheduler and the window run as the program's timer would.
+  static void RunTicks(int ticks = 12) {
+    for (int i = 0; i < ticks; ++i) {
+      DoMainTimer1Timer();
+      QApplication::processEvents();
+    }
+  }
+
   std::string MakeBodrel() {
     const std::string file = TestRoot() + "/Cellar.bxt";
     std::string bytes = "DrovelBodrel,2019,201907220,,\r\nRecord ID,Ref Yr,Vintage,Winery,Label,Variety,Region\r\n";
