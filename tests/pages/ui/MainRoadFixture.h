@@ -145,27 +145,6 @@ class MainRoad : public ::testing::Test {
     return file;
   }
 
-  // The program as started: the tick scheduler serves the display
-  // requests, and nothing of an earlier test in this process is on the
-  // pages.
-  void StartedWithBlankPages() {
-    Dialogs().Shown.clear();
-    MainStartCountdown = 0;
-    MainReady = true;
-    MainAutobackupDone = true;
-    MainAddWineRecord = MainBodrelRecord = BlankBodrel;
-    MainAddWineEditState = MainBodrelEditState = 0;
-    MainDisplayCountdown = 0;
-    MainDisplayPending = MainDisplaying = false;
-  }
-  // Lets the tick scheduler and the window run as the program's timer would.
-  void RunTicks(int ticks = 12) {
-    for (int i = 0; i < ticks; ++i) {
-      DoMainTimer1Timer();
-      QApplication::processEvents();
-    }
-  }
-
   void Press(const char* button) {
     QAction* a = Form->ToolAction(button);
     ASSERT_NE(a, nullptr) << button;

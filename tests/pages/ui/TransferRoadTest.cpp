@@ -15,7 +15,7 @@ class TransferRoad : public MainRoad {
  protected:
   void SetUp() override {
     MainRoad::SetUp();
-    StartedWithBlankPages();
+    StartAsRunning();
     Cellar = TestRoot() + "/Cave.bxt";
     Archive = TestRoot() + "/Archive.bxt";
     const int stocks[] = {12, 6, 3, 0};
