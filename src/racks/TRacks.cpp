@@ -233,7 +233,10 @@ void TBodrelRackList::AddPlaces(char letter, const std::vector<TPlace>& places) 
     TBodrelRack& rack = *racks_[size_t(index)];
     // A bottle recorded on an unavailable cell leaves it unavailable: the
     // next rebuild would otherwise take it for an empty one.
-    if (rack.GetRowCol(r, c) != '_') rack.SetRowCol(r, c, letter);
+    if (rack.GetRowCol(r, c) != '_') {
+      rack.SetRowCol(r, c, letter);
+      if (taken_) taken_->push_back(TCell{index, r, c, 0});
+    }
   }
 }
 
@@ -316,11 +319,10 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-bool TBodrelRackList::AddPlainCSV2Racks(const std::string& recordLine) {
+bool TBodrelRackList::ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out) {
   const TRackColumns& at = RackColumns();
   thread_local std::vector<std::pair<size_t, size_t>> spans;
   thread_local std::vector<std::string_view> names, columns, rows;
-  thread_local std::vector<TPlace> places;
   StrCsvItemSpans(recordLine, at.Count, spans);
   if (spans.size() < at.Count || recordLine.find(',') == std::string::npos) return false;
   std::string_view type, nameText, columnText, rowText;
@@ -328,34 +330,50 @@ bool TBodrelRackList::AddPlainCSV2Racks(const std::string& recordLine) {
       !PlainItem(recordLine, spans[at.Cols], columnText) || !PlainItem(recordLine, spans[at.Rows], rowText)) {
     return false;
   }
+  out.Letter = RackTypeLetter(IOBodrelWineTypeBits(std::string(type)));
   SplitPlainList(columnText, columns);
   if (columns.empty()) return true;
   SplitPlainList(rowText, rows);
   SplitPlainList(nameText, names);
   const size_t located = std::min(columns.size(), rows.size());
-  places.clear();
   for (size_t i = 0; i < located; ++i) {
-    places.push_back(TPlace{i < names.size() ? Trimmed(names[i]) : std::string_view(), LabelIndex(rows[i]),
-                            LabelIndex(columns[i])});
+    out.Places.push_back(TPlace{i < names.size() ? Trimmed(names[i]) : std::string_view(), LabelIndex(rows[i]),
+                                LabelIndex(columns[i])});
   }
-  AddPlaces(RackTypeLetter(IOBodrelWineTypeBits(std::string(type))), places);
   return true;
 }
 
-void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
-  if (AddPlainCSV2Racks(recordLine)) return;
+void TBodrelRackList::ReadLinePlaces(const std::string& recordLine, TLinePlaces& out) {
+  out.Letter = '?';
+  out.Places.clear();
+  out.Names.clear();
+  if (ReadPlainLinePlaces(recordLine, out)) return;
+  out.Places.clear();
   const TRackColumns& at = RackColumns();
   static const uint64_t others =
       ~((uint64_t(1) << at.Type) | (uint64_t(1) << at.Names) | (uint64_t(1) << at.Cols) | (uint64_t(1) << at.Rows));
   TStrList items;
   StrCsvToListSkipping(recordLine, items, others, at.Count);
   if (items.size() < at.Count) items.resize(at.Count);
+  out.Letter = RackTypeLetter(IOBodrelWineTypeBits(items[at.Type]));
   TStrList names, columns, rows;
   StrCsvToList(WithBlanks(items[at.Cols]), columns);
   if (columns.empty()) return;
   StrCsvToList(WithBlanks(items[at.Rows]), rows);
   StrCsvToList(WithBlanks(items[at.Names]), names);
-  AddBottles(IOBodrelWineTypeBits(items[at.Type]), names, columns, rows);
+  const size_t located = std::min(columns.size(), rows.size());
+  // Every name is in place before a place views it.
+  out.Names.resize(located);
+  for (size_t i = 0; i < located && i < names.size(); ++i) out.Names[i] = StrTrim(names[i]);
+  for (size_t i = 0; i < located; ++i) {
+    out.Places.push_back(TPlace{out.Names[i], RackLabelToIndex(rows[i]), RackLabelToIndex(columns[i])});
+  }
+}
+
+void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
+  thread_local TLinePlaces read;
+  ReadLinePlaces(recordLine, read);
+  if (!read.Places.empty()) AddPlaces(read.Letter, read.Places);
 }
 
 void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
@@ -372,9 +390,11 @@ void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
 namespace {
 
 // What the open bodrel's last rebuild read, when it gave its rack lines back
-// unchanged: the same rack lines over records whose rack items are the same
-// give them again, so that rebuild is skipped. A record line counts by its
-// rack items only when the rebuild reads it in place (AddPlainCSV2Racks).
+// unchanged: then every bottle stands inside its rack's rows and no rack
+// grew. The same rack lines over records whose rack items are the same give
+// them again, so that rebuild is skipped; a record whose items changed is
+// followed alone, cell by cell. A record line counts by its rack items only
+// when the rebuild reads it in place (ReadPlainLinePlaces).
 struct TLastRebuild {
   bool Valid = false;
   std::string File;
@@ -385,13 +405,24 @@ struct TLastRebuild {
   // (BodrelLinesStamp) they need no comparing again.
   uint64_t Stamp = 0;
   const std::string* Lines = nullptr;
+  // Per rack and cell (rows of Widths cells): how many bottles stand on it
+  // and the last record among theirs, whose letter it shows (-1: none, or
+  // not known). Without them (racks too large) no record is followed.
+  struct TTaken {
+    uint32_t Count = 0;
+    int Last = -1;
+  };
+  bool Counted = false;
+  std::vector<std::vector<TTaken>> Taken;
+  std::vector<int> Widths;
 };
 TLastRebuild LastRebuild;
 
+// Racks with more cells than this are rebuilt, not followed.
+constexpr size_t FollowedCellLimit = 4 * 1000 * 1000;
+
 void ForgetRebuild() {
-  LastRebuild.Valid = false;
-  LastRebuild.Records.clear();
-  LastRebuild.Racks.clear();
+  LastRebuild = TLastRebuild();
 }
 
 bool PlainRackItems(const std::string& line, std::vector<std::pair<size_t, size_t>>& spans,
@@ -412,29 +443,159 @@ bool SameRackItems(const std::string& a, const std::string& b) {
   return PlainRackItems(a, spans, itemsA) && PlainRackItems(b, spans, itemsB) && itemsA == itemsB;
 }
 
-bool RebuildWouldRepeat() {
-  if (!LastRebuild.Valid || PendingRecord.Number != 0 || LastRebuild.File != OpenBodrelFile ||
-      BodrelRacks.Changes() != LastRebuild.Occupancy ||
-      RackLines != LastRebuild.Racks || BodrelLines.size() != LastRebuild.Records.size()) {
-    return false;
+void CountTaken(const std::vector<TBodrelRackList::TCell>& taken) {
+  TLastRebuild& last = LastRebuild;
+  last.Counted = false;
+  last.Taken.assign(size_t(BodrelRacks.Count()), {});
+  last.Widths.assign(size_t(BodrelRacks.Count()), 0);
+  size_t total = 0;
+  for (int i = 0; i < BodrelRacks.Count(); ++i) {
+    const TBodrelRack& rack = *BodrelRacks.GetRack(i);
+    size_t width = 0;
+    for (const std::string& row : rack.Rows) width = std::max(width, row.size());
+    total += width * rack.Rows.size();
+    if (total > FollowedCellLimit) return;
+    last.Widths[size_t(i)] = int(width);
+    last.Taken[size_t(i)].resize(width * rack.Rows.size());
   }
-  const uint64_t stamp = BodrelLinesStamp;
-  if (stamp == LastRebuild.Stamp && BodrelLines.data() == LastRebuild.Lines) return true;
-  std::vector<size_t> changed;
-  for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    if (BodrelLines[n] == LastRebuild.Records[n]) continue;
-    if (!SameRackItems(BodrelLines[n], LastRebuild.Records[n])) return false;
-    changed.push_back(n);
+  for (const TBodrelRackList::TCell& cell : taken) {
+    std::vector<TLastRebuild::TTaken>& cells = last.Taken[size_t(cell.Rack)];
+    const size_t at = size_t(cell.Row - 1) * size_t(last.Widths[size_t(cell.Rack)]) + size_t(cell.Col - 1);
+    if (at >= cells.size()) return;
+    ++cells[at].Count;
+    cells[at].Last = std::max(cells[at].Last, cell.Record);
   }
-  for (size_t n : changed) LastRebuild.Records[n] = BodrelLines[n];
-  LastRebuild.Stamp = stamp;
-  LastRebuild.Lines = BodrelLines.data();
+  last.Counted = true;
+}
+
+// A cell of the racks that a record's bottle stands on.
+struct TSpot {
+  int Rack;
+  int Row;
+  int Col;
+  size_t At;  // in LastRebuild.Taken[Rack]
+};
+
+// 1: the place is a cell of a listed rack inside its rows; 0: the rebuild
+// leaves it alone (no place, or an unavailable cell); -1: the rebuild
+// would grow or make a rack for it.
+int SpotOf(const TBodrelRackList::TPlace& place, TSpot& spot) {
+  const int r = place.Row, c = place.Col;
+  if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) return 0;
+  const int index = BodrelRacks.GetRackIndex(std::string(place.Name));
+  if (index < 0) return -1;
+  const TBodrelRack& rack = *BodrelRacks.GetRack(index);
+  if (r > rack.GetRowCount() || c > rack.GetColCount() || size_t(c) > rack.Rows[size_t(r) - 1].size()) return -1;
+  if (rack.Rows[size_t(r) - 1][size_t(c) - 1] == '_') return 0;
+  spot = TSpot{index, r, c, size_t(r - 1) * size_t(LastRebuild.Widths[size_t(index)]) + size_t(c - 1)};
+  return 1;
+}
+
+// Takes the bottles of record n's line before out of the racks and those of
+// its line after in. A cell shows the letter of the last record on it, so
+// a cell that record n leaves to records before it is not known here:
+// false, as for a place a rebuild would grow a rack for.
+bool FollowRecord(int n, const std::string& before, const std::string& after, std::vector<char>& touched) {
+  thread_local TBodrelRackList::TLinePlaces gone, come;
+  thread_local std::vector<TSpot> spots;
+  TBodrelRackList::ReadLinePlaces(before, gone);
+  TBodrelRackList::ReadLinePlaces(after, come);
+  spots.clear();
+  TSpot spot{};
+  auto cell = [](const TSpot& s) -> TLastRebuild::TTaken& { return LastRebuild.Taken[size_t(s.Rack)][s.At]; };
+  for (const TBodrelRackList::TPlace& place : gone.Places) {
+    const int found = SpotOf(place, spot);
+    if (found < 0) return false;
+    if (found == 0) continue;
+    TLastRebuild::TTaken& taken = cell(spot);
+    if (taken.Count == 0) return false;
+    --taken.Count;
+    if (taken.Count == 0 || taken.Last == n) taken.Last = -1;
+    spots.push_back(spot);
+  }
+  for (const TBodrelRackList::TPlace& place : come.Places) {
+    const int found = SpotOf(place, spot);
+    if (found < 0) return false;
+    if (found == 0) continue;
+    TLastRebuild::TTaken& taken = cell(spot);
+    // A last record not known was n itself, after every other one.
+    if (taken.Count == 0 || taken.Last <= n) taken.Last = n;
+    ++taken.Count;
+    spots.push_back(spot);
+  }
+  for (const TSpot& s : spots) {
+    const TLastRebuild::TTaken& taken = cell(s);
+    if (taken.Count > 0 && taken.Last < 0) return false;
+  }
+  for (const TSpot& s : spots) {
+    const TLastRebuild::TTaken& taken = cell(s);
+    if (taken.Count > 0 && taken.Last != n) continue;
+    BodrelRacks.GetRack(s.Rack)->Rows[size_t(s.Row) - 1][size_t(s.Col) - 1] = taken.Count == 0 ? 'o' : come.Letter;
+    touched[size_t(s.Rack)] = 1;
+  }
   return true;
 }
 
-TStrList RebuiltRackLines() {
+// The rack lines made to show the records as they are now, by following
+// each record changed since the last rebuild; false when a full rebuild
+// must, the racks then as they are left part way.
+bool FollowChanges() {
+  TLastRebuild& last = LastRebuild;
+  if (!last.Valid || PendingRecord.Number != 0 || last.File != OpenBodrelFile ||
+      BodrelRacks.Changes() != last.Occupancy || RackLines != last.Racks ||
+      BodrelLines.size() < last.Records.size()) {
+    return false;
+  }
+  const uint64_t stamp = BodrelLinesStamp;
+  if (stamp == last.Stamp && BodrelLines.data() == last.Lines && BodrelLines.size() == last.Records.size()) {
+    return true;
+  }
+  static const std::string none;
+  std::vector<size_t> changed;
+  std::vector<char> touched(size_t(BodrelRacks.Count()), 0);
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    const bool known = n < last.Records.size();
+    const std::string& before = known ? last.Records[n] : none;
+    if (known && BodrelLines[n] == before) continue;
+    if (!(known && SameRackItems(BodrelLines[n], before)) &&
+        (!last.Counted || !FollowRecord(int(n), before, BodrelLines[n], touched))) {
+      return false;
+    }
+    changed.push_back(n);
+  }
+  last.Records.resize(BodrelLines.size());
+  for (size_t n : changed) last.Records[n] = BodrelLines[n];
+  bool moved = false;
+  for (size_t i = 0; i < touched.size(); ++i) {
+    if (!touched[i]) continue;
+    std::string line = BodrelRacks.GetRack(int(i))->Rack2CSV();
+    if (line == RackLines[i]) continue;
+    RackLines[i] = std::move(line);
+    moved = true;
+  }
+  if (moved) {
+    RackInvalidateCache();
+    last.Racks = RackLines;
+  }
+  last.Occupancy = BodrelRacks.Changes();
+  last.Stamp = stamp;
+  last.Lines = BodrelLines.data();
+  return true;
+}
+
+void AddRackLine(const std::string& line) {
+  TBodrelRack rack;
+  rack.CSV2Rack(line);
+  // The letters of a stored layout are those of its last save; the
+  // records say where the bottles are now.
+  rack.ClearAllBottles();
+  BodrelRacks.Add(std::string(), rack);
+}
+
+TStrList RebuiltRackLines(std::vector<TBodrelRackList::TCell>* taken) {
   BodrelRacks.Clear();
-  for (const std::string& line : RackLines) BodrelRacksAddLine(line);
+  for (const std::string& line : RackLines) AddRackLine(line);
+  BodrelRacks.LogTakenCells(taken);
   const int count = BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
   for (int n = 1; n <= count; ++n) {
     // A record still waiting to reach its line counts as written.
@@ -443,7 +604,11 @@ TStrList RebuiltRackLines() {
     } else {
       BodrelRacks.AddCSV2Racks(BodrelLines[size_t(n)]);
     }
+    if (taken) {
+      for (size_t i = taken->size(); i > 0 && (*taken)[i - 1].Record == 0; --i) (*taken)[i - 1].Record = n;
+    }
   }
+  BodrelRacks.LogTakenCells(nullptr);
   return BodrelRacksDefinitionLines();
 }
 
@@ -458,12 +623,7 @@ void BodrelRacksClear() {
 void BodrelRacksAddLine(const std::string& line) {
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
-  TBodrelRack rack;
-  rack.CSV2Rack(line);
-  // The letters of a stored layout are those of its last save; the
-  // records say where the bottles are now.
-  rack.ClearAllBottles();
-  BodrelRacks.Add(std::string(), rack);
+  AddRackLine(line);
 }
 
 void RackAddRecordToRackList(const TBodrel& record) {
@@ -492,21 +652,21 @@ TStrList RackGenerateRacklist(const std::string& file) {
     return lines;
   }
 
-  if (RebuildWouldRepeat()) {
-#ifdef NDEBUG
-    return RackLines;
-#else
-    // Test builds check that the skipped rebuild would have given the same.
+  if (FollowChanges()) {
+#ifndef NDEBUG
+    // Test builds check that a full rebuild would have given the same.
     const TStrList kept = RackLines;
-    if (RebuiltRackLines() != kept) {
-      LogTrace("RackGenerateRacklist: a skipped rebuild would have changed the rack lines");
+    if (RebuiltRackLines(nullptr) != kept) {
+      LogTrace("RackGenerateRacklist: the racks followed the records to other lines than a rebuild gives");
       std::abort();
     }
     LastRebuild.Occupancy = BodrelRacks.Changes();
-    return RackLines;
 #endif
+    return RackLines;
   }
-  TStrList lines = RebuiltRackLines();
+  ++RackFullRebuilds;
+  std::vector<TBodrelRackList::TCell> taken;
+  TStrList lines = RebuiltRackLines(&taken);
   const bool repeats = PendingRecord.Number == 0 && lines == RackLines;
   if (!repeats) {
     RackLines = std::move(lines);
@@ -514,8 +674,14 @@ TStrList RackGenerateRacklist(const std::string& file) {
   }
   ForgetRebuild();
   if (repeats) {
-    LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
-                               BodrelLines.data()};
+    LastRebuild.Valid = true;
+    LastRebuild.File = OpenBodrelFile;
+    LastRebuild.Racks = RackLines;
+    LastRebuild.Records = BodrelLines;
+    LastRebuild.Stamp = BodrelLinesStamp;
+    LastRebuild.Lines = BodrelLines.data();
+    CountTaken(taken);
+    LastRebuild.Occupancy = BodrelRacks.Changes();
   }
   return RackLines;
 }

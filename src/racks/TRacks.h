@@ -5,6 +5,7 @@
 // which then writes the rebuilt racks as the bodrel's rack definition lines.
 // The lists and the Racks lines are guarded by BodrelMutex: the web thread
 // saves too.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,22 +97,43 @@ class TBodrelRackList {
   void AddCSV2Racks(const std::string& recordLine);
   void AddRecord2Racks(const TBodrel& record);
 
- private:
   // One located bottle: its rack's name, trimmed, and its place.
   struct TPlace {
     std::string_view Name;
     int Row;
     int Col;
   };
+  // The bottles of one record line as AddCSV2Racks enters them: the cell
+  // letter of its wine and every bottle with a column and a row. The names
+  // view the line or Names, so the line must outlive them.
+  struct TLinePlaces {
+    char Letter = '?';
+    std::vector<TPlace> Places;
+    TStrList Names;
+  };
+  static void ReadLinePlaces(const std::string& recordLine, TLinePlaces& out);
+  // A cell a bottle took: rack index, row and column; Record is the
+  // caller's to fill.
+  struct TCell {
+    int Rack;
+    int Row;
+    int Col;
+    int Record;
+  };
+  // While set, every cell a bottle takes is appended to the log.
+  void LogTakenCells(std::vector<TCell>* log) { taken_ = log; }
+
+ private:
   void AddBottles(int typeBits, const TStrList& names, const TStrList& columns, const TStrList& rows);
   void AddPlaces(char letter, const std::vector<TPlace>& places);
   // The usual record line, read in place; false for a line that the general
   // reading must take (quotes or codes inside its lists).
-  bool AddPlainCSV2Racks(const std::string& recordLine);
+  static bool ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out);
   std::vector<std::unique_ptr<TBodrelRack>> racks_;
   TStrList rackNames_;
   long long grownCells_ = 0;
   uint64_t changes_ = 0;
+  std::vector<TCell>* taken_ = nullptr;
   std::unordered_map<std::string, int> byName_;  // lower-cased name -> index
 };
 
@@ -132,8 +154,13 @@ TStrList BodrelRacksDefinitionLines();
 // the open bodrel's stay as they are. Nothing for a name without the ".bxt"
 // extension or a file that does not exist (the open bodrel's lines as they
 // stand). A rebuild that gave the rack lines back unchanged is not run
-// again while the rack lines and every record's rack items stay the same.
+// again: while the rack lines stay the same, the records whose rack items
+// changed since are followed one by one, as long as each only empties or
+// takes cells of racks already as large as its places need and no cell is
+// taken twice; anything else rebuilds in full.
 TStrList RackGenerateRacklist(const std::string& file);
+// Full rebuilds of the open bodrel's racks so far.
+inline std::atomic<uint64_t> RackFullRebuilds{0};
 // The next RackGenerateRacklist rebuilds whatever changed.
 void RackForgetRebuild();
 

@@ -267,10 +267,12 @@ TEST_F(Occupancy, RegenerationKeepsDepthAndLabelStylesAndShowsTheBottles) {
   EXPECT_EQ(BodrelRacks.GetRack(BodrelRacks.GetRackIndex("spare"))->GetRowCol(2, 3), 'r');
 }
 
-// A rebuild is skipped while it would give what it gave before; after
-// every kind of change the rack lines are those of a full rebuild.
+// A rebuild is skipped while it would give what it gave before, and a
+// record whose bottles moved is followed alone where no other wine shares
+// its cells; after every kind of change the rack lines are those of a full
+// rebuild.
 TEST_F(Occupancy, ASkippedRebuildGivesWhatAFullRebuildGives) {
-  RackLines = {"Main,\"ooo,ooo\",N,N,1"};
+  RackLines = {"Main,\"ooo,o_o\",N,N,1"};
   std::vector<TBodrel> wines = {Wine(1, 2, "T1,T2", "Main,Main", "1,2", "1,1"), Wine(2, 1, "T3", "Main", "3", "2"),
                                 Wine(3, 1, "T4", "Side", "1", "1", TypeWhite)};
   OpenHome(wines);
@@ -278,40 +280,60 @@ TEST_F(Occupancy, ASkippedRebuildGivesWhatAFullRebuildGives) {
     r.RecordID = int16_t(n);
     BodrelLines[size_t(n)] = StoredLine(r);
   };
+  enum { Rebuilt, Followed, Either };
   struct TChange {
     const char* what;
+    int how;
     std::function<void()> apply;
   };
   const std::vector<TChange> changes = {
-      {"nothing", [] {}},
-      {"a note", [&] { wines[0].Data.UserNotes1 = "noted"; line(1, wines[0]); }},
-      {"a bottle taken out of its place", [&] { line(1, Wine(1, 1, "T1", "Main", "1", "1")); }},
-      {"a bottle moved", [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1")); }},
-      {"a type", [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1", TypeBlush)); }},
-      {"a rack name", [&] { line(3, Wine(3, 1, "T4", "Other", "1", "1", TypeWhite)); }},
-      {"a quote in a place", [&] { line(3, Wine(3, 1, "T4", "Other", "\"1\"", "1", TypeWhite)); }},
-      {"a wine added", [&] { BodrelLines.push_back(StoredLine(Wine(4, 1, "T5", "Main", "2", "2"))); }},
-      {"two lines swapped", [&] { std::swap(BodrelLines[1], BodrelLines[4]); }},
-      {"a wine removed", [&] { BodrelLines.pop_back(); }},
-      {"a rack line", [&] { RackLines.push_back("Spare,oo,N,N,1"); }},
-      {"a record waiting to be written",
+      {"nothing", Followed, [] {}},
+      {"a note", Followed, [&] { wines[0].Data.UserNotes1 = "noted"; line(1, wines[0]); }},
+      {"a bottle taken out of its place", Followed, [&] { line(1, Wine(1, 1, "T1", "Main", "1", "1")); }},
+      {"a bottle moved", Followed, [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1")); }},
+      {"a type", Followed, [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1", TypeBlush)); }},
+      {"a place outside its rack's rows", Rebuilt,
+       [&] { line(3, Wine(3, 1, "T4", "Side", "2", "1", TypeWhite)); }},
+      // A cell shows the last wine on it.
+      {"a bottle onto another wine's cell", Followed,
+       [&] { line(2, Wine(2, 1, "T3", "Main", "1", "1", TypeBlush)); }},
+      {"the later wine leaving the shared cell", Rebuilt,
+       [&] { line(2, Wine(2, 1, "T3", "Main", "3", "1", TypeBlush)); }},
+      {"the later wine back on it", Followed, [&] { line(2, Wine(2, 1, "T3", "Main", "1", "1", TypeBlush)); }},
+      {"the earlier wine leaving it", Followed, [&] { line(1, Wine(1, 1, "T1", "Main", "2", "1")); }},
+      {"a rack name", Rebuilt, [&] { line(3, Wine(3, 1, "T4", "Other", "1", "1", TypeWhite)); }},
+      {"a quote in a place", Either, [&] { line(3, Wine(3, 1, "T4", "Other", "\"1\"", "1", TypeWhite)); }},
+      {"a wine added on an unavailable cell", Followed,
+       [&] { BodrelLines.push_back(StoredLine(Wine(4, 1, "T5", "Main", "2", "2"))); }},
+      {"a rack name in other letters", Followed, [&] { line(4, Wine(4, 1, "T5", " MAIN", "3", "2")); }},
+      {"two lines swapped", Either, [&] { std::swap(BodrelLines[1], BodrelLines[4]); }},
+      {"a wine removed", Rebuilt, [&] { BodrelLines.pop_back(); }},
+      {"a rack line", Rebuilt, [&] { RackLines.push_back("Spare,oo,N,N,1"); }},
+      {"a record waiting to be written", Rebuilt,
        [&] {
          PendingRecord = TPendingRecord{2, Home, Wine(2, 1, "T3", "Spare", "2", "1")};
        }},
-      {"the same written", [&] { IOBodrelFlushPendingRecord(); }},
+      {"the same written", Either, [&] { IOBodrelFlushPendingRecord(); }},
   };
+  // The first rebuild shows the bottles; the second gives its lines back.
+  RackGenerateRacklist("");
+  RackGenerateRacklist("");
   for (const TChange& change : changes) {
     change.apply();
     // As storage reports every change of the lines.
     if (std::string(change.what) != "nothing") IOBodrelSetChanged();
     const TStrList before = RackLines;
+    const uint64_t rebuilds = RackFullRebuilds;
     const TStrList given = RackGenerateRacklist("");
+    if (change.how != Either) EXPECT_EQ(RackFullRebuilds == rebuilds, change.how == Followed) << change.what;
     const TStrList again = RackGenerateRacklist("");
     RackLines = before;
     RackForgetRebuild();
     const TStrList full = RackGenerateRacklist("");
     EXPECT_EQ(given, full) << change.what;
     EXPECT_EQ(again, full) << change.what;
+    // The next change starts from a rebuild that gave its lines back.
+    RackGenerateRacklist("");
   }
 }
 
