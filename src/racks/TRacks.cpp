@@ -466,10 +466,10 @@ void BodrelRacksAddLine(const std::string& line) {
   BodrelRacks.Add(std::string(), rack);
 }
 
-void RackAddRecordToRackList(const TBodrel& record) {
+void RackAddRecordLineToRackList(const std::string& line) {
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
-  BodrelRacks.AddRecord2Racks(record);
+  BodrelRacks.AddCSV2Racks(line);
 }
 
 TStrList BodrelRacksDefinitionLines() {
@@ -518,6 +518,13 @@ TStrList RackGenerateRacklist(const std::string& file) {
                                BodrelLines.data()};
   }
   return RackLines;
+}
+
+void RackOpenOccupancyRebuilt() {
+  TBodrelLock lock(BodrelMutex);
+  if (!BodrelIsOpen || PendingRecord.Number != 0 || BodrelRacksDefinitionLines() != RackLines) return;
+  LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
+                             BodrelLines.data()};
 }
 
 void RackForgetRebuild() {
