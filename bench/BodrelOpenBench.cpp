@@ -3,7 +3,10 @@
 // transaction log of 20,000 entries beside each) with the user's open
 // command, in the program as it starts, against reading the same files'
 // lines with a plain buffered read; and storage's part of the open alone,
-// for reference.
+// for reference. The open's copy of the bodrel as opened ("Local_Copy") is
+// written on a thread of its own while the window is served: the open row
+// times what the user waits for, the baseline never runs beside that
+// thread, and a row for reference times the open with its copy written.
 #include <QCoreApplication>
 
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "BenchRatios.h"
 #include "BenchWines.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSave.h"
 #include "bodrel/TransactionLog.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
@@ -43,11 +47,19 @@ int main(int argc, char** argv) {
                               if (!BodrelIsOpen || BodrelChanged) bench::Fail("the bodrel did not open unchanged");
                             },
                             [] { IOBodrelClose(); }};
-    const bench::TSide plain{[&] { bench::DoNotOptimize(PlainReadLines(file) + PlainReadLines(log)); }};
+    const bench::TSide plain{[&] { bench::DoNotOptimize(PlainReadLines(file) + PlainReadLines(log)); },
+                             [] { IOBodrelBackupWait(); }};
     const bench::TRow row = bench::Pairs("Open (the open command)", std::to_string(wines) + " wines", open, plain,
                                          bench::RatioAtMost(5));
     if (wines == 500) ratios[0] = row.Ratio;
     if (wines == 2000) ratios[1] = row.Ratio;
+    const bench::TSide openAndCopy{[&] {
+                                     open.Run();
+                                     IOBodrelBackupWait();
+                                   },
+                                   open.Prepare};
+    bench::Pairs("Open, its local copy written too", std::to_string(wines) + " wines", openAndCopy, plain,
+                 bench::NoGoal());
     // For reference: storage's part of the command, the file read and
     // checked with the value lists, rack list and drop-down boxes filled.
     const bench::TSide storage{[&] {

@@ -49,6 +49,8 @@ bool FileHasBytes(const std::string& file) { return FileGetSize(file) > 0; }
 bool IOBodrelClose() {
   if (BodrelCloseGuard) return true;
   TCloseGuard guard;
+  // A copy still in flight is finished: nothing of it outlives the close.
+  IOBodrelBackupWait();
   const std::string file = OpenBodrelFile;
   for (int round = 0; round < BodrelCloseWaitRounds && IOBodrelIsBusy(); ++round) {
     UtilProcessMessages(true);

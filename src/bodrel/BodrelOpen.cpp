@@ -395,7 +395,6 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const bool apostrophes = r.Data.Barcode.find('\'') != std::string::npos;
     std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
-    CallUp(RacksSlots.RackAddRecordToRackList, std::as_const(r));
     const bool longTexts = OldLogText(line) || line.find("\\\\\\") != std::string::npos;
     // A line of a damaged file may hold raw control bytes (or bytes from
     // 128 up), which the stored form writes as entities: read again after a
@@ -405,6 +404,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
     if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) {
       IOBodrelOpenedNamesNote(position, r);
+      CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
       continue;
     }
     IOBodrelParseRecordLine(r, position, true);
@@ -419,6 +419,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // The names as a later read of the rebuilt line gives them.
     IOBodrelParseRecordLine(reread, position, false);
     IOBodrelOpenedNamesNote(position, reread);
+    CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
   }
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
@@ -439,6 +440,8 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   if (StrListToCsv(RackLines) != racksBefore) {
     RackInvalidateCache();
     IOBodrelSetChanged();
+  } else if (!ProgramClosing) {
+    CallUp(RacksSlots.RackOpenOccupancyRebuilt);
   }
 
   LogTrace("  IO 5.3 Cleanup logfile");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelClose.h"
@@ -121,6 +124,59 @@ std::string ChangedTwin(const std::string& backup) {
 
 std::string CurrentBodrel() { return OpenBodrelFile.empty() ? IOBodrelFullName(BodrelFileName) : OpenBodrelFile; }
 
+// A backup copy's log section: the log as its file holds it, the pending
+// entry written; the log stays loaded. False, said, when it cannot be read.
+bool BackupLogSection(const std::string& file, const std::string& logFile, TStrList& lines) {
+  LogWritePending();
+  LogFlushDirtyLogfile();
+  if (LogSectionOfBackup(CurrentBodrel(), logFile, lines)) return true;
+  lines.clear();
+  LogTrace("IOBodrelWriteFile: the log cannot be read for " + file);
+  ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\nThe transaction log cannot be read.");
+  return false;
+}
+
+// What a backup copy holds, taken from the open bodrel at once, so that it
+// can be written on a thread of its own while the bodrel goes on.
+struct TBackupImage {
+  std::string Target, Header, Config;
+  TStrList Records, Log, WineryDetails, Racks, Rules, Templates, Backups;
+  unsigned Mode = 0;
+};
+
+// The copy in flight, if any; its thread is joined before any other backup,
+// the backups of the close and the close itself.
+std::mutex BackupInFlightMutex;
+std::thread BackupInFlight;
+
+void WriteBackupImage(const TBackupImage& image) {
+  // The commit steps that tests watch are those of the window's thread.
+  FileCommitStepsQuiet = true;
+  // A copy that fails leaves no earlier one under its name.
+  FileDeleteIfExists(image.Target);
+  std::vector<TListOut> lists =
+      BodrelFileLists(image.Header, image.Records,
+                      {&image.Log, &image.WineryDetails, &image.Racks, &image.Rules, &image.Templates, &image.Backups});
+  lists[0].Line = [](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
+    return n == 0 ? line : StoredRecordLine(line, scratch);
+  };
+  TListPrewrite prewrite;
+  if (Str8ListsWritePrewrite(image.Target, 8, lists, ConfigSectionName, image.Config, image.Mode, prewrite) &&
+      StrListPutInPlace(prewrite)) {
+    return;
+  }
+  const int cause = IOLastResult;
+  IOLastResult = 0;
+  LogTrace("Backup not written " + image.Target + " (" + IOErrorText(cause) + ")");
+  // Shown by the window's thread.
+  ConfirmMsg(0, "Problem backing up to " + image.Target + "\r\n\r\n" + IOErrorText(cause));
+}
+
+// Joins a finished or running copy at the end of the program too.
+struct TBackupInFlightEnd {
+  ~TBackupInFlightEnd() { IOBodrelBackupWait(); }
+} BackupInFlightEnd;
+
 // The dated backups of a bodrel in a folder, oldest first, without the
 // given one: files named "Backup <date> of <base name>.csv".
 std::vector<std::pair<QDate, std::string>> DatedBackups(const std::string& folder, const std::string& base,
@@ -183,16 +239,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       return false;
     }
     if (fullLog) {
-      // A backup holds the log as its file holds it, the pending entry
-      // written; the log stays loaded.
-      LogWritePending();
-      LogFlushDirtyLogfile();
-      if (!LogSectionOfBackup(CurrentBodrel(), logFile, BodrelLogSectionLines)) {
-        BodrelLogSectionLines.clear();
-        LogTrace("IOBodrelWriteFile: the log cannot be read for " + file);
-        ConfirmMsg(0, "Problem backing up to " + file + "\r\n\r\nThe transaction log cannot be read.");
-        return false;
-      }
+      if (!BackupLogSection(file, logFile, BodrelLogSectionLines)) return false;
     } else {
       BodrelLogSectionLines = {BodrelLogSeeLogfile};
     }
@@ -493,6 +540,7 @@ std::string IOBodrelReadConfigText(const std::string& file) {
 }
 
 void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, const std::string& joiner) {
+  IOBodrelBackupWait();
   if (!BodrelIsOpen || (file.empty() && BodrelFileName.empty())) return;
   const std::string name = IOBodrelBackupFileName(file, prefix, joiner);
   if (name.empty()) return;
@@ -501,7 +549,52 @@ void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, con
   IOBodrelWriteFile(name, true, std::string());
 }
 
+void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string& prefix, const std::string& joiner) {
+  IOBodrelBackupWait();
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  // A protected bodrel's lines are sealed with its key as they are written.
+  if (!BodrelIsOpen || !BodrelAccessPassword.empty()) {
+    IOBodrelBackupToCsv(file, prefix, joiner);
+    return;
+  }
+  if (file.empty() && BodrelFileName.empty()) return;
+  auto image = std::make_shared<TBackupImage>();
+  image->Target = IOBodrelBackupFileName(file, prefix, joiner);
+  if (image->Target.empty() || IOBodrelIsWebBodrelName(image->Target)) {
+    IOBodrelBackupToCsv(file, prefix, joiner);
+    return;
+  }
+  try {
+    IOBodrelFlushPendingRecord();
+    if (!BackupLogSection(image->Target, std::string(), image->Log)) return;
+    image->Header = IOBodrelHeaderLine(BodrelReadOnlyPassword, BodrelAccessPassword);
+    image->Records = BodrelLines.empty() ? TStrList{IOBodrelFieldHeaderLine()} : BodrelLines;
+    CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
+    image->WineryDetails = WineryDetailsLines;
+    image->Racks = RackLines;
+    image->Rules = RuleLines;
+    image->Templates = ReportTemplateLines;
+    image->Backups = BackupList;
+    image->Config = ConfigLine();
+    image->Mode = FilePermissions(CurrentBodrel());
+  } catch (...) {
+    ErrorReport(315, "Exception occurred when attempting to save to " + image->Target);
+    return;
+  }
+  LogTrace("Backup written in the background " + image->Target);
+  std::lock_guard<std::mutex> guard(BackupInFlightMutex);
+  if (BackupInFlight.joinable()) BackupInFlight.join();
+  BackupInFlight = std::thread([image] { WriteBackupImage(*image); });
+}
+
+void IOBodrelBackupWait() {
+  std::lock_guard<std::mutex> guard(BackupInFlightMutex);
+  if (BackupInFlight.joinable()) BackupInFlight.join();
+}
+
 void IOBodrelBackupOnClose() {
+  IOBodrelBackupWait();
   const std::string bodrel = CurrentBodrel();
   const std::string local = IOBodrelBackupFileName(bodrel, "Local_Copy", " of ");
   if (local.empty() || !FileExists(local)) return;

@@ -40,6 +40,11 @@ std::string IOBodrelReadConfigText(const std::string& file);
 
 // Writes a backup copy of the open bodrel named by IOBodrelBackupFileName.
 void IOBodrelBackupToCsv(const std::string& file, const std::string& prefix, const std::string& joiner);
+// The same copy of the open bodrel as it is now, written on a thread of its
+// own (a protected bodrel's at once); every other backup, the backups of
+// the close and the close wait for it (IOBodrelBackupWait).
+void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string& prefix, const std::string& joiner);
+void IOBodrelBackupWait();
 // The backups made when the open bodrel closes.
 void IOBodrelBackupOnClose();
 

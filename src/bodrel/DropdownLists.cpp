@@ -41,7 +41,14 @@ bool TValueList::TLessIgnoringCase::operator()(const std::string& a, const std::
   return CompareText(a, b) < 0;
 }
 
-void MainListAddUnique(TValueList& list, const std::string& stored) { list.Add(StrDecodeLine(stored)); }
+void MainListAddUnique(TValueList& list, const std::string& stored) {
+  // Most values hold nothing to decode: they are looked up as they are.
+  if (stored.find_first_of("&\\") == std::string::npos) {
+    list.Add(stored);
+  } else {
+    list.Add(StrDecodeLine(stored));
+  }
+}
 
 int DropdownListOfField(int field) {
   for (int i = 0; i < 10; ++i)

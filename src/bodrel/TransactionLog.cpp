@@ -371,8 +371,7 @@ void ResetLoaded() {
 // line of column names (line 0 of a whole log) as it is, every entry sealed.
 // False when the key is not held: an entry is never written in the clear
 // for such a bodrel.
-bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList& stored, size_t firstEntry = 1) {
-  stored = lines;
+bool SealLogLinesInPlace(TStrList& stored, const std::string& accessHash, size_t firstEntry = 1) {
   if (accessHash.empty()) return true;
   for (size_t n = firstEntry; n < stored.size(); ++n) {
     if (stored[n].empty() || IOBodrelIsEncryptedText(stored[n])) continue;
@@ -380,6 +379,11 @@ bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList
     if (stored[n].empty()) return false;
   }
   return true;
+}
+
+bool SealLogLines(const TStrList& lines, const std::string& accessHash, TStrList& stored, size_t firstEntry = 1) {
+  stored = lines;
+  return SealLogLinesInPlace(stored, accessHash, firstEntry);
 }
 
 // Writes a log's lines, sealed as its bodrel needs; a new log gets no wider
@@ -1390,7 +1394,8 @@ bool LogSectionOfBackup(const std::string& bodrelFile, const std::string& logFil
     }
     if (!IOBodrelAccessUnlocked(accessHash) || OpenLogLines(read, accessHash) > 0) return false;
   }
-  if (!SealLogLines(read, accessHash, lines)) return false;
+  lines = std::move(read);
+  if (!SealLogLinesInPlace(lines, accessHash)) return false;
   if (!name.empty() && StrCsvGetItem(0, name) != LogName) lines.insert(lines.begin(), name);
   return true;
 }

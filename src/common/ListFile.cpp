@@ -409,7 +409,7 @@ std::string StrListPreviousName(const std::string& fileName) {
 }
 
 void FileCommitStep(const std::string& step) {
-  if (FileCommitStepHook) FileCommitStepHook(step);
+  if (FileCommitStepHook && !FileCommitStepsQuiet) FileCommitStepHook(step);
 }
 
 void StrListAppendLine(std::string& out, const std::string& line) { AppendListLine(out, line); }

@@ -157,6 +157,8 @@ void StrListDropPrewrite(const TListPrewrite& prewrite);
 // Tests see every step of a commit on disk: called with the step's name
 // after each.
 inline std::function<void(const std::string& step)> FileCommitStepHook;
+// Set on a thread whose writes the hook does not see.
+inline thread_local bool FileCommitStepsQuiet = false;
 void FileCommitStep(const std::string& step);
 
 // Appends one line as a list file holds it, line end included.

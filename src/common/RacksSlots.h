@@ -16,12 +16,13 @@ struct TRacksSlots : TSlotGroup {
   TRacksSlots() : TSlotGroup("racks") {}
 
   // The open bodrel's rack occupancy list (BodrelRacks): emptied, a rack
-  // added from its definition line, one record's bottles entered, and the
+  // added from its definition line, one record's bottles entered from its
+  // stored line (as a rebuild reads it), and the
   // current definition line of every rack (empty slot: the rack lines
   // stay as read). The rack names the tags and racks dialogs keep.
   DROVEL_SLOT(BodrelRacksClear, void());
   DROVEL_SLOT(BodrelRacksAddLine, void(const std::string& line));
-  DROVEL_SLOT(RackAddRecordToRackList, void(const TBodrel& record));
+  DROVEL_SLOT(RackAddRecordLineToRackList, void(const std::string& line));
   DROVEL_SLOT(BodrelRacksDefinitionLines, TStrList());
   DROVEL_SLOT(BodrelRackNamesClear, void());
   DROVEL_SLOT(DoScanTick, void());
@@ -29,6 +30,10 @@ struct TRacksSlots : TSlotGroup {
   // gives them; for another bodrel file, gives that file's rack lines and
   // leaves the open bodrel's alone.
   DROVEL_SLOT(RackGenerateRacklist, TStrList(const std::string& file));
+  // The occupancy the open built from the rack lines and the records it
+  // left as stored counts as a rebuild, when it gives the rack lines back:
+  // the next rebuild is then skipped while nothing changed.
+  DROVEL_SLOT(RackOpenOccupancyRebuilt, void());
   DROVEL_SLOT(DoScanProcessServerFiles, void());
 
   // Tags and racks as storage and the pages call them. A file name of ""

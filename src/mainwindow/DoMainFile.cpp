@@ -68,8 +68,9 @@ void ShowBodrelName() {
 // The web login prompt's answer: "CANCEL", "www." or empty (a local bodrel).
 std::string WebLoginPrefix() { return CallUpOr(OnlineSlots.DoWebOpenLogin, std::string(), true); }
 
+// The copy of the bodrel as opened is written while the window is served.
 void BackupLocalCopy() {
-  if (AutoBackupBodrel == "Y" && BodrelIsOpen) IOBodrelBackupToCsv(BodrelFileName, "Local_Copy", " of ");
+  if (AutoBackupBodrel == "Y" && BodrelIsOpen) IOBodrelBackupToCsvInBackground(BodrelFileName, "Local_Copy", " of ");
 }
 
 // What the open of a bodrel by name shares with that of a web bodrel once

@@ -16,10 +16,11 @@ void RacksInstallSlots() {
   PagesInstallSlots();
   RacksSlots.BodrelRacksClear = BodrelRacksClear;
   RacksSlots.BodrelRacksAddLine = BodrelRacksAddLine;
-  RacksSlots.RackAddRecordToRackList = RackAddRecordToRackList;
+  RacksSlots.RackAddRecordLineToRackList = RackAddRecordLineToRackList;
   RacksSlots.BodrelRacksDefinitionLines = BodrelRacksDefinitionLines;
   RacksSlots.BodrelRackNamesClear = [] { TagRackNames.clear(); };
   RacksSlots.RackGenerateRacklist = RackGenerateRacklist;
+  RacksSlots.RackOpenOccupancyRebuilt = RackOpenOccupancyRebuilt;
   RacksSlots.DoTagLoadTagList = DoTagLoadTagList;
   RacksSlots.DoTagRebuildTagList = DoTagRebuildTagList;
   RacksSlots.DoTagTagsAreFree = DoTagTagsAreFree;

@@ -626,10 +626,10 @@ void BodrelRacksAddLine(const std::string& line) {
   AddRackLine(line);
 }
 
-void RackAddRecordToRackList(const TBodrel& record) {
+void RackAddRecordLineToRackList(const std::string& line) {
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
-  BodrelRacks.AddRecord2Racks(record);
+  BodrelRacks.AddCSV2Racks(line);
 }
 
 TStrList BodrelRacksDefinitionLines() {
@@ -684,6 +684,13 @@ TStrList RackGenerateRacklist(const std::string& file) {
     LastRebuild.Occupancy = BodrelRacks.Changes();
   }
   return RackLines;
+}
+
+void RackOpenOccupancyRebuilt() {
+  TBodrelLock lock(BodrelMutex);
+  if (!BodrelIsOpen || PendingRecord.Number != 0 || BodrelRacksDefinitionLines() != RackLines) return;
+  LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
+                             BodrelLines.data()};
 }
 
 void RackForgetRebuild() {

@@ -145,7 +145,7 @@ inline TBodrelRackList BodrelRacks;
 // one record's bottles entered, and the definition line of every rack.
 void BodrelRacksClear();
 void BodrelRacksAddLine(const std::string& line);
-void RackAddRecordToRackList(const TBodrel& record);
+void RackAddRecordLineToRackList(const std::string& line);
 TStrList BodrelRacksDefinitionLines();
 
 // For the open bodrel (file empty, or naming it): the racks rebuilt from
@@ -163,5 +163,8 @@ TStrList RackGenerateRacklist(const std::string& file);
 inline std::atomic<uint64_t> RackFullRebuilds{0};
 // The next RackGenerateRacklist rebuilds whatever changed.
 void RackForgetRebuild();
+// The open's occupancy taken for a rebuild that gave the rack lines back
+// (RacksSlots.RackOpenOccupancyRebuilt).
+void RackOpenOccupancyRebuilt();
 
 }  // namespace drovel

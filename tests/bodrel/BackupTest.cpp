@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 #include "bodrel/BodrelFiles.h"
+#include "bodrel/BodrelSave.h"
 #include "common/CommonTypes.h"
 #include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
@@ -30,6 +33,14 @@ class Backups : public test::StorageTest {
   std::string Dated(const std::string& day) const { return backups + "/Backup " + day + " of Home.csv"; }
   std::string Changed(const std::string& day) const { return backups + "/Backup " + day + " of Changed Home.csv"; }
   void WriteLocalCopy() { IOBodrelBackupToCsv(bodrel, "Local_Copy", " of "); }
+  // A log holding one entry: a bottle of the open wine taken out.
+  void LogOneTakeOut() {
+    LogCreateLogfile(bodrel);
+    TBodrel r = Wine("Hill", "Reserve", "Shiraz", 2, 10), after = r;
+    after.Data.Qty = 1;
+    LogWriteEntry(bodrel, after, r, 0, "15 Mar 2021");
+    LogFlushDirtyLogfile();
+  }
   std::string bodrel, backups;
 };
 
@@ -62,11 +73,7 @@ TEST_F(Backups, FileNames) {
 }
 
 TEST_F(Backups, ACsvBackupHoldsTheWholeLog) {
-  LogCreateLogfile(bodrel);
-  TBodrel r = Wine("Hill", "Reserve", "Shiraz", 2, 10), after = r;
-  after.Data.Qty = 1;
-  LogWriteEntry(bodrel, after, r, 0, "15 Mar 2021");
-  LogFlushDirtyLogfile();
+  LogOneTakeOut();
   WriteLocalCopy();
   const std::string copy = TempFolder + "Local_Copy of Home.csv";
   std::string name = "x";
@@ -76,6 +83,42 @@ TEST_F(Backups, ACsvBackupHoldsTheWholeLog) {
   EXPECT_EQ(log[0], LogHeaderLine());
   EXPECT_EQ(StrCsvGetItem(9, log[1]), "1");
   EXPECT_EQ(records.size(), 2u);
+}
+
+// The copy written while the window is served holds the bodrel and its log
+// as they were when it was asked for, byte for byte what the copy written
+// at once holds; what changes meanwhile is not in it.
+TEST_F(Backups, ACopyInTheBackgroundIsTheBodrelAsItWasAskedFor) {
+  LogOneTakeOut();
+  const std::string copy = TempFolder + "Local_Copy of Home.csv";
+  WriteLocalCopy();
+  const std::string atOnce = ReadFile(copy);
+  ASSERT_NE(atOnce.find("Hill"), std::string::npos);
+  WriteFile(copy, "an earlier copy");
+
+  IOBodrelBackupToCsvInBackground(bodrel, "Local_Copy", " of ");
+  OpenState(bodrel, {Wine("Valley", "Reserve", "Shiraz", 2, 10)});
+  IOBodrelBackupWait();
+  EXPECT_EQ(ReadFile(copy), atOnce);
+
+  // One that cannot be put in place is said by the window's thread.
+  std::filesystem::remove(copy);
+  std::filesystem::create_directory(copy);
+  IOBodrelBackupToCsvInBackground(bodrel, "Local_Copy", " of ");
+  IOBodrelBackupWait();
+  test::Dialogs().Expect("Problem backing up to " + copy, mrOk);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::is_directory(copy));
+}
+
+// A close right after the open finishes the copy in flight first: the
+// day's backup is the bodrel as it was opened.
+TEST_F(Backups, AQuickCloseKeepsTheCopyInFlight) {
+  IOBodrelBackupToCsvInBackground(bodrel, "Local_Copy", " of ");
+  OpenState(bodrel, {Wine("Valley", "Reserve", "Shiraz", 2, 10)});
+  IOBodrelBackupOnClose();
+  EXPECT_NE(ReadFile(Dated("15 Mar 2021")).find("Hill"), std::string::npos);
+  EXPECT_NE(ReadFile(Changed("15 Mar 2021")).find("Valley"), std::string::npos);
 }
 
 TEST_F(Backups, BackupOfAFileBeforeItIsRewritten) {

@@ -427,6 +427,38 @@ TEST_F(Occupancy, SaveOpenAndSaveAgainKeepTheRackLines) {
   EXPECT_EQ(rack.iRowDepth, 2);
 }
 
+// The occupancy the open builds stands for the first rebuild only when it
+// gives the stored rack lines back; letters that disagree with the records
+// are rebuilt from them, and so is any change after the open.
+TEST_F(Occupancy, TheOpensOccupancyStandsForARebuildOnlyWhenTheLinesAgree) {
+  RackDualRows = "";
+  const std::vector<TBodrel> wines = {Wine(1, 1, "T1", "Main", "1", "1"), Wine(2, 1, "T2", "Main", "2", "2")};
+  const TStrList placed = {"Main,\"ro,or\",N,N,1"};
+  struct Case {
+    const char* what;
+    TStrList stored;
+  } cases[] = {
+      {"as the records place them", placed},
+      {"a bottle no record holds", {"Main,\"rw,or\",N,N,1"}},
+      {"a bottle missing", {"Main,\"ro,oo\",N,N,1"}},
+      {"no bottles", {"Main,\"oo,oo\",N,N,1"}},
+  };
+  for (const Case& c : cases) {
+    WriteBodrelFile(Home, wines, c.stored);
+    ASSERT_TRUE(BodrelUserOpenBodrel(Home)) << c.what;
+    EXPECT_EQ(RackGenerateRacklist(""), placed) << c.what;
+    // A bottle moved after the open.
+    BodrelLines[2] = StoredLine([] {
+      TBodrel moved = Wine(2, 1, "T2", "Main", "2", "1");
+      moved.RecordID = 2;
+      return moved;
+    }());
+    IOBodrelSetChanged();
+    EXPECT_EQ(RackGenerateRacklist(""), TStrList{"Main,\"rr,oo\",N,N,1"}) << c.what;
+    ASSERT_TRUE(IOBodrelClose());
+  }
+}
+
 TEST_F(Occupancy, ARackOfRowsOfTheirOwnLengthsKeepsItsShapeAtEverySave) {
   WriteBodrelFile(Home, {Wine(1, 1, "T1", "Odd", "2", "3"), Wine(2, 1, "T2", "Cellar", "1", "2")},
                   {"Odd,\"oooo,o,oo\",N,N,1", "Cellar,\"ooo,oo_o\",N,N,1", "Spare,\"ooo,o\",N,N,1"});
