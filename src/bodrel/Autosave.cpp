@@ -54,7 +54,7 @@ void IOBodrelAutosaveTick() {
 
 void IOBodrelTick() {
   TBodrelTrace trace;
-  if (TraceDepth == 1) MainIsTerminating();
+  if (TraceDepth == 1 && MainIsTerminating()) ProgramClosing = true;
 }
 
 }  // namespace drovel

@@ -4,11 +4,7 @@
 
 namespace drovel {
 
-void IOBodrelReadWineries() {}
 void IOBodrelClipboardSave() {}
 void IOBodrelClipboardEnd() {}
-std::string IOBodrelGetWineryDetails(const std::string&, const TBodrel&) { return std::string(); }
-void IOBodrelSetWineryDetails(const std::string&, const TBodrel&, const std::string&, bool) {}
-void IOBodrelSaveWineries() { WineryDetailsChanged = false; }
 
 }  // namespace drovel
