@@ -54,7 +54,7 @@ void IOBodrelAutosaveTick() {
 
 void IOBodrelTick() {
   TBodrelTrace trace;
-  if (TraceDepth == 1 && MainIsTerminating()) ProgramClosing = true;
+  if (TraceDepth == 1) MainIsTerminating();
 }
 
 }  // namespace drovel

@@ -1,6 +1,5 @@
 #include "bodrel/BodrelModule.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include "bodrel/BodrelClose.h"
@@ -62,9 +61,7 @@ void IOBodrelModuleStart() {
   BodrelImporting = false;
   BodrelSyncCountdown = 120;
   IOBodrelInitialise();
-  if (QCoreApplication* app = QCoreApplication::instance()) {
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { ProgramClosing = true; });
-  }
+  UtilAddTerminateProc([] { ProgramClosing = true; });
   std::lock_guard<std::mutex> lock(WebQueueMutex);
   WebCommandQueue.clear();
 }

@@ -11,8 +11,8 @@ inline int BodrelModuleEndWaitRounds = 900;
 // Starts and ends of the module: each runs once.
 inline std::atomic<int> BodrelModuleStarts{0};
 
-// Resets the storage flags and counters, runs IOBodrelInitialise and has
-// ProgramClosing raised once the application is asked to end.
+// Resets the storage flags and counters, runs IOBodrelInitialise and
+// registers the terminate procedure that raises ProgramClosing.
 void IOBodrelModuleStart();
 // Waits (bounded, serving the window meanwhile) for the web queue to
 // empty, then releases the storage state. True when the queue emptied.
