@@ -6,7 +6,9 @@
 
 #include "common/Countries.h"
 #include "common/Csv.h"
+#include "common/LineCodec.h"
 #include "common/SettingsBodrel.h"
+#include "common/Usefull.h"
 #include "FuzzSupport.h"
 
 using namespace drovel;
@@ -46,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WineryDetailsLines.clear();
   IOBodrelReadWineries();
   if (WineriesReadOnly) fuzz::Broken("the saved file did not read");
-  if (WineryDetailsLines != saved) fuzz::Broken("the saved file reads back otherwise");
+  // The file keeps the texts, not always their stored form ("+" comes back
+  // as its entity).
+  if (WineryDetailsLines.size() != saved.size()) fuzz::Broken("the saved file reads back other lines");
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (StrDecodeLine(WineryDetailsLines[i]) != StrDecodeLine(saved[i])) fuzz::Broken("a saved line reads back otherwise");
+  }
   return 0;
 }

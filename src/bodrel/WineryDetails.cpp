@@ -40,6 +40,21 @@ std::string Key(const std::string& line) { return StrCsvGetItem(0, line); }
 
 bool BlankDetails(const std::string& line) { return StrTrim(StrDecodeLine(StrCsvGetItem(1, line))).empty(); }
 
+// A line of another writer with raw bytes outside the printable range, in
+// the stored form that the writer gives such bytes.
+std::string StoredForm(const std::string& line) {
+  std::string out;
+  for (const char c : line) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 128) {
+      out.push_back(c);
+    } else {
+      out += "&#" + std::string(u < 100 ? "0" : "") + std::string(u < 10 ? "0" : "") + std::to_string(u) + ";";
+    }
+  }
+  return out;
+}
+
 // The shared file's lines; false when it could not be read whole.
 bool LoadShared(const std::string& file, TStrList& lines) {
   const int fd = PosixOpenRegular(file);
@@ -115,7 +130,8 @@ void IOBodrelReadWineries() {
     if (FileExists(shared)) {
       TStrList loaded;
       WineriesReadOnly = !LoadShared(shared, loaded);
-      for (const std::string& line : loaded) {
+      for (std::string& line : loaded) {
+        line = StoredForm(line);
         const std::string key = Key(line);
         if (StrTrim(key).empty()) continue;
         if (IOBodrelWineryDetailsIndex(key) < 0) WineryDetailsLines.push_back(line);
