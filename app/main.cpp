@@ -1,6 +1,7 @@
 // Program entry: the start-up sequence, then the main window and its loop.
 #include <QApplication>
 
+#include "bodrel/BodrelModule.h"
 #include "common/Init.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
 
   drovel::ReportsInstallSlots();
   drovel::PagesUiInstall();
+  drovel::IOBodrelModuleStart();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     delete form;
   }
   drovel::DoMainFinalization();
+  drovel::IOBodrelModuleEnd();
   drovel::IniFinalize();
   return rc;
 }

@@ -265,6 +265,10 @@ int IOBodrelWineryHxtIndex(const TBodrel& record);
 // open itself, then log pruning, sorting, winery details and drop-down
 // lists. True when the bodrel is open and usable.
 bool BodrelUserOpenBodrel(const std::string& file);
+// The user's open of a web bodrel by name: a bodrel without a local copy
+// (and its transaction log) is fetched from the web service first. True
+// when it opened.
+bool BodrelUserOpenWebBodrel(const std::string& name);
 // The file a storage routine works on: the current bodrel for an empty
 // name, and a name without a folder in the Bodrels folder.
 std::string IOBodrelFullName(const std::string& file);
@@ -401,7 +405,19 @@ void IOBodrelCreateDropdownLists();
 void IOBodrelClipboardSave();
 // Saves the wine clipboard when it changed and leaves clipboard mode.
 void IOBodrelClipboardEnd();
-// The bodrel's own extra details of the wine's winery; empty when none.
+// The extra winery details: one CSV line per winery in the stored line
+// form, its key and its details. A wine's key is its country code and
+// winery; empty for a wine without winery.
+std::string IOBodrelWineryDetailsKey(const TBodrel& record);
+// The key's line; -1 for none and for an empty key.
+int IOBodrelWineryDetailsIndex(const std::string& key);
+// The file the details are shared through.
+std::string IOBodrelWineriesFile();
+// The shared file could not be read: the details are not written back in
+// this run.
+inline bool WineriesReadOnly = false;
+// The bodrel's own extra details of the wine's winery (stored form); empty
+// when none.
 std::string IOBodrelGetWineryDetails(const std::string& file, const TBodrel& record);
 // The extra winery details changed since they were last written.
 inline bool WineryDetailsChanged = false;
@@ -409,7 +425,8 @@ inline bool WineryDetailsChanged = false;
 // wine's winery details and writes them.
 void IOBodrelSetWineryDetails(const std::string& file, const TBodrel& record, const std::string& details,
                               bool deleteBlank);
-// Writes the winery details when they changed.
+// Drops blank details; writes the list (a dated backup of the shared file
+// first) when it changed.
 void IOBodrelSaveWineries();
 
 // Fills the slots through which the common services reach storage.

@@ -729,7 +729,7 @@ bool BodrelUserOpenBodrel(const std::string& file) {
       BodrelReadOnlyFlag = status != "0";
     }
     if (status != "0") {
-      LogTrace(" BodrelUserOpenBodrel Make Read-Only CSV " + reply);
+      LogTrace(" BodrelUserOpenBodrel Make Read-Only CSV " + ReplyStatus(reply));
       FileDeleteIfExists(LockPath(IOBodrelFullName(file)));
       if (status == "98") {
         notice = "Sorry, the Web Bodrel Server is currently unavailable\r\n\r\nYou can still view the local copy of " +
@@ -762,7 +762,7 @@ bool BodrelUserOpenBodrel(const std::string& file) {
   }
 
   if (ok) {
-    LogTrace(" BodrelUserOpenBodrel OK to Open " + reply);
+    LogTrace(" BodrelUserOpenBodrel OK to Open " + ReplyStatus(reply));
     MainProgressBarStep(ProgressOwnerUserOpen, 4, true);
     TBodrel work = BlankBodrel;
     opened = IOBodrelEnsureOpen(file, work, true);

@@ -43,9 +43,6 @@ struct TOnlineSlots : TSlotGroup {
   // A web bodrel name tested and normalised; empty when refused (and for
   // an empty slot: no web bodrels).
   DROVEL_SLOT(DoWebOpenCheckWebBodrelName, std::string(const std::string& name));
-  // Opens a web bodrel: its local copy, or first fetched from the server;
-  // empty slot: the local copy only.
-  DROVEL_SLOT(BodrelUserOpenWebBodrel, bool(const std::string& file));
 };
 inline TOnlineSlots OnlineSlots;
 

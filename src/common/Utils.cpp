@@ -40,6 +40,11 @@ namespace {
 int PumpCountdown = 0;
 int PumpsDone = 0;
 std::atomic<bool> TerminateRequested{false};
+std::vector<std::function<void()>> TerminateProcs;
+
+void RunTerminateProcs() {
+  for (const std::function<void()>& proc : TerminateProcs) proc();
+}
 
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -237,8 +242,15 @@ bool UtilAppTerminating() {
   return !QCoreApplication::instance() || QCoreApplication::closingDown() || TerminateRequested.load();
 }
 
+void UtilAddTerminateProc(std::function<void()> proc) {
+  TerminateProcs.push_back(std::move(proc));
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && TerminateProcs.size() == 1) QObject::connect(app, &QCoreApplication::aboutToQuit, app, RunTerminateProcs);
+}
+
 void UtilAppTerminate() {
   TerminateRequested = true;
+  RunTerminateProcs();
   if (QCoreApplication::instance()) QCoreApplication::quit();
 }
 

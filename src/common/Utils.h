@@ -77,6 +77,9 @@ void UtilKeepFreedMemory();
 bool UtilAppTerminating();
 // Asks the application to end; UtilAppTerminating is true from then on.
 void UtilAppTerminate();
+// A procedure run when the application is asked to end, and again when its
+// loop is about to quit.
+void UtilAddTerminateProc(std::function<void()> proc);
 void UtilProcessMessages(bool force);
 void UtilPumpMessages();
 // For tests: calls that really pumped since the start.

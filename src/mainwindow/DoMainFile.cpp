@@ -162,13 +162,7 @@ void MainUserOpenWebBodrel(const std::string& given) {
     std::string name = StrLowerCase(FileNameOnly(given));
     if (name.find("www.") == std::string::npos) name = "www." + name;
     const std::string file = FileNameFolder(given) + name;
-    if (OnlineSlots.BodrelUserOpenWebBodrel) {
-      OnlineSlots.BodrelUserOpenWebBodrel(file);
-    } else if (FileExists(file)) {
-      BodrelUserOpenBodrel(file);
-    } else {
-      ConfirmMsgText("Sorry, web bodrels are not available: " + file + " has no copy on this computer.");
-    }
+    BodrelUserOpenWebBodrel(file);
     AfterOpenByName(file);
     EndOfOpen();
   }

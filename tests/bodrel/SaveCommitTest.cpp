@@ -401,7 +401,14 @@ class SaveAsCommit : public HomeBodrelTest {
 
 TEST_F(SaveAsCommit, AStopAtAnyStepLeavesNoCopyOrAWholeOne) {
   std::vector<std::pair<std::string, TFiles>> steps;
-  FileCommitStepHook = [&](const std::string& step) { steps.emplace_back(step, CopyFiles()); };
+  // The copy is whole once its log is in place; the winery details written
+  // after it are files of their own.
+  bool committed = false;
+  FileCommitStepHook = [&](const std::string& step) {
+    if (committed) return;
+    steps.emplace_back(step, CopyFiles());
+    committed = step == "log in place";
+  };
   ASSERT_TRUE(IOBodrelSaveAs(Copy));
   FileCommitStepHook = nullptr;
   const TFiles whole = CopyFiles();

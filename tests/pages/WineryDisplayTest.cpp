@@ -147,6 +147,20 @@ TEST_F(WineryDisplay, GuideDetailsAndNotesOfAPickedWine) {
   EXPECT_TRUE(C("ButtonBodrelConsensus").Enabled);
 }
 
+// The user's own details of the winery come before the guide's, and their
+// web address is the one the winery button opens.
+TEST_F(WineryDisplay, TheBodrelsOwnDetailsComeFirst) {
+  const guidegen::TMadeWine& made = Detailed(Usa);
+  const TBodrel wine = FromGuide(made, "USA");
+  IOBodrelSetWineryDetails("", wine, "Visited in May\r\nwww.ownvisit.com", false);
+  Open({wine});
+  PickRow(1);
+  const std::string details = T("BodrelWineryDetailsMemo");
+  EXPECT_EQ(details.rfind("Visited in May\r\nwww.ownvisit.com", 0), 0u) << details;
+  EXPECT_EQ(details.find(WineryOf(Usa, made).Name), std::string::npos) << details;
+  EXPECT_EQ(MainPageWineryWeb[1], "www.ownvisit.com");
+}
+
 // A take-out stores the wine, which empties the notes memos with the
 // bodrel's caption; the next display brings the details back.
 TEST_F(WineryDisplay, DetailsComeBackAfterATakeOut) {

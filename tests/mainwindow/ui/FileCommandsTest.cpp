@@ -14,6 +14,7 @@
 #include "common/FieldNames.h"
 #include "common/Init.h"
 #include "common/LineCodec.h"
+#include "common/ListFile.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
 #include "common/SettingsBodrel.h"
@@ -429,6 +430,34 @@ TEST_F(FileCommands, AWebBodrelOpensFromItsLocalCopyByItsWebName) {
   Dialogs().Expect("Cannot open logfiles or backup csv files", mrOk);
   MainUserOpenWebBodrel(BodrelsFolder + "www.cellar.log");
   EXPECT_EQ(OpenBodrelFile, web);
+}
+
+// Without a local copy the web bodrel is fetched first; the open then goes
+// on as any other: recent list, winery details, the Bodrel page.
+TEST_F(FileCommands, AWebBodrelWithoutLocalCopyIsFetchedThenOpened) {
+  OpenSavedHome();
+  const std::string served = ReadFile(bodrel);
+  DoMainCloseBodrel1Click();
+  const std::string web = BodrelsFolder + "www.cellar.bxt";
+  ASSERT_TRUE(StrListSaveToFile(IOBodrelWineriesFile(), "Extra Winery Details", {"AUS Hill,Up the road"}));
+  OnlineSlots.WebIsWebBodrel = [](const std::string&) { return true; };
+  OnlineSlots.WebImmediateBodrelLock = [](const std::string&) { return std::string("0"); };
+  std::vector<std::string> fetched;
+  OnlineSlots.WebImmediateDownloadFile = [&](const std::string& file) {
+    fetched.push_back(FileNameOnly(file));
+    if (FileNameOnly(file) != "www.cellar.bxt") return std::string("7");
+    WriteFile(file, served);
+    return std::string("0");
+  };
+  OnlineSlots.WebImmediateUploadFile = [](const std::string&) { return std::string("0"); };
+  MainUserOpenWebBodrel(BodrelsFolder + "Cellar.bxt");
+  EXPECT_EQ(fetched, (std::vector<std::string>{"www.cellar.bxt", "www.cellar.log"}));
+  EXPECT_EQ(OpenBodrelFile, web);
+  EXPECT_EQ(RecentBodrels.front(), web);
+  EXPECT_EQ(MainPageNumber, 1);
+  TBodrel hill = BlankBodrel;
+  hill.Wine.Names = {"Hill", "Reserve", "Shiraz", "AUS Barossa"};
+  EXPECT_EQ(IOBodrelGetWineryDetails("", hill), "Up the road");
 }
 
 }  // namespace
