@@ -6,7 +6,6 @@
 #include "bodrel/RackLabels.h"
 #include "bodrel/TransactionLog.h"
 #include "common/Csv.h"
-#include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/GuideSlots.h"
 #include "common/Logger.h"
@@ -243,13 +242,6 @@ void TListBodrel::SortBy(const std::string& description) {
   for (size_t i = 1; i < sorted.size(); ++i) sorted[i]->SetRecordIDInt(int(i - 1));
   records_ = std::move(sorted);
   Changed = true;
-}
-
-void TListBodrel::LoadFromFile(const std::string& file, bool quiet) { ImportFromFile(file, quiet); }
-
-void TListBodrel::ImportFromFile(const std::string& file, bool quiet) {
-  LogTrace("TListBodrel import not available: " + file);
-  if (!quiet) ConfirmMsgText("Reading wines from " + file + " is not available yet.");
 }
 
 void TListBodrel::Commit() {
