@@ -122,6 +122,8 @@ bool IOBodrelImportFromFile(const std::string& file, const std::string& kind, co
     }
     PendingRecord.Number = 0;
     list.ToCsvList(BodrelLines);
+    // Record lines are held in their stored form, as an open reads them.
+    for (size_t i = 1; i < BodrelLines.size(); ++i) StrEncodeLineInPlace(BodrelLines[i]);
     IOBodrelSetChanged();
     BodrelChanged = true;
   }
