@@ -249,11 +249,11 @@ bool TImport::MatchHeadings(const std::string& heading) {
   for (size_t i = 0; i < cells.size() && i < size_t(ImportColumns); ++i) {
     std::string h = StrUpperCase(cells[i]);
     if (h == "_CONTRIBUTED") h = "CONTRIBUTED";
-    const std::string u = StrUpperCase(FieldNameFromCaption(h));
-    if (h == "TYPE") h = "WINE TYPE";
     // Blanks around a heading are no part of its name.
+    const std::string u = StrUpperCase(FieldNameFromCaption(StrTrim(h)));
+    if (StrTrim(h) == "TYPE") h = "WINE TYPE";
     const std::string trimmed = StrTrim(h);
-    int match = MatchName(trimmed, StrTrim(u));
+    int match = MatchName(trimmed, u);
     if (match < 0 && quiet_) {
       if (!trimmed.empty()) ignoredHeadings_.push_back(cells[i]);
       continue;
@@ -273,8 +273,8 @@ bool TImport::MatchHeadings(const std::string& heading) {
           if (name.empty() || name == "Reserved" || name == "Ignore" || name == "EndExport") continue;
           if (std::find(choices.begin(), choices.end(), name) == choices.end()) choices.push_back(name);
         }
-        const std::string chosen = CallUpOr(PagesSlots.FldSelectPickField, h, h, StrListToCsv(choices),
-                                            "Please select a field for \"" + h + "\".");
+        const std::string chosen = CallUpOr(PagesSlots.FldSelectPickField, trimmed, trimmed, StrListToCsv(choices),
+                                            "Please select a field for \"" + trimmed + "\".");
         for (int k = 0; k < ImportColumns && !chosen.empty(); ++k) {
           if (StrSameText(offered_[size_t(k)], chosen)) {
             match = k;
@@ -286,7 +286,7 @@ bool TImport::MatchHeadings(const std::string& heading) {
     if (match >= 0) {
       columnMap_[i] = ImportFieldIDs[size_t(match)];
     } else if (!trimmed.empty()) {
-      ErrorReport(324, "I do not understand the heading \"" + h +
+      ErrorReport(324, "I do not understand the heading \"" + trimmed +
                            "\" in the first line of the file.  Information in that column will be ignored.");
     }
   }
@@ -491,7 +491,7 @@ void TImport::AddRecord() {
 
 void TImport::Records() {
   const std::string country = UserCountry;
-  MainProgressBarInit(3, 1, lineCount_, "Importing", "Importing Records", true);
+  if (!quiet_) MainProgressBarInit(3, 1, lineCount_, "Importing", "Importing Records", true);
   const std::string wines = std::to_string(lineCount_ - 1);
   if (!quiet_) MainStatusText("Please wait... Importing " + wines + " wines");
   int passes = 0;
@@ -523,7 +523,7 @@ void TImport::Records() {
     AddRecord();
   }
   if (!quiet_ && UserCountry != country) IniSelectCountry(country);
-  MainProgressBarDone(3, true);
+  if (!quiet_) MainProgressBarDone(3, true);
 }
 
 bool TImport::SectionCheck(int letter, const std::string& name, bool advance) {

@@ -10,6 +10,7 @@
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
+#include "common/SettingsBodrel.h"
 #include "common/StorageSlots.h"
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"

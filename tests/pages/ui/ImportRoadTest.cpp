@@ -7,6 +7,7 @@
 
 #include "MainRoadFixture.h"
 #include "bodrel/Restore.h"
+#include "common/PagesSlots.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/fRestoreOptions.h"
 
@@ -60,7 +61,7 @@ class ImportRoad : public MainRoad {
 
 TEST_F(ImportRoad, ACsvFileOfAnotherProgramJoinsTheWinesThere) {
   const std::string file = TestRoot() + "/export.csv";
-  WriteFile(file, "Producer,Label,Grape,Vintage,Bottles\r\n\"Brook, Sons\",Young,Merlot,2019,4\r\n");
+  WriteFile(file, "Producer,Label,Grape,Vintage,Bottles\r\nBrook Hill,\"Young, Fresh\",Merlot,2019,4\r\n");
   FldSelectExecHook = nullptr;
   std::map<std::string, std::string> picks = {{"PRODUCER", "Winery"}, {"GRAPE", "Variety"}, {"BOTTLES", "Qty"}};
   PagesSlots.FldSelectPickField = [&](const std::string& current, const std::string&, const std::string&) {
@@ -72,10 +73,11 @@ TEST_F(ImportRoad, ACsvFileOfAnotherProgramJoinsTheWinesThere) {
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Title, "Import Bodrel from CSV file");
   EXPECT_EQ(Asked[0].DefaultExt, "csv");
-  EXPECT_EQ(GridWineries(), (std::vector<std::string>{"Brook, Sons", "Hill Estate"}));
+  EXPECT_EQ(GridWineries(), (std::vector<std::string>{"Brook Hill", "Hill Estate"}));
   TBodrel r = BlankBodrel;
   IOBodrelReadRecord(std::string(), r, 2);
   EXPECT_EQ(r.Data.Qty, 4);
+  EXPECT_EQ(StrDecodeLine(r.Wine.Names.Label), "Young, Fresh");
   EXPECT_TRUE(Dialogs().Script.empty());
 }
 
