@@ -649,7 +649,11 @@ class TImportScope {
 }  // namespace
 
 void TListBodrel::LoadFromFile(const std::string& file, bool quiet) {
-  ImportFromFile(file, "RestoreBXT", quiet ? "YNNNNNNNNNNY" : "YNNYNNYNNNNY", std::string(), 0, quiet);
+  // The header's passwords, so that the lines of a protected bodrel whose
+  // password was given are read, not taken as text.
+  std::string header = IOBodrelReadHeaderPasswords(file);
+  if (header == HeaderPasswordError) header.clear();
+  ImportFromFile(file, "RestoreBXT", quiet ? "YNNNNNNNNNNY" : "YNNYNNYNNNNY", header, 0, quiet);
 }
 
 void TListBodrel::ImportFromFile(const std::string& file, const std::string& kind, const std::string& letters,

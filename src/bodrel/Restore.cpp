@@ -7,6 +7,7 @@
 #include "bodrel/ImportText.h"
 #include "bodrel/ListBodrel.h"
 #include "bodrel/TransactionLog.h"
+#include "bodrel/Undo.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
@@ -15,7 +16,6 @@
 #include "common/SettingsBodrel.h"
 #include "common/SettingsPrinting.h"
 #include "common/SettingsProgram.h"
-#include "common/StorageSlots.h"
 #include "common/Text1252.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -115,7 +115,7 @@ bool IOBodrelImportFromFile(const std::string& file, const std::string& kind, co
   {
     TBodrelLock lock(BodrelMutex);
     if (replace) {
-      CallUp(StorageSlots.UndoClear);
+      UndoClear();
       // The restored log was made new by the import; otherwise the records
       // replaced start a new one, as a deletion of all wines does.
       if (!list.LastImport.LogRestored) LogCreateLogfile(OpenBodrelFile);

@@ -11,7 +11,6 @@
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
 #include "common/SettingsBodrel.h"
-#include "common/StorageSlots.h"
 #include "common/SystemPath.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
@@ -64,7 +63,7 @@ void RestoreOrImportFile(const std::string& file, const std::string& mode) {
   }
   if (records > 0 && takeRecords && !ConfirmOK(5, question)) return;
 
-  CallUp(StorageSlots.UndoClear);
+  UndoClear();
   IOBodrelFlushPendingRecord();
   const bool replace = restore && takeRecords;
   if (restore) {
@@ -91,7 +90,7 @@ void RestoreOrImportFile(const std::string& file, const std::string& mode) {
     IOBodrelImportFromFile(file, mode, letters, passwords, count, false);
     MainBusyOff();
   }
-  CallUp(StorageSlots.UndoClear);
+  UndoClear();
   CallUp(PagesSlots.MainDisplayBodrelPageRecord);
 }
 

@@ -10,6 +10,8 @@
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/PagesSlots.h"
+#include "common/RulesSlots.h"
+#include "common/Usefull.h"
 #include "common/SettingsPrinting.h"
 #include "common/SettingsProgram.h"
 
@@ -193,6 +195,28 @@ TEST_F(Import, EachLineIsRepaired) {
     EXPECT_EQ(At(1).GetStr(c.field), c.expected);
     EXPECT_TRUE(list.LastImport.Completed);
   }
+}
+
+TEST_F(Import, GuideNamesReplaceTheLinesWhenAsked) {
+  RulesSlots.IOBodrelImportGuideWine = [](uint32_t id, const std::string& barcode, TBodrel& wine) {
+    if (id != 77 && StrStripLeadingZeros(barcode) != "9300000000017") return false;
+    wine.Wine.Names = {"Guide Winery", "Guide Label", "Merlot", "FRA Bordeaux"};
+    wine.Wine.TypeBits = TypeWhite;
+    return true;
+  };
+  const std::string file = "Winery,KvlWineID,Barcode\r\nMine,77,\r\nMine,0,'009300000000017'\r\nOther,0,123\r\n";
+  Run(file, "CSV", "YNNNNNNNNNY");
+  ASSERT_EQ(Imported(), 3);
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_EQ(At(p).GetWinery(), "Guide Winery") << p;
+    EXPECT_EQ(At(p).GetLabel(), "Guide Label") << p;
+    EXPECT_EQ(At(p).GetWineType(), "W") << p;
+  }
+  EXPECT_EQ(At(3).GetWinery(), "Other");
+  EXPECT_TRUE(RunLogWrote("Barcodes Found = 2"));
+  list.Clear();
+  Run(file, "CSV", "YNNNNNNNNNN");  // not asked: the lines' own names
+  EXPECT_EQ(At(1).GetWinery(), "Mine");
 }
 
 TEST_F(Import, TagsLoseQuotes) {

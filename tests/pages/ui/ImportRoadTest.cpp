@@ -125,6 +125,55 @@ TEST_F(ImportRoad, CancellingTheReplaceKeepsTheBodrel) {
   EXPECT_EQ(GridWineries(), (std::vector<std::string>{"Hill Estate"}));
 }
 
+TEST_F(ImportRoad, ABackupMadeByTheMenuRestoresTheBodrelAsItWas) {
+  const std::string backup = TestRoot() + "/Cellar backup.csv";
+  Choose(backup);
+  Menu("ExportBodreltoCSVfile1");
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_TRUE(Asked[0].Save);
+  EXPECT_EQ(Asked[0].Title, "Backup Bodrel");
+  ASSERT_TRUE(FileExists(backup));
+  const TStrList saved = BodrelLines;
+
+  const std::string other = TestRoot() + "/other.csv";
+  WriteFile(other, "Winery,Qty\r\nBrook Hill,2\r\n");
+  Choose(other);
+  Dialogs().Expect("This will add all wines in", mrOk);
+  Menu("ImportCSVfile");
+  EXPECT_EQ(GridWineries(), (std::vector<std::string>{"Brook Hill", "Hill Estate"}));
+
+  Choose(backup);
+  RestoreOptionsExecHook = [](TRestoreOptionsForm& form) {
+    // The configuration stands for the global parts while it is ticked.
+    QTest::mouseClick(form.Boxes[RestoreConfig], Qt::LeftButton);
+    EXPECT_FALSE(form.Boxes[RestoreRules]->isEnabled());
+    QTest::mouseClick(form.Boxes[RestoreConfig], Qt::LeftButton);
+    EXPECT_TRUE(form.Boxes[RestoreRules]->isEnabled());
+    form.close();
+  };
+  Dialogs().Expect("This will REPLACE the selected items", mrOk);
+  Dialogs().Expect("Pressing OK will PERMANANTLY delete all wines from", mrOk);
+  Menu("RestoreBodrel1");
+  EXPECT_EQ(GridWineries(), (std::vector<std::string>{"Hill Estate"}));
+  EXPECT_EQ(BodrelLines.size(), saved.size());
+  EXPECT_EQ(StrCsvGetItem(3, StrDecodeLine(BodrelLines.at(1))), "Hill Estate");
+  EXPECT_TRUE(Dialogs().Script.empty());
+}
+
+TEST_F(ImportRoad, AReadOnlyBodrelRefusesEveryImport) {
+  const TStrList before = BodrelLines;
+  Choose(TestRoot() + "/any.csv");
+  BodrelReadOnlyFlag = true;
+  for (void (*command)() : {DoMainRestoreBodrel1Click, DoMainImportCSVfileClick, DoMainTABfileClick}) {
+    Dialogs().Expect("Sorry, This Bodrel is Read-Only.", mrOk);
+    command();
+  }
+  BodrelReadOnlyFlag = false;
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_EQ(BodrelLines, before);
+  EXPECT_TRUE(Dialogs().Script.empty());
+}
+
 TEST_F(ImportRoad, TheLogFileEntryChangesNothing) {
   const TStrList before = BodrelLines;
   Dialogs().Expect("Sorry, this function is not yet implemented", mrOk);
