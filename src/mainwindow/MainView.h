@@ -21,8 +21,8 @@ struct TMainFileDialog {
   bool MayNotExist = false;  // an open dialog whose file need not exist
   // Choices of file type ("Caption|patterns|..."; empty: bodrels) and the
   // extension a name without one gets.
-  std::string Filter;
-  std::string DefaultExt;
+  std::string Filter{};
+  std::string DefaultExt{};
 };
 
 // The file a dialog gave back. Unstorable: the name holds a character that
