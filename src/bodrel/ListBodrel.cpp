@@ -45,6 +45,14 @@ void TListBodrel::Add(const TListRecord& record, int number) {
   Changed = true;
 }
 
+void TListBodrel::AddTaken(TListRecord&& record, int number) {
+  EnsureSlotZero();
+  record.ToCsv();  // the bottle lists joined into their fields
+  if (number > 0) record.SetRecordIDInt(number);
+  records_.push_back(std::make_unique<TListRecord>(std::move(record)));
+  Changed = true;
+}
+
 TListRecord TListBodrel::GetRecord(int position) {
   TListRecord copy;
   if (position > 0 && size_t(position) < records_.size()) copy.CopyFrom(*records_[size_t(position)]);

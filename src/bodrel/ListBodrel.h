@@ -38,6 +38,9 @@ class TListBodrel {
   int Count() const;
   // Appends a copy; a number above 0 becomes the copy's Record ID.
   void Add(const TListRecord& record, int number);
+  // As Add, keeping the record itself instead of a copy made through its
+  // line (an import adds thousands).
+  void AddTaken(TListRecord&& record, int number);
   // A copy of the record at the position (blank past the end).
   TListRecord GetRecord(int position);
   // The stored record itself (the shared blank record past the end).

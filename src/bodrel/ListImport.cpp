@@ -151,6 +151,8 @@ class TImport {
     scrambled_ = !StrTrim(StrCsvGetItem(1, header)).empty();
     offered_ = ImportOfferedNames();
     columnMap_.fill(-1);
+    today_ = StrFromDate(DateToday());
+    year_ = std::to_string(DateToday().year());
   }
 
   void Run();
@@ -187,6 +189,7 @@ class TImport {
 
   TListBodrel& list_;
   std::string file_, kind_, letters_, header_;
+  std::string today_, year_;
   int lineCount_;
   bool quiet_;
   bool restore_ = false;
@@ -321,8 +324,8 @@ void TImport::ReadRecord(const std::string& line) {
   ++dataLines_;
   r.SetQtyInt(1);
   r.SetQtyPerCaseInt(12);
-  r.SetModified(StrFromDate(DateToday()));
-  r.SetRefYr(std::to_string(DateToday().year()));
+  r.SetModified(today_);
+  r.SetRefYr(year_);
   for (int k = 0; k < 10; ++k) {
     r.SetStr(k < 6 ? rfi::UserField1 + k : rfi::UserField7 + k - 6, StrListGetItem(k, UserFieldDefaults));
   }
@@ -481,7 +484,8 @@ void TImport::AddRecord() {
         return;
       }
       LogTrace("Import # " + std::to_string(position));
-      list_.Add(r, position);
+      TListRecord added = r;
+      list_.AddTaken(std::move(added), position);
     }
   }
   if (!quiet_ && PagesSlots.MainBodrelPageShowListRecordNames) {
