@@ -6,7 +6,6 @@
 #include "bodrel/RackLabels.h"
 #include "bodrel/TransactionLog.h"
 #include "common/Csv.h"
-#include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/GuideSlots.h"
 #include "common/Logger.h"
@@ -43,6 +42,14 @@ void TListBodrel::Add(const TListRecord& record, int number) {
   copy->CopyFrom(record);
   if (number > 0) copy->SetRecordIDInt(number);
   records_.push_back(std::move(copy));
+  Changed = true;
+}
+
+void TListBodrel::AddTaken(TListRecord&& record, int number) {
+  EnsureSlotZero();
+  record.ToCsv();  // the bottle lists joined into their fields
+  if (number > 0) record.SetRecordIDInt(number);
+  records_.push_back(std::make_unique<TListRecord>(std::move(record)));
   Changed = true;
 }
 
@@ -243,13 +250,6 @@ void TListBodrel::SortBy(const std::string& description) {
   for (size_t i = 1; i < sorted.size(); ++i) sorted[i]->SetRecordIDInt(int(i - 1));
   records_ = std::move(sorted);
   Changed = true;
-}
-
-void TListBodrel::LoadFromFile(const std::string& file, bool quiet) { ImportFromFile(file, quiet); }
-
-void TListBodrel::ImportFromFile(const std::string& file, bool quiet) {
-  LogTrace("TListBodrel import not available: " + file);
-  if (!quiet) ConfirmMsgText("Reading wines from " + file + " is not available yet.");
 }
 
 void TListBodrel::Commit() {

@@ -17,6 +17,16 @@
 
 namespace drovel {
 
+// How the last import into a list ended: whether it read the file to its
+// end, how many data lines it read, and the headings that matched no field
+// (a quiet import ignores them without a question; its caller names them).
+struct TImportSummary {
+  bool Completed = false;
+  int DataLines = 0;
+  TStrList IgnoredColumns;
+  bool LogRestored = false;  // the transaction log was made anew from the file
+};
+
 class TListBodrel {
  public:
   TListBodrel();
@@ -28,6 +38,9 @@ class TListBodrel {
   int Count() const;
   // Appends a copy; a number above 0 becomes the copy's Record ID.
   void Add(const TListRecord& record, int number);
+  // As Add, keeping the record itself instead of a copy made through its
+  // line (an import adds thousands).
+  void AddTaken(TListRecord&& record, int number);
   // A copy of the record at the position (blank past the end).
   TListRecord GetRecord(int position);
   // The stored record itself (the shared blank record past the end).
@@ -57,10 +70,17 @@ class TListBodrel {
   // pairs); the records are renumbered 0, 1, 2... in their new order.
   void SortBy(const std::string& description);
   void SortCreateSortedList(TStrList& positions, const std::string& description);
-  // Reading files into a list comes with the import; until then both say
-  // so and leave the list as it is.
+  // Appends the records of another bodrel file (quiet: no questions, no
+  // messages, only the records).
   void LoadFromFile(const std::string& file, bool quiet);
-  void ImportFromFile(const std::string& file, bool quiet);
+  // Appends the wines of a file of the kind "RestoreCSV", "RestoreBXT",
+  // "Tab" or (any other) CSV, and takes the parts of a backup its letters
+  // choose (records, log, winery details, racks, rules, report templates,
+  // backups, user captions, merging, configuration, guide names). header is
+  // the file's header passwords; lineCount the progress run's length.
+  void ImportFromFile(const std::string& file, const std::string& kind, const std::string& letters,
+                      const std::string& header, int lineCount, bool quiet);
+  TImportSummary LastImport;
   // Writes the pending transaction entry and closes the transaction log.
   void Commit();
 

@@ -40,6 +40,8 @@ struct TGuideSlots : TSlotGroup {
   // The guide wine with the filter's winery, label and variety; the guide
   // index, 0 when none (the record is then blank).
   DROVEL_SLOT(RefFindExactWine, int(TBodrel& record, const TWineFilter& filter));
+  // Rewrites the wine's names into the guide's spelling; empty: as given.
+  DROVEL_SLOT(RefCleanWineName, void(TBodrel& record, bool search));
   // Today's estimated value from the record's guide part and vintage bytes;
   // force ignores the valuation setting. Empty: no estimate.
   DROVEL_SLOT(RefEstimateValue, float(const TBodrel& record, bool force));

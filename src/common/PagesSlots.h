@@ -37,6 +37,9 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(MainBodrelClearNotesMemos, void());
   DROVEL_SLOT(MainWineLogAppend, void(const std::string& text));
   DROVEL_SLOT(MainResetCurrentPage, void());
+  // An importing wine's names shown in the Bodrel page's fields.
+  DROVEL_SLOT(MainBodrelPageShowListRecordNames,
+              void(const std::string& winery, const std::string& label, const std::string& variety));
   DROVEL_SLOT(MainDrovelOneBottle, void());
   DROVEL_SLOT(MainInfoContribute, void(int mode));
   DROVEL_SLOT(DoMainSpeedButtonDrovelWwwClick, void());

@@ -27,6 +27,10 @@ struct TRulesSlots : TSlotGroup {
   // The guide wine of a barcode: the record gets the barcode and, when the
   // guide has the wine, its wine part.
   DROVEL_SLOT(IOBodrelGuideMatchForBarcode, int(const std::string& file, TBodrel& record, const std::string& barcode));
+  // The wine an imported line names by its price-service id (0: none) or
+  // barcode (empty: none): the guide, then the bodrel, the alternate
+  // reference bodrel and every country's barcode list. Empty: not found.
+  DROVEL_SLOT(IOBodrelImportGuideWine, bool(uint32_t kvlId, const std::string& barcode, TBodrel& wine));
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));

@@ -46,6 +46,8 @@ struct TWindowSlots : TSlotGroup {
   // Relabels the Re-Sort menu from the re-sort list.
   DROVEL_SLOT(MainReSortMenuUpdate, void());
   DROVEL_SLOT(MainShowHelpTopic, void(const std::string& topic));
+  // Brings the Bodrel page to the front unless it is there.
+  DROVEL_SLOT(MainShowBodrelPage, void());
 };
 inline TWindowSlots WindowSlots;
 

@@ -29,6 +29,7 @@ void GuideInstallSlots() {
   GuideResetState();
   TGuideSlots& u = GuideSlots;
   u.RefInitData = RefInitData;
+  u.RefCleanWineName = [](TBodrel& record, bool search) { RefCleanWineName(record, search); };
   u.RefRegionWithoutCountry = RefRegionWithoutCountry;
   u.RefSubRegion = RefSubRegion;
   u.RefMainRegion = RefMainRegion;

@@ -52,6 +52,9 @@ void MainWindowInstallSlots() {
   WindowSlots.IOBodrelRefreshBodrelGrid = IOBodrelRefreshBodrelGrid;
   WindowSlots.MainReSortMenuUpdate = MainReSortMenuUpdate;
   WindowSlots.MainShowHelpTopic = MainShowHelpTopic;
+  WindowSlots.MainShowBodrelPage = [] {
+    if (MainPageNumber != 1) MainShowPage(MainPageToTab(1), false);
+  };
   WindowSlots.MainForgetShownRecord = [] {
     MainSetBodrelEditState(0);
     MainBodrelRecordNo = 0;

@@ -119,6 +119,10 @@ bool MainSaveBodrelAs(const std::string& file, const std::string& prefix, std::s
 void DoMainCloseBodrel1Click();
 void MainCloseBodrel();
 void DoMainDeleteBodrelItemClick();
+// Restores the open bodrel from a backup (mode "RestoreCSV") or imports a
+// CSV ("CSV") or tab ("Tab") file into it.
+void MainRestoreOrImport(const std::string& title, const std::string& filter, const std::string& extension,
+                         const std::string& mode);
 
 // The file dialog's choice when its name may be used: a name a bodrel file
 // can keep, not blank, "." or "..", and short enough for the file system;

@@ -84,8 +84,6 @@ DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), fr
 
 // ---- Tool bar.
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
-DROVEL_LATER(DoMainExportClick, ())
-DROVEL_LATER_CHANGING(DoMainRestoreBodrel1Click)
 DROVEL_LATER(DoMainPrintButtonClick, ())
 DROVEL_LATER(DoMainFilePrint, ())
 DROVEL_LATER(DoMainMenuRulesClick, ())
@@ -99,9 +97,6 @@ DROVEL_LATER(DoMainSpeedButtonViewWineClick, ())
 DROVEL_LATER(DoMainWineryMap1Click, ())
 
 // ---- Menus.
-DROVEL_LATER_CHANGING(DoMainImportCSVfileClick)
-DROVEL_LATER_CHANGING(DoMainTABfileClick)
-DROVEL_LATER_CHANGING(DoMainDroveledBodrelLOGfile1Click)
 DROVEL_LATER(DoMainPrintBlankTags1Click, ())
 DROVEL_LATER(DoMainMenuBodrelSummaryClick, ())
 DROVEL_LATER(DoMainViewSelectedWineInBrowserClick, ())

@@ -19,6 +19,10 @@ struct TMainFileDialog {
   bool Save = false;  // a name to write, else an existing file
   bool OpenDialog = false;  // the form's own open dialog
   bool MayNotExist = false;  // an open dialog whose file need not exist
+  // Choices of file type ("Caption|patterns|..."; empty: bodrels) and the
+  // extension a name without one gets.
+  std::string Filter{};
+  std::string DefaultExt{};
 };
 
 // The file a dialog gave back. Unstorable: the name holds a character that

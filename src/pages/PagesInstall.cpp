@@ -21,6 +21,7 @@
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesGrid.h"
+#include "pages/PagesImport.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesSpin.h"
 #include "pages/PagesView.h"
@@ -272,6 +273,13 @@ void PagesInstallSlots() {
   MainHooks.OnClearAll = [] { ClearAll(); };
   s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
   s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
+  s.MainCheckBodrelPassword = [](const std::string& file, bool flag, const std::string& passwords) {
+    return MainCheckBodrelPassword(file, flag, passwords);
+  };
+  s.MainBodrelPageShowListRecordNames = [](const std::string& winery, const std::string& label,
+                                           const std::string& variety) {
+    MainBodrelPageShowListRecordNames(winery, label, variety);
+  };
   s.MainBodrelPageFilter = [](TWineFilter& f) { MainBodrelPageFilter(f); };
   s.MainAddWinePageFilter = [](TWineFilter& f) { MainAddWinePageFilter(f); };
   s.DoMainSpeedButtonClearAllClick = [] { PagesClearAllClick(); };

@@ -6,6 +6,7 @@
 #include "pages/PagesInstall.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
+#include "rules/ImportGuideWine.h"
 
 namespace drovel {
 
@@ -32,6 +33,7 @@ void RulesInstallSlots() {
   RulesSlots.IOBodrelSearch = IOBodrelSearch;
   RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
   RulesSlots.IOBodrelGuideMatchForBarcode = IOBodrelGuideMatchForBarcode;
+  RulesSlots.IOBodrelImportGuideWine = IOBodrelImportGuideWine;
   RulesSlots.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
   RulesSlots.RuleFactoryReportLine = FactoryReportLine;
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };

@@ -179,13 +179,5 @@ TEST_F(ListBodrel, TheHeadingNamesTheLineFieldsUnderTheirCaptions) {
   EXPECT_EQ(list.sHeadingCsv(), IOBodrelFieldHeaderLine());
 }
 
-TEST_F(ListBodrel, ReadingFilesSaysItIsNotAvailableYet) {
-  Dialogs().Expect("Reading wines from x.csv is not available yet.", mrOk);
-  TListBodrel list;
-  list.ImportFromFile("x.csv", false);
-  list.LoadFromFile("x.csv", true);
-  EXPECT_EQ(list.Count(), 0);
-}
-
 }  // namespace
 }  // namespace drovel::test

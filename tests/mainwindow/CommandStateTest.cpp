@@ -214,7 +214,7 @@ TEST_F(ReadOnlyRefusal, CommandsThatChangeTheBodrelRefuseAReadOnlyOneFirst) {
       {"DoMainUpdateBodrel1Click", DoMainUpdateBodrel1Click},
       {"DoMainMenuRemoveEntriesWithZeroStockClick", DoMainMenuRemoveEntriesWithZeroStockClick},
       {"DoMainSpeedButtonDrovelOrModifyClick", DoMainSpeedButtonDrovelOrModifyClick},
-      {"DoMainRestoreBodrel1Click", DoMainRestoreBodrel1Click},
+      {"DoMainBodrelBarcodeImageClick", DoMainBodrelBarcodeImageClick},
   };
   BodrelReadOnlyFlag = true;
   for (const Case& c : cases) {

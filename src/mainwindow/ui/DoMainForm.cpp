@@ -46,6 +46,7 @@
 #include "mainwindow/MainView.h"
 #include "mainwindow/ui/DoTabSheet.h"
 #include "mainwindow/ui/fMAIN.h"
+#include "mainwindow/ui/fRestoreOptions.h"
 #include "mainwindow/ui/fSortBy.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -103,14 +104,34 @@ bool MainCloseQueryHook() {
   return canClose;
 }
 
+// "Caption|patterns|Caption|patterns" as the dialog's name filters.
+QStringList NameFilters(const std::string& filter) {
+  QStringList filters;
+  const QStringList parts = ToQString(filter).split('|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ').replace("*.*", "*");
+    filters << parts[i].section('(', 0, 0).trimmed() + " (" + patterns + ")";
+  }
+  return filters;
+}
+
 TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
   if (!MainForm) return TMainFileChoice();
-  QFileDialog* box = request.Save        ? MainForm->SaveDialog
-                     : request.MayNotExist ? MainForm->NewDialog
-                     : request.OpenDialog  ? MainForm->OpenDialog
-                                           : nullptr;
+  QFileDialog* box = !request.Filter.empty() ? nullptr
+                     : request.Save          ? MainForm->SaveDialog
+                     : request.MayNotExist   ? MainForm->NewDialog
+                     : request.OpenDialog    ? MainForm->OpenDialog
+                                             : nullptr;
   QFileDialog own(MainForm);
-  if (!box) {
+  if (!box && !request.Filter.empty()) {
+    own.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    own.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    own.setNameFilters(NameFilters(request.Filter));
+    own.setDefaultSuffix(ToQString(request.DefaultExt));
+    MainPrepareFileDialog(&own);
+    box = &own;
+  } else if (!box) {
     own.setAcceptMode(QFileDialog::AcceptOpen);
     own.setFileMode(QFileDialog::ExistingFile);
     own.setNameFilter("Bodrel (*.bxt)");
@@ -473,10 +494,12 @@ void MainInstallView(TMainForm* form) {
   WindowSlots.MainSetBodrelTabCaption = MainSetBodrelTabCaption;
   WindowSlots.MainSetUndoButton = MainSetUndoButton;
   WindowSlots.SortByDialogShow = SortByDialogShow;
+  RestoreOptionsShow = RestoreOptionsRun;
 }
 
 void MainRemoveView() {
   MainForm = nullptr;
+  RestoreOptionsShow = nullptr;
   MainView = TMainView{};
   MainControls.Reset();
   ProgressDisplay.StatusLineVisible = nullptr;
