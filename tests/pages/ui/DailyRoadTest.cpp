@@ -19,16 +19,7 @@ class DailyRoad : public MainRoad {
  protected:
   void SetUp() override {
     MainRoad::SetUp();
-    Dialogs().Shown.clear();
-    // Started: the tick scheduler serves the display requests.
-    MainStartCountdown = 0;
-    MainReady = true;
-    MainAutobackupDone = true;
-    // Nothing of an earlier test in this process.
-    MainAddWineRecord = MainBodrelRecord = BlankBodrel;
-    MainAddWineEditState = MainBodrelEditState = 0;
-    MainDisplayCountdown = 0;
-    MainDisplayPending = MainDisplaying = false;
+    StartAsRunning();
     Cellar = TestRoot() + "/Cave.bxt";
     const int stocks[] = {12, 6, 3, 0, 24};
     for (size_t i = 0; i < 5; ++i) {
@@ -60,16 +51,9 @@ class DailyRoad : public MainRoad {
     MainShowPage(MainPageToTab(1), false);
     MainPageNumber = 1;
     IOBodrelRefreshBodrelGrid();
-    Settle();
+    RunTicks();
   }
 
-  // Lets the tick scheduler and the window run as the program's timer would.
-  void Settle(int ticks = 12) {
-    for (int i = 0; i < ticks; ++i) {
-      DoMainTimer1Timer();
-      QApplication::processEvents();
-    }
-  }
   TWineGridView* Grid() { return Form->StringGridBodrelWines; }
   int RowOf(size_t wine) {
     TWineGrid& grid = MainBodrelGrid();
@@ -85,12 +69,12 @@ class DailyRoad : public MainRoad {
     TWineGridView* g = Grid();
     const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    Settle();
+    RunTicks();
   }
   void PressDown() {
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_Down);
-    Settle();
+    RunTicks();
   }
   std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
   std::string PageTotal() { return FromQString(Form->ControlAs<QLineEdit>("sBodrelTotal")->text()); }
@@ -111,7 +95,7 @@ class DailyRoad : public MainRoad {
     Form->activateWindow();
     // Through the window, as the system delivers keys, so that shortcuts act.
     QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    Settle();
+    RunTicks();
   }
   // The records as the file holds them, read by a fresh open.
   std::vector<TBodrel> Stored() {
@@ -168,7 +152,7 @@ TEST_F(DailyRoad, EachRowPickedByMouseOrArrowKeyIsShown) {
 TEST_F(DailyRoad, AfterASortEachRowPickedIsTheWineItShows) {
   ClickWine(0);
   DoMainTotalBottles1Click();
-  Settle();
+  RunTicks();
   TWineGrid& grid = MainBodrelGrid();
   const int stock = GridColumnOfHeading(&grid, 0, "Stock"), winery = GridColumnOfHeading(&grid, 0, "Winery");
   ASSERT_GE(stock, 0);
@@ -178,7 +162,7 @@ TEST_F(DailyRoad, AfterASortEachRowPickedIsTheWineItShows) {
   for (int row = 1; row <= 5; ++row) {
     TWineGridView* g = Grid();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
-    Settle();
+    RunTicks();
     EXPECT_EQ(PageWinery(), grid.Cell(winery, row)) << "row " << row;
   }
   EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
@@ -287,9 +271,9 @@ TEST_F(DailyRoad, AnAddWineRowPickedShowsTheRowsFigures) {
   ASSERT_NE(wine, nullptr);
   MainShowPage(MainPageToTab(2), false);
   MainPageNumber = 2;
-  Settle();
+  RunTicks();
   TypeInto(Form->sAddWineWinery, wine->Winery);
-  Settle(30);
+  RunTicks(30);
   TWineGridView* g = Form->StringGridAddWineWines;
   TWineGrid& grid = MainAddWineGrid();
 
@@ -305,12 +289,14 @@ TEST_F(DailyRoad, AnAddWineRowPickedShowsTheRowsFigures) {
       if (grid.Cell(4, row) != wine->Winery) continue;
       const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
       QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-      Settle();
+      RunTicks();
       ++picked;
       SCOPED_TRACE("row " + std::to_string(row) + " pass " + std::to_string(pass));
       const std::vector<std::string> page = {text("sAddWineVintage"), text("sAddWineMerit"), text("sAddWineValue"),
                                              StrFromFloatDot(MainAddWineRecord.Data.Price, 2)};
-      if (pass == 1) EXPECT_EQ(page, shown[row]) << "the same pick, the same figures";
+      if (pass == 1) {
+        EXPECT_EQ(page, shown[row]) << "the same pick, the same figures";
+      }
       shown[row] = page;
       EXPECT_EQ(page[0], grid.Cell(0, row));
       // A guide wine without a value shows no merit in the grid, nor 0.00 on the page.
@@ -332,7 +318,7 @@ TEST_F(DailyRoad, APickedGuideRowsValueIsThePagesAndThePrice) {
   MainShowPage(MainPageToTab(2), false);
   MainPageNumber = 2;
   TypeInto(Form->sAddWineWinery, wine.Winery);
-  Settle(30);
+  RunTicks(30);
   TWineGrid& grid = MainAddWineGrid();
   TWineGridView* g = Form->StringGridAddWineWines;
   int row = 1;
@@ -342,7 +328,7 @@ TEST_F(DailyRoad, APickedGuideRowsValueIsThePagesAndThePrice) {
   const auto pick = [&](const std::string& shown) {
     grid.SetCell(3, row, shown);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
-    Settle();
+    RunTicks();
     return std::pair{StrReplacedExact(FromQString(Form->ControlAs<QLineEdit>("sAddWineValue")->text()), "*", ""),
                      MainAddWineRecord.Data.Price};
   };
@@ -359,7 +345,7 @@ TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
   IniInitSearchColumns();
   MainShowPage(MainPageToTab(2), false);
   MainPageNumber = 2;
-  Settle();
+  RunTicks();
   auto* box = qobject_cast<TMainCombo*>(Form->sAddWineWinery);
   ASSERT_NE(box, nullptr);
   QStringList wineries;
@@ -370,7 +356,7 @@ TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
   box->addItems(wineries);
   const std::string typed = wineries.front().left(1).toStdString();
   TypeInto(box, typed);
-  Settle(30);
+  RunTicks(30);
   ASSERT_TRUE(box->lineEdit()->hasSelectedText()) << "a completion is proposed";
   EXPECT_EQ(FromQString(box->TypedText()), typed);
   TWineGrid& grid = MainAddWineGrid();
@@ -379,7 +365,7 @@ TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
   EXPECT_GT(listed.size(), 1u) << "every winery with \"" << typed << "\" is listed";
 
   QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
-  Settle(30);
+  RunTicks(30);
   listed.clear();
   for (int row = 1; row < grid.RowCount(); ++row) listed.insert(grid.Cell(4, row));
   EXPECT_EQ(listed, std::set<std::string>{FromQString(box->currentText())}) << "Enter accepts the completion";
@@ -394,14 +380,14 @@ TEST_F(DailyRoad, AnAddSaysWhatIsWrongWithItsBottleCount) {
   const guidegen::TMadeWine& wine = Guide.Wines[2];
   TypeInto(Form->sAddWineWinery, wine.Winery);
   QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
-  Settle(30);
+  RunTicks(30);
   TWineGrid& grid = MainAddWineGrid();
   int row = 1;
   while (row < grid.RowCount() && grid.Cell(5, row) != wine.Label) ++row;
   ASSERT_LT(row, grid.RowCount());
   TWineGridView* g = Form->StringGridAddWineWines;
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
-  Settle();
+  RunTicks();
   auto* total = Form->ControlAs<QLineEdit>("sAddWineTotal");
 
   struct TCase {
