@@ -127,6 +127,8 @@ bool HoldsAt(const std::string& line, size_t at, const std::string& name) {
 // The day number of a date text, day 0 being 30 December 1899; false when
 // it is no date.
 bool DayNumber(const std::string& text, double& day) {
+  // An empty date would read as today's and invent a peak year.
+  if (StrTrim(text).empty()) return false;
   const QDate date = StrToDateMultiLang(text);
   if (!date.isValid()) return false;
   day = double(QDate(1899, 12, 30).daysTo(date));

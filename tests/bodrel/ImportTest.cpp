@@ -177,6 +177,8 @@ TEST_F(Import, EachLineIsRepaired) {
       {"halves go to the even year", "Vintage,Hold Until,Drink By", "2015,1 Jul 2020,1 Jul 2030", rfi::Best, "2026"},
       {"a given best stays", "Vintage,Best,Hold Until,Drink By", "2015,2017,1 Jul 2020,1 Jul 2030", rfi::Best, "2017"},
       {"no best before the vintage", "Vintage,Hold Until,Drink By", "2030,1 Jan 2019,31 Dec 2021", rfi::Best, ""},
+      {"no best without both dates", "Vintage,Hold Until,Drink By", "2015,,", rfi::Best, ""},
+      {"no best without a drink-by date", "Vintage,Hold Until,Drink By", "2015,1 Jul 2020,", rfi::Best, ""},
       {"variety slashes", "Variety", "Shiraz/Viognier", rfi::Variety, "Shiraz, Viognier"},
       {"variety slash and blank", "Variety", "Cabernet/ Merlot", rfi::Variety, "Cabernet, Merlot"},
       {"barcode apostrophes", "Barcode", "'9300000000017'", rfi::Barcode, "9300000000017"},
