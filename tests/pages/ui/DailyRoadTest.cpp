@@ -46,12 +46,7 @@ class DailyRoad : public MainRoad {
   }
 
   void Open() {
-    MainOpenBodrelByName(Cellar);
-    ASSERT_TRUE(BodrelIsOpen);
-    MainShowPage(MainPageToTab(1), false);
-    MainPageNumber = 1;
-    IOBodrelRefreshBodrelGrid();
-    RunTicks();
+    OpenOnBodrelPage(Cellar);
   }
 
   TWineGridView* Grid() { return Form->StringGridBodrelWines; }

@@ -127,6 +127,16 @@ class MainRoad : public ::testing::Test {
     MainDisplayPending = MainDisplaying = false;
     MainClearSavedFilter();
   }
+  // Opens the bodrel and lists its wines on the Bodrel page, as a user
+  // who opened it and picked that page sees them.
+  void OpenOnBodrelPage(const std::string& file) {
+    MainOpenBodrelByName(file);
+    ASSERT_TRUE(BodrelIsOpen);
+    MainShowPage(MainPageToTab(1), false);
+    MainPageNumber = 1;
+    IOBodrelRefreshBodrelGrid();
+    RunTicks();
+  }
   // Lets the tick scheduler and the window run as the program's timer would.
   static void RunTicks(int ticks = 12) {
     for (int i = 0; i < ticks; ++i) {

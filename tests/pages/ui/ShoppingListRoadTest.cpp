@@ -35,12 +35,7 @@ class ShoppingListRoad : public MainRoad {
       Wineries.push_back(StrDecodeLine(r.Wine.Names.Winery));
     }
     BodrelTest::WriteBodrelFile(cellar, IOBodrelHeaderLine("", ""), lines);
-    MainOpenBodrelByName(cellar);
-    ASSERT_TRUE(BodrelIsOpen);
-    MainShowPage(MainPageToTab(1), false);
-    MainPageNumber = 1;
-    IOBodrelRefreshBodrelGrid();
-    RunTicks();
+    OpenOnBodrelPage(cellar);
   }
 
   void Trigger(QMenu* menu, const char* item) {

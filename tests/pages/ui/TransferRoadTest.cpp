@@ -34,12 +34,7 @@ class TransferRoad : public MainRoad {
     }
     BodrelTest::WriteBodrelFile(Cellar, IOBodrelHeaderLine("", ""), lines);
     BodrelTest::WriteBodrelFile(Archive, IOBodrelHeaderLine("", ""), {});
-    MainOpenBodrelByName(Cellar);
-    ASSERT_TRUE(BodrelIsOpen);
-    MainShowPage(MainPageToTab(1), false);
-    MainPageNumber = 1;
-    IOBodrelRefreshBodrelGrid();
-    RunTicks();
+    OpenOnBodrelPage(Cellar);
   }
   void TearDown() override {
     MainFileDialogHook = nullptr;
