@@ -3,6 +3,8 @@
 // into each saved bodrel.
 #include <unistd.h>
 
+#include <unordered_set>
+
 #include "bodrel/BodrelIO.h"
 #include "common/Clock.h"
 #include "common/Countries.h"
@@ -37,6 +39,23 @@ std::string WithSlash(const std::string& folder) {
 }
 
 std::string Key(const std::string& line) { return StrCsvGetItem(0, line); }
+
+// Keys compare as the list search compares them: ASCII letters folded.
+std::string FoldedKey(std::string key) {
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// Whether a key read from the shared file names a winery already held, in
+// any of the forms the index lookup tries.
+bool KnownKey(const std::unordered_set<std::string>& known, const std::string& key) {
+  for (const std::string& form : {key, StrDecodeLine(key), StrEncodeLine(key)}) {
+    if (known.count(FoldedKey(form)) || known.count(FoldedKey(StrCsvGetItem(0, form)))) return true;
+  }
+  return false;
+}
 
 bool BlankDetails(const std::string& line) { return StrTrim(StrDecodeLine(StrCsvGetItem(1, line))).empty(); }
 
@@ -130,11 +149,16 @@ void IOBodrelReadWineries() {
     if (FileExists(shared)) {
       TStrList loaded;
       WineriesReadOnly = !LoadShared(shared, loaded);
+      // A set of the keys held: a search of the list per line read made a
+      // long file slow to read.
+      std::unordered_set<std::string> known;
+      for (const std::string& line : WineryDetailsLines) known.insert(FoldedKey(Key(line)));
       for (std::string& line : loaded) {
         line = StoredForm(line);
         const std::string key = Key(line);
-        if (StrTrim(key).empty()) continue;
-        if (IOBodrelWineryDetailsIndex(key) < 0) WineryDetailsLines.push_back(line);
+        if (StrTrim(key).empty() || KnownKey(known, key)) continue;
+        known.insert(FoldedKey(key));
+        WineryDetailsLines.push_back(std::move(line));
       }
     }
     LogTrace("Read Winery.csv - NewCount=" + std::to_string(WineryDetailsLines.size()));

@@ -156,13 +156,15 @@ TEST_F(WineryDetails, SaveBacksUpTheSharedFileIntoTheBackupFolder) {
 }
 
 TEST_F(WineryDetails, ReadMergesKeepingWhatMemoryHolds) {
-  WineryDetailsLines = {"AUS Hill,Mine"};
-  WriteShared({"aus hill,Theirs", "NZL Dale,New", ",No key", "  ,Blank key", "USA Ridge,Also new"});
+  WineryDetailsLines = {"AUS Hill,Mine", "FRA Ch&#226;teau,Mine too"};
+  WriteShared({"aus hill,Theirs", "NZL Dale,New", ",No key", "  ,Blank key", "USA Ridge,Also new", "nzl DALE,Again",
+               "FRA Ch\xe2teau,Raw byte"});
   IOBodrelReadWineries();
-  EXPECT_EQ(WineryDetailsLines, (TStrList{"AUS Hill,Mine", "NZL Dale,New", "USA Ridge,Also new"}));
+  EXPECT_EQ(WineryDetailsLines,
+            (TStrList{"AUS Hill,Mine", "FRA Ch&#226;teau,Mine too", "NZL Dale,New", "USA Ridge,Also new"}));
   EXPECT_FALSE(WineriesReadOnly);
   IOBodrelReadWineries();
-  EXPECT_EQ(WineryDetailsLines.size(), 3u) << "a second read adds nothing";
+  EXPECT_EQ(WineryDetailsLines.size(), 4u) << "a second read adds nothing";
   EXPECT_EQ(Details(At("Dale", "NZL Marlborough")), "New");
 }
 
