@@ -114,7 +114,14 @@ std::string ChooseCountry(const TBodrel& r, const std::string& winery, const std
 // identifiers give them, or cleaned), in its vintage when the guide has it.
 int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g, bool& exact) {
   f.Wine.Vintage = f.Wine.GuideVintage = r.Wine.Vintage;
+  // The names as stored first: the cleaning may take a guide label apart.
+  const TWineStrings cleaned = f.Wine.Names;
+  f.Wine.Names = {r.Wine.Names.Winery, r.Wine.Names.Label, r.Wine.Names.Variety, std::string()};
   int h = SearchGuide(g, f);
+  if (h <= 0) {
+    f.Wine.Names = cleaned;
+    h = SearchGuide(g, f);
+  }
   if (h <= 0) {
     TBodrel w = BlankBodrel;
     w.Wine.Names = f.Wine.Names;
@@ -141,6 +148,13 @@ int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g
     f.Wine.Vintage = f.Wine.GuideVintage = YearByteNone;
     g = BlankBodrel;
     h = RefFindExactWine(g, f);
+    if (h <= 0) {
+      TWineFilter stored = f;
+      stored.Wine.Names = {r.Wine.Names.Winery, r.Wine.Names.Label, r.Wine.Names.Variety, std::string()};
+      g = BlankBodrel;
+      h = RefFindExactWine(g, stored);
+      if (h > 0) f = stored;
+    }
   }
   exact = h > 0;
   return std::max(h, 0);

@@ -74,7 +74,9 @@ class UpdateFromGuide : public PagesTest, public MadeGuides {
     WriteHandGuide("AUS", {{"Kanga Creek", "Outback", "Shiraz", {}, "1,2,3,2,1", {{2012, 2020, 92, 90}}, TypeRed, 30, 900}});
     WriteHandGuide("USA", {{"Oak Ridge", "Reserve", "Merlot", {}, "1,2,3,2,1", {{2012, 2020, 92, 90}}, TypeRed, 40, 700},
                            {"Pine Hill", "Estate", "Chardonnay", {}, "1,2,3,2,1", {{2014, 2019, 88, 86}}, TypeWhite, 25, 701},
-                           {"Stone Gate", "Cuvee", "Zinfandel", {}, "1,2,3,2,1", {{2016, 2024, 90, 88}}, TypeRed, 35, 702}});
+                           {"Stone Gate", "Cuvee", "Zinfandel", {}, "1,2,3,2,1", {{2016, 2024, 90, 88}}, TypeRed, 35, 702},
+                           {"Stone Gate", "Hill Block Syrah", "Syrah", {}, "1,2,3,2,1",
+                            {{2008, 2014, 91, 89}, {2015, 2027, 93, 91}}, TypeRed, 50, 703}});
     UserCountry = "USA";
     RefInitData("USA");
     Dialogs().Shown.clear();
@@ -184,6 +186,19 @@ TEST_F(UpdateFromGuide, AnotherVintageMovesThePeakByTheYearsBetween) {
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].Reference.Peak, "2023");
   EXPECT_EQ(IOBodrelByteToYear(Stored(1).Wine.Best), 2023);
+}
+
+// A guide label that names its variety is found as stored, in the wine's
+// own vintage, before any cleaning of the names.
+TEST_F(UpdateFromGuide, AWineIsFoundByItsStoredNamesInItsVintage) {
+  Open({Bottle("Stone Gate", "Hill Block Syrah", "Syrah", 2008)});
+  Answer(mrYes);
+  Dialogs().Expect("1 wines updated", mrOk);
+  DoUpdateBodrelFromGuide();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].Reference.Peak, "2014");
+  EXPECT_EQ(Shown[0].PeakCaption, "Peak");
+  EXPECT_EQ(IOBodrelByteToYear(Stored(1).Wine.Best), 2014);
 }
 
 TEST_F(UpdateFromGuide, APriceServiceIdBelowFiftyGivesWayToTheGuides) {
