@@ -229,7 +229,8 @@ std::string ApplyChange(const TUpdateDialog& d, TBodrel& r) {
       r.Wine.RefYr = IOBodrelYearToByte(DateCurrentYear());
     }
   }
-  if (k.Barcode && !s.Barcode.empty()) r.Data.Barcode = s.Barcode;
+  // A list of barcodes stays whole: the suggestion holds only one.
+  if (k.Barcode && !s.Barcode.empty() && r.Data.Barcode.find(',') == std::string::npos) r.Data.Barcode = s.Barcode;
   for (auto [checked, text, id] : {std::tuple{k.TasteNext, &s.TasteNext, fid::TasteNext2005},
                                    {k.HoldTil, &s.HoldTil, fid::HoldUntil2005},
                                    {k.DrinkBy, &s.DrinkBy, fid::DrinkBy2005}})

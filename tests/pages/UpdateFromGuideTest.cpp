@@ -201,6 +201,22 @@ TEST_F(UpdateFromGuide, AWineIsFoundByItsStoredNamesInItsVintage) {
   EXPECT_EQ(IOBodrelByteToYear(Stored(1).Wine.Best), 2014);
 }
 
+TEST_F(UpdateFromGuide, TheBarcodeTakenIsTheNormalisedOneAndAListStaysWhole) {
+  struct Case {
+    const char *Stored, *Kept;
+  } cases[] = {{"1234 5678", "12345678"}, {"1234 5678,67890", "1234 5678,67890"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    TBodrel wine = Bottle("Oak Ridge", "Reserve", "Merlot", 2012);
+    wine.Data.Barcode = c.Stored;
+    Open({wine});
+    Answer(mrYes);
+    Dialogs().Expect("1 wines updated", mrOk);
+    DoUpdateBodrelFromGuide();
+    EXPECT_EQ(Stored(1).Data.Barcode, c.Kept);
+  }
+}
+
 TEST_F(UpdateFromGuide, APriceServiceIdBelowFiftyGivesWayToTheGuides) {
   for (const uint32_t id : {0u, 49u, 50u, 12345u}) {
     SCOPED_TRACE(id);
