@@ -64,6 +64,10 @@ struct TPagesSlots : TSlotGroup {
   // The filters the wine grids list by, built from the pages' records.
   DROVEL_SLOT(MainBodrelPageFilter, void(TWineFilter& filter));
   DROVEL_SLOT(MainAddWinePageFilter, void(TWineFilter& filter));
+  // A picture dropped on the Bodrel page (linked to its wine) or on the
+  // Add Wine page (taken as its wine's label).
+  DROVEL_SLOT(MainLinkLabelImage, void(const std::string& picture));
+  DROVEL_SLOT(MainDropLabelImage, void(const std::string& picture));
   DROVEL_SLOT(DoMainSpeedButtonClearMostClick, void());
   DROVEL_SLOT(MainCycleRegionDisplay, bool());
   DROVEL_SLOT(MainSpinButtonClick, void(const std::string& spin, int direction));
@@ -88,6 +92,8 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(DoMainMenuRemoveEntriesWithZeroStockClick, void());
   DROVEL_SLOT(DoMainMenuMoveEntriesWithZeroStockClick, void());
   DROVEL_SLOT(DoMainMoveAllEntriestoBodrel1Click, void());
+  // The Tools menu's refresh of the bodrel's wines from the guide.
+  DROVEL_SLOT(DoMainUpdateBodrel1Click, void());
 };
 inline TPagesSlots PagesSlots;
 

@@ -177,7 +177,9 @@ void DoMainFormResize() {
 void DoMainWMDropFiles(const std::vector<std::string>& files) {
   CallUp(MainView.Raise);
   for (const std::string& file : files) MainDroppedFile = file;
-  // Linking dropped label pictures arrives with the label-picture work.
+  if (files.empty()) return;
+  if (MainLastPage == 1) CallUp(PagesSlots.MainLinkLabelImage, MainDroppedFile);
+  if (MainLastPage == 2) CallUp(PagesSlots.MainDropLabelImage, MainDroppedFile);
 }
 
 void DoMainFormCloseQuery(bool& canClose) {

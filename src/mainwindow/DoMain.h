@@ -2,6 +2,7 @@
 // The main window's logic: its life from module start to close, and the
 // tick scheduler that its three timers drive.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ inline bool MainModuleClosing = false;
 inline bool MainSearchPageFirstDisplay = true;
 inline bool MainAddWineAutofitPending = false;
 inline std::string MainLastSearchMatchKey;
+// A saved search's filter: while there is one, the pages list by it.
+inline std::optional<TWineFilter> MainSavedFilter;
+// The last filter built from a page.
+inline TWineFilter MainLastFilter = BlankFilter;
+// The label picture of the wine last linked.
+inline std::string MainLabelPicturePath;
+// The record the tags and racks dialog last wrote back.
+inline int MainLastRackRecord = 0;
 // Command-line arguments after the program name.
 inline std::vector<std::string> MainCommandLine;
 

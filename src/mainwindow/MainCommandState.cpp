@@ -137,7 +137,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"MoveAllEntriestoBodrel1", "DoMainMoveAllEntriestoBodrel1Click", K::ChangesBodrel, Built},
       {"Recalulatevalueofwinestoajustforinflationandwinematurity1",
        "DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click", K::ChangesBodrel, Later},
-      {"UpdateBodrel1", "DoMainUpdateBodrel1Click", K::ChangesBodrel, Later},
+      {"UpdateBodrel1", "DoMainUpdateBodrel1Click", K::ChangesBodrel, Built},
       {"Allocate1", "DoMainAllocate1Click", K::ChangesBodrel, Later},
       {"AllocateaUniqueRackLocationtoEveryBottle1", "DoMainAllocateaUniqueRackLocationtoEveryBottle1Click",
        K::ChangesBodrel, Later},

@@ -125,6 +125,7 @@ DROVEL_PAGE_COMMAND(DoMainMenuBodrelDeleteRecordClick)
 DROVEL_PAGE_COMMAND(DoMainMenuRemoveEntriesWithZeroStockClick)
 DROVEL_PAGE_COMMAND(DoMainMenuMoveEntriesWithZeroStockClick)
 DROVEL_PAGE_COMMAND(DoMainMoveAllEntriestoBodrel1Click)
+DROVEL_PAGE_COMMAND(DoMainUpdateBodrel1Click)
 
 #undef DROVEL_PAGE_COMMAND
 #undef DROVEL_PAGE_CHANGE

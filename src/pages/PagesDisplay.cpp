@@ -161,7 +161,7 @@ std::string PagesPictureFile(const std::string& countryCode, const TBodrel& reco
   std::string name = countryCode + " " + IOBodrelNamesText(record) + ".jpg";
   // The names come from data: they never lead out of the images folder.
   for (char& c : name)
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') c = '_';
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
   if (name.rfind("..", 0) == 0) name[0] = '_';
   return ImagesFolder + name;
 }

@@ -27,7 +27,9 @@
 #include "pages/PagesView.h"
 #include "pages/PagesWinery.h"
 #include "pages/RecordCommands.h"
+#include "pages/RecordServices.h"
 #include "pages/Transfer.h"
+#include "pages/UpdateFromGuide.h"
 
 namespace drovel {
 
@@ -35,11 +37,6 @@ namespace {
 
 int SetModifiedGuard = 0;
 constexpr int BodrelPage = 1, AddWinePage = 2;
-
-void MainClearBodrelSearch() {
-  MainBodrelRecord.Wine.KvlWineID = 0;
-  MainClearSavedFilter();
-}
 
 void LabelChanged() {
   MainClearBodrelSearch();
@@ -282,6 +279,9 @@ void PagesInstallSlots() {
   };
   s.MainBodrelPageFilter = [](TWineFilter& f) { MainBodrelPageFilter(f); };
   s.MainAddWinePageFilter = [](TWineFilter& f) { MainAddWinePageFilter(f); };
+  s.MainLinkLabelImage = [](const std::string& picture) { MainLinkLabelImage(picture); };
+  s.MainDropLabelImage = [](const std::string& picture) { MainDropLabelImage(picture); };
+  s.DoMainUpdateBodrel1Click = [] { PagesUpdateBodrelClick(); };
   s.DoMainSpeedButtonClearAllClick = [] { PagesClearAllClick(); };
   s.DoMainSpeedButtonClearMostClick = [] { PagesClearMostClick(); };
   s.MainCycleRegionDisplay = [] { return MainCycleRegionDisplay(); };

@@ -180,15 +180,29 @@ void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
 }
 
 void MainBodrelPageFilter(TWineFilter& f) {
+  if (MainSavedFilter) {
+    f = *MainSavedFilter;
+    return;
+  }
   MainRecordToFilter(MainBodrelRecord, f);
   MainFilterNamesAsTyped(f, 1);
 }
 
+void MainBodrelRecordToFilter(TWineFilter& f) { MainRecordToFilterBasic(MainBodrelRecord, f); }
+
 void MainFilterClearUserFields(TWineFilter& f) { f.Data.UserFields.fill(std::string()); }
 
 void MainClearSavedFilter() {
-  for (TWineFilter& f : PageFilters) f = BlankFilter;
+  MainSavedFilter.reset();
+  MainLastFilter = BlankFilter;
 }
+
+void MainClearBodrelSearch() {
+  MainBodrelRecord.Wine.KvlWineID = 0;
+  MainClearSavedFilter();
+}
+
+void MainClearAddWinePriceId() { MainAddWineRecord.Wine.KvlWineID = 0; }
 
 void MainAddWinePageFilterBasic(TWineFilter& f) {
   const TBodrel& r = MainAddWineRecord;
@@ -199,6 +213,8 @@ void MainAddWinePageFilterBasic(TWineFilter& f) {
   f.Wine.Vintage = f.Wine.GuideVintage = r.Wine.Vintage;
   f.Wine.TypeBits = r.Wine.TypeBits ? r.Wine.TypeBits : f.Wine.TypeBits;
   f.Data.UserFields = r.Data.UserFields;
+  PageFilters[2] = f;
+  MainLastFilter = f;
 }
 
 void MainAddWinePageFilter(TWineFilter& f) {
@@ -206,6 +222,9 @@ void MainAddWinePageFilter(TWineFilter& f) {
   f.Wine.Names.Region = MainAddWineRecord.Wine.Names.Region;
   DetailsToFilter(MainAddWineRecord, f);
   MainFilterNamesAsTyped(f, 2);
+  PageFilters[2] = f;
+  if (MainSavedFilter) f = *MainSavedFilter;
+  MainLastFilter = f;
 }
 
 // ---- Adding.

@@ -14,8 +14,16 @@ void MainRecordToFilterBasic(const TBodrel& record, TWineFilter& filter);
 void MainRecordToFilter(const TBodrel& record, TWineFilter& filter);
 void MainBodrelPageFilter(TWineFilter& filter);
 void MainFilterClearUserFields(TWineFilter& filter);
-// Drops the saved search filters of the pages.
+// The basic filter of the Bodrel page's record.
+void MainBodrelRecordToFilter(TWineFilter& filter);
+// Drops the saved search filter; the last filter becomes blank.
 void MainClearSavedFilter();
+// The Bodrel record no longer names a price-service wine; the saved
+// filter is dropped.
+void MainClearBodrelSearch();
+// The Add Wine record no longer names a price-service wine (the guide's
+// country changed).
+void MainClearAddWinePriceId();
 void MainAddWinePageFilterBasic(TWineFilter& filter);
 // The basic filter with the rest of the Add Wine record: what the Add Wine
 // grid lists.

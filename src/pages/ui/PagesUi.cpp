@@ -16,8 +16,10 @@
 #include "pages/PagesInstall.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
+#include "pages/UpdateFromGuide.h"
 #include "pages/ui/ObjAccessors.h"
 #include "pages/ui/fConfirmDrovel.h"
+#include "pages/ui/fDlgUpdate.h"
 #include "pages/ui/fFldSelect.h"
 
 namespace drovel {
@@ -164,6 +166,7 @@ void PagesUiInstall() {
     return FldSelectEditNotes(text, caption);
   };
   PagesView.ConfirmDrovel = [](TConfirmDrovelClass& c) { return ConfirmDrovelShow(c); };
+  UpdateDialogShow = [](TUpdateDialog& d) { return DlgUpdateShow(d); };
 }
 
 }  // namespace drovel
