@@ -188,6 +188,8 @@ void MainFilterClearUserFields(TWineFilter& f) { f.Data.UserFields.fill(std::str
 
 void MainClearSavedFilter() {
   for (TWineFilter& f : PageFilters) f = BlankFilter;
+  MainLastFilter = BlankFilter;
+  MainLastFilterPage = 0;
 }
 
 void MainAddWinePageFilterBasic(TWineFilter& f) {

@@ -56,23 +56,7 @@ class RuleEngineTest : public PagesTest {
     return StrListToCsv({name, enabled, StrListToCsv(conditions), StrListToCsv({event, watched}),
                          StrListToCsv({action, target}), "", "---", ""});
   }
-  // The wines of a bodrel file; the cellar is open again afterwards.
-  std::vector<TBodrel> RecordsOf(const std::string& file) {
-    EXPECT_TRUE(IOBodrelSave(true));
-    TBodrel work;
-    std::vector<TBodrel> records;
-    if (IOBodrelEnsureOpen(file, work, false)) {
-      const int count = IOBodrelRecordCount(file, work);
-      for (int n = 1; n <= count; ++n) {
-        TBodrel r = BlankBodrel;
-        IOBodrelReadRecord(file, r, n);
-        records.push_back(r);
-      }
-      EXPECT_TRUE(IOBodrelSave(true));
-    }
-    EXPECT_TRUE(IOBodrelEnsureOpen(Cellar, work, false));
-    return records;
-  }
+  std::vector<TBodrel> RecordsOf(const std::string& file) { return RecordsOfFile(file, Cellar); }
   std::string Target(const std::string& name) const { return BodrelsFolder + name; }
   // The record as stored before the change the event reports.
   static void Before(int n, const TBodrel& record) {
