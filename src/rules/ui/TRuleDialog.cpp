@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "bodrel/BodrelIO.h"
+#include "bodrel/SortBy.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
 #include "common/Clock.h"
@@ -173,6 +174,10 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   FontSizeBox->setEditable(true);
   FontSizeBox->setToolTip("Set the font size for the report");
   SetItems(FontSizeBox, {"6", "8", "10", "12", "14", "18"});
+  Buttons["Sort"] = new QPushButton("Sort", StyleBox);
+  Buttons["Sort"]->setToolTip("Sort Report by ...");
+  style->addWidget(Buttons["Sort"], 0, 3);
+  connect(Buttons["Sort"], &QPushButton::clicked, this, [this] { ButtonSortReportClick(); });
   style->addWidget(Kind, 0, 0);
   style->addWidget(new QLabel("Font Size"), 0, 1);
   style->addWidget(FontSizeBox, 0, 2);
@@ -427,6 +432,7 @@ void TRuleDialog::ShowReportPart(const std::string& part) {
   for (const char* o : {"Wine Notes", "Winery Details", "Shade alternate lines", "Colored background", "Wrap Text"})
     Options[o]->setEnabled(!tags);
   FontSizeBox->setEnabled(!tags);
+  Buttons["Sort"]->setEnabled(kind == "Bodrel Contents" || kind == "Rack Contents" || tags);
   Buttons["Report Setup"]->setEnabled(!tags);
   loading_ = was;
   MainRuleRefreshCountdown = 2;
@@ -485,6 +491,26 @@ void TRuleDialog::LoadPreview() {
   LogCloseLogfile();
   loading_ = was;
   MainBusyOff();
+}
+
+void TRuleDialog::ButtonSortReportClick() {
+  if (!NeedCurrent()) return;
+  RuleChange();
+  const std::string kind = Text(Kind);
+  TStrList sort;
+  StrCsvToList(sort_, sort);
+  if (kind == "Rack Contents") {
+    const std::string current = StrListGetItem(0, sort) == "Row" ? "Row by Row" : "Column by Column";
+    const std::string choice = FldSelectPickFromList(current, "Column by Column,Row by Row", "Print Rack Contents", true);
+    if (choice.empty()) return;
+    StrListPutItem(choice == "Row by Row" ? "Row" : "Column", 0, sort);
+  } else if (kind == "Bodrel Contents" || kind == "Wine Tags") {
+    if (!DoSortByDialog(kind == "Wine Tags" ? "Sort Tags by" : "Sort Report by", sort)) return;
+  } else {
+    return;
+  }
+  sort_ = StrListToCsv(sort);
+  RuleChange();
 }
 
 int TRuleDialog::FontSize() const {

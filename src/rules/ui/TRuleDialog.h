@@ -56,6 +56,10 @@ class TRuleDialog : public QDialog {
   void ChangeColumnClick();
   int ClickedColumn = 0;
   int FontSize() const;
+  // The sort list by kind: the sort dialog, or for rack contents the
+  // choice of column or row order.
+  void ButtonSortReportClick();
+  std::string SortList() const { return sort_; }
   // The wines the report would print, up to its kind's count, in the
   // preview's rows (the main timer runs it two ticks after a change).
   void LoadPreview();

@@ -21,9 +21,17 @@
 #include "rules/RuleEngine.h"
 #include "rules/TRuleOrReportClass.h"
 #include "rules/ui/TRuleDialog.h"
+#include "pages/ui/fFldSelect.h"
 
 namespace drovel::test {
 namespace {
+
+TStrList names_of(const std::string& columns) {
+  TStrList entries, names;
+  StrCsvToList(columns, entries);
+  for (const std::string& e : entries) names.push_back(StrCsvGetItem(0, e));
+  return names;
+}
 
 class RuleDialogTest : public RulesTest {
  protected:
@@ -39,6 +47,7 @@ class RuleDialogTest : public RulesTest {
   }
   void TearDown() override {
     RuleDialogExecHook = nullptr;
+    FldSelectExecHook = nullptr;
     RulesTest::TearDown();
   }
   // Runs the rules dialog with the steps, closed by the answer.
@@ -255,6 +264,52 @@ TEST_F(ReportDialogTest, AKindChangeOffersItsDefaultColumns) {
                                      : (TStrList{"Vintage", "Winery"}));
     EXPECT_EQ(DoRuleGetElement(10, Report("Mine")), "Report Bodrel Menu");
   }
+}
+
+// The grid's pop-up commands choose their field in the field dialog; the
+// rack contents sort chooses the order; Reset gives the factory definition.
+TEST_F(ReportDialogTest, PopupCommandsSortAndReset) {
+  TRuleOrReport racks;
+  racks.DefaultReport("[ Rack Contents ]");
+  racks.SetReportElement(4, "Rack Name,Winery");
+  ReportTemplateLines = {"Name", racks.ToCsv()};
+  LastReportName = "[ Rack Contents ]";
+  std::string pick;
+  FldSelectExecHook = [&](TDlgFieldSelect& f) {
+    const int i = f.sFldFields->findText(ToQString(pick));
+    EXPECT_GE(i, 0) << pick;
+    f.sFldFields->setCurrentIndex(i);
+    return true;
+  };
+  auto names = [](TRuleDialog& d) {
+    TStrList n;
+    for (int c = 0; c < d.Preview->columnCount(); ++c) n.push_back(FromQString(d.Preview->horizontalHeaderItem(c)->text()));
+    return n;
+  };
+  Report([&](TRuleDialog& d) {
+    pick = "Vintage";
+    d.ClickedColumn = 1;
+    d.InsertColumnClick();
+    EXPECT_EQ(names(d), (TStrList{"Rack Name", "Vintage", "Winery"}));
+    pick = "Label";
+    d.ChangeColumnClick();
+    EXPECT_EQ(names(d), (TStrList{"Rack Name", "Label", "Winery"}));
+    pick = "Winery";
+    Dialogs().Expect("Sorry, this field is already displayed as a column", mrOk);
+    d.InsertColumnClick();
+    EXPECT_EQ(d.Preview->columnCount(), 3);
+
+    pick = "Row by Row";
+    d.ButtonSortReportClick();
+    EXPECT_EQ(d.SortList(), "Row");
+  });
+  const std::string saved = Report("[ Rack Contents ]");
+  EXPECT_EQ(DoRuleGetElement(15, saved), "Row");
+  EXPECT_EQ(StrCsvGetItem(0, StrCsvGetItem(1, DoRuleGetElement(14, saved))), "Label");
+
+  Report([&](TRuleDialog& d) { d.RuleResetButtonClick(); });
+  EXPECT_EQ(names_of(DoRuleGetElement(14, Report("[ Rack Contents ]"))),
+            (TStrList{"Rack Name", "Rack Column", "Rack Row", "Wine Name"}));
 }
 
 // The preview lists the wines the report would print, up to its kind's
