@@ -12,6 +12,7 @@
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/ui/PagesUi.h"
 #include "reports/ReportsInstall.h"
+#include "rules/ui/RulesUi.h"
 
 int main(int argc, char** argv) {
   drovel::UtilKeepFreedMemory();
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
   drovel::ReportsInstallSlots();
   drovel::PagesUiInstall();
+  drovel::RulesUiInstall();
   drovel::IOBodrelModuleStart();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;

@@ -61,6 +61,12 @@ void IOBodrelRefreshBodrelCaption();
 // One filter per page; PageFilterIndex is the one in use.
 inline std::array<TWineFilter, 3> PageFilters{BlankFilter, BlankFilter, BlankFilter};
 inline int PageFilterIndex = 0;
+// The last filter built from a page; or, with MainLastFilterPage set, a
+// filter with condition lines that the grid of that page (1 Bodrel, 2 Add
+// Wine) lists by instead of the page's own until the saved filters are
+// cleared (the food and wine match sets it).
+inline TWineFilter MainLastFilter = BlankFilter;
+inline int MainLastFilterPage = 0;
 TWineFilter IOBodrelCurrentPageFilter();
 TWineFilter IOBodrelMakeNamesFilter(const TBodrel& record);
 TWineFilter IOBodrelMakeUserFieldsFilter(const TBodrel& record);

@@ -34,6 +34,10 @@ struct TRulesSlots : TSlotGroup {
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));
+  // The rules dialog (true when closed with "Close") and the food and wine
+  // matching dialog, filled by the rules' forms (RulesUiInstall).
+  DROVEL_SLOT(DoRuleShowRulesDialog, bool());
+  DROVEL_SLOT(DoFoodShowDialog, void());
   // The factory report definitions as the settings read completes them:
   // the one-line form of a named definition (empty: none), the factory
   // names, and the removal of a definition from a list by name.
@@ -41,6 +45,9 @@ struct TRulesSlots : TSlotGroup {
   DROVEL_SLOT(RuleFactoryReportNames, std::vector<std::string>());
   DROVEL_SLOT(RuleDeleteDefinition, void(std::vector<std::string>& list, const std::string& name));
   DROVEL_SLOT(DoRuleCreateDefaultRules, void());
+  // The rules fired for record n of the open bodrel; the number of the
+  // source record a rule moved away (deleted there), 0 when none.
+  DROVEL_SLOT(DoRuleFireRules, int(const std::string& event, int n));
   // Both definition lists begin with their header line.
   DROVEL_SLOT(RuleEnsureHeaderLines, void());
   // The number of conditions a filter makes, and whether a record passes

@@ -122,7 +122,7 @@ int BgndDisplayTask(int page) {
 
 int BgndDisplayBodrelGrid() {
   CallUp(PagesSlots.MainBodrelPageFilter, PageFilters[1]);
-  const TWineFilter filter = PageFilters[1];
+  const TWineFilter filter = MainLastFilterPage == 1 && MainLastFilter.Conditions ? MainLastFilter : PageFilters[1];
   TWineGrid& grid = MainBodrelGrid();
   int shown = 0;
   if (MainBodrelEditState == 0) {
@@ -326,7 +326,7 @@ int BgndDisplayRefWines(int limit) {
   // Stock data of the page does not restrict guide wines; a typed barcode
   // does.
   CallUp(PagesSlots.MainAddWinePageFilter, PageFilters[2]);
-  TWineFilter working = PageFilters[2];
+  TWineFilter working = MainLastFilterPage == 2 && MainLastFilter.Conditions ? MainLastFilter : PageFilters[2];
   working.Data = BlankFilter.Data;
   working.Data.Barcode = PageFilters[2].Data.Barcode;
   TWineGrid& grid = MainAddWineGrid();

@@ -23,8 +23,6 @@ inline bool MainAddWineAutofitPending = false;
 inline std::string MainLastSearchMatchKey;
 // A saved search's filter: while there is one, the pages list by it.
 inline std::optional<TWineFilter> MainSavedFilter;
-// The last filter built from a page.
-inline TWineFilter MainLastFilter = BlankFilter;
 // The label picture of the wine last linked.
 inline std::string MainLabelPicturePath;
 // The record the tags and racks dialog last wrote back.

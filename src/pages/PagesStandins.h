@@ -13,11 +13,12 @@ namespace drovel {
 // shown, leaving the record unchanged.
 bool PagesTagEditTags(TBodrel& record, int mode, int view1, int view2, int added, const std::string& message,
                       int flag);
-// The rule engine fired with an event for record n; nothing until built
-// but the trace, through which tests watch the events.
+// The rule engine fired with an event for record n (through the rules'
+// slot); the trace lets tests watch the events.
 void PagesFireRules(const std::string& event, int n);
 inline std::function<void(const std::string& event, int n)> PagesFireRulesTrace;
-// Whether a rule moved the wine during the last event.
+// Whether a rule moved the wine away (its record is gone) during the last
+// event.
 bool PagesRuleMovedWine();
 
 }  // namespace drovel

@@ -195,12 +195,21 @@ void MainFilterClearUserFields(TWineFilter& f) { f.Data.UserFields.fill(std::str
 void MainClearSavedFilter() {
   MainSavedFilter.reset();
   MainLastFilter = BlankFilter;
+  MainLastFilterPage = 0;
 }
 
 void MainClearBodrelSearch() {
   MainBodrelRecord.Wine.KvlWineID = 0;
   MainClearSavedFilter();
 }
+
+namespace {
+// A list filter held for a page (the food match's) stays until the saved
+// filters are cleared; a page's own filter does not replace it.
+void KeepLastFilter(const TWineFilter& f) {
+  if (MainLastFilterPage == 0) MainLastFilter = f;
+}
+}  // namespace
 
 void MainClearAddWinePriceId() { MainAddWineRecord.Wine.KvlWineID = 0; }
 
@@ -214,7 +223,7 @@ void MainAddWinePageFilterBasic(TWineFilter& f) {
   f.Wine.TypeBits = r.Wine.TypeBits ? r.Wine.TypeBits : f.Wine.TypeBits;
   f.Data.UserFields = r.Data.UserFields;
   PageFilters[2] = f;
-  MainLastFilter = f;
+  KeepLastFilter(f);
 }
 
 void MainAddWinePageFilter(TWineFilter& f) {
@@ -224,7 +233,7 @@ void MainAddWinePageFilter(TWineFilter& f) {
   MainFilterNamesAsTyped(f, 2);
   PageFilters[2] = f;
   if (MainSavedFilter) f = *MainSavedFilter;
-  MainLastFilter = f;
+  KeepLastFilter(f);
 }
 
 // ---- Adding.

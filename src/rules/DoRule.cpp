@@ -6,7 +6,9 @@
 #include "pages/PagesInstall.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
+#include "rules/Food.h"
 #include "rules/ImportGuideWine.h"
+#include "rules/RuleEngine.h"
 
 namespace drovel {
 
@@ -39,6 +41,19 @@ void RulesInstallSlots() {
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
   RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
   RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+  RulesSlots.DoRuleCreateDefaultRules = DoRuleCreateDefaultRules;
+  RulesSlots.DoRuleFireRules = DoRuleFireRules;
+  RulesSlots.FoodMatchStyleCSV = [](const std::string& food) { return TFood().MatchFoodStyleCSV(food); };
+  RulesSlots.FoodVarietalToFoodGroupCSV = [](const std::string& v) { return TFood().VarietalToFoodGroupCSV(v); };
+  RulesSlots.FoodMatchBestVarietalCSV = [](const std::string& food, const std::string& style) {
+    return TFood().MatchBestVarietalCSV(food, style);
+  };
+  RulesSlots.FoodMatchAlternateVarietalCSV = [](const std::string& food, const std::string& style) {
+    return TFood().MatchAlternateVarietalCSV(food, style);
+  };
+  RulesSlots.FoodNotesWithHeading = [](const std::string& v, int typeBits) {
+    return TFood().NotesWithHeading(v, typeBits);
+  };
   RulesSlots.ListFilterConditionCount = [](const TWineFilter& filter) {
     TListFilter conditions;
     conditions.FromOldFilter(filter);

@@ -16,6 +16,7 @@
 #include "common/Logger.h"
 #include "common/SettingsBodrel.h"
 #include "common/Usefull.h"
+#include "rules/Food.h"
 
 namespace drovel {
 
@@ -276,8 +277,20 @@ bool FieldIsPerBottleID(int id) {
 
 void IOBodrelClearFoodMatchCache() { FoodMatchVarieties.reset(); }
 
-std::string RuleFoodBestVarietals(const std::string&, const std::string&) { return std::string(); }
-std::string RuleFoodAlternateVarietals(const std::string&, const std::string&) { return std::string(); }
+namespace {
+// One style's varieties come ";"-separated; the list is read at commas.
+std::string VarietyList(std::string text) {
+  std::replace(text.begin(), text.end(), ';', ',');
+  return text;
+}
+}  // namespace
+
+std::string RuleFoodBestVarietals(const std::string& food, const std::string& style) {
+  return VarietyList(TFood().MatchBestVarietalCSV(food, style));
+}
+std::string RuleFoodAlternateVarietals(const std::string& food, const std::string& style) {
+  return VarietyList(TFood().MatchAlternateVarietalCSV(food, style));
+}
 
 bool IOBodrelTestCondition(const std::string& test, const std::string& value, const std::string& fieldText) {
   const std::string t = StrUpperCase(test);

@@ -74,8 +74,7 @@ bool FoodVarietyMatches(const std::string& upperVariety, const TFoodChoice& choi
 bool IOBodrelBottleMatchesFilter(TBodrel record, const TWineFilter& filter);
 
 // The varieties the food tables suggest for a food and style, first
-// choices and alternatives, as comma texts. Empty until food pairing is
-// built.
+// choices and alternatives, as comma texts (one style's varieties too).
 std::string RuleFoodBestVarietals(const std::string& food, const std::string& style);
 std::string RuleFoodAlternateVarietals(const std::string& food, const std::string& style);
 

@@ -6,6 +6,7 @@
 
 #include "../bodrel/StorageFixture.h"
 #include "bodrel/BodrelFields.h"
+#include "bodrel/BodrelSave.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
@@ -102,6 +103,24 @@ class PagesTest : public StorageTest {
   static int Records() {
     TBodrel work;
     return IOBodrelRecordCount(std::string(), work);
+  }
+  // The wines of a bodrel file, the open bodrel saved first; the bodrel
+  // back is open again afterwards.
+  static std::vector<TBodrel> RecordsOfFile(const std::string& file, const std::string& back) {
+    EXPECT_TRUE(IOBodrelSave(true));
+    TBodrel work;
+    std::vector<TBodrel> records;
+    if (IOBodrelEnsureOpen(file, work, false)) {
+      const int count = IOBodrelRecordCount(file, work);
+      for (int n = 1; n <= count; ++n) {
+        TBodrel r = BlankBodrel;
+        IOBodrelReadRecord(file, r, n);
+        records.push_back(r);
+      }
+      EXPECT_TRUE(IOBodrelSave(true));
+    }
+    EXPECT_TRUE(IOBodrelEnsureOpen(back, work, false));
+    return records;
   }
   // Shows record n on the Bodrel page as a pick does.
   void ShowBodrel(int n, const std::string& tag = std::string()) {

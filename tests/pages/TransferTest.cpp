@@ -75,21 +75,7 @@ class TransferTest : public PagesTest {
     OpenBodrelFile = Cellar;
   }
   // The records of a bodrel file; the cellar is open again afterwards.
-  std::vector<TBodrel> RecordsOf(const std::string& file) {
-    EXPECT_TRUE(IOBodrelSave(true));
-    TBodrel work;
-    std::vector<TBodrel> records;
-    if (!IOBodrelEnsureOpen(file, work, false)) return records;
-    const int count = IOBodrelRecordCount(file, work);
-    for (int n = 1; n <= count; ++n) {
-      TBodrel r = BlankBodrel;
-      IOBodrelReadRecord(file, r, n);
-      records.push_back(r);
-    }
-    EXPECT_TRUE(IOBodrelSave(true));
-    EXPECT_TRUE(IOBodrelEnsureOpen(Cellar, work, false));
-    return records;
-  }
+  std::vector<TBodrel> RecordsOf(const std::string& file) { return RecordsOfFile(file, Cellar); }
   static std::string Field(const TBodrel& r, int id, int bottle = 0) {
     return IOBodrelGetField(std::string(), r, id, bottle);
   }

@@ -384,13 +384,13 @@ TEST_F(FoodMatch, TypeAndStockQualify) {
 }
 
 TEST_F(FoodMatch, ClearingTheCacheBuildsTheListAgain) {
-  FoodMatchVarieties = TStrList{"SHIRAZ"};
-  const TBodrel wine = Wine("Hill", "Reserve", "Shiraz", 1, 20);
+  FoodMatchVarieties = TStrList{"RIESLING"};
+  const TBodrel wine = Wine("Hill", "Reserve", "Riesling", 1, 20);
   EXPECT_TRUE(IOBodrelRecordMatchesFilter("", wine, FoodFilter(false), false, false, false));
-  // Food pairing suggests nothing yet: a rebuilt list is empty.
+  // The food tables suggest no Riesling with beef: the rebuilt list lacks it.
   EXPECT_FALSE(IOBodrelRecordMatchesFilter("", wine, FoodFilter(false), false, true, false));
   ASSERT_TRUE(FoodMatchVarieties.has_value());
-  EXPECT_TRUE(RunLogWrote("Foodmatch: Beef,Grilled - "));
+  EXPECT_TRUE(RunLogHolds("Foodmatch: Beef,Grilled - ,ABOURIOU,"));
 }
 
 TEST_F(FoodMatch, FoodFieldOfTheUsersCaption) {

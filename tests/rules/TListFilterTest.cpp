@@ -204,8 +204,9 @@ TEST_F(ListFilter, FoodLinesAreOneConditionEach) {
 
   TListRecord hill = ListRecord(Wine("Hill", "Reserve", "Shiraz Grenache", 3, 20));
   TListRecord ridge = ListRecord(Wine("Ridge", "Estate", "Shiraz", 3, 20));
-  // IsFoodMatch builds the list again; food pairing suggests nothing yet.
-  EXPECT_FALSE(filter.IsMatch(hill));
+  // IsFoodMatch builds the list again from the food tables, which suggest
+  // Shiraz with beef; alternatives let the blend through.
+  EXPECT_TRUE(filter.IsMatch(hill));
   FoodMatchVarieties = TStrList{"SHIRAZ"};
   EXPECT_TRUE(filter.IsFastFoodMatch(hill, {"FoodMatch", "And,Food,=,Beef", "And,ShowAlternates,=,T"}));
   EXPECT_FALSE(filter.IsFastFoodMatch(hill, {"FoodMatch", "And,Food,=,Beef"})) << "a blend needs alternatives";

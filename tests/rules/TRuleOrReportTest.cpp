@@ -494,7 +494,10 @@ TEST_F(SettingsRead, FirstStartGetsTheHeadingAndEveryFactoryReport) {
               ElementsAre("Name", "[ Inventory Check ]", "[ Inventory Value ]", "[ Menu ]", "[ Rack Contents ]",
                           "[ Tag Inventory ]", "[ Tags Not Yet Printed ]", "[ Wines Added ]", "[ Wines Droveled ]"));
   EXPECT_EQ(ReportTemplateLines[0], ReportHeadingDefinition);
-  EXPECT_THAT(RuleLines, ElementsAre(RuleHeaderLine));
+  EXPECT_THAT(Names(RuleLines), ElementsAre("Name", "[ Previous Wines ]"));
+  EXPECT_EQ(RuleLines[0], RuleHeaderLine);
+  EXPECT_EQ(DoRuleGetElement(1, RuleLines[1]), "N") << "the factory rule starts disabled";
+  EXPECT_TRUE(FileExists(BodrelsFolder + "Previous Wines.bxt"));
 }
 
 TEST_F(SettingsRead, ListsAreCompletedNotDuplicated) {
@@ -509,11 +512,14 @@ TEST_F(SettingsRead, ListsAreCompletedNotDuplicated) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "[ Menu ]"), 0) << "a filter that mentions it keeps it out";
   EXPECT_EQ(std::count(names.begin(), names.end(), "[ Tags Added ]"), 0) << "obsolete";
   EXPECT_EQ(std::count(names.begin(), names.end(), "[ Rack Contents ]"), 1);
-  EXPECT_THAT(RuleLines, ElementsAre(RuleHeaderLine, "Rule One,Y")) << "a definition keeps its place after the header";
+  EXPECT_THAT(Names(RuleLines), ElementsAre("Name", "Rule One", "[ Previous Wines ]"))
+      << "a definition keeps its place after the header";
+  EXPECT_EQ(RuleLines[1], "Rule One,Y");
   const size_t count = ReportTemplateLines.size();
   IniReadWriteIniFile("", IniFileName);
   IniReadWriteIniFile(IniFileName, "");
   EXPECT_EQ(ReportTemplateLines.size(), count);
+  EXPECT_EQ(RuleLines.size(), 3u) << "the factory rule is added once";
 }
 
 TEST_F(SettingsRead, StoredTagLayoutsSurviveTheCompletion) {

@@ -59,6 +59,7 @@
 #include "pages/ui/PagesUi.h"
 #include "racks/RacksInstall.h"
 #include "reports/ReportsInstall.h"
+#include "rules/ui/RulesUi.h"
 #include "rules/DoRule.h"
 
 namespace drovel::test {
@@ -87,6 +88,7 @@ class MainRoad : public ::testing::Test {
     RatingOrMerit = "Merit";
     ReportsInstallSlots();
     PagesUiInstall();
+    RulesUiInstall();
     guidegen::TMakeOptions options;
     options.Code = "USA";
     options.Wines = 150;
