@@ -1,0 +1,50 @@
+#pragma once
+// One rack view of the tags and racks dialog: the cell model of a TRackView
+// drawn with QPainter on a scroll area, only the visible cells painted, the
+// mouse mapped to cells by index.
+#include <QAbstractScrollArea>
+
+#include "racks/RackView.h"
+
+class QTimer;
+
+namespace drovel {
+
+class TRackViewWidget : public QAbstractScrollArea {
+ public:
+  TRackViewWidget(TRackView& view, QWidget* parent = nullptr);
+  TRackView& View() { return view_; }
+  // The scroll range after the grid's size changed.
+  void UpdateRange();
+  // The cell under a viewport position: column and row with 0 for the
+  // labels, -1 outside the grid.
+  void CellAt(const QPoint& pos, int& c, int& r) const;
+  // The cell's rectangle in viewport coordinates.
+  QRect CellRect(int c, int r) const;
+  void ScrollToCell(int c, int r);
+
+  static constexpr int CellWidth = 30;
+  static constexpr int CellHeight = 26;
+  static constexpr int LabelWidth = 46;
+  static constexpr int LabelHeight = 22;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  TRackView& view_;
+  QTimer* edgeTimer_;
+  QPoint lastPos_;
+  int lastCol_ = -1, lastRow_ = -1;
+  bool pressedEmpty_ = false;
+  bool doubleClickPending_ = false;
+  void EdgeScroll();
+};
+
+}  // namespace drovel
