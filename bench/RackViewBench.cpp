@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
   }
   bigWidget.ScrollToCell(300, 250);
   QImage canvas(900, 600, QImage::Format_ARGB32_Premultiplied);
-  auto paint = [&](TRackViewWidget& w) {
-    return [&] {
-      w.viewport()->render(&canvas);
+  auto paint = [&canvas](TRackViewWidget& w) {
+    return [&canvas, view = &w] {
+      view->viewport()->render(&canvas);
       bench::DoNotOptimize(canvas.constBits());
     };
   };

@@ -22,6 +22,7 @@
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordHelpers.h"
 #include "mainwindow/DoMain.h"
+#include "pages/PagesDisplay.h"
 #include "pages/RecordCommands.h"
 #include "racks/DoTag.h"
 #include "racks/Rack.h"
@@ -56,7 +57,8 @@ std::string TagEnableSetting() { return TagEnable.empty() ? std::string(" ") : T
 std::string RackAllocationSetting() { return RackAllocation.empty() ? std::string("YL") : RackAllocation; }
 bool TagsOn() { return !StrStartsText("D", TagEnableSetting()); }
 bool AutoTags() { return TagEnableSetting().find('Y') != std::string::npos; }
-bool AutoRacks() { return RackAllocationSetting()[0] == 'Y'; }
+// "Tag Enable" starting with "D" switches the racks off as well.
+bool AutoRacks() { return TagsOn() && RackAllocationSetting()[0] == 'Y'; }
 std::string AllocationRack() { return StrProperCase(StrTrim(StrDecodeLine(RackAllocationName))); }
 bool DualView() { return RackDualView == "Y" && TagRackNames.size() >= 2; }
 
@@ -279,7 +281,8 @@ bool TagEditTags(const std::string& file, TBodrel& record, int recordNo, int rem
     ClearViewChanges();
   }
   TagListStart.clear();
-  if (BodrelChanged && !TagState.ReadOnly && BodrelIsOpen) IOBodrelSave(false);
+  // A dialog never shown leaves the saving to its caller.
+  if (shown && TagView.Run && BodrelChanged && !TagState.ReadOnly && BodrelIsOpen) IOBodrelSave(false);
   MainBusyOff();
   TagState.Busy = false;
   return result;
@@ -554,13 +557,51 @@ void RackGridDblClick(TRackView& view, int c, int r) {
   LogTrace("< RackGridDblClick 5");
 }
 
+void DoTagSwitchWine(int n) {
+  if (TagState.Mode != 3 || n <= 0 || n == TagDialogRecordNumber) return;
+  if (!TagState.ReadOnly && ListsDiffer(Rec(), TagIncomingRecord) &&
+      ConfirmOK(49, "Press OK to save the modified Tags and Rack Locations\r\n"
+                    "Press CANCEL to discard your changes to the Tags and Rack Locations")) {
+    MainBodrelRecord = Rec();
+    MainSetBodrelEditState(2);
+    TagSaveChangedRecord(Rec(), TagDialogRecordNumber);
+    IOBodrelFlushPendingRecord();
+    MainSetBodrelEditState(1);
+  }
+  if (!TagState.ReadOnly) {
+    RackWriteDisplayedRack(RackLeftView);
+    RackWriteDisplayedRack(RackRightView);
+  }
+  TBodrel next;
+  if (!IOBodrelReadRecord(NoFile, next, n)) return;
+  TagDialogRecordNumber = n;
+  TagDialogAddedCount = 0;
+  TagDialogRecord = next;
+  TagIncomingRecord = next;
+  RackTidyBottleLists(NoFile, TagIncomingRecord);
+  TagSelection.clear();
+  TagPreferredRow = 0;
+  DoTagGetBottleTags(TagDialogRecord, TagListStart);
+  RackDisplayRack(RackLeftView, RackLeftView.sRackName, false);
+  if (TagState.TwoViews) RackDisplayRack(RackRightView, RackRightView.sRackName, false);
+  MainBodrelRecord = next;
+  MainBodrelShowRecordNo(n);
+}
+
 void DoTagRackMouseDown(TRackView& view, int c, int r) {
   if (TagState.Mode == 1) return;
   if (view.bLeftView && RackDuplicateHighlightOn) RackRemoveDuplicateHighlight();
   if (&view != &TagActiveView()) RackSetActiveView(!view.bLeftView);
   TagState.MovingBottle = view.Holds(c, r) ? BottleAt(view, c, r) : -1;
   if (TagState.MovingBottle >= 0) LogTrace("Rack: Move Bottle " + std::to_string(TagState.MovingBottle));
-  if (!view.Holds(c, r) || c <= 0 || r <= 0 || TagState.ReadOnly) return;
+  if (!view.Holds(c, r) || c <= 0 || r <= 0) return;
+  if (view.At(c, r).State == TCellState::OtherWine && TagState.Paint == TPaintMode::ThisWine) {
+    if (TagState.Mode == 0) ConfirmMsgText("Please complete droveling this wine before selecting another one");
+    else if (TagState.Mode == 2) ConfirmMsgText("Please complete adding this wine before selecting another one");
+    else DoTagSwitchWine(view.At(c, r).Occupancy);
+    return;
+  }
+  if (TagState.ReadOnly) return;
   if (view.At(c, r).State == TCellState::Empty && TagState.Paint == TPaintMode::ThisWine && RackLastBottleUnlocated() &&
       Rec().Data.Qty > 0)
     DoTagSetRackCell(view, c, r, TPaintMode::ThisWine, true, false, false, true);
@@ -1027,6 +1068,41 @@ void RackToggleDuplicateHighlight() {
     ConfirmOKText("Highlit locations have more than 1 bottle assigned");
     RackDuplicateHighlightOn = true;
   }
+}
+
+void DoTagDialogButtonSearchClick() {
+  static std::string last;
+  const std::string text = StrTrim(ConfirmInputBox("Highlight Bottles", "Highlight bottles from winery..", last));
+  if (text.empty()) return;
+  last = text;
+  for (TRackView* v : {&RackLeftView, &RackRightView})
+    for (auto& row : v->Cells)
+      for (TRackCell& cell : row)
+        if (cell.State == TCellState::ThisWine) cell.State = TCellState::OtherWine;
+  const auto paint = [&](const TBodrel& record, int n) {
+    if (!StrContainsText(text, StrDecodeLine(record.Wine.Names.Winery))) return;
+    for (int i = 0; i < record.Data.Qty; ++i) {
+      const std::string name = IOBodrelGetField(NoFile, record, fid::RackName, i);
+      const int c = RackLabelToIndex(IOBodrelGetField(NoFile, record, fid::RackColumn, i));
+      const int r = RackLabelToIndex(IOBodrelGetField(NoFile, record, fid::RackRow, i));
+      for (TRackView* v : {&RackLeftView, &RackRightView}) {
+        if (!v->bVisible || !StrSameText(StrTrim(name), StrTrim(v->sRackName)) || !v->Holds(c, r) || c <= 0 || r <= 0)
+          continue;
+        DoTagPaintCell(*v, c, r, TCellState::ThisWine, RackTypeLetter(record.Wine.TypeBits));
+        v->At(c, r).Occupancy = n;
+      }
+    }
+  };
+  TBodrel work;
+  const int count = IOBodrelRecordCount(NoFile, work);
+  for (int n = 1; n <= count; ++n) {
+    TBodrel record;
+    if (n == TagDialogRecordNumber) record = Rec();
+    else if (!IOBodrelReadRecord(NoFile, record, n)) break;
+    paint(record, n);
+  }
+  RackViewRepaint(RackLeftView);
+  RackViewRepaint(RackRightView);
 }
 
 TStrList DoTagRackSummaryLines() {

@@ -87,6 +87,9 @@ void RackGridDblClick(TRackView& view, int c, int r);
 // A press on a cell: a moved bottle picked up, the active view, the last
 // bottle placed in an empty cell.
 void DoTagRackMouseDown(TRackView& view, int c, int r);
+// From the Bodrel page the dialog moves on to the wine of record n, after
+// offering to save the changes of the wine it leaves.
+void DoTagSwitchWine(int n);
 // The bottle being moved dropped on a cell of the target view.
 void DoTagRackMouseUp(TRackView& target, int c, int r);
 // Hover text of a cell: the wine there and its bottle's tag.
@@ -119,6 +122,9 @@ void DoTagShowViews(bool two);
 void RackToggleEmptyHighlight();
 void RackToggleDuplicateHighlight();
 void RackRemoveDuplicateHighlight();
+// Shows the bottles of every wine whose winery holds the asked text as
+// "this wine" in both views; an empty answer changes nothing.
+void DoTagDialogButtonSearchClick();
 // The summary lines: name, locations, occupied, empty; then the totals.
 TStrList DoTagRackSummaryLines();
 // The summary printed as the list report "Rack Summary".

@@ -2,6 +2,7 @@
 // record's bottles, placing and taking out bottles in rack cells, filling
 // racks in order, the automatic allocation of TagEditTags, the rack
 // commands, the highlights, moves between the views and the Tools commands.
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -381,6 +382,28 @@ TEST_F(TagDialog, ABottleDraggedToTheOtherViewMovesToItsRack) {
   EXPECT_EQ(State(RackRightView, 2, 1), TCellState::ThisWine);
 }
 
+TEST_F(TagDialog, APressOnAnotherWineSwitchesToItFromTheBodrelPageOnly) {
+  RackLines = {RackLine("Rack A", Grid(3, 3))};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "1", "1"), Wine(2, 1, "")});
+  Edit(2);
+  for (auto [mode, message] : {std::pair{0, "Please complete droveling this wine before selecting another one"},
+                               std::pair{2, "Please complete adding this wine before selecting another one"}}) {
+    TagState.Mode = mode;
+    Dialogs().Expect(message, mrOk);
+    DoTagRackMouseDown(RackLeftView, 1, 1);
+    EXPECT_EQ(TagDialogRecordNumber, 2);
+  }
+  TagState.Mode = 3;
+  DoTagSetRackCell(RackLeftView, 3, 3, TPaintMode::ThisWine, false, true, true, true);
+  Dialogs().Expect("Press OK to save the modified Tags and Rack Locations", mrOk);
+  DoTagRackMouseDown(RackLeftView, 1, 1);
+  EXPECT_EQ(TagDialogRecordNumber, 1);
+  EXPECT_EQ(Places(Read(2)), (TStrList{"Rack A:3:3"})) << "the wine left was saved";
+  EXPECT_EQ(State(RackLeftView, 1, 1), TCellState::ThisWine);
+  EXPECT_EQ(State(RackLeftView, 3, 3), TCellState::OtherWine);
+}
+
 // ---- Highlights
 
 TEST_F(TagDialog, TheDuplicateHighlightMarksPlacesTwoBottlesClaim) {
@@ -418,6 +441,20 @@ TEST_F(TagDialog, TheEmptyHighlightMarksOnlyEmptyPlaces) {
   EXPECT_FALSE(RackLeftView.At(1, 2).Highlit);
 }
 
+TEST_F(TagDialog, TheWinerySearchShowsThatWinerysBottlesAsThisWine) {
+  RackLines = {RackLine("Rack A", Grid(3, 3))};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "1", "1"), Wine(2, 1, "", "Rack A", "2", "2")});
+  Edit(2);
+  Dialogs().Expect("Highlight bottles from winery..", mrOk, false, "");
+  DoTagDialogButtonSearchClick();
+  EXPECT_EQ(State(RackLeftView, 2, 2), TCellState::ThisWine) << "an empty answer changes nothing";
+  Dialogs().Expect("Highlight bottles from winery..", mrOk, false, "winery 1");
+  DoTagDialogButtonSearchClick();
+  EXPECT_EQ(State(RackLeftView, 1, 1), TCellState::ThisWine);
+  EXPECT_EQ(State(RackLeftView, 2, 2), TCellState::OtherWine);
+}
+
 // ---- Rack commands
 
 class RackCommands : public TagDialog {
@@ -425,10 +462,14 @@ class RackCommands : public TagDialog {
   void SetUp() override {
     TagDialog::SetUp();
     TagView.PickField = [this](const std::string& current, const std::string&, const std::string&, bool) {
-      return picked.empty() ? current : picked;
+      if (Picks.empty()) return current;
+      const std::string pick = Picks.front();
+      Picks.pop_front();
+      return pick;
     };
   }
-  std::string picked;
+  // The field selection dialog's answers in turn; then the current choice.
+  std::deque<std::string> Picks;
 };
 
 TEST_F(RackCommands, ANewRackKeepsItsSizeWithinTheLimits) {
@@ -481,7 +522,7 @@ TEST_F(RackCommands, RenamingMovesEveryBottleAndTheSettingsThatNamedIt) {
   RackLeftRack = "Rack A";
   OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "1", "1"), Wine(2, 1, "", "Rack A", "2", "2")});
   Edit(2);
-  picked = "Rack A";
+  Picks = {"Rack A", "Rack A"};
   // The new name's box has no prompt: its caption names the rack.
   Dialogs().Expect("", mrOk, false, "rack c");
   Dialogs().Expect("Sorry, Rack Rack C already exists in another record", mrOk);
@@ -505,7 +546,7 @@ TEST_F(RackCommands, DeletingIsRefusedWhileBottlesRemainAndKeepsTheFirstDefiniti
   OpenInMemory(Home, {Wine(1, 1, "")});
   Edit(1);
   DoTagSetRackCell(RackLeftView, 1, 1, TPaintMode::ThisWine, false, true, true, true);
-  picked = "Rack A";
+  Picks = {"Rack A", "Rack A"};
   Dialogs().Expect("Rack A still contains some bottles.", mrOk);
   DoTagRackNameCommand("Delete Rack", RackLeftView, RackRightView);
   EXPECT_EQ(RackLines.size(), 2u);
@@ -518,7 +559,7 @@ TEST_F(RackCommands, DeletingIsRefusedWhileBottlesRemainAndKeepsTheFirstDefiniti
 
   RackAllocationName = "Rack B";
   RackAllocation = "YL";
-  picked = "Rack B";
+  Picks = {"Rack B"};
   Dialogs().Expect("Delete Rack Rack B ?", mrYes);
   DoTagRackNameCommand("Delete Rack", RackLeftView, RackRightView);
   EXPECT_EQ(RackLines.size(), 1u);
@@ -537,6 +578,24 @@ TEST_F(RackCommands, TheSizeControlsStayWithinTheLimitsAndNeverCutABottle) {
   DoTagSetRackSize(RackLeftView, 5000, 9000);
   EXPECT_EQ(RackLeftView.Cols, RackMaxColumns + 1);
   EXPECT_EQ(RackLeftView.Rows, RackMaxRows + 1);
+}
+
+TEST_F(RackCommands, TheToolsCommandPlacesEveryUnplacedBottleOfEveryRecord) {
+  RackLines = {RackLine("Rack A", Grid(2, 2))};
+  RackInvalidateCache();
+  TBodrel kept = Wine(3, 1, "");
+  IOBodrelSetField("", kept, fid::UserField1, "Shelf 4");
+  OpenInMemory(Home, {Wine(1, 2, "", "Rack A", "2", "2"), Wine(2, 2, ""), kept});
+  Picks = {"Rack A", "Top"};
+  DoTagAllocateAllBottlesToRack();
+  EXPECT_EQ(Places(Read(1)), (TStrList{"Rack A:2:2", "Rack A:1:1"}));
+  EXPECT_EQ(Places(Read(2)), (TStrList{"Rack A:2:1", "Rack A:1:2"}));
+  EXPECT_TRUE(Places(Read(3)).empty()) << "a place kept in User Field 1 stays";
+
+  Picks = {"Rack A", ""};
+  OpenInMemory(Home, {Wine(1, 1, "")});
+  DoTagAllocateAllBottlesToRack();
+  EXPECT_TRUE(Places(Read(1)).empty()) << "no order chosen";
 }
 
 }  // namespace

@@ -94,25 +94,28 @@ void TRackViewWidget::resizeEvent(QResizeEvent* event) {
 void TRackViewWidget::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   const QRect area = viewport()->rect();
-  p.fillRect(area, palette().window());
   const int lastCol = std::min(view_.Cols - 1, view_.LeftCol + (area.width() - LabelWidth) / CellWidth + 1);
   const int lastRow = std::min(view_.Rows - 1, view_.TopRow + (area.height() - LabelHeight) / CellHeight + 1);
-  QFont labelFont = font();
-  labelFont.setPointSize(8);
-  p.setFont(labelFont);
-  p.setPen(palette().windowText().color());
-  for (int c = view_.LeftCol; c <= lastCol; ++c)
-    p.drawText(CellRect(c, 0), Qt::AlignCenter, ToQString(RackColumnLabel(view_, c)));
-  for (int r = view_.TopRow; r <= lastRow; ++r)
-    p.drawText(CellRect(0, r), Qt::AlignCenter, ToQString(RackRowLabel(view_, r)));
+  // Empty cells share one fill and the grid lines are drawn at once, and
+  // the window's background fills only what the cells leave: a large rack
+  // costs what its visible part costs.
+  const QRect cells(LabelWidth, LabelHeight, std::max(0, lastCol - view_.LeftCol + 1) * CellWidth,
+                    std::max(0, lastRow - view_.TopRow + 1) * CellHeight);
+  const QBrush window = palette().window();
+  p.fillRect(QRect(0, 0, area.width(), LabelHeight), window);
+  p.fillRect(QRect(0, LabelHeight, LabelWidth, area.height()), window);
+  p.fillRect(QRect(cells.right() + 1, LabelHeight, area.width(), area.height()), window);
+  p.fillRect(QRect(LabelWidth, cells.bottom() + 1, cells.width(), area.height()), window);
+  DrawStrip(p, true, view_.LeftCol, lastCol);
+  DrawStrip(p, false, view_.TopRow, lastRow);
+  if (!cells.isEmpty()) p.fillRect(cells, Colour(RackEmptyCellColor));
   p.setRenderHint(QPainter::Antialiasing, true);
   for (int r = view_.TopRow; r <= lastRow; ++r) {
     for (int c = view_.LeftCol; c <= lastCol; ++c) {
       const TRackCell& cell = view_.At(c, r);
+      if (cell.State == TCellState::Empty && !cell.Highlit) continue;
       const QRect box = CellRect(c, r).adjusted(0, 0, -1, -1);
       p.fillRect(box, Background(cell));
-      p.setPen(QColor(0x70, 0x70, 0x70));
-      p.drawRect(box);
       if (cell.State != TCellState::ThisWine && cell.State != TCellState::OtherWine) continue;
       const QColor symbol = Colour(RackCellFontColor(std::string(1, cell.Letter)));
       const int s = std::min(box.width(), box.height());
@@ -129,6 +132,54 @@ void TRackViewWidget::paintEvent(QPaintEvent*) {
       }
     }
   }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QVector<QLine> lines;
+  for (int c = view_.LeftCol; c <= lastCol + 1; ++c) {
+    const int x = LabelWidth + (c - view_.LeftCol) * CellWidth - 1;
+    lines.append(QLine(x, cells.top(), x, cells.bottom()));
+  }
+  for (int r = view_.TopRow; r <= lastRow + 1; ++r) {
+    const int y = LabelHeight + (r - view_.TopRow) * CellHeight - 1;
+    lines.append(QLine(cells.left(), y, cells.right(), y));
+  }
+  p.setPen(QColor(0x70, 0x70, 0x70));
+  p.drawLines(lines);
+}
+
+void TRackViewWidget::DrawStrip(QPainter& p, bool columns, int first, int last) {
+  const std::string key = view_.sRackName + (view_.bColAlpha ? "A" : "N") + (view_.bRowAlpha ? "A" : "N") +
+                          std::to_string(view_.iRowDepth) + ":" + std::to_string(first) + ":" + std::to_string(last);
+  QPixmap& strip = columns ? columnStrip_ : rowStrip_;
+  std::string& stripKey = columns ? columnKey_ : rowKey_;
+  const QSize size = columns ? QSize(LabelWidth + (last - first + 1) * CellWidth, LabelHeight)
+                             : QSize(LabelWidth, LabelHeight + (last - first + 1) * CellHeight);
+  if (key != stripKey || strip.size() != size) {
+    strip = QPixmap(size.expandedTo(QSize(1, 1)));
+    strip.fill(palette().window().color());
+    QPainter sp(&strip);
+    QFont labelFont = font();
+    labelFont.setPointSize(8);
+    sp.setFont(labelFont);
+    sp.setPen(palette().windowText().color());
+    for (int k = first; k <= last; ++k) {
+      const QRect box = columns ? QRect(LabelWidth + (k - first) * CellWidth, 0, CellWidth, LabelHeight)
+                                : QRect(0, LabelHeight + (k - first) * CellHeight, LabelWidth, CellHeight);
+      DrawLabel(sp, box, columns ? RackColumnLabel(view_, k) : RackRowLabel(view_, k));
+    }
+    stripKey = key;
+  }
+  p.drawPixmap(0, 0, strip);
+}
+
+void TRackViewWidget::DrawLabel(QPainter& p, const QRect& box, const std::string& text) {
+  auto at = labels_.find(text);
+  if (at == labels_.end()) {
+    if (labels_.size() > 4096) labels_.clear();
+    at = labels_.emplace(text, QStaticText(ToQString(text))).first;
+    at->second.prepare(QTransform(), p.font());
+  }
+  const QSizeF size = at->second.size();
+  p.drawStaticText(QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2), at->second);
 }
 
 void TRackViewWidget::mousePressEvent(QMouseEvent* event) {

@@ -3,9 +3,15 @@
 // drawn with QPainter on a scroll area, only the visible cells painted, the
 // mouse mapped to cells by index.
 #include <QAbstractScrollArea>
+#include <QPixmap>
+#include <QStaticText>
+
+#include <string>
+#include <unordered_map>
 
 #include "racks/RackView.h"
 
+class QPainter;
 class QTimer;
 
 namespace drovel {
@@ -44,7 +50,14 @@ class TRackViewWidget : public QAbstractScrollArea {
   int lastCol_ = -1, lastRow_ = -1;
   bool pressedEmpty_ = false;
   bool doubleClickPending_ = false;
+  // Laid-out label texts and the two label strips as last drawn, kept
+  // between repaints while the rack, its label style and the scroll stay.
+  std::unordered_map<std::string, QStaticText> labels_;
+  QPixmap columnStrip_, rowStrip_;
+  std::string columnKey_, rowKey_;
+  void DrawStrip(QPainter& p, bool columns, int first, int last);
   void EdgeScroll();
+  void DrawLabel(QPainter& p, const QRect& box, const std::string& text);
 };
 
 }  // namespace drovel

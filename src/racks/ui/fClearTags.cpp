@@ -144,6 +144,9 @@ void TFormClearTagsOrRacks::RackChosen() {
     for (const std::string& label : *labels) box->addItem(ToQString(label));
     box->setEnabled(true);
   }
+  // The range starts as the whole rack.
+  ClearColTo->setCurrentIndex(ClearColTo->count() - 1);
+  ClearRowTo->setCurrentIndex(ClearRowTo->count() - 1);
 }
 
 void DoClearTagsRunForm() {

@@ -62,9 +62,9 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   TagAndRackGrid->setColumnCount(5);
   TagAndRackGrid->setHorizontalHeaderLabels({"", "Tag", "Rack", "Column", "Row"});
   TagAndRackGrid->verticalHeader()->setVisible(true);
-  TagAndRackGrid->setColumnWidth(0, 30);
-  TagAndRackGrid->setColumnWidth(2, 90);
-  TagAndRackGrid->setMinimumWidth(330);
+  for (auto [column, width] : {std::pair{0, 28}, std::pair{1, 80}, std::pair{2, 90}, std::pair{3, 60}, std::pair{4, 60}})
+    TagAndRackGrid->setColumnWidth(column, width);
+  TagAndRackGrid->setMinimumWidth(360);
   connect(TagAndRackGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (filling_) return;
     if (column == 0) {
@@ -204,8 +204,9 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   ButtonHighlightMultiples->setToolTip("Check for Multiple bottles allocated to a single location");
   ButtonSplitView = Button(this, "ButtonSplitView", "&View two racks");
   ButtonRackSummary = Button(this, "ButtonRackSummary", "Rack Summary");
-  for (QPushButton* b :
-       {RackAllocateButton, ButtonHighlightRack, ButtonHighlightMultiples, ButtonSplitView, ButtonRackSummary})
+  ButtonSearch = Button(this, "ButtonSearch", "Search");
+  for (QPushButton* b : {RackAllocateButton, ButtonHighlightRack, ButtonHighlightMultiples, ButtonSplitView,
+                         ButtonSearch, ButtonRackSummary})
     rackButtons->addWidget(b);
   racks->addLayout(rackButtons);
   connect(RackAllocateButton, &QPushButton::clicked, this, [this] {
@@ -238,6 +239,7 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
     Refresh();
   });
   connect(ButtonRackSummary, &QPushButton::clicked, this, [] { DoTagPrintRackSummary(); });
+  connect(ButtonSearch, &QPushButton::clicked, this, [] { DoTagDialogButtonSearchClick(); });
   top->addLayout(racks, 1);
 
   auto* outer = new QVBoxLayout(this);

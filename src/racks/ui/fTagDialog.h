@@ -41,6 +41,7 @@ class TTagDialog : public QDialog {
   QPushButton* ButtonHighlightMultiples;
   QPushButton* ButtonSplitView;
   QPushButton* ButtonRackSummary;
+  QPushButton* ButtonSearch;
   QRadioButton* CheckThisWine;
   QRadioButton* CheckEmpty;
   QRadioButton* CheckUnavailable;
