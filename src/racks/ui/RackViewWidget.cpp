@@ -80,6 +80,23 @@ void TRackViewWidget::ScrollToCell(int c, int r) {
   verticalScrollBar()->setValue(std::max(0, r - 1));
 }
 
+void TRackViewWidget::ScrollToWineBottles() {
+  int minC = 0, minR = 0, maxC = 0, maxR = 0;
+  for (int r = 1; r < view_.Rows; ++r)
+    for (int c = 1; c < view_.Cols; ++c) {
+      if (view_.At(c, r).State != TCellState::ThisWine) continue;
+      minC = minC ? std::min(minC, c) : c;
+      minR = minR ? std::min(minR, r) : r;
+      maxC = std::max(maxC, c);
+      maxR = std::max(maxR, r);
+    }
+  if (maxC == 0) return;
+  const int visibleCols = std::max(1, (viewport()->width() - LabelWidth) / CellWidth);
+  const int visibleRows = std::max(1, (viewport()->height() - LabelHeight) / CellHeight);
+  if (maxC >= view_.LeftCol + visibleCols || minC < view_.LeftCol) horizontalScrollBar()->setValue(minC - 1);
+  if (maxR >= view_.TopRow + visibleRows || minR < view_.TopRow) verticalScrollBar()->setValue(minR - 1);
+}
+
 void TRackViewWidget::scrollContentsBy(int, int) {
   view_.LeftCol = horizontalScrollBar()->value() + 1;
   view_.TopRow = verticalScrollBar()->value() + 1;

@@ -28,6 +28,8 @@ class TRackViewWidget : public QAbstractScrollArea {
   // The cell's rectangle in viewport coordinates.
   QRect CellRect(int c, int r) const;
   void ScrollToCell(int c, int r);
+  // Scrolls so that the edited wine's bottles show, when they do not.
+  void ScrollToWineBottles();
 
   static constexpr int CellWidth = 30;
   static constexpr int CellHeight = 26;

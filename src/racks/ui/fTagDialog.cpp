@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/FieldNames.h"
@@ -290,6 +291,11 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   setMinimumSize(800, 570);
   TagDialogForm = this;
   Refresh();
+  // Once the views have their size.
+  QTimer::singleShot(0, this, [this] {
+    RackLeftGrid->ScrollToWineBottles();
+    RackRightGrid->ScrollToWineBottles();
+  });
 }
 
 TTagDialog::~TTagDialog() {

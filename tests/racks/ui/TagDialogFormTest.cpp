@@ -123,6 +123,25 @@ TEST_F(TagDialogForm, CancelDropsTheDialogsChanges) {
   EXPECT_EQ(RackLines, racks);
 }
 
+TEST_F(TagDialogForm, TheViewScrollsToTheWinesBottles) {
+  RackLines = {Line("Cellar", 60, 50), Line("Fridge", 4, 4)};
+  RackInvalidateCache();
+  RackDualView = "N";
+  OpenInMemory(BodrelsFolder + "Home.bxt", {Wine(1, 1, "", "Cellar", "45", "40")});
+  TBodrel r = Read(1);
+  TagDialogExecHook = [](TTagDialog& dialog) {
+    dialog.resize(1000, 600);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GT(RackLeftView.LeftCol, 1);
+    EXPECT_GT(RackLeftView.TopRow, 1);
+    const QRect viewport = dialog.RackLeftGrid->viewport()->rect();
+    EXPECT_TRUE(viewport.contains(dialog.RackLeftGrid->CellRect(45, 40))) << "the bottle shows";
+    return false;
+  };
+  TagEditTags("", r, 1, 0, 2, 3, 0, "", 0);
+}
+
 TEST_F(TagDialogForm, TheRemoveFormOffersTheTagRangeAndClearsOneRacksPlaces) {
   ClearTagsExecHook = [](TFormClearTagsOrRacks& form) {
     form.show();
