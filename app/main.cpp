@@ -11,6 +11,7 @@
 #include "mainwindow/ui/SessionEnd.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/ui/PagesUi.h"
+#include "racks/ui/RacksUi.h"
 #include "reports/ReportsInstall.h"
 #include "rules/ui/RulesUi.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   drovel::ReportsInstallSlots();
   drovel::PagesUiInstall();
   drovel::RulesUiInstall();
+  drovel::RacksUiInstall();
   drovel::IOBodrelModuleStart();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;

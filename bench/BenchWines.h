@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "BenchRatios.h"
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -89,6 +92,18 @@ inline TStrList FullRecordLines(int wines) {
     lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine("", FullWine(random, n), RecordLineFieldIDs.data())));
   }
   return lines;
+}
+
+// The baseline of the benchmarks over the open bodrel: its record lines
+// split at every comma with a plain loop.
+inline void PlainSplitOpenLines() {
+  std::vector<std::string> items;
+  size_t count = 0;
+  for (size_t n = 1; n < BodrelLines.size(); ++n) {
+    PlainSplitLine(BodrelLines[n], items);
+    count += items.size();
+  }
+  benchmark::DoNotOptimize(count);
 }
 
 // The two racks the full wines' bottles are placed in.

@@ -58,16 +58,6 @@ void OpenRackedBodrel() {
   if (!BodrelIsOpen) bench::Fail("the bodrel did not open");
 }
 
-void PlainSplit() {
-  std::vector<std::string> items;
-  size_t count = 0;
-  for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    bench::PlainSplitLine(BodrelLines[n], items);
-    count += items.size();
-  }
-  bench::DoNotOptimize(count);
-}
-
 void GenerateRacklist() { bench::DoNotOptimize(RackGenerateRacklist(std::string())); }
 
 void RebuildTagList() {
@@ -85,8 +75,9 @@ int main(int argc, char** argv) {
   const std::string size = std::to_string(Wines) + " wines, " + std::to_string(Racks) + " racks";
   // A save after places changed rebuilds in full; the skip of an unchanged
   // rebuild is not what this measures.
-  bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist, RackForgetRebuild}, {PlainSplit},
+  bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist, RackForgetRebuild},
+               {bench::PlainSplitOpenLines}, bench::RatioAtMost(5));
+  bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList}, {bench::PlainSplitOpenLines},
                bench::RatioAtMost(5));
-  bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList}, {PlainSplit}, bench::RatioAtMost(5));
   return 0;
 }

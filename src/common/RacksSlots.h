@@ -60,6 +60,18 @@ struct TRacksSlots : TSlotGroup {
   // found after its first entry).
   DROVEL_SLOT(BodrelTagListItems, TStrList());
   DROVEL_SLOT(BodrelTagListDelete, void(const std::string& tag));
+
+  // The tags and racks dialog on a record (reminder, activation reminder,
+  // mode, bottles added, caption message, flag): true for OK or not shown;
+  // on true the record is the edited copy. Empty: not shown.
+  DROVEL_SLOT(TagEditTags, bool(TBodrel& record, int reminder, int activation, int mode, int added,
+                                const std::string& caption, int flag));
+  // The Tools menu's and the tool bar's tags and racks commands.
+  DROVEL_SLOT(DoMainAllocate1Click, void());
+  DROVEL_SLOT(DoMainAllocateaUniqueRackLocationtoEveryBottle1Click, void());
+  DROVEL_SLOT(DoMainAllocateaUniqueSKUtoeachrecord1Click, void());
+  DROVEL_SLOT(DoClearTagsShowDialog, void());
+  DROVEL_SLOT(DoMainSpeedButtonTagsClick, void());
 };
 inline TRacksSlots RacksSlots;
 

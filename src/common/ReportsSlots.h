@@ -3,6 +3,7 @@
 // the reports (ReportsInstallSlots).
 #include <string>
 
+#include "common/CommonTypes.h"
 #include "common/Slots.h"
 
 namespace drovel {
@@ -12,6 +13,8 @@ struct TReportsSlots : TSlotGroup {
 
   DROVEL_SLOT(DoHtmlDefaultPaths, void());
   DROVEL_SLOT(DoReportListReportDefinition, void(const std::string& name, std::string& definition));
+  // Prints comma lines as the list report of that name; empty: nothing.
+  DROVEL_SLOT(DoReportPrintListLines, void(const std::string& name, const TStrList& lines));
 };
 inline TReportsSlots ReportsSlots;
 

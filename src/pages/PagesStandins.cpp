@@ -1,11 +1,15 @@
 // Stand-ins for work that later parts of the program bring.
 #include "pages/PagesStandins.h"
 
+#include "common/RacksSlots.h"
 #include "common/RulesSlots.h"
 
 namespace drovel {
 
-bool PagesTagEditTags(TBodrel&, int, int, int, int, const std::string&, int) { return true; }
+bool PagesTagEditTags(TBodrel& record, int reminder, int activation, int mode, int added, const std::string& message,
+                      int flag) {
+  return CallUpOr(RacksSlots.TagEditTags, true, record, reminder, activation, mode, added, message, flag);
+}
 namespace {
 int RuleMovedRecord = 0;
 }

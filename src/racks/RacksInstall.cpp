@@ -5,6 +5,9 @@
 #include "pages/PagesInstall.h"
 #include "racks/DoTag.h"
 #include "racks/TRacks.h"
+#include "racks/ClearTags.h"
+#include "racks/TagCommands.h"
+#include "racks/TagDialog.h"
 
 #include <string>
 
@@ -34,6 +37,15 @@ void RacksInstallSlots() {
         return;
       }
   };
+  RacksSlots.TagEditTags = [](TBodrel& record, int reminder, int activation, int mode, int added,
+                              const std::string& caption, int flag) {
+    return TagEditTags(std::string(), record, 0, reminder, activation, mode, added, caption, flag);
+  };
+  RacksSlots.DoMainAllocate1Click = TagAllocateTagToEveryBottle;
+  RacksSlots.DoMainAllocateaUniqueRackLocationtoEveryBottle1Click = DoTagAllocateAllBottlesToRack;
+  RacksSlots.DoMainAllocateaUniqueSKUtoeachrecord1Click = [] { MainAllocateSkus(0); };
+  RacksSlots.DoClearTagsShowDialog = DoClearTagsShowForm;
+  RacksSlots.DoMainSpeedButtonTagsClick = TagSpeedButtonTagsClick;
 }
 
 }  // namespace drovel

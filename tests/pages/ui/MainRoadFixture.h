@@ -157,6 +157,20 @@ class MainRoad : public ::testing::Test {
     return file;
   }
 
+  // Record i + 1 of a bodrel made here: the i-th of every seventh wine of
+  // the made guide, red, of vintage 2010 + i, with that stock.
+  TBodrel MadeRecord(size_t i, int stock) const {
+    const guidegen::TMadeWine& made = Guide.Wines[1 + 7 * i];
+    TBodrel r = BlankBodrel;
+    r.RecordID = int16_t(i + 1);
+    r.Wine.Names = {StrEncodeLine(made.Winery), StrEncodeLine(made.Label), StrEncodeLine(made.Variety), "USA Napa"};
+    r.Wine.Vintage = r.Wine.GuideVintage = IOBodrelYearToByte(2010 + int(i));
+    r.Wine.TypeBits = TypeRed;
+    r.Data.Qty = int16_t(stock);
+    r.Data.CountryCode = "USA";
+    return r;
+  }
+
   void Press(const char* button) {
     QAction* a = Form->ToolAction(button);
     ASSERT_NE(a, nullptr) << button;

@@ -21,14 +21,7 @@ class TransferRoad : public MainRoad {
     const int stocks[] = {12, 6, 3, 0};
     TStrList lines;
     for (size_t i = 0; i < 4; ++i) {
-      const guidegen::TMadeWine& made = Guide.Wines[1 + 7 * i];
-      TBodrel r = BlankBodrel;
-      r.RecordID = int16_t(i + 1);
-      r.Wine.Names = {StrEncodeLine(made.Winery), StrEncodeLine(made.Label), StrEncodeLine(made.Variety), "USA Napa"};
-      r.Wine.Vintage = r.Wine.GuideVintage = IOBodrelYearToByte(2010 + int(i));
-      r.Wine.TypeBits = TypeRed;
-      r.Data.Qty = int16_t(stocks[i]);
-      r.Data.CountryCode = "USA";
+      const TBodrel r = MadeRecord(i, stocks[i]);
       Wines.push_back(r);
       lines.push_back(BodrelTest::StoredLine(r));
     }

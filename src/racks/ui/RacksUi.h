@@ -1,0 +1,9 @@
+#pragma once
+// The racks' forms: the tags and racks dialog, its rack views and the
+// Remove form, reached by the logic through TagView and RackViewHooks.
+
+namespace drovel {
+
+void RacksUiInstall();
+
+}  // namespace drovel

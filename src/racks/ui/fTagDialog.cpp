@@ -1,0 +1,386 @@
+#include "racks/ui/fTagDialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/FieldNames.h"
+#include "common/Neighbours.h"
+#include "common/SettingsRacks.h"
+#include "common/Text1252.h"
+#include "common/Usefull.h"
+#include "bodrel/BodrelFields.h"
+#include "bodrel/RecordHelpers.h"
+#include "racks/Rack.h"
+#include "racks/TagDialog.h"
+#include "racks/ui/RackViewWidget.h"
+
+namespace drovel {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+std::string BottleField(int i, int id) { return IOBodrelGetField(std::string(), TagDialogRecord, id, i); }
+
+}  // namespace
+
+TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("TagDialog");
+  setWindowTitle(ToQString(TagState.Caption));
+  auto* top = new QHBoxLayout;
+
+  // The tag list and the controls beside the views.
+  auto* left = new QVBoxLayout;
+  auto* tagGroup = new QGroupBox("Tags", this);
+  tagGroup->setObjectName("TagGroup");
+  auto* tagLayout = new QVBoxLayout(tagGroup);
+  TagLabelAll = new QLabel("<a href=\"all\">All</a>", tagGroup);
+  TagLabelAll->setObjectName("TagLabelAll");
+  connect(TagLabelAll, &QLabel::linkActivated, this, [this] {
+    DoTagToggleSelectAll();
+    RefillTags();
+  });
+  TagAndRackGrid = new QTableWidget(tagGroup);
+  TagAndRackGrid->setObjectName("TagAndRackGrid");
+  TagAndRackGrid->setColumnCount(5);
+  TagAndRackGrid->setHorizontalHeaderLabels({"", "Tag", "Rack", "Column", "Row"});
+  TagAndRackGrid->verticalHeader()->setVisible(true);
+  for (auto [column, width] : {std::pair{0, 28}, std::pair{1, 80}, std::pair{2, 90}, std::pair{3, 60}, std::pair{4, 60}})
+    TagAndRackGrid->setColumnWidth(column, width);
+  TagAndRackGrid->setMinimumWidth(360);
+  connect(TagAndRackGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (filling_) return;
+    if (column == 0) {
+      DoTagToggleSelection(row);
+    } else if (column == 1) {
+      DoTagGridTagEdited(row, FromQString(TagAndRackGrid->item(row, 1)->text()));
+    }
+    RefillTags();
+  });
+  connect(TagAndRackGrid, &QTableWidget::cellClicked, this, [](int row, int) { TagPreferredRow = row + 1; });
+  tagLayout->addWidget(TagLabelAll);
+  tagLayout->addWidget(TagAndRackGrid);
+  auto* tagButtons = new QGridLayout;
+  TagAutoButton = Button(tagGroup, "TagAutoButton", "&Allocate Selected Tags");
+  TagClearButton = Button(tagGroup, "TagClearButton", "&Clear Selected Tags");
+  ButtonClearRack = Button(tagGroup, "ButtonClearRack", "Clear Selected Rack Location&s");
+  TagPrintButton = Button(tagGroup, "TagPrintButton", "&Print Tags");
+  TagPrintButton->setEnabled(false);
+  tagButtons->addWidget(TagAutoButton, 0, 0);
+  tagButtons->addWidget(TagClearButton, 0, 1);
+  tagButtons->addWidget(ButtonClearRack, 1, 0);
+  tagButtons->addWidget(TagPrintButton, 1, 1);
+  tagLayout->addLayout(tagButtons);
+  left->addWidget(tagGroup, 1);
+  connect(TagAutoButton, &QPushButton::clicked, this, [this] {
+    DoTagAllocateTags(true);
+    Refresh();
+  });
+  connect(TagClearButton, &QPushButton::clicked, this, [this] {
+    DoTagClearSelectedTags();
+    Refresh();
+  });
+  connect(ButtonClearRack, &QPushButton::clicked, this, [this] {
+    DoTagClearSelectedLocations();
+    Refresh();
+  });
+
+  auto* paintGroup = new QGroupBox("Paint", this);
+  auto* paintLayout = new QHBoxLayout(paintGroup);
+  CheckThisWine = new QRadioButton("This Wine", paintGroup);
+  CheckThisWine->setObjectName("CheckThisWine");
+  CheckEmpty = new QRadioButton("Empty", paintGroup);
+  CheckEmpty->setObjectName("CheckEmpty");
+  CheckUnavailable = new QRadioButton("Unavailable", paintGroup);
+  CheckUnavailable->setObjectName("CheckUnavailable");
+  CheckThisWine->setChecked(true);
+  for (auto [box, mode] : {std::pair{CheckThisWine, TPaintMode::ThisWine}, std::pair{CheckEmpty, TPaintMode::Empty},
+                           std::pair{CheckUnavailable, TPaintMode::Unavailable}}) {
+    paintLayout->addWidget(box);
+    connect(box, &QRadioButton::toggled, this, [mode](bool on) {
+      if (on) TagState.Paint = mode;
+    });
+  }
+  left->addWidget(paintGroup);
+
+  auto* sizeGroup = new QGroupBox("Rack size", this);
+  auto* sizeLayout = new QGridLayout(sizeGroup);
+  RackUpDownCols = new QSpinBox(sizeGroup);
+  RackUpDownCols->setObjectName("RackUpDownCols");
+  RackUpDownCols->setRange(1, RackMaxColumns);
+  RackUpDownRows = new QSpinBox(sizeGroup);
+  RackUpDownRows->setObjectName("RackUpDownRows");
+  RackUpDownRows->setRange(1, RackMaxRows);
+  RackRowDepthSpinEdit = new QSpinBox(sizeGroup);
+  RackRowDepthSpinEdit->setObjectName("RackRowDepthSpinEdit");
+  RackRowDepthSpinEdit->setRange(1, RackMaxDepth);
+  CheckBoxLockRacksize = new QCheckBox("Lock Racksize", sizeGroup);
+  CheckBoxLockRacksize->setObjectName("CheckBoxLockRacksize");
+  CheckBoxColAlphabetic = new QCheckBox("Numeric Columns", sizeGroup);
+  CheckBoxColAlphabetic->setObjectName("CheckBoxColAlphabetic");
+  CheckBoxRowAlphabetic = new QCheckBox("Numeric Rows", sizeGroup);
+  CheckBoxRowAlphabetic->setObjectName("CheckBoxRowAlphabetic");
+  sizeLayout->addWidget(new QLabel("Columns", sizeGroup), 0, 0);
+  sizeLayout->addWidget(RackUpDownCols, 0, 1);
+  sizeLayout->addWidget(new QLabel("Rows", sizeGroup), 1, 0);
+  sizeLayout->addWidget(RackUpDownRows, 1, 1);
+  sizeLayout->addWidget(new QLabel("Row Depth", sizeGroup), 2, 0);
+  sizeLayout->addWidget(RackRowDepthSpinEdit, 2, 1);
+  sizeLayout->addWidget(CheckBoxLockRacksize, 0, 2);
+  sizeLayout->addWidget(CheckBoxColAlphabetic, 1, 2);
+  sizeLayout->addWidget(CheckBoxRowAlphabetic, 2, 2);
+  left->addWidget(sizeGroup);
+  connect(RackUpDownCols, &QSpinBox::valueChanged, this, [this] { SizeChanged(); });
+  connect(RackUpDownRows, &QSpinBox::valueChanged, this, [this] { SizeChanged(); });
+  connect(RackRowDepthSpinEdit, &QSpinBox::valueChanged, this, [this](int depth) {
+    if (filling_) return;
+    DoTagSetRowDepth(RackLeftView, depth);
+    Refresh();
+  });
+  connect(CheckBoxLockRacksize, &QCheckBox::toggled, this, [this](bool locked) {
+    RackUpDownCols->setEnabled(!locked && !TagState.ReadOnly);
+    RackUpDownRows->setEnabled(!locked && !TagState.ReadOnly);
+  });
+  for (QCheckBox* box : {CheckBoxColAlphabetic, CheckBoxRowAlphabetic}) {
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (filling_) return;
+      DoTagSetLabelStyle(TagActiveView(), !CheckBoxColAlphabetic->isChecked(), !CheckBoxRowAlphabetic->isChecked());
+      Refresh();
+    });
+  }
+  top->addLayout(left);
+
+  // The rack views.
+  auto* racks = new QVBoxLayout;
+  auto* names = new QHBoxLayout;
+  sRackLeftProperName = new QComboBox(this);
+  sRackLeftProperName->setObjectName("sRackLeftProperName");
+  sRackRightProperName = new QComboBox(this);
+  sRackRightProperName->setObjectName("sRackRightProperName");
+  sRackLeftProperName->setMaxVisibleItems(32);
+  sRackRightProperName->setMaxVisibleItems(32);
+  names->addWidget(new QLabel("&Rack", this));
+  names->addWidget(sRackLeftProperName, 1);
+  names->addWidget(sRackRightProperName, 1);
+  racks->addLayout(names);
+  for (auto [box, view, other] : {std::tuple{sRackLeftProperName, &RackLeftView, &RackRightView},
+                                  std::tuple{sRackRightProperName, &RackRightView, &RackLeftView}}) {
+    connect(box, &QComboBox::activated, this, [this, box, view, other](int index) {
+      if (filling_) return;
+      RackSetActiveView(view == &RackRightView);
+      DoTagRackNameCommand(FromQString(box->itemText(index)), *view, *other);
+      Refresh();
+    });
+  }
+  auto* views = new QHBoxLayout;
+  RackLeftGrid = new TRackViewWidget(RackLeftView, this);
+  RackLeftGrid->setObjectName("RackLeftGrid");
+  RackRightGrid = new TRackViewWidget(RackRightView, this);
+  RackRightGrid->setObjectName("RackRightGrid");
+  views->addWidget(RackLeftGrid, 1);
+  views->addWidget(RackRightGrid, 1);
+  racks->addLayout(views, 1);
+  auto* rackButtons = new QHBoxLayout;
+  RackAllocateButton = Button(this, "RackAllocateButton", "A&llocate Bottles to Rack....");
+  ButtonHighlightRack = Button(this, "ButtonHighlightRack", "&Highlight Empty Locations");
+  ButtonHighlightMultiples = Button(this, "ButtonHighlightMultiples", "Check for Duplicate Locations");
+  ButtonHighlightMultiples->setToolTip("Check for Multiple bottles allocated to a single location");
+  ButtonSplitView = Button(this, "ButtonSplitView", "&View two racks");
+  ButtonRackSummary = Button(this, "ButtonRackSummary", "Rack Summary");
+  ButtonSearch = Button(this, "ButtonSearch", "Search");
+  for (QPushButton* b : {RackAllocateButton, ButtonHighlightRack, ButtonHighlightMultiples, ButtonSplitView,
+                         ButtonSearch, ButtonRackSummary})
+    rackButtons->addWidget(b);
+  racks->addLayout(rackButtons);
+  connect(RackAllocateButton, &QPushButton::clicked, this, [this] {
+    DoTagDialogRackAllocateButtonClick();
+    Refresh();
+  });
+  connect(ButtonHighlightRack, &QPushButton::clicked, this, [this] {
+    RackToggleEmptyHighlight();
+    Refresh();
+  });
+  connect(ButtonHighlightMultiples, &QPushButton::clicked, this, [this] {
+    RackToggleDuplicateHighlight();
+    Refresh();
+  });
+  connect(ButtonSplitView, &QPushButton::clicked, this, [this] {
+    if (!TagState.TwoViews) {
+      DoTagShowViews(true);
+      if (TagState.TwoViews) {
+        TagState.Paint = TPaintMode::ThisWine;
+        const std::string first = TagRackNames.empty() ? std::string() : TagRackNames[0];
+        const std::string right =
+            StrSameText(first, RackLeftView.sRackName) && TagRackNames.size() > 1 ? TagRackNames[1] : first;
+        RackDisplayRack(RackRightView, right, false);
+        RackSetActiveView(true);
+      }
+    } else {
+      DoTagShowViews(false);
+      RackDisplayRack(RackLeftView, RackLeftView.sRackName, true);
+    }
+    Refresh();
+  });
+  connect(ButtonRackSummary, &QPushButton::clicked, this, [] { DoTagPrintRackSummary(); });
+  connect(ButtonSearch, &QPushButton::clicked, this, [] { DoTagDialogButtonSearchClick(); });
+  top->addLayout(racks, 1);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->addLayout(top, 1);
+  LabelDescription = new QLabel(this);
+  LabelDescription->setObjectName("LabelDescription");
+  outer->addWidget(LabelDescription);
+  auto* bottom = new QHBoxLayout;
+  CheckBoxPromptEnable = new QCheckBox("Do Not Show This Reminder Again", this);
+  CheckBoxPromptEnable->setObjectName("CheckBoxPromptEnable");
+  CheckBoxPromptEnable->setVisible(TagState.Reminder != 0);
+  connect(CheckBoxPromptEnable, &QCheckBox::toggled, this, [](bool on) { TagState.DontShowAgain = on; });
+  bottom->addWidget(CheckBoxPromptEnable);
+  bottom->addStretch(1);
+  OKBtn = Button(this, "OKBtn", "OK");
+  CancelBtn = Button(this, "CancelBtn", "Cancel");
+  OKBtn->setDefault(true);
+  bottom->addWidget(OKBtn);
+  bottom->addWidget(CancelBtn);
+  outer->addLayout(bottom);
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    DoTagDialogOKBtnClick();
+    accept();
+  });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] {
+    DoTagDialogCancelBtnClick();
+    reject();
+  });
+
+  const bool viewing = TagState.Mode == 1;
+  tagGroup->setVisible(!viewing);
+  paintGroup->setVisible(!viewing);
+  sizeGroup->setVisible(!viewing);
+  if (TagState.ReadOnly) {
+    for (QWidget* w : std::initializer_list<QWidget*>{OKBtn, TagClearButton, TagAutoButton, ButtonClearRack,
+                                                      RackAllocateButton, RackUpDownCols, RackUpDownRows})
+      w->setEnabled(false);
+    RackLeftGrid->setToolTip("Click any bottle to view its details");
+  }
+  TagAutoButton->setEnabled(!TagState.ReadOnly && !StrStartsText("D", TagEnable));
+  TagClearButton->setEnabled(TagAutoButton->isEnabled());
+  if (RackWizardWidth > 0) {
+    setGeometry(RackWizardLeft, RackWizardTop, RackWizardWidth, RackWizardHeight);
+    if (RackWizardState == 1) setWindowState(Qt::WindowMaximized);
+  } else {
+    resize(1100, 640);
+  }
+  setMinimumSize(800, 570);
+  TagDialogForm = this;
+  Refresh();
+  // Once the views have their size.
+  QTimer::singleShot(0, this, [this] {
+    RackLeftGrid->ScrollToWineBottles();
+    RackRightGrid->ScrollToWineBottles();
+  });
+}
+
+TTagDialog::~TTagDialog() {
+  RackWizardState = isMaximized() ? 1 : 0;
+  if (!isMaximized()) {
+    RackWizardTop = geometry().top();
+    RackWizardLeft = geometry().left();
+    RackWizardWidth = geometry().width();
+    RackWizardHeight = geometry().height();
+  }
+  if (TagDialogForm == this) TagDialogForm = nullptr;
+}
+
+void TTagDialog::closeEvent(QCloseEvent* event) {
+  RackEmptyHighlightOn = false;
+  QDialog::closeEvent(event);
+}
+
+TRackViewWidget* TTagDialog::WidgetOf(TRackView& view) { return &view == &RackLeftView ? RackLeftGrid : RackRightGrid; }
+
+void TTagDialog::FillNames(QComboBox* box, TRackView& view) {
+  box->clear();
+  for (const std::string& item : DoTagRackNameItems()) box->addItem(ToQString(item));
+  const int at = box->findText(ToQString(view.sRackName), Qt::MatchFixedString);
+  box->setCurrentIndex(at);
+}
+
+void TTagDialog::RefillTags() {
+  filling_ = true;
+  const TBodrel& rec = TagDialogRecord;
+  const int bottles = std::max(0, int(rec.Data.Qty));
+  TagAndRackGrid->setRowCount(std::max(1, bottles));
+  for (int i = 0; i < bottles; ++i) {
+    auto* check = new QTableWidgetItem;
+    check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    const bool selected = size_t(i) < TagSelection.size() && TagSelection[size_t(i)] == "Y";
+    check->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+    TagAndRackGrid->setItem(i, 0, check);
+    const int ids[4] = {fid::TagN, fid::RackName, fid::RackColumn, fid::RackRow};
+    for (int k = 0; k < 4; ++k) {
+      std::string text = BottleField(i, ids[k]);
+      if (k == 1) text = StrProperCase(text);
+      auto* item = new QTableWidgetItem(ToQString(text));
+      if (k != 0 || TagState.ReadOnly) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      TagAndRackGrid->setItem(i, k + 1, item);
+    }
+  }
+  if (bottles == 0)
+    for (int k = 0; k < 5; ++k) TagAndRackGrid->setItem(0, k, new QTableWidgetItem);
+  TagPrintButton->setText(
+      std::any_of(TagSelection.begin(), TagSelection.end(), [](const std::string& s) { return s == "Y"; })
+          ? "&Print Selected Tags"
+          : "&Print Tags");
+  std::string caption = IOBodrelWineName(rec) + " (" + std::to_string(TagIncomingRecord.Data.Qty) + " ";
+  if (TagDialogAddedCount > 0) caption += "+" + std::to_string(TagDialogAddedCount) + " ";
+  LabelDescription->setText(ToQString(caption + "bottles)"));
+  filling_ = false;
+}
+
+void TTagDialog::Refresh() {
+  filling_ = true;
+  setWindowTitle(ToQString(TagState.Caption));
+  RefillTags();
+  filling_ = true;
+  FillNames(sRackLeftProperName, RackLeftView);
+  FillNames(sRackRightProperName, RackRightView);
+  sRackRightProperName->setVisible(TagState.TwoViews);
+  RackRightGrid->setVisible(TagState.TwoViews);
+  ButtonSplitView->setText(TagState.TwoViews ? "&View one rack" : "&View two racks");
+  ButtonHighlightRack->setText(ToQString(TagState.EmptyHighlightCaption));
+  ButtonHighlightMultiples->setText(ToQString(TagState.DuplicateCaption));
+  RackUpDownCols->setValue(std::max(1, RackLeftView.Cols - 1));
+  RackUpDownRows->setValue(std::max(1, RackLeftView.Rows - 1));
+  RackRowDepthSpinEdit->setValue(RackLeftView.iRowDepth);
+  CheckBoxColAlphabetic->setChecked(!RackLeftView.bColAlpha);
+  CheckBoxRowAlphabetic->setChecked(!RackLeftView.bRowAlpha);
+  RackLeftGrid->UpdateRange();
+  RackRightGrid->UpdateRange();
+  filling_ = false;
+}
+
+void TTagDialog::SizeChanged() {
+  if (filling_ || CheckBoxLockRacksize->isChecked()) return;
+  DoTagSetRackSize(RackLeftView, RackUpDownCols->value(), RackUpDownRows->value());
+  Refresh();
+}
+
+}  // namespace drovel
