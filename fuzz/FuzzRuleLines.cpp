@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Csv.h"
+#include "common/SettingsBodrel.h"
 #include "common/SettingsProgram.h"
 #include "rules/RuleEngine.h"
 #include "rules/TRuleOrReportClass.h"
