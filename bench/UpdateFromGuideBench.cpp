@@ -47,6 +47,10 @@ void MakeBodrel() {
     r.Wine.Value = 0;
     r.Data.CountryCode = "USA";
     r.Data.Barcode.clear();
+    // As the user typed it: no guide or price-service identifiers yet.
+    r.Wine.DrovelID = 0;
+    r.Wine.KvlWineID = 0;
+    r.Wine.ConsensusNumber = 0;
     Originals.push_back(r);
     lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data())));
   }
