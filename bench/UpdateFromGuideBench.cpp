@@ -26,6 +26,7 @@ namespace {
 
 constexpr int Wines = 2000;
 std::vector<TBodrel> Originals;
+int DialogsShown = 0;
 
 void MakeBodrel() {
   RefFolder = DROVEL_BENCH_GUIDE;
@@ -57,12 +58,12 @@ void MakeBodrel() {
   bench::WriteBodrelFile(file, lines, bench::FullRackLines());
   MainOpenBodrelByName(file);
   if (!BodrelIsOpen) bench::Fail("the bodrel did not open");
-  int shown = 0;
-  UpdateDialogShow = [&shown](TUpdateDialog&) {
-    ++shown;
+  UpdateDialogShow = [](TUpdateDialog&) {
+    ++DialogsShown;
     return mrOk;
   };
   DoUpdateBodrelFromGuide();
+  const int shown = DialogsShown;
   TBodrel first = BlankBodrel;
   IOBodrelReadRecord(std::string(), first, 1);
   if (shown != 1 || first.Wine.Best == YearByteNone) bench::Fail("the refresh changed nothing");
