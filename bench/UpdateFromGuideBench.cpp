@@ -26,6 +26,7 @@ namespace {
 
 constexpr int Wines = 2000;
 std::vector<TBodrel> Originals;
+int DialogsShown = 0;
 
 void MakeBodrel() {
   RefFolder = DROVEL_BENCH_GUIDE;
@@ -47,18 +48,22 @@ void MakeBodrel() {
     r.Wine.Value = 0;
     r.Data.CountryCode = "USA";
     r.Data.Barcode.clear();
+    // As the user typed it: no guide or price-service identifiers yet.
+    r.Wine.DrovelID = 0;
+    r.Wine.KvlWineID = 0;
+    r.Wine.ConsensusNumber = 0;
     Originals.push_back(r);
     lines.push_back(StrEncodeLine(IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data())));
   }
   bench::WriteBodrelFile(file, lines, bench::FullRackLines());
   MainOpenBodrelByName(file);
   if (!BodrelIsOpen) bench::Fail("the bodrel did not open");
-  int shown = 0;
-  UpdateDialogShow = [&shown](TUpdateDialog&) {
-    ++shown;
+  UpdateDialogShow = [](TUpdateDialog&) {
+    ++DialogsShown;
     return mrOk;
   };
   DoUpdateBodrelFromGuide();
+  const int shown = DialogsShown;
   TBodrel first = BlankBodrel;
   IOBodrelReadRecord(std::string(), first, 1);
   if (shown != 1 || first.Wine.Best == YearByteNone) bench::Fail("the refresh changed nothing");
