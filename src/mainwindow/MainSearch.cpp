@@ -80,10 +80,4 @@ void MainSearchBodrel(const std::string& query) {
   RunSearch([query] { IOBodrelSearchBodrelAndDisplay(query, 0, &MainBodrelGrid()); });
 }
 
-void MainSearchThisCountry(const std::string& query) {
-  MainShowPage(MainPageToTab(2), true);
-  CallUp(MainView.SetControlText, "sFieldAddWineSearch", query);
-  MainSearchGuide(query);
-}
-
 }  // namespace drovel

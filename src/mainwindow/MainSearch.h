@@ -11,9 +11,6 @@ class TWineGrid;
 
 void MainSearchGuide(const std::string& query);
 void MainSearchBodrel(const std::string& query);
-// The Search page's "Search This Country": the Add Wine page shows the
-// hits.
-void MainSearchThisCountry(const std::string& query);
 // The search of a box's text into a wine grid (the guide, or with bodrel
 // the open bodrel); the number of hits. The display tasks call it.
 int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid);
