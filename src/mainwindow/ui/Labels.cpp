@@ -190,10 +190,11 @@ void LabelViewInstall() {
     }
     form.exec();
   };
-  if (MainForm) {
-    const QWidget* panel = MainForm->ControlAs<QWidget>("PanelAddWIneLabel");
-    if (panel) MainLabelGeometry = {panel->y(), panel->width(), panel->height(), panel->x()};
-  }
+}
+
+void LabelRememberDesignedPanel() {
+  const QWidget* panel = MainForm ? MainForm->ControlAs<QWidget>("PanelAddWIneLabel") : nullptr;
+  if (panel) MainLabelGeometry = {panel->y(), panel->width(), panel->height(), panel->x()};
 }
 
 void LabelViewRemove() { LabelView = TLabelView{}; }

@@ -68,5 +68,8 @@ inline std::function<void(TImageForm& form)> ImageFormExecHook;
 // and empties it.
 void LabelViewInstall();
 void LabelViewRemove();
+// Remembers the Add Wine label panel as designed (MainLabelGeometry); the
+// form calls it once its controls stand.
+void LabelRememberDesignedPanel();
 
 }  // namespace drovel

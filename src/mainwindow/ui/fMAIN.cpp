@@ -37,6 +37,7 @@
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/Labels.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/MainGlyphs.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -266,6 +267,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   WireEvents();
   WireDetailsEvents();
   MainConnectSearchBoxes(this);
+  LabelRememberDesignedPanel();
 }
 
 TMainForm::~TMainForm() {
