@@ -222,8 +222,8 @@ void SearchCountryClick(const std::string& query, bool all) {
   CallUp(MainView.SetNotesTab, 2, 0);
   int hits = 0;
   if (!all) {
-    hits = MainSearchIntoGrid(text, false, &MainAddWineGrid());
-    ShowMatches(MainAddWineGrid());
+    MainSearchGuide(text);
+    hits = GridDataRowCount(&MainAddWineGrid());
   } else {
     hits = SearchAllCountries(text);
     ShowMatches(MainAddWineGrid());
@@ -251,6 +251,11 @@ void DoMainSearchForKeyPress(char& key) {
 }
 
 // ---- The search tabs of the pages.
+
+void DoMainsFieldBodrelSearchChange() {
+  if (MainBodrelSearchRunning) return;
+  if (!StrTrim(ControlText("sFieldBodrelSearch")).empty()) MainRequestSearchCount();
+}
 
 void DoMainButtonBodrelSearchClick(const std::string&, bool all) {
   const std::string text = StrTrim(ControlText("sFieldBodrelSearch"));

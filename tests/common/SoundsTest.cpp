@@ -21,9 +21,9 @@ class Sounds : public ::testing::Test {
     SoundPlayer.PlayFile = [this](const std::string& path) { Played.push_back(path); };
     SoundPlayer.Beep = [this] { Played.push_back("<beep>"); };
     MainSoundsOn = true;
-    Sounds = UtilShellFolder(25);
-    test::WriteFile(Sounds + SoundArrivalFile, "RIFF");
-    test::WriteFile(Sounds + SoundRemovalFile, "RIFF");
+    Folder = UtilShellFolder(25);
+    test::WriteFile(Folder + SoundArrivalFile, "RIFF");
+    test::WriteFile(Folder + SoundRemovalFile, "RIFF");
     Own = test::TestRoot() + "/own.wav";
     test::WriteFile(Own, "RIFF");
     LogReset();
@@ -38,7 +38,7 @@ class Sounds : public ::testing::Test {
   }
 
   std::vector<std::string> Played;
-  std::string Sounds, Own;
+  std::string Folder, Own;
 };
 
 TEST_F(Sounds, EachSoundPlaysItsFileOrTheBeepAndLogsItsLine) {
@@ -47,8 +47,8 @@ TEST_F(Sounds, EachSoundPlaysItsFileOrTheBeepAndLogsItsLine) {
     std::string File, Plays, Line;
   };
   const std::vector<TCase> cases = {
-      {1, "", Sounds + SoundArrivalFile, "Beep 1: "},
-      {3, "", Sounds + SoundRemovalFile, "Beep 3: "},
+      {1, "", Folder + SoundArrivalFile, "Beep 1: "},
+      {3, "", Folder + SoundRemovalFile, "Beep 3: "},
       {2, "", "<beep>", "Beep 2: "},
       {4, "", "<beep>", "Beep 4: "},
       {7, "", "<beep>", "Beep 7: "},

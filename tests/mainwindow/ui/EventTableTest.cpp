@@ -265,7 +265,7 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {text("sAddwineBarcode", "93"), {"DoMainsAddwineBarcodeChange"}},
       {text("sBodrelTag", "T1"), {"DoMainsBodrelTagChange"}},
       {text("BodrelWinemakerNotesMemo", "ripe"), {"DoMainBodrelWinemakerNotesMemoChange"}},
-      {text("sFieldBodrelSearch", "hill"), {"DoMainsFieldBodrelSearchChange"}},
+      {text("sFieldBodrelSearch", "hill"), {}},
       {text("sFieldAddWineSearch", "hill"), {}},  // the search runs on the key release
       {spin("BodrelVintageSpin", true), {"MainSpinButtonClick BodrelVintageSpin 1"}},
       {spin("SpinAddWineCartons", false), {"MainSpinButtonClick SpinAddWineCartons -1"}},

@@ -51,6 +51,7 @@ class SoundsRoad : public MainRoad {
       r.Data.CountryCode = "USA";
       if (i == 0) r.Data.Image = StrEncodeLine(Label);
       if (i == 2) DoTagSetBottleTags(r, {"004711", "004712"});
+      if (i == 1) r.Data.UserFields[0] = "Marzipan shelf";
       Wines.push_back(r);
       lines.push_back(BodrelTest::StoredLine(r));
     }
@@ -112,6 +113,22 @@ TEST_F(SoundsRoad, EnterInTheSearchBoxSearchesOnlyForACodeTheBodrelHolds) {
   EXPECT_GT(RowOf(2), 0);
   EXPECT_EQ(RowOf(0), 0) << "only the wine holding the tag is listed";
   EXPECT_EQ(FromQString(Form->sFieldBodrelSearch->text()), "4712");
+}
+
+TEST_F(SoundsRoad, SearchAllFieldsFindsWhatTheNamesDoNot) {
+  MainShowPage(MainPageToTab(0), false);
+  Form->SearchFor->setText("marzipan");
+  Dialogs().Expect("No matching wines found in your bodrel.", mrOk);
+  Form->ButtonSearchBodrel->click();
+  RunTicks();
+  EXPECT_TRUE(Dialogs().Script.empty());
+  EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetSearch) << "back to the Search page";
+  Form->ButtonSearchBodrelAll->click();
+  RunTicks();
+  EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetBodrel);
+  EXPECT_GT(RowOf(1), 0);
+  EXPECT_EQ(RowOf(0), 0);
+  EXPECT_EQ(MainStatusLine, "1 matching wines");
 }
 
 TEST_F(SoundsRoad, SearchAllCountriesWithABarcodeLooksTheWineUp) {
