@@ -603,6 +603,8 @@ void DoMainFormCreate() {
   DoMainPanelAddWineDetailsResize();
   MainGridFontSize();
 
+  // Filling the list is no choice of the user's: the stored site stays.
+  const QSignalBlocker quietSites(f->SearchWWWCombo);
   f->SearchWWWCombo->clear();
   for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(StrCsvGetItem(0, line)));
   if (!CustomSearchURL.empty() && !CustomSearchName.empty()) f->SearchWWWCombo->addItem(ToQString(CustomSearchName));
