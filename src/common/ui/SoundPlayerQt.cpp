@@ -22,7 +22,11 @@ std::map<std::string, QSoundEffect*>& Effects() {
   return effects;
 }
 
-bool HaveAudioOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+// Asked once: without a sound server every question repeats its warning.
+bool HaveAudioOutput() {
+  static const bool have = !QMediaDevices::defaultAudioOutput().isNull();
+  return have;
+}
 
 void PlayWithQt(const std::string& path) {
   if (!HaveAudioOutput()) return;
