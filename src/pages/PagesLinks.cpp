@@ -11,8 +11,13 @@ namespace drovel {
 
 namespace {
 
-// A placeholder no note can hold, and no word break or dot.
-std::string Placeholder(size_t n) { return "\x01" + std::to_string(n) + "\x02"; }
+// A control character the text does not hold, to mark the links' places
+// (no word break, no dot); 0 when the text holds them all.
+char MarkerFor(const std::string& text) {
+  for (char c = 1; c < 32; ++c)
+    if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == std::string::npos) return c;
+  return 0;
+}
 
 bool Break(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
@@ -37,17 +42,19 @@ std::string BoxText(const std::string& memo) { return StrReplacedExact(PageText(
 
 std::string MemoTextWithLinks(const std::string& text) {
   std::string shown = StrSlashNToCRLF(StrDecodeLine(text));
+  const char marker = MarkerFor(shown);
+  const auto placeholder = [marker](size_t n) { return marker + std::to_string(n) + marker; };
   std::vector<std::string> links;
   for (auto* find : {&MainFindWebAddress, &MainFindEmailAddress}) {
     // Every round takes one link's word out of the text, so the rounds end.
-    for (std::string link = find(shown); !link.empty(); link = find(shown)) {
+    for (std::string link = marker ? find(shown) : std::string(); !link.empty(); link = find(shown)) {
       const std::string before = shown;
-      shown = StrReplaced(shown, link, Placeholder(links.size()));
+      shown = StrReplaced(shown, link, placeholder(links.size()));
       links.push_back(link);
       if (shown == before) break;
     }
   }
-  for (size_t n = links.size(); n-- > 0;) shown = StrReplacedExact(shown, Placeholder(n), links[n]);
+  for (size_t n = links.size(); n-- > 0;) shown = StrReplacedExact(shown, placeholder(n), links[n]);
   if (!shown.empty() && shown.find("\r\n\r\n") == std::string::npos) shown += "\r\n\r\n";
   return shown;
 }

@@ -32,8 +32,10 @@ TEST(MemoLinks, StoredNoteAsTheBoxShowsIt) {
       {"a/n/nb", "a\r\n\r\nb"},
       {"", ""},
       {"Caf&#233; www.cafe.fr", "Caf\xE9 www.cafe.fr\r\n\r\n"},
-      // The placeholders of the search never leak into the note.
+      // What marks the links' places never leaks into the note, nor takes a
+      // note's own characters for a link.
       {"[Link 0] www.a.com", "[Link 0] www.a.com\r\n\r\n"},
+      {"&#1;0&#1; www.a.com", "\x01" "0\x01 www.a.com\r\n\r\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Stored);
