@@ -832,6 +832,8 @@ const TRow Rows[] = {
     {.section = P, .key = "KVL Images", .form = F::YesNo, .variable = &KVLImages, .value = "Y"},
     {.section = P, .key = "Custom Search URL", .variable = &CustomSearchURL},
     {.section = P, .key = "Custom Search Name", .variable = &CustomSearchName},
+    {.section = P, .key = "Map Service", .variable = &MapService, .value = "https://www.google.com",
+     .after = ToDefaultIfEmpty},
     {.section = P, .key = "Custom Install Folder", .form = F::YesNo, .variable = &CustomInstallFolderSetting,
      .before = +[](const TRow&) {
        if (Pass->write) CustomInstallFolderSetting = CustomInstallFolder ? Yes : No;

@@ -208,6 +208,10 @@ void MainQueueToUiThread(TMainHook routine);
 // file, unless sounds are off.
 inline bool MainSoundsOn = true;
 void MainBeep(int sound, const std::string& file);
+// The word around a position of a text (1 is the first character; 0 counts
+// as 1): from the position back to the blank, CR, LF or tab before it, and
+// on up to the next one.
+std::string MainWordAt(const std::string& text, int position);
 // The word of a text around the first occurrence of the token (any case);
 // a token other than "file://" counts only in a text naming a known
 // top-level domain. Empty when there is none.

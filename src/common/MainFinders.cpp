@@ -1,4 +1,6 @@
 // Finding the web and e-mail addresses written inside a note text.
+#include <algorithm>
+
 #include "common/Main.h"
 #include "common/Usefull.h"
 
@@ -69,5 +71,15 @@ std::string MainFindWebAddress(const std::string& text) {
 }
 
 std::string MainFindEmailAddress(const std::string& text) { return MainFindWordWith("@", text); }
+
+std::string MainWordAt(const std::string& text, int position) {
+  if (text.empty()) return std::string();
+  size_t at = position <= 1 ? 0 : std::min(static_cast<size_t>(position) - 1, text.size() - 1);
+  size_t start = at + 1;
+  while (start > 0 && !WordBreak(text[start - 1])) --start;
+  size_t end = start;
+  while (end < text.size() && !WordBreak(text[end])) ++end;
+  return text.substr(start, end - start);
+}
 
 }  // namespace drovel

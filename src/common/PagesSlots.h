@@ -44,6 +44,8 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(MainInfoContribute, void(int mode));
   DROVEL_SLOT(DoMainSpeedButtonDrovelWwwClick, void());
   DROVEL_SLOT(MainOpenUrl, void(const std::string& address));
+  // A click in a note box: a link under the caret opens.
+  DROVEL_SLOT(MemoOpenLinkAtCursor, void(const std::string& memo));
   // Empty: no notes.
   DROVEL_SLOT(MainGuideWineNotes, std::string(int guideRecord));
   // Access to a bodrel with an access password; empty: refused. The user's

@@ -12,6 +12,8 @@ struct TReportsSlots : TSlotGroup {
   TReportsSlots() : TSlotGroup("reports") {}
 
   DROVEL_SLOT(DoHtmlDefaultPaths, void());
+  // The selected wine shown in the browser as a filled wine page.
+  DROVEL_SLOT(DoHtmlViewSelectedWine, void());
   DROVEL_SLOT(DoReportListReportDefinition, void(const std::string& name, std::string& definition));
   // Prints comma lines as the list report of that name; empty: nothing.
   DROVEL_SLOT(DoReportPrintListLines, void(const std::string& name, const TStrList& lines));

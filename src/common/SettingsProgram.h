@@ -57,6 +57,7 @@ inline std::string KVLAutoEnable;                       // "KVL Auto Enable": "E
 inline std::string KVLImages;                           // "KVL Images"
 inline std::string CustomSearchURL;                     // "Custom Search URL"
 inline std::string CustomSearchName;                    // "Custom Search Name"
+inline std::string MapService;                          // "Map Service": the public map's site
 inline std::string CustomInstallFolderSetting;          // "Custom Install Folder"
 inline TStrList CustomSearchFieldNames;                 // "Custom Search Field Names"
 inline TStrList SearchSiteList;                         // "DrovelSearchWww.csv": name,address

@@ -449,11 +449,11 @@ void BgndDisplaySearch(const std::string& text) {
   if (n == 1 && OnlyNumberText(text)) CallUp(PagesSlots.BgndLookUpAddWineRow, 1, std::string(text));
 }
 
-int IOBodrelSearchBodrelAndDisplay(const std::string& text, int, TWineGrid* grid) {
+int IOBodrelSearchBodrelAndDisplay(const std::string& text, int flags, TWineGrid* grid) {
   LogTrace("> IOBodrelSearchBodrelAndDisplay");
   const bool ready = MainReady;
   MainReady = false;
-  const int hits = MainSearchIntoGrid(text, true, grid);
+  const int hits = MainSearchIntoGrid(text, true, grid, flags != 0);
   if (hits == 1 && grid == &MainBodrelGrid() && OnlyNumberText(text)) {
     TListRecord record = RecordOfRow(1);
     TStrList items;

@@ -26,6 +26,7 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
+#include "mainwindow/Labels.h"
 #include "mainwindow/MainView.h"
 
 namespace drovel {
@@ -41,11 +42,6 @@ bool CountDown(int& countdown, int firesAt) {
   if (countdown <= 0) return false;
   --countdown;
   return countdown == firesAt;
-}
-
-void LabelAndStatusStep() {
-  if (MainPageNumber < 0 || MainPageNumber > 6) MainPageNumber = 0;
-  CallUp(MainView.ShowStatusLine, MainStatusLine);
 }
 
 // The guide's names in the Add Wine boxes and the countries in both country
@@ -223,7 +219,7 @@ void DoMainTimer1Timer() {
 
   TraceTick("Tick-1 ");
   if (MainLockEnter(MainTickLock)) {
-    LabelAndStatusStep();
+    BgndLabelTick();
     TraceTick("Tick-2 ");
     CountdownTask();
     if (!UtilAppTerminating()) IOBodrelTick();

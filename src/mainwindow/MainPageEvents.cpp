@@ -36,6 +36,11 @@ DROVEL_PAGE_CHANGE(DoMainsAddWineCasesExit, (), "sAddWineCases", -1)
 DROVEL_PAGE_CHANGE(DoMainsAddWineTotalExit, (), "sAddWineTotal", -1)
 DROVEL_PAGE_CHANGE(DoMainsAddWineVintageExit, (), "sAddWineVintage", -1)
 DROVEL_PAGE_CHANGE(DoMainsAddWineBestAtExit, (), "sAddWineBestAt", -1)
+void DoMainRichEditMouseDownEvent(const std::string& sender, TShiftState shift) {
+  if ((shift & ssLeft) == 0) return;
+  if (PagesSlots.MemoOpenLinkAtCursor) return PagesSlots.MemoOpenLinkAtCursor(sender);
+  MainStandinReached("DoMainRichEditMouseDownEvent", sender);
+}
 DROVEL_PAGE_EVENT(MainSpinButtonClick, (const std::string& spin, int direction), spin, direction)
 DROVEL_PAGE_EVENT(MainDateTimePickerChange, (int option), option)
 DROVEL_PAGE_EVENT(MainDateTimePickerEnter, (int option), option)

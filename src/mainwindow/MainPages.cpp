@@ -17,6 +17,7 @@
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
+#include "mainwindow/Labels.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/Zoom.h"
@@ -34,6 +35,11 @@ void DetailsResize(int page) {
   if (!MainView.DetailsGeometry) return;
   const TMainDetailsGeometry geometry = MainView.DetailsGeometry(page);
   CallUp(MainView.LayoutDetails, page, MainDetailsPanelHeight(geometry.PanelHeight, geometry));
+  // The label panel's room may have changed with the Add Wine panel.
+  if (page == 2) {
+    BgndSetLabelsStale();
+    BgndShowLabels();
+  }
 }
 
 }  // namespace

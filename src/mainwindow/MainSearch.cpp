@@ -40,7 +40,7 @@ void RunSearch(std::function<void()> search) {
 
 }  // namespace
 
-int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid) {
+int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid, bool allFields) {
   TSearchSink sink;
   // The display task gives the grid its columns and summary; a search with
   // its own list starts the rows afresh under them.
@@ -55,7 +55,7 @@ int MainSearchIntoGrid(const std::string& text, bool bodrel, TWineGrid* grid) {
   };
   sink.BlankLastRow = [grid] { IOBodrelGridBlankLastRow(grid); };
   std::string barcode;
-  return SearchForWine(bodrel ? SearchKindBodrel : SearchKindGuide, sink, text, false, barcode, false,
+  return SearchForWine(bodrel ? SearchKindBodrel : SearchKindGuide, sink, text, bodrel && allFields, barcode, false,
                        bodrel ? std::string() : UserCountry);
 }
 
@@ -78,12 +78,6 @@ void MainSearchGuide(const std::string& query) {
 
 void MainSearchBodrel(const std::string& query) {
   RunSearch([query] { IOBodrelSearchBodrelAndDisplay(query, 0, &MainBodrelGrid()); });
-}
-
-void MainSearchThisCountry(const std::string& query) {
-  MainShowPage(MainPageToTab(2), true);
-  CallUp(MainView.SetControlText, "sFieldAddWineSearch", query);
-  MainSearchGuide(query);
 }
 
 }  // namespace drovel

@@ -77,6 +77,12 @@ struct TMainView {
   std::function<void(const std::string& text)> ShowStatusLine;
   // A control's text, by the control's name.
   std::function<void(const std::string& control, const std::string& text)> SetControlText;
+  std::function<std::string(const std::string& control)> ControlHint;
+  // A page's notes tabs (page 1 or 2): the shown tab, its caption, and
+  // showing a tab without running the change routine.
+  std::function<int(int page)> NotesTab;
+  std::function<std::string(int page)> NotesTabCaption;
+  std::function<void(int page, int tab)> SetNotesTab;
   std::function<std::string(const std::string& control)> ControlText;
   std::function<void(const TMainControlStates& states)> ApplyControls;
   // A box's choices, by the box's name; the text typed in it stays.

@@ -7,6 +7,7 @@
 
 #include "common/DrovelTypes.h"
 #include "mainwindow/GridDisplay.h"
+#include "mainwindow/Labels.h"
 #include "pages/TFieldClass.h"
 
 namespace drovel {
@@ -41,8 +42,8 @@ inline TBodrel MainBodrelReadCopy = BlankBodrel;
 inline int MainBodrelReadNo = 0;
 inline std::string MainBodrelShownTag;
 inline TBodrel LastPickedWine = BlankBodrel;
-// Per page (0 Search, 1 Bodrel, 2 Add Wine).
-inline std::string MainPagePictureFile[3];
+// Per page (0 Search, 1 Bodrel, 2 Add Wine); the picture files are the
+// labels' (mainwindow/Labels.h).
 inline std::string MainPageCountry[3];
 // The guide notes kept with the Add Wine record.
 inline std::string MainAddWineGuideNotes;

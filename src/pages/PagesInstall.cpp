@@ -16,12 +16,14 @@
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/TMultiSelectClass.h"
+#include "mainwindow/WebLinks.h"
 #include "pages/PagesClear.h"
 #include "pages/PagesDeletion.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesGrid.h"
 #include "pages/PagesImport.h"
+#include "pages/PagesLinks.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesSpin.h"
 #include "pages/PagesView.h"
@@ -250,6 +252,8 @@ void PagesInstallSlots() {
   if (!SlotsInstallOnce(installed)) return;
   MainWindowInstallSlots();
   MainFieldsCreate();
+  PagesSlots.MainOpenUrl = MainOpenUrl;
+  PagesSlots.MemoOpenLinkAtCursor = MemoOpenLinkAtCursor;
   PagesSlots.BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   PagesSlots.BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
   PagesSlots.BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };

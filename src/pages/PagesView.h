@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CommonTypes.h"
 
@@ -60,6 +62,10 @@ struct TPagesView {
   // The field selection dialog: the field chosen, empty when cancelled.
   std::function<std::string(const std::string& current, const std::string& choices, const std::string& caption)>
       PickField;
+  // Underlines the stretches of a rich-text box's text (and only those);
+  // the caret's place in a box's text (-1 when none).
+  std::function<void(const std::string& name, const std::vector<std::pair<size_t, size_t>>& ranges)> Underline;
+  std::function<int(const std::string& name)> CursorPosition;
   // The maturity panel: word (empty: none), background and text colours.
   std::function<void(const std::string& name, const std::string& word, int background, int textColour)> ShowMaturity;
 };

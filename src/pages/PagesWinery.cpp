@@ -18,6 +18,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/WineGrid.h"
+#include "pages/PagesLinks.h"
 #include "pages/PagesView.h"
 
 namespace drovel {
@@ -86,12 +87,6 @@ std::string WinemakerNotes(const TBodrel& r) {
 }
 
 }  // namespace
-
-void MemoSetTextWithLinks(const std::string& text, const std::string& memo) {
-  std::string shown = StrSlashNToCRLF(StrDecodeLine(text));
-  if (!shown.empty() && shown.find("\r\n\r\n") == std::string::npos) shown += "\r\n\r\n";
-  PageSetText(memo, shown);
-}
 
 void BgndDisplayBodrelWinery() {
   // A display asked for from a message served by a running one waits for

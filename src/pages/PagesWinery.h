@@ -14,8 +14,5 @@ namespace drovel {
 void BgndDisplayBodrelWinery();
 // Another wine is shown: its details are still to come.
 void BgndResetWineryDetails();
-// A stored note into a memo: entities decoded, "/n" as line breaks, and a
-// blank line at the end of a text that has none.
-void MemoSetTextWithLinks(const std::string& text, const std::string& memo);
 
 }  // namespace drovel

@@ -21,6 +21,7 @@
 #include "common/SettingsProgram.h"
 #include "common/SettingsRacks.h"
 #include "common/SettingsWindow.h"
+#include "common/Sounds.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/RefDetails.h"
@@ -454,7 +455,7 @@ int AddWineAddWine(bool readPage) {
     LogTrace("AddWineSave:Adding Wine to new record");
     bool go = true;
     if (StrStartsText("D", TagEnable))
-      MainBeep(4, SoundAddWine);
+      MainBeepAdd();
     else
       go = PagesTagEditTags(r, 21, 2, 2, r.Data.Qty, std::string(), 0);
     if (go) {
@@ -678,7 +679,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
   }
   // The tag leaves the bodrel-wide list only once the take-out is sure.
   if (!clearedTag.empty()) CallUp(RacksSlots.BodrelTagListDelete, clearedTag);
-  MainBeep(4, SoundDrovelWine);
+  MainBeepDrovel();
   std::string message = "Changes to " + IOBodrelWineName(t) + " saved ";
   if (s.Data.Qty == t.Data.Qty && !(chosenBottle < 0 && tagged > 1)) s.Data.Qty = int16_t(s.Data.Qty - 1);
   if (s.Data.Qty == t.Data.Qty - 1) message = "One bottle of " + description + " droveled";

@@ -2,6 +2,7 @@
 
 #include "common/ReportsSlots.h"
 #include "racks/RacksInstall.h"
+#include "reports/DoHtml.h"
 #include "rules/DoRule.h"
 
 namespace drovel {
@@ -12,6 +13,8 @@ void ReportsInstallSlots() {
   RulesInstallSlots();
   RacksInstallSlots();
   // The reports themselves fill their slots here once they are built.
+  ReportsSlots.DoHtmlDefaultPaths = DoHtmlDefaultPaths;
+  ReportsSlots.DoHtmlViewSelectedWine = DoHtmlViewSelectedWine;
 }
 
 }  // namespace drovel

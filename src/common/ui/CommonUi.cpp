@@ -60,6 +60,7 @@ void CommonUiInstall() {
   Desktop.ShowSplash = SplashFormShow;
   Desktop.CloseSplash = SplashFormClose;
   Desktop.SelectFolder = SelectFolderDialogShow;
+  SoundPlayerInstall();
   ConfirmSetPresenter(ConfirmQtPresenter());
 }
 

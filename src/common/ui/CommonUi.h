@@ -8,6 +8,9 @@ namespace drovel {
 // dialog family. The program calls it once its QApplication exists.
 void CommonUiInstall();
 
+// The sound player over Qt Multimedia (CommonUiInstall installs it).
+void SoundPlayerInstall();
+
 void SplashFormShow();
 void SplashFormClose();
 

@@ -48,6 +48,7 @@
 #include "mainwindow/ui/fMAIN.h"
 #include "mainwindow/ui/fRestoreOptions.h"
 #include "mainwindow/ui/fSortBy.h"
+#include "mainwindow/ui/Labels.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
 #include "mainwindow/WineGrid.h"
@@ -471,6 +472,26 @@ void MainInstallView(TMainForm* form) {
       MainForm->SearchWWWPanel->lower();
     }
   };
+  MainView.ControlHint = [](const std::string& control) {
+    auto* w = MainForm ? MainForm->ControlAs<QWidget>(ToQString(control)) : nullptr;
+    if (w) return FromQString(w->toolTip());
+    QAction* action = MainForm ? MainForm->ToolAction(ToQString(control)) : nullptr;
+    return action ? FromQString(action->toolTip()) : std::string();
+  };
+  MainView.NotesTab = [](int page) {
+    QTabWidget* tabs = !MainForm ? nullptr : page == 1 ? MainForm->BodrelNotesPages : MainForm->AddWineNotesPages;
+    return tabs ? tabs->currentIndex() : -1;
+  };
+  MainView.NotesTabCaption = [](int page) {
+    QTabWidget* tabs = !MainForm ? nullptr : page == 1 ? MainForm->BodrelNotesPages : MainForm->AddWineNotesPages;
+    return tabs ? FromQString(tabs->tabText(tabs->currentIndex())) : std::string();
+  };
+  MainView.SetNotesTab = [](int page, int tab) {
+    QTabWidget* tabs = !MainForm ? nullptr : page == 1 ? MainForm->BodrelNotesPages : MainForm->AddWineNotesPages;
+    if (!tabs || tab < 0 || tab >= tabs->count()) return;
+    const QSignalBlocker quiet(tabs);
+    tabs->setCurrentIndex(tab);
+  };
   MainView.DetailsGeometry = [](int page) { return MainForm ? DetailsGeometry(page) : TMainDetailsGeometry{}; };
   MainView.LayoutDetails = [](int page, int height) {
     if (MainForm) LayoutDetails(page, height);
@@ -495,11 +516,13 @@ void MainInstallView(TMainForm* form) {
   WindowSlots.MainSetUndoButton = MainSetUndoButton;
   WindowSlots.SortByDialogShow = SortByDialogShow;
   RestoreOptionsShow = RestoreOptionsRun;
+  LabelViewInstall();
 }
 
 void MainRemoveView() {
   MainForm = nullptr;
   RestoreOptionsShow = nullptr;
+  LabelViewRemove();
   MainView = TMainView{};
   MainControls.Reset();
   ProgressDisplay.StatusLineVisible = nullptr;
@@ -580,6 +603,8 @@ void DoMainFormCreate() {
   DoMainPanelAddWineDetailsResize();
   MainGridFontSize();
 
+  // Filling the list is no choice of the user's: the stored site stays.
+  const QSignalBlocker quietSites(f->SearchWWWCombo);
   f->SearchWWWCombo->clear();
   for (const std::string& line : SearchSiteList) f->SearchWWWCombo->addItem(ToQString(StrCsvGetItem(0, line)));
   if (!CustomSearchURL.empty() && !CustomSearchName.empty()) f->SearchWWWCombo->addItem(ToQString(CustomSearchName));

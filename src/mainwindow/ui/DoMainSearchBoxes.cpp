@@ -1,7 +1,6 @@
 #include "mainwindow/ui/DoMainSearchBoxes.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "common/Text1252.h"
@@ -40,13 +39,6 @@ void MainConnectSearchBoxes(TMainForm* form) {
   }
   if (auto* box = Child<QLineEdit>(form, "sFieldBodrelSearch")) {
     SearchOnPause(box, [](const std::string& text) { MainSearchBodrel(text); });
-  }
-  auto* button = Child<QPushButton>(form, "ButtonSearchCountry");
-  auto* query = Child<QLineEdit>(form, "SearchFor");
-  if (button && query) {
-    button->setEnabled(true);
-    QObject::connect(button, &QPushButton::clicked, form,
-                     [query] { MainSearchThisCountry(FromQString(query->text())); });
   }
 }
 

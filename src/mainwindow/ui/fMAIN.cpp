@@ -37,6 +37,7 @@
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/DoMainForm.h"
+#include "mainwindow/ui/Labels.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/MainGlyphs.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -266,6 +267,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   WireEvents();
   WireDetailsEvents();
   MainConnectSearchBoxes(this);
+  LabelRememberDesignedPanel();
 }
 
 TMainForm::~TMainForm() {
@@ -1691,7 +1693,10 @@ void TMainForm::WireDetailsNotes() {
   OnEvent(b.NotesPages->tabBar(), QEvent::MouseMove, [] { DoMainBodrelNotesPagesMouseMove(); });
   OnEvent(a.NotesPages->tabBar(), QEvent::MouseMove, [] { DoMainAddWineNotesPagesMouseMove(); });
   for (QTextEdit* e : {b.WineryDetails, b.Notes1, b.Notes2, a.WineryDetails, a.Notes1, a.Notes2}) {
-    On(e->viewport(), QEvent::MouseButtonPress, [name = NameOf(e)](QEvent* event) {
+    On(e->viewport(), QEvent::MouseButtonPress, [e, name = NameOf(e)](QEvent* event) {
+      // The click acts on the word under the mouse, where the caret goes.
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) e->setTextCursor(e->cursorForPosition(mouse->position().toPoint()));
       DoMainRichEditMouseDownEvent(name, ShiftOf(event));
       return false;
     });

@@ -146,6 +146,29 @@ void PagesUiInstall() {
     if (auto* t = qobject_cast<QTextEdit*>(o)) t->moveCursor(QTextCursor::End);
     if (auto* p = qobject_cast<QPlainTextEdit*>(o)) p->moveCursor(QTextCursor::End);
   };
+  v.Underline = [](const std::string& n, const std::vector<std::pair<size_t, size_t>>& ranges) {
+    auto* t = As<QTextEdit>(n);
+    if (!t) return;
+    QTextCursor all(t->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontUnderline(false);
+    all.mergeCharFormat(plain);
+    const int end = all.selectionEnd();
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    for (const auto& [start, length] : ranges) {
+      if (static_cast<int>(start) >= end) continue;
+      QTextCursor c(t->document());
+      c.setPosition(static_cast<int>(start));
+      c.setPosition(std::min(end, static_cast<int>(start + length)), QTextCursor::KeepAnchor);
+      c.mergeCharFormat(underline);
+    }
+  };
+  v.CursorPosition = [](const std::string& n) {
+    auto* t = As<QTextEdit>(n);
+    return t ? t->textCursor().position() : -1;
+  };
   v.ShowMaturity = [](const std::string& n, const std::string& word, int background, int textColour) {
     auto* l = As<QLabel>(n);
     if (!l) return;

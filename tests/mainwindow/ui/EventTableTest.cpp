@@ -265,7 +265,7 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {text("sAddwineBarcode", "93"), {"DoMainsAddwineBarcodeChange"}},
       {text("sBodrelTag", "T1"), {"DoMainsBodrelTagChange"}},
       {text("BodrelWinemakerNotesMemo", "ripe"), {"DoMainBodrelWinemakerNotesMemoChange"}},
-      {text("sFieldBodrelSearch", "hill"), {"DoMainsFieldBodrelSearchChange"}},
+      {text("sFieldBodrelSearch", "hill"), {}},
       {text("sFieldAddWineSearch", "hill"), {}},  // the search runs on the key release
       {spin("BodrelVintageSpin", true), {"MainSpinButtonClick BodrelVintageSpin 1"}},
       {spin("SpinAddWineCartons", false), {"MainSpinButtonClick SpinAddWineCartons -1"}},
@@ -273,18 +273,20 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {click("ButtonBodrelWhite"), {"DoMainButtonBodrelWhiteClick"}},
       {click("ButtonBodrelSparkling"), {"DoMainButtonBodrelSparklingClick"}},
       {click("ButtonAddWineBlush"), {"DoMainButtonAddWineRWSFClick ButtonAddWineBlush"}},
-      {click("ButtonSearchBodrel"), {"DoMainButtonSearchBodrelClick false"}},
-      {click("ButtonSearchBodrelAll"), {"DoMainButtonSearchBodrelClick true"}},
+      // The searches are built: an empty box asks for a text, a search of
+      // every country that finds nothing says so (checked below).
+      {click("ButtonSearchBodrel"), {}},
+      {click("ButtonSearchBodrelAll"), {}},
       {[](TMainForm& f) {
          f.SearchFor->setText("old creek");
          f.ButtonSearchCountry->click();
          f.ButtonSearchAllCountries->click();
        },
-       {"SearchCountryClick old creek false", "SearchCountryClick old creek true"}},
-      {click("ButtonBodrelSearch"), {"DoMainButtonBodrelSearchClick ButtonBodrelSearch false"}},
-      {click("ButtonBodrelSearchAll"), {"DoMainButtonBodrelSearchAllClick ButtonBodrelSearchAll"}},
-      {click("ButtonAddWineSearch"), {"SearchClick ButtonAddWineSearch false"}},
-      {click("ButtonAddWineSearchAll"), {"DoMainButtonAddWineSearchAllClick ButtonAddWineSearchAll"}},
+       {}},
+      {click("ButtonBodrelSearch"), {}},
+      {click("ButtonBodrelSearchAll"), {}},
+      {click("ButtonAddWineSearch"), {}},
+      {click("ButtonAddWineSearchAll"), {}},
       {click("ButtonAddWineClearSearch"), {"DoMainSpeedButtonClearAllClick"}},
       {click("BodrelButtonMaturity"), {"DoMainMaturityCurveGraph1Click BodrelButtonMaturity"}},
       {click("ButtonAddwineConsensus"), {"DoMainButtonConsensusClick ButtonAddwineConsensus"}},
@@ -293,12 +295,12 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("LabelRefRegion")->Clicked(); },
        {"DoMainLabelRefRegionClick"}},
       {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("Label20")->Clicked(); }, {}},
-      {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("BodrelLabelImage")->Clicked(); },
-       {"DoMainBodrelLabelImageClick"}},
-      {[](TMainForm& f) { f.BodrelNotesPages->setCurrentIndex(3); }, {"DoMainBodrelNotesPagesChange"}},
-      {[](TMainForm& f) { f.AddWineNotesPages->setCurrentIndex(2); }, {"DoMainAddWineNotesPagesChange"}},
+      // A page without a label picture shows the About box.
+      {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("BodrelLabelImage")->Clicked(); }, {"DoMainHelpAbout"}},
+      {[](TMainForm& f) { f.BodrelNotesPages->setCurrentIndex(3); }, {}},
+      {[](TMainForm& f) { f.AddWineNotesPages->setCurrentIndex(2); }, {}},
       {[](TMainForm& f) { Key(f.sFieldAddWineSearch, QEvent::KeyRelease); }, {"DoMainsFieldAddWineSearchKeyUp"}},
-      {[](TMainForm& f) { Key(f.SearchFor, QEvent::KeyPress); }, {"DoMainSearchForKeyPress"}},
+      {[](TMainForm& f) { Key(f.SearchFor, QEvent::KeyPress); }, {}},
       {[](TMainForm& f) { Key(f.ControlAs<QWidget>("sBodrelTag"), QEvent::KeyPress); }, {"DoMainsBodrelTagKeyPress", "DoMainsBodrelTagChange"}},
       {[](TMainForm& f) {
          QFocusEvent out(QEvent::FocusOut);
@@ -308,13 +310,25 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {[](TMainForm& f) { f.StringGridBodrelWines->horizontalHeader()->moveSection(2, 0); },
        {"DoMainStringGridBodrelWinesColumnMoved 2 0"}},
       {[](TMainForm& f) { emit f.StringGridAddWineWines->doubleClicked(f.StringGridAddWineWines->model()->index(0, 1)); }, {}},
-      {[](TMainForm& f) { f.SearchWWWButton->click(); }, {"DoMainSearchWWWButtonClick"}},
+      // The web search off the wine pages shows its help topic.
+      {[](TMainForm& f) { f.SearchWWWButton->click(); }, {}},
   };
+  for (const char* said : {"Please enter part of the wine name", "No matching wines found.", "is not installed"})
+    Dialogs().Allow(said);
   for (size_t i = 0; i < std::size(cases); ++i) {
     reached.clear();
     cases[i].act(*Form);
     EXPECT_EQ(reached, cases[i].reached) << "case " << i;
   }
+  std::vector<std::string> said;
+  for (const TDialogRequest& shown : Dialogs().Shown) said.push_back(shown.Text.substr(0, shown.Text.find('\r')));
+  const std::vector<std::string> expected = {
+      "Please enter part of the wine name before pressing the search button",  // Search Bodrel
+      "Please enter part of the wine name before pressing the search button",  // Search All Fields in Bodrel
+      "No matching wines found.",                                              // Search All Countries
+      "No matching wines found.",                                              // the Add Wine page's all countries
+      "Sorry, the help page \"How Do I/HowDoI-Search the web\" is not installed."};
+  EXPECT_EQ(said, expected);
 }
 
 TEST_F(EventTable, KeysInThePageBoxesAskForADisplay) {

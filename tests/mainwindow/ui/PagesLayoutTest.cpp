@@ -16,6 +16,8 @@
 #include "mainwindow/ui/WineGridView.h"
 
 #include "bodrel/BodrelIO.h"
+#include "common/Countries.h"
+#include "common/Desktop.h"
 #include "common/Init.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
@@ -98,6 +100,12 @@ TEST_F(PagesLayout, AnActivationKeepsTheCommandStateOfThePageShown) {
 }
 
 TEST_F(PagesLayout, TheWebTabsRunTheirCommandAndTheWindowStaysOnItsPage) {
+  std::vector<std::string> opened;
+  Desktop.OpenUrl = [&opened](const QUrl& url) {
+    opened.push_back(url.toString().toStdString());
+    return true;
+  };
+  CompanyWebSite = "https://www.drovel.example/";
   Start();
   ShowTab(1);
   reached.clear();
@@ -105,15 +113,18 @@ TEST_F(PagesLayout, TheWebTabsRunTheirCommandAndTheWindowStaysOnItsPage) {
   EXPECT_EQ(Form->WinePages->currentIndex(), 1);
   EXPECT_EQ(MainPageNumber, 1) << "the command state follows the page still shown";
   EXPECT_EQ(MainLastPage, 1);
-  EXPECT_EQ(reached, std::vector<std::string>{"DoMainSpeedButtonWWWClick"});
+  // A wine without a winery site: the supplier's opens.
+  EXPECT_EQ(opened, std::vector<std::string>{"https://www.drovel.example/"});
   EXPECT_TRUE(Form->ToolAction("SpeedButtonTags")->isVisible()) << "the Bodrel page's buttons stay";
 
   ShowTab(0);
-  reached.clear();
+  // Off the wine pages the web search shows its help topic.
+  Dialogs().Expect("HowDoI-Search the web", mrOk);
   ShowTab(4);
   EXPECT_EQ(Form->WinePages->currentIndex(), 0);
   EXPECT_EQ(MainPageNumber, 0);
-  EXPECT_EQ(reached, std::vector<std::string>{"DoMainSearchWWWButtonClick"});
+  EXPECT_TRUE(Dialogs().Script.empty());
+  Desktop.OpenUrl = nullptr;
 }
 
 TEST_F(PagesLayout, EnteringAPageResetsItWhenTheSettingsAskForIt) {
