@@ -34,6 +34,8 @@ struct TRulesSlots : TSlotGroup {
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));
+  // A definition line with element n set to the text.
+  DROVEL_SLOT(DoRuleSetElement, std::string(int n, const std::string& definition, const std::string& text));
   // The factory report definitions as the settings read completes them:
   // the one-line form of a named definition (empty: none), the factory
   // names, and the removal of a definition from a list by name.

@@ -1,3 +1,4 @@
+#include "pages/PagesSample.h"
 #include "pages/PagesInstall.h"
 
 #include <cctype>
@@ -253,6 +254,7 @@ void PagesInstallSlots() {
   if (!SlotsInstallOnce(installed)) return;
   MainWindowInstallSlots();
   MainFieldsCreate();
+  PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
   PagesSlots.BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   PagesSlots.BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
   PagesSlots.BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };

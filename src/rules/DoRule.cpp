@@ -6,6 +6,7 @@
 #include "pages/PagesInstall.h"
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
+#include "rules/TRuleOrReportClass.h"
 #include "rules/ImportGuideWine.h"
 
 namespace drovel {
@@ -39,6 +40,7 @@ void RulesInstallSlots() {
   RulesSlots.RuleFactoryReportNames = [] { return TRuleOrReport().FactoryReportNameList(); };
   RulesSlots.RuleDeleteDefinition = [](TStrList& list, const std::string& name) { RuleDeleteDefinitionFrom(list, name); };
   RulesSlots.RuleEnsureHeaderLines = RuleEnsureHeaderLines;
+  RulesSlots.DoRuleSetElement = DoRuleSetElement;
   RulesSlots.ListFilterConditionCount = [](const TWineFilter& filter) {
     TListFilter conditions;
     conditions.FromOldFilter(filter);
