@@ -954,8 +954,13 @@ void DoPrefDefaultTextClick(int notes) {
 std::vector<TPrefChartPoint> PrefMaturityPoints() {
   const double values[7] = {0, 0.6, 0.9, 1.0, 0.9, 0.6, 0};
   const int colours[7] = {32768, 32768, 13434879, 65535, 65535, 10079487, 255};
+  // A blank wine has no years to place its phases at: the chart shows one
+  // of this year with its peak eight years on.
+  TBodrel wine = BlankBodrel;
+  wine.Wine.Vintage = IOBodrelYearToByte(DateCurrentYear());
+  wine.Wine.Best = IOBodrelYearToByte(DateCurrentYear() + 8);
   std::vector<TPrefChartPoint> points;
-  for (int k = 0; k < 7; ++k) points.push_back({IOBodrelMaturityDate("", BlankBodrel, k), values[k], colours[k]});
+  for (int k = 0; k < 7; ++k) points.push_back({IOBodrelMaturityDate("", wine, k), values[k], colours[k]});
   return points;
 }
 

@@ -279,6 +279,8 @@ TEST_F(PrefTest, ValuesPageShowsPercentAndStoresFactors) {
   ASSERT_EQ(points.size(), 7u);
   EXPECT_EQ(points[3].Value, 1.0);
   EXPECT_EQ(points[6].Color, 255);
+  // The phases follow each other in time.
+  for (size_t k = 1; k < points.size(); ++k) EXPECT_GT(points[k].Year, points[k - 1].Year) << k;
 }
 
 TEST_F(PrefTest, DefaultsButtonsChangeTheSettingsAtOnce) {

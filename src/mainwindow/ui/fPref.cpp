@@ -65,7 +65,7 @@ TPrefDialog::TPrefDialog(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
   BuildPages();
-  resize(760, 520);
+  resize(980, 560);
 }
 
 void TPrefDialog::done(int result) {
@@ -146,6 +146,7 @@ void TPrefDialog::BuildPages() {
     outer->addLayout(grid, 3);
     auto* memo = new QLabel(note);
     memo->setWordWrap(true);
+    memo->setMinimumWidth(170);
     memo->setAlignment(Qt::AlignTop);
     outer->addWidget(memo, 1);
     Pages->addTab(w, caption);

@@ -2,6 +2,8 @@
 // bodrel, driven through the real windows: each options page shown, a typed
 // number held to its bound on OK, a blank user field mended before Cancel
 // closes, the about window's texts, and the sample listed on the Bodrel page.
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -10,6 +12,7 @@
 
 #include "MainRoadFixture.h"
 #include "common/SettingsBodrel.h"
+#include "common/SystemPath.h"
 #include "mainwindow/DoAbout.h"
 #include "mainwindow/DoPrefDialog.h"
 #include "mainwindow/ui/About.h"
@@ -91,11 +94,18 @@ TEST_F(OptionsRoad, ABlankUserFieldIsMendedBeforeCancelCloses) {
   EXPECT_EQ(UserFieldCaptions[2], before);
 }
 
-TEST_F(OptionsRoad, AboutShowsVersionAndBuild) {
+TEST_F(OptionsRoad, AboutShowsVersionBuildPictureAndReseller) {
   StartAsRunning();
+  CompanyWebSite = "https://www.reseller.example/";
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(Qt::darkRed);
+  QDir().mkpath(ToQString(ImagesFolder));
+  ASSERT_TRUE(picture.save(PathToSystem(ImagesFolder + "AboutDrovel.png")));
   WithWindow<TAboutBox>("HelpAboutItem", [](TAboutBox& box) {
     QApplication::processEvents();
     Shot(&box, "about");
+    EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(box.DownloadedFrom->text(), "https://www.reseller.example/");
     EXPECT_EQ(Control<QLabel>(box, "Version")->text().toStdString(), AboutTexts().Version);
     EXPECT_TRUE(Control<QLabel>(box, "Build")->text().startsWith("Build "));
     EXPECT_EQ(box.windowTitle(), "About The Droveled Bodrel");
