@@ -187,6 +187,8 @@ void IniBuildSampleBodrel() {
     const std::string userCountry = UserCountry;
     UndoClear();
     IOBodrelClose();
+    MainAddWineRecord = BlankBodrel;
+    MainClearAllPages();
     Sample = TSampleState();
     Sample.File = IniSampleBodrelFile();
     IOBodrelDeleteFiles(Sample.File);

@@ -20,7 +20,12 @@
 #include "common/SettingsRacks.h"
 #include "common/SettingsReference.h"
 #include "common/SettingsWindow.h"
+#include "common/PagesSlots.h"
+#include "common/ReportsSlots.h"
+#include "common/RulesSlots.h"
 #include "common/Slots.h"
+#include "common/StorageSlots.h"
+#include "mainwindow/DoMain.h"
 #include "common/Utils.h"
 #include "mainwindow/DoPrefDialog.h"
 #include "TestSupport.h"
@@ -33,6 +38,7 @@ using test::Dialogs;
 class PrefTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UtilSetDataFolders();
     IniInitFieldNames();
     IniInitRegVariables();
     IniDefaultUserFieldCaptions();
@@ -297,6 +303,148 @@ TEST_F(PrefTest, DefaultsButtonsChangeTheSettingsAtOnce) {
   EXPECT_EQ(RackLocationColor, 0x6D6D6D);
   EXPECT_EQ(BodrelColor, 16777215);
   EXPECT_EQ(PrefImage["sPrefHideDecimalsAbove"].Text, "99999");
+}
+
+// ---- Page actions
+
+TEST_F(PrefTest, ColourCellsStoreAtOnceAndCancelKeepsTheColour) {
+  struct TCase {
+    std::string cell;
+    int* setting;
+  };
+  const std::vector<TCase> cases = {{"PrefAddWineBGColor", &ReferenceColor},
+                                    {"PrefBodrelBGColor", &BodrelColor},
+                                    {"PrefRackUnavailableColor", &RackUnavailableColor}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.cell);
+    *c.setting = 0x123456;
+    PrefSettingsToDialog();
+    // Cancelled: the dialog gives the colour it started from.
+    MainPrefColorDialogHook = [](int colour) { return colour; };
+    DoPrefColorCellClick(c.cell);
+    EXPECT_EQ(*c.setting, 0x123456);
+    MainPrefColorDialogHook = [](int) { return 0x336699; };
+    DoPrefColorCellClick(c.cell);
+    EXPECT_EQ(*c.setting, 0x336699);
+    EXPECT_EQ(PrefImage[c.cell].Color, 0x336699);
+  }
+  MainPrefColorDialogHook = nullptr;
+}
+
+TEST_F(PrefTest, BackupFolderBrowseNeverStartsInTheBodrelsFolder) {
+  std::string started;
+  std::string answer;
+  UtilSelectFolderDialog = [&](const std::string& start) {
+    started = start;
+    return answer;
+  };
+  struct TCase {
+    std::string typed, start, answer, after;
+  };
+  const std::vector<TCase> cases = {
+      {BodrelsFolder, DefaultBackupFolder, "", BodrelsFolder},
+      {"", DefaultBackupFolder, "/media/usb/Backups/", "/media/usb/Backups/"},
+      {"/media/usb/Old/", "/media/usb/Old/", "", "/media/usb/Old/"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    PrefImage["sPrefBackupDirectory"].Text = c.typed;
+    answer = c.answer;
+    DoPrefButtonBackupFolderBrowseClick();
+    EXPECT_EQ(started, c.start);
+    EXPECT_EQ(PrefImage["sPrefBackupDirectory"].Text, c.after);
+  }
+  UtilSelectFolderDialog = nullptr;
+}
+
+TEST_F(PrefTest, CustomSearchNameJoinsTheSiteList) {
+  SearchSiteList = {"Wine Finder,https://finder.example/?q=", "Cellar Notes,https://notes.example/"};
+  PrefSettingsToDialog();
+  PrefImage["EditCustomSearchName"].Text = "My Shop";
+  DoPrefEditCustomSearchNameChange();
+  TPrefControl& site = PrefImage["EditCustomSearchDefault"];
+  EXPECT_EQ(site.Items, (TStrList{"Wine Finder", "Cellar Notes", "My Shop"}));
+  EXPECT_EQ(site.Index, 2);
+  PrefImage["EditCustomSearchName"].Text = "";
+  DoPrefEditCustomSearchNameChange();
+  EXPECT_EQ(site.Items.size(), 2u);
+  EXPECT_EQ(site.Index, 0);
+  PrefDialogToSettings();
+  EXPECT_EQ(WwwSearch, "Wine Finder");
+}
+
+TEST_F(PrefTest, DefaultNotesTextLosesItsTabs) {
+  std::string title;
+  PagesSlots.FldSelectEditNotes = [&title](const std::string&, const std::string& caption) {
+    title = caption;
+    return std::string("Cellar\tnotes");
+  };
+  DoPrefDefaultTextClick(2);
+  EXPECT_EQ(title, "Default text for User Notes 2");
+  EXPECT_EQ(UserFieldDefaults[11], "Cellar notes");
+}
+
+TEST_F(PrefTest, SendWineNamesThanksTheUser) {
+  int sent = 0;
+  PagesSlots.MainInfoContribute = [&sent](int) { ++sent; };
+  Dialogs().Expect("Thank you for contributing information", mrOk);
+  DoPrefButtonPrefSendWineNamesClick();
+  EXPECT_EQ(sent, 1);
+}
+
+TEST_F(PrefTest, RecalculationIsAskedFirstAndRefusedOnAReadOnlyBodrel) {
+  Dialogs().Expect("This recalculates the value for every wine", mrCancel);
+  MainRecalculateValues();
+  EXPECT_EQ(MainCommandLock, 0);
+  StorageSlots.IOBodrelIsReadOnly = [] { return true; };
+  Dialogs().Expect("Sorry, This Bodrel is Read-Only.", mrOk);
+  MainRecalculateValues();
+}
+
+// ---- Lifecycle
+
+TEST_F(PrefTest, PreviewAppliesTheDialogWithTheCommandLockReleased) {
+  std::string definition;
+  int lockDuringPreview = -1;
+  RulesSlots.DoRuleSetElement = [](int n, const std::string& line, const std::string& text) {
+    return line + std::to_string(n) + "=" + text + ";";
+  };
+  ReportsSlots.DoReportPrintReport = [&](const std::string& d, const TBodrel&, const TStrList& data, bool preview) {
+    definition = d;
+    lockDuringPreview = MainCommandLock;
+    EXPECT_EQ(data, TStrList{"."});
+    EXPECT_TRUE(preview);
+  };
+  PrefSettingsToDialog();
+  PrefImage["PrefHeaderCustomText"].Text = "Our Cellar";
+  MainLockEnter(MainCommandLock);
+  DoPrefButtonPreviewClick();
+  EXPECT_EQ(MainCommandLock, 1);
+  MainLockLeave(MainCommandLock);
+  EXPECT_EQ(lockDuringPreview, 0);
+  EXPECT_EQ(ReportHeaderText, "Our Cellar");
+  for (const char* part : {"0=Bodrel Summary;", "10=List Report;", "13=NNNNNNN;", "29=3;", "6=---;"}) {
+    EXPECT_NE(definition.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(PrefTest, ASecondOpenWhileShownDoesNothing) {
+  bool inner = true;
+  PrefView.ShowModal = [&inner] {
+    inner = PrefShowOptionsDialog(1);
+    PrefImage["sPrefMonthsOfTransactions"].Text = "24";
+    return true;
+  };
+  EXPECT_TRUE(PrefShowOptionsDialog(2));
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(PrefImage.ActivePage, PrefPageReports);
+  EXPECT_EQ(MonthsOfTransactions, 24);
+  EXPECT_EQ(PrefDialogCount, 0);
+  // Without a form the dialog answers as one not shown.
+  PrefView.ShowModal = nullptr;
+  MonthsOfTransactions = 30;
+  EXPECT_FALSE(PrefShowOptionsDialog(0));
+  EXPECT_EQ(MonthsOfTransactions, 30);
 }
 
 // ---- User field names
