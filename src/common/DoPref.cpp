@@ -4,6 +4,8 @@
 
 #include "common/IniFile.h"
 #include "common/SettingsPrinting.h"
+#include "common/SettingsRacks.h"
+#include "common/Usefull.h"
 
 namespace drovel {
 
@@ -32,5 +34,10 @@ void PrefResetOptionDefaults() {
   PrefResetGuidePrintOptions();
   PrefReportHeaderDefaults();
 }
+
+bool PrefTagsEnabled() { return StrFirstCharUpper(TagEnable) != 'D'; }
+bool PrefTagAutoAllocate() { return TagEnable.find('Y') != std::string::npos; }
+bool PrefRackAutoAllocate() { return !RackAllocation.empty() && RackAllocation[0] == 'Y'; }
+bool PrefTagPerBottle() { return TagPerBottle.find('Y') != std::string::npos; }
 
 }  // namespace drovel

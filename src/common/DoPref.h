@@ -11,4 +11,10 @@ void PrefResetGuidePrintOptions();
 // Both print option resets, then the report header defaults.
 void PrefResetOptionDefaults();
 
+// The tag settings as other subsystems test them.
+bool PrefTagsEnabled();       // "Tag Enable" does not begin with "D"
+bool PrefTagAutoAllocate();   // "Tag Enable" holds a "Y"
+bool PrefRackAutoAllocate();  // "Rack Allocation" begins with "Y"
+bool PrefTagPerBottle();      // "Tag Per Bottle" holds a "Y"
+
 }  // namespace drovel

@@ -15,8 +15,6 @@ struct TGuideSlots : TSlotGroup {
 
   // Loads the guide of a country.
   DROVEL_SLOT(RefInitData, void(const std::string& code));
-  // The first-run sample bodrel: the offer and the building.
-  DROVEL_SLOT(IniBuildSampleBodrel, void());
   DROVEL_SLOT(RefRegionWithoutCountry, std::string(const std::string& region));
   DROVEL_SLOT(RefSubRegion, std::string(const std::string& region));
   DROVEL_SLOT(RefMainRegion, std::string(const std::string& region));

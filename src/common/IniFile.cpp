@@ -35,7 +35,7 @@
 #include "common/DoConfirm.h"
 #include "common/DoPref.h"
 #include "common/FieldNames.h"
-#include "common/GuideSlots.h"
+#include "common/PagesSlots.h"
 #include "common/Init.h"
 #include "common/Logger.h"
 #include "common/Main.h"
@@ -1350,7 +1350,7 @@ std::string IniWritePasswordFreeCopy() {
 
 void IniCreateSampleBodrel() {
   if (CreateSampleBodrel == "Y") {
-    CallUp(GuideSlots.IniBuildSampleBodrel);
+    CallUp(PagesSlots.IniBuildSampleBodrel);
     CreateSampleBodrel = No;
     IniNewVersion = false;
     AutosizeAddWineColumns = Yes;

@@ -16,6 +16,8 @@ struct TPagesSlots : TSlotGroup {
   // details and notes, an Add Wine row looked up and shown, the first Add
   // Wine row's wine put on the page, a found wine's texts on the page, and
   // the labels offered in the Add Wine label box.
+  // The first-run sample bodrel: the offer and the building.
+  DROVEL_SLOT(IniBuildSampleBodrel, void());
   DROVEL_SLOT(BgndShowBodrelRow, void(int row, const std::string& hit));
   DROVEL_SLOT(BgndStartWineryDisplay, void());
   DROVEL_SLOT(BgndLookUpAddWineRow, void(int row, const std::string& barcode));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/CommonTypes.h"
+#include "common/DrovelTypes.h"
 #include "common/Slots.h"
 
 namespace drovel {
@@ -14,6 +15,9 @@ struct TReportsSlots : TSlotGroup {
   DROVEL_SLOT(DoHtmlDefaultPaths, void());
   // The selected wine shown in the browser as a filled wine page.
   DROVEL_SLOT(DoHtmlViewSelectedWine, void());
+  // Prints (or previews) a report definition over a record and data lines.
+  DROVEL_SLOT(DoReportPrintReport, void(const std::string& definition, const TBodrel& record, const TStrList& data,
+                                        bool preview));
   DROVEL_SLOT(DoReportListReportDefinition, void(const std::string& name, std::string& definition));
   // Prints comma lines as the list report of that name; empty: nothing.
   DROVEL_SLOT(DoReportPrintListLines, void(const std::string& name, const TStrList& lines));

@@ -38,6 +38,8 @@ struct TRulesSlots : TSlotGroup {
   // matching dialog, filled by the rules' forms (RulesUiInstall).
   DROVEL_SLOT(DoRuleShowRulesDialog, bool());
   DROVEL_SLOT(DoFoodShowDialog, void());
+  // A definition line with element n set to the text.
+  DROVEL_SLOT(DoRuleSetElement, std::string(int n, const std::string& definition, const std::string& text));
   // The factory report definitions as the settings read completes them:
   // the one-line form of a named definition (empty: none), the factory
   // names, and the removal of a definition from a list by name.

@@ -136,7 +136,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"MenuMoveEntriesWithZeroStock", "DoMainMenuMoveEntriesWithZeroStockClick", K::ChangesBodrel, Built},
       {"MoveAllEntriestoBodrel1", "DoMainMoveAllEntriestoBodrel1Click", K::ChangesBodrel, Built},
       {"Recalulatevalueofwinestoajustforinflationandwinematurity1",
-       "DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click", K::ChangesBodrel, Later},
+       "DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click", K::ChangesBodrel, Built},
       {"UpdateBodrel1", "DoMainUpdateBodrel1Click", K::ChangesBodrel, Built},
       {"Allocate1", "DoMainAllocate1Click", K::ChangesBodrel, Built},
       {"AllocateaUniqueRackLocationtoEveryBottle1", "DoMainAllocateaUniqueRackLocationtoEveryBottle1Click",
@@ -146,7 +146,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"BarcodeWizard", "DoMainBarcodeWizardClick", K::ChangesBodrel, Later},
       {"ShowAllOptionalPrompts1", "DoMainShowAllOptionalPrompts1Click", K::Plain, Built},
       {"HideAllOptionalPrompts1", "DoMainHideAllOptionalPrompts1Click", K::Plain, Built},
-      {"Preferences1", "DoMainPreferences1Click", K::Plain, Later},
+      {"Preferences1", "DoMainPreferences1Click", K::Plain, Built},
       {"MenuRules", "DoMainMenuRulesClick", K::Plain, Built},
       // Help menu.
       {"HelpContentsItem", "DoMainHelpContents", K::Plain, Built},
@@ -157,7 +157,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"WatchtheVideo", "DoMainWatchtheVideoClick", K::Plain, Built},
       {"Glossaryofwineterms1", "DoMainHelpGlossary", K::Plain, Built},
       {"Wineinformation1", "DoMainHelpInformation", K::Plain, Built},
-      {"HelpAboutItem", "DoMainHelpAbout", K::Plain, Later},
+      {"HelpAboutItem", "DoMainHelpAbout", K::Plain, Built},
       {"ContactDrovel1", "DoMainContactDrovel1Click", K::Plain, Built},
       {"Checkwebforversionupdates", "DoMainCheckwebforversionupdatesClick", K::Plain, Built},
       // The Bodrel grid's pop-up menu.

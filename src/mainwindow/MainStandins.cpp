@@ -85,11 +85,8 @@ DROVEL_LATER(DoMainDroveledfromBodrelGraph1Click, ())
 DROVEL_LATER(DoMainAllWinesAddedorDroveledGraph1Click, ())
 DROVEL_LATER(DoMainBodrelTimelineGraph1Click, ())
 DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
-DROVEL_LATER_CHANGING(DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click)
 DROVEL_LATER_CHANGING(DoMainBarcodeWizardClick)
-DROVEL_LATER(DoMainPreferences1Click, ())
 DROVEL_LATER(DoMainRecreatetheSampleBodrel1Click, ())
-DROVEL_LATER(DoMainHelpAbout, ())
 
 // ---- Pop-up menus.
 DROVEL_LATER(DoMainagsRacks1Click, ())

@@ -1,3 +1,4 @@
+#include "pages/PagesSample.h"
 #include "pages/PagesInstall.h"
 
 #include <cctype>
@@ -254,6 +255,7 @@ void PagesInstallSlots() {
   MainFieldsCreate();
   PagesSlots.MainOpenUrl = MainOpenUrl;
   PagesSlots.MemoOpenLinkAtCursor = MemoOpenLinkAtCursor;
+  PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
   PagesSlots.BgndShowBodrelRow = [](int row, const std::string& hit) { MainBodrelDisplayWineFromRow(row, hit); };
   PagesSlots.BgndLookUpAddWineRow = [](int row, const std::string& barcode) { MainAddWineLookUpRow(row, barcode); };
   PagesSlots.BgndAddWineDisplayFromGrid = [] { MainBgndAddWineDisplayFromGrid(); };

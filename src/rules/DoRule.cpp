@@ -7,6 +7,7 @@
 #include "rules/RecordFilter.h"
 #include "rules/TListFilterClass.h"
 #include "rules/Food.h"
+#include "rules/TRuleOrReportClass.h"
 #include "rules/ImportGuideWine.h"
 #include "rules/RuleEngine.h"
 
@@ -54,6 +55,7 @@ void RulesInstallSlots() {
   RulesSlots.FoodNotesWithHeading = [](const std::string& v, int typeBits) {
     return TFood().NotesWithHeading(v, typeBits);
   };
+  RulesSlots.DoRuleSetElement = DoRuleSetElement;
   RulesSlots.ListFilterConditionCount = [](const TWineFilter& filter) {
     TListFilter conditions;
     conditions.FromOldFilter(filter);

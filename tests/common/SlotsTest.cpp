@@ -23,7 +23,8 @@ TEST(Slots, TheStartupLogNamesTheSlotsStillEmptyByOwner) {
   LogReset();
   SlotsLogEmpty();
   EXPECT_TRUE(test::RunLogWrote("Slots still empty (rules): IOBodrelSearch IOBodrelFindNext"));
-  EXPECT_TRUE(test::RunLogWrote("Slots still empty (guide): IniBuildSampleBodrel"));
+  EXPECT_TRUE(test::RunLogWrote("Slots still empty (guide): RefRegionWithoutCountry"));
+  EXPECT_TRUE(test::RunLogWrote("Slots still empty (pages): IniBuildSampleBodrel"));
   EXPECT_FALSE(test::RunLogWrote(" RefInitData"));
 
   SlotsReset();

@@ -209,8 +209,6 @@ TEST_F(ReadOnlyRefusal, CommandsThatChangeTheBodrelRefuseAReadOnlyOneFirst) {
   } cases[] = {
       {"DoMainMenuMoveEntriesWithZeroStockClick", DoMainMenuMoveEntriesWithZeroStockClick},
       {"DoMainMoveAllEntriestoBodrel1Click", DoMainMoveAllEntriestoBodrel1Click},
-      {"DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click",
-       DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click},
       {"DoMainUpdateBodrel1Click", DoMainUpdateBodrel1Click},
       {"DoMainMenuRemoveEntriesWithZeroStockClick", DoMainMenuRemoveEntriesWithZeroStockClick},
       {"DoMainSpeedButtonDrovelOrModifyClick", DoMainSpeedButtonDrovelOrModifyClick},

@@ -1,3 +1,5 @@
+#include "mainwindow/ui/About.h"
+#include "mainwindow/ui/fPref.h"
 #include "mainwindow/ui/DoMainForm.h"
 
 #include <QAction>
@@ -387,6 +389,8 @@ void MainPrepareFileDialog(QFileDialog* dialog) {
 
 void MainInstallView(TMainForm* form) {
   MainForm = form;
+  PrefInstallView();
+  AboutInstallView();
   MainView.Exists = [] { return MainForm != nullptr; };
   MainView.IsActive = [] { return MainForm && MainForm->isActiveWindow(); };
   MainView.CurrentTab = [] { return MainForm ? MainForm->WinePages->currentIndex() : 0; };

@@ -60,6 +60,8 @@ TEST_P(SessionEnd, ASignalClosesTheProgramAsExitDoes) {
   for (const char* section : {"Extra Winery Details", "Racks", "Rules", "Report Templates", "Backups", "Config"})
     bytes += std::string(section) + "\r\nEOF\r\n";
   WriteFile(bodrel, bytes);
+  // Past the first run: no sample bodrel is offered.
+  WriteFile(program + "/Config/Drovel.ini", "[Program]\r\nCreate Sample Bodrel=N\r\n");
   const std::string runtime = TestRoot() + "/run";
   QDir().mkpath(QString::fromStdString(runtime));
   QFile::setPermissions(QString::fromStdString(runtime),
