@@ -190,15 +190,15 @@ bool TakeOutByBarcode() {
   const int stock = MainBodrelRecord.Data.Qty;
   MainBodrelRecord.Data.DateDroveled = ScanField("ScanDateDroveled").empty() ? Today() : ScanField("ScanDateDroveled");
   DoScanPromptsDuringAction(false);
-  MainStatusText(std::string());
-  MainDrovelOrModify(true, false, !ScanTagsRacksAllowed);
+  MainDrovelOrModify(true, false, true);
   DoScanPromptsDuringAction(true);
-  ScanLogInsertTop(std::string());
-  ScanLogInsertTop(MainStatusLine);
+  // The take-out's own status line is replaced by the grid's count as the
+  // page refreshes: the log names the wine itself.
   TBodrel again = BlankBodrel;
-  if (IOBodrelReadRecord(std::string(), again, n) && again.Data.Qty == stock) {
-    ConfirmMsg(34, "The number of bottles of this wine was not changed");
-  }
+  const bool changed = !IOBodrelReadRecord(std::string(), again, n) || again.Data.Qty != stock;
+  ScanLogInsertTop(std::string());
+  ScanLogInsertTop("Barcode " + ScanCode + (changed ? " Droveled - " : " - ") + name);
+  if (!changed) ConfirmMsg(34, "The number of bottles of this wine was not changed");
   return true;
 }
 
