@@ -11,6 +11,7 @@
 #include "mainwindow/ui/SessionEnd.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/ui/PagesUi.h"
+#include "racks/ui/fScan.h"
 #include "reports/ReportsInstall.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
   drovel::ReportsInstallSlots();
   drovel::PagesUiInstall();
+  drovel::RacksUiInstall();
   drovel::IOBodrelModuleStart();
   drovel::DoMainInitialization();
   if (!drovel::IniStartup()) return 0;
