@@ -28,6 +28,8 @@
 #include "pages/PagesFields.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
+#include "guide/RefFind.h"
+#include "guide/RefRecords.h"
 #include "racks/DoScan.h"
 #include "rules/RecordSearch.h"
 
@@ -542,7 +544,30 @@ void DoScanCountryChanged() {
   Focus(CodeField);
 }
 
-void DoScanWineryExit() {}
+void DoScanWineryExit() {
+  const std::string winery = StrTrim(ScanField("ScanWineryField"));
+  std::vector<int> indexes;
+  if (winery.empty() || RefWineryRecordList(winery, indexes) < 0) return;
+  TStrList labels, varieties;
+  std::string region;
+  auto addOnce = [](TStrList& list, const std::string& item) {
+    if (!item.empty() && std::none_of(list.begin(), list.end(), [&](const std::string& x) { return StrSameText(x, item); }))
+      list.push_back(item);
+  };
+  for (int index : indexes) {
+    TBodrel wine = BlankBodrel;
+    RefRecordToBodrel(index, 0, wine);
+    if (!StrSameText(StrDecodeLine(wine.Wine.Names.Winery), winery)) break;
+    if (region.empty()) region = StrDecodeLine(wine.Wine.Names.Region);
+    addOnce(labels, StrDecodeLine(wine.Wine.Names.Label));
+    addOnce(varieties, StrDecodeLine(wine.Wine.Names.Variety));
+  }
+  ScanSetField("ScanRegionField", region);
+  if (ScanView.SetItems) {
+    ScanView.SetItems("ScanLabelField", labels);
+    ScanView.SetItems("ScanVarietyField", varieties);
+  }
+}
 
 void DoScanTestOnlyClick() {
   ScanTestOnly = ScanBox("ScanTestScanOnly");

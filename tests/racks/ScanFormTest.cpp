@@ -226,6 +226,24 @@ TEST_F(ScanAdd, BarcodeOfAnotherCountrysGuideSwitchesToItAndAdds) {
   EXPECT_TRUE(ConfirmPromptsEnabled());
 }
 
+TEST_F(ScanAdd, LeavingTheWineryOffersItsGuideWines) {
+  const guidegen::TMadeWine& wine = Usa.Wines[3];
+  OpenForm(false, true);
+  Form["ScanWineryField"].Text = wine.Winery;
+  DoScanWineryExit();
+  const TStrList& labels = Form["ScanLabelField"].Items;
+  EXPECT_NE(std::find(labels.begin(), labels.end(), wine.Label), labels.end());
+  const TStrList& varieties = Form["ScanVarietyField"].Items;
+  EXPECT_NE(std::find(varieties.begin(), varieties.end(), wine.Variety), varieties.end());
+  EXPECT_FALSE(Form["ScanRegionField"].Text.empty());
+  // Only that winery's wines are offered.
+  for (const std::string& label : labels) {
+    EXPECT_TRUE(std::any_of(Usa.Wines.begin(), Usa.Wines.end(), [&](const guidegen::TMadeWine& w) {
+      return w.Winery == wine.Winery && w.Label == label;
+    })) << label;
+  }
+}
+
 TEST_F(ScanAdd, UnknownBarcodeIsReportedAndNothingAdded) {
   Open({Tagged("Alpha", "T1")});
   OpenForm(false, true);
