@@ -31,7 +31,7 @@
 #include "guide/RefFind.h"
 #include "guide/RefRecords.h"
 #include "racks/DoScan.h"
-#include "rules/RecordSearch.h"
+#include "racks/ScanSearch.h"
 
 namespace drovel {
 
@@ -148,11 +148,8 @@ int FindStockByBarcode(const std::string& code, bool& anyListed) {
   filter.Data.Barcode = StrStripLeadingZeros(StrTrim(code));
   TBodrel r = BlankBodrel;
   const int8_t vintage = ScanVintage.empty() ? YearByteNone : PageYearByte(ScanVintage);
-  for (int n = IOBodrelFindNext(std::string(), r, nullptr, filter, 0, SearchWholeFile, SearchWholeFile,
-                                SearchSourceBodrel);
-       n > 0;
-       n = IOBodrelFindNext(std::string(), r, nullptr, filter, n, SearchWholeFile, SearchWholeFile,
-                            SearchSourceBodrel)) {
+  for (int n = ScanFindNext(r, filter, 0, SearchWholeFile, SearchWholeFile); n > 0;
+       n = ScanFindNext(r, filter, n, SearchWholeFile, SearchWholeFile)) {
     if (!BarcodeListHolds(r.Data.Barcode, code)) continue;
     anyListed = true;
     if (vintage != YearByteNone && r.Wine.Vintage != vintage) continue;
@@ -247,7 +244,7 @@ bool AddByBarcode(int& added) {
   TWineFilter same;
   MainAddWinePageFilterBasic(same);
   TBodrel existing = BlankBodrel;
-  if (IOBodrelFindNext(std::string(), existing, nullptr, same, 0, 1, SearchWholeFile, SearchSourceBodrel) > 0) {
+  if (ScanFindNext(existing, same, 0, 1, SearchWholeFile) > 0) {
     if (ScanPrice.empty()) {
       add.Data.Price = existing.Data.Price;
       add.Data.ActualCost = existing.Data.ActualCost;
@@ -603,13 +600,13 @@ void DoScanTick() {
       if (ScanTagMode) {
         TWineFilter filter = BlankFilter;
         filter.Data.SelectedTag = text;
-        const int n = IOBodrelFindRecordByTag(std::string(), found, filter, SearchWholeFile, SearchSourceBodrel);
+        const int n = ScanFindByTag(found, filter);
         if (n > 0) {
           MainBodrelRecordNo = n;
           MainBodrelShowRecordNo(n);
           MainBodrelEditState = 1;
         }
-      } else if (IOBodrelLookupBarcode(std::string(), found, text) > 0) {
+      } else if (ScanLookupBarcode(found, text) > 0) {
         MainBodrelRecord = MainAddWineRecord = found;
         MainDisplayBodrelPageRecord();
         MainDisplayAddWinePageRecord();
@@ -641,7 +638,7 @@ void DoScanLookupBarcode() {
     found.Wine.TypeBits = uint8_t(TypeFlagsOfForm());
     n = 1;
   } else {
-    n = IOBodrelLookupBarcode(std::string(), found, ScanCode);
+    n = ScanLookupBarcode(found, ScanCode);
   }
   if (n == 0) {
     const std::string wanted = StrStripLeadingZeros(StrTrim(ScanCode));
@@ -656,7 +653,7 @@ void DoScanLookupBarcode() {
       IniSelectCountry(CountryCodes[i]);
       TWineFilter filter = BlankFilter;
       filter.Data.Barcode = wanted;
-      n = IOBodrelFindRecordByBarcode(std::string(), found, filter, 1, SearchSourceGuide);
+      n = ScanFindGuideBarcode(found, filter);
     }
   }
   if (n > 0) {

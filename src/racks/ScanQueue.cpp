@@ -26,7 +26,7 @@
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
 #include "racks/DoScan.h"
-#include "rules/RecordSearch.h"
+#include "racks/ScanSearch.h"
 
 namespace drovel {
 
@@ -90,8 +90,8 @@ int StoredStock(int n) {
 // Searches the open bodrel, then (with the search across bodrels on) each
 // other entry whose tag list may hold the tag, opening the first that
 // holds it; the record number or 0.
-int FindTagEverywhere(const std::string& code, TWineFilter& filter, TBodrel& found, bool onlyCached) {
-  int n = IOBodrelFindRecordByTag(std::string(), found, filter, SearchWholeFile, SearchSourceBodrel);
+int FindTagEverywhere(const std::string& code, const TWineFilter& filter, TBodrel& found, bool onlyCached) {
+  int n = ScanFindByTag(found, filter);
   AdvanceProgress(1);
   if (n > 0 || !ScanMultiEnabled()) return n;
   for (const std::string& entry : ScanMultiEntries()) {
@@ -99,9 +99,7 @@ int FindTagEverywhere(const std::string& code, TWineFilter& filter, TBodrel& fou
     AdvanceProgress(1);
     if (entry.empty() || IOBodrelSameFile(IOBodrelFullName(entry), OpenBodrelFile)) continue;
     if (!DoScanTagInBodrel(entry, code, onlyCached) || !ScanOpenOtherBodrel(entry)) continue;
-    TWineFilter again = filter;
-    IOBodrelResetSearchState(again);
-    n = IOBodrelFindRecordByTag(std::string(), found, again, SearchWholeFile, SearchSourceBodrel);
+    n = ScanFindByTag(found, filter);
   }
   return n;
 }
