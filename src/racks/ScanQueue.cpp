@@ -322,6 +322,9 @@ bool DoScanDrovelBySku(const std::string& code) {
 
 namespace {
 
+// A batch file holds one code per line: far less than this.
+constexpr int BatchFileLimit = 64 << 20;
+
 // "Droveled.txt" opened for appending, made when missing; -1 when it
 // cannot be.
 int OpenResults(const std::string& path) {
@@ -350,7 +353,11 @@ void DoScanProcessServerFiles() {
   }
   if (FileExists(working)) {
     const int out = OpenResults(results);
-    if (out < 0) {
+    struct stat st {};
+    if (out >= 0 && PosixStat(working, st) == 0 && st.st_size > BatchFileLimit) {
+      ::close(out);
+      DoScanLogError("Droveling.txt is larger than 64 MB and is not worked");
+    } else if (out < 0) {
       // The input stays for the next pass.
       DoScanLogError("Cannot write " + results + " - Droveling.txt is kept");
     } else {

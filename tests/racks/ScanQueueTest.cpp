@@ -1,4 +1,6 @@
 // The queue of tag take-outs and the batch files of the server folder.
+#include <unistd.h>
+
 #include "ScanFixture.h"
 
 namespace drovel::test {
@@ -200,6 +202,17 @@ TEST_F(ScanBatch, UnwritableResultsKeepTheInputForTheNextPass) {
   EXPECT_EQ(ScanLogTop().compare(0, 4, "*** "), 0);
   EXPECT_NE(ScanLogTop().find("Droveling.txt is kept"), std::string::npos);
   EXPECT_EQ(MainScanFilesCountdown, 50);
+}
+
+TEST_F(ScanBatch, OversizedFileIsLeftUnworked) {
+  Open({Tagged("Alpha", "T1")});
+  WriteFile(Input(), "T1\n");
+  ASSERT_EQ(::truncate(Input().c_str(), off_t(65) << 20), 0);  // sparse: nothing is written
+  Pass();
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_TRUE(FileExists(Working()));
+  EXPECT_EQ(ScanLogTop(), "*** Droveling.txt is larger than 64 MB and is not worked ***");
+  EXPECT_TRUE(ResultLines().empty());
 }
 
 TEST_F(ScanBatch, ReadOnlyBodrelTakesNothingOut) {
