@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -87,11 +89,56 @@ int StoredStock(int n) {
   return IOBodrelReadRecord(std::string(), r, n) ? r.Data.Qty : -1;
 }
 
+// The position of the tag in the record's tag list, leading zeros and
+// case ignored; -1 when no bottle carries it.
+int BottleWithTag(const TBodrel& record, const std::string& wanted) {
+  const TStrList& tags = IOBodrelCacheTags(record.Data.Tags);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (StrSameText(StrStripLeadingZeros(StrTrim(tags[i])), wanted)) return int(i);
+  }
+  return -1;
+}
+
+// The open bodrel's record with a bottle carrying the tag; the record gets
+// that bottle as its chosen one. A record is decoded only when its stored
+// tag list holds the tag's text: a tag take-out reads the bodrel's lines,
+// not every record.
+int FindTagInOpenBodrel(const std::string& code, TBodrel& found) {
+  const std::string wanted = StrStripLeadingZeros(StrTrim(code));
+  if (wanted.empty()) return 0;
+  TWineFilter filter = BlankFilter;
+  filter.Data.SelectedTag = code;
+  // Texts that the stored form may write otherwise go the long way.
+  if (std::any_of(wanted.begin(), wanted.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }))
+    return ScanFindByTag(found, filter);
+  const std::string lower = StrLowerCase(wanted);
+  const int count = OpenRecordCount();
+  for (int n = 1; n <= count; ++n) {
+    std::string stored;
+    {
+      TBodrelLock lock(BodrelMutex);
+      stored = PendingRecord.Number == n ? IOBodrelGetField(OpenBodrelFile, std::as_const(PendingRecord.Record), fid::Tags)
+                                         : IOBodrelGetLineField(n, fid::Tags);
+    }
+    if (stored.empty() || StrLowerCase(stored).find(lower) == std::string::npos) continue;
+    TBodrel record = BlankBodrel;
+    if (!IOBodrelReadRecord(std::string(), record, n)) continue;
+    const int bottle = BottleWithTag(record, wanted);
+    if (bottle < 0) continue;
+    found = record;
+    found.Data.SelectedTag = IOBodrelCacheTags(record.Data.Tags)[size_t(bottle)];
+    found.Data.SelectedBottle = int16_t(bottle);
+    return n;
+  }
+  found = BlankBodrel;
+  return 0;
+}
+
 // Searches the open bodrel, then (with the search across bodrels on) each
 // other entry whose tag list may hold the tag, opening the first that
 // holds it; the record number or 0.
-int FindTagEverywhere(const std::string& code, const TWineFilter& filter, TBodrel& found, bool onlyCached) {
-  int n = ScanFindByTag(found, filter);
+int FindTagEverywhere(const std::string& code, TBodrel& found, bool onlyCached) {
+  int n = FindTagInOpenBodrel(code, found);
   AdvanceProgress(1);
   if (n > 0 || !ScanMultiEnabled()) return n;
   for (const std::string& entry : ScanMultiEntries()) {
@@ -99,7 +146,7 @@ int FindTagEverywhere(const std::string& code, const TWineFilter& filter, TBodre
     AdvanceProgress(1);
     if (entry.empty() || IOBodrelSameFile(IOBodrelFullName(entry), OpenBodrelFile)) continue;
     if (!DoScanTagInBodrel(entry, code, onlyCached) || !ScanOpenOtherBodrel(entry)) continue;
-    n = ScanFindByTag(found, filter);
+    n = FindTagInOpenBodrel(code, found);
   }
   return n;
 }
@@ -232,10 +279,8 @@ void DoScanDrovelQueuedTag(const std::string& bodrel, const TBodrel& record, boo
   ScanLookupRecord = record;
   ScanCode = IOBodrelGetField(std::string(), record, fid::Tag);
   ScanLookupRecord.Data.SelectedTag = ScanCode;
-  TWineFilter filter = IOBodrelMakeWineFilter(ScanLookupRecord);
-  filter.Data.SelectedTag = ScanCode;
   TBodrel found = BlankBodrel;
-  const int n = ScanCode.empty() ? 0 : FindTagEverywhere(ScanCode, filter, found, false);
+  const int n = ScanCode.empty() ? 0 : FindTagEverywhere(ScanCode, found, false);
   const std::string tagLine = "Tag " + ScanCode;
   if (n > 0) {
     ShowFound(n, found);
@@ -282,10 +327,8 @@ int DoScanDrovelServerCode(const std::string& code, bool tagDialog) {
   IOBodrelSetField(std::string(), ScanLookupRecord, fid::Tag, code);
   ScanLookupRecord.Data.SelectedTag = code;
   if (StrTrim(code).empty()) return 0;
-  TWineFilter filter = BlankFilter;
-  filter.Data.SelectedTag = code;
   TBodrel found = BlankBodrel;
-  const int n = FindTagEverywhere(code, filter, found, true);
+  const int n = FindTagEverywhere(code, found, true);
   if (n <= 0) return 0;
   ShowFound(n, found);
   const int stock = MainBodrelRecord.Data.Qty;
