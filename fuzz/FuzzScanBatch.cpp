@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "bodrel/BodrelFields.h"
 #include "common/Main.h"
+#include "common/SettingsBodrel.h"
 #include "racks/DoScan.h"
 #include "racks/RacksInstall.h"
 #include "rules/DoRule.h"
