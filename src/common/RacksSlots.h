@@ -35,6 +35,10 @@ struct TRacksSlots : TSlotGroup {
   // the next rebuild is then skipped while nothing changed.
   DROVEL_SLOT(RackOpenOccupancyRebuilt, void());
   DROVEL_SLOT(DoScanProcessServerFiles, void());
+  // The scanning form opened for taking bottles out (by tag or by the
+  // bottle's barcode, as last chosen) or for adding them.
+  DROVEL_SLOT(DoScanDrovelWines, void());
+  DROVEL_SLOT(DoScanAddWines, void());
 
   // Tags and racks as storage and the pages call them. A file name of ""
   // is the open bodrel.

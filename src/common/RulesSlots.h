@@ -31,6 +31,15 @@ struct TRulesSlots : TSlotGroup {
   // barcode (empty: none): the guide, then the bodrel, the alternate
   // reference bodrel and every country's barcode list. Empty: not found.
   DROVEL_SLOT(IOBodrelImportGuideWine, bool(uint32_t kvlId, const std::string& barcode, TBodrel& wine));
+  // The record with a bottle carrying the filter's first-tag text, or the
+  // record whose barcode list holds the filter's barcode (leading zeros
+  // ignored); the wine of a scanned barcode in the bodrel, the alternate
+  // reference bodrel or the guide.
+  DROVEL_SLOT(IOBodrelFindRecordByTag, int(const std::string& file, TBodrel& result, TWineFilter& filter,
+                                            int vintagesPerWine, int source));
+  DROVEL_SLOT(IOBodrelFindRecordByBarcode, int(const std::string& file, TBodrel& result, TWineFilter& filter,
+                                                int vintagesPerWine, int source));
+  DROVEL_SLOT(IOBodrelLookupBarcode, int(const std::string& file, TBodrel& result, const std::string& barcode));
   // The smallest of the four match counters the estimate search keeps.
   DROVEL_SLOT(IOBodrelEstimateMatchCount, int());
   DROVEL_SLOT(DoRuleRefreshDialog, void(bool));

@@ -143,7 +143,7 @@ const std::vector<TMainCommand>& MainCommands() {
        K::ChangesBodrel, Built},
       {"AllocateaUniqueSKUtoeachrecord1", "DoMainAllocateaUniqueSKUtoeachrecord1Click", K::ChangesBodrel, Built},
       {"RemoveRackOrTagInformation", "DoClearTagsShowDialog", K::ChangesBodrel, Built},
-      {"BarcodeWizard", "DoMainBarcodeWizardClick", K::ChangesBodrel, Later},
+      {"BarcodeWizard", "DoMainBarcodeWizardClick", K::ChangesBodrel, Built},
       {"ShowAllOptionalPrompts1", "DoMainShowAllOptionalPrompts1Click", K::Plain, Built},
       {"HideAllOptionalPrompts1", "DoMainHideAllOptionalPrompts1Click", K::Plain, Built},
       {"Preferences1", "DoMainPreferences1Click", K::Plain, Built},

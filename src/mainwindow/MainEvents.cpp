@@ -12,6 +12,7 @@
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
 #include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
 #include "common/SettingsProgram.h"
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
@@ -131,6 +132,18 @@ void DoMainEditUndo() {
   UndoLastAction();
   IOBodrelFlushPendingRecord();
   MainBusyOff();
+}
+
+void DoMainBarcodeWizardClick() {
+  if (MainSampleBodrelBusy() || MainReadOnlyBodrelRefused()) return;
+  LogTrace("  DoMainSpeedButtonBarcodeClick");
+  TMainLockScope lock(MainCommandLock);
+  if (!lock.First()) return;
+  if (MainPageNumber == 1) {
+    CallUp(RacksSlots.DoScanDrovelWines);
+  } else {
+    CallUp(RacksSlots.DoScanAddWines);
+  }
 }
 
 void DoMainRefresh1Click() { CallUp(MainView.Repaint); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
@@ -88,7 +89,7 @@ bool PrivateTempFolder() {
 
 // A protected bodrel's tags are never kept outside it in the clear; any
 // other bodrel's list is no wider than the bodrel.
-void WriteTagListCache(const std::string& file) {
+void WriteTagListCache(const std::string& file, const TStrList& tags = BodrelTagList) {
   const std::string cache = IOBodrelTagListFileName(file);
   if (cache.empty() || !PrivateTempFolder()) return;
   const std::string bodrel = IOBodrelFullName(file);
@@ -97,7 +98,17 @@ void WriteTagListCache(const std::string& file) {
     FileDeleteIfExists(cache);
     return;
   }
-  StrListSaveToFile(cache, StrListNoName, BodrelTagList, FilePermissions(bodrel));
+  StrListSaveToFile(cache, StrListNoName, tags, FilePermissions(bodrel));
+}
+
+// The tags of a record's stored tags text.
+void AddStoredTags(std::string text, TStrList& tags) {
+  std::replace(text.begin(), text.end(), ',', ';');
+  TStrList items;
+  StrSplitToList(';', StrCsvTrimEnd(text), items);
+  for (std::string& item : items) {
+    if (!item.empty()) tags.push_back(std::move(item));
+  }
 }
 
 std::string StoredLine(const TStrList& items) { return StrEncodeLine(StrListToCsv(items)); }
@@ -142,15 +153,7 @@ void DoTagRebuildTagList(const std::string& file) {
   const int count = OpenedRecordCount(file);
   {
     TBodrelLock lock(BodrelMutex);
-    TStrList items;
-    for (int n = 1; n <= count; ++n) {
-      std::string text = StoredTagsText(n);
-      std::replace(text.begin(), text.end(), ',', ';');
-      StrSplitToList(';', StrCsvTrimEnd(text), items);
-      for (std::string& item : items) {
-        if (!item.empty()) BodrelTagList.push_back(std::move(item));
-      }
-    }
+    for (int n = 1; n <= count; ++n) AddStoredTags(StoredTagsText(n), BodrelTagList);
   }
   WriteTagListCache(file);
   NoteOwner(file, true, false);
@@ -270,6 +273,20 @@ std::string DoTagLoadRackDefinitions() {
     if (!name.empty()) AddName(name);
   }
   return StrCsvTrimEnd(StrListToCsv(RackLines));
+}
+
+TStrList DoTagRebuildTagListOf(const std::string& file, bool& readable) {
+  TStrList tags(1);
+  const std::shared_ptr<const TBodrelCopy> copy = IOBodrelCopyOf(file, false);
+  readable = copy != nullptr;
+  if (!copy) return tags;
+  for (int n = 1; n <= copy->RecordCount(); ++n) {
+    TBodrel record = BlankBodrel;
+    IOBodrelCopyRecord(*copy, n, record);
+    AddStoredTags(IOBodrelGetField(file, std::as_const(record), fid::Tags), tags);
+  }
+  WriteTagListCache(file, tags);
+  return tags;
 }
 
 }  // namespace drovel

@@ -32,6 +32,10 @@ void DoTagLoadTagList(const std::string& file);
 // Every tag of every record of the bodrel, after an empty first entry; the
 // list is also written to the bodrel's tag-list cache file.
 void DoTagRebuildTagList(const std::string& file);
+// The tags of a bodrel file other than the open one, read from its
+// read-only copy (the open bodrel stays open) and written to its cache;
+// readable is false when the file could not be read.
+TStrList DoTagRebuildTagListOf(const std::string& file, bool& readable);
 // True when none of the candidates (the tags when given, else the one tag)
 // is used in the bodrel, tags of TagListStart excepted, and, for a bottle of
 // 0 or more, no other bottle of the record holds the tag. A tag that only

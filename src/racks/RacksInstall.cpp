@@ -3,6 +3,7 @@
 #include "common/Neighbours.h"
 #include "common/RacksSlots.h"
 #include "pages/PagesInstall.h"
+#include "racks/DoScan.h"
 #include "racks/DoTag.h"
 #include "racks/TRacks.h"
 #include "racks/ClearTags.h"
@@ -24,6 +25,10 @@ void RacksInstallSlots() {
   RacksSlots.BodrelRackNamesClear = [] { TagRackNames.clear(); };
   RacksSlots.RackGenerateRacklist = RackGenerateRacklist;
   RacksSlots.RackOpenOccupancyRebuilt = RackOpenOccupancyRebuilt;
+  RacksSlots.DoScanTick = DoScanTick;
+  RacksSlots.DoScanProcessServerFiles = DoScanProcessServerFiles;
+  RacksSlots.DoScanDrovelWines = DoScanDrovelWines;
+  RacksSlots.DoScanAddWines = DoScanAddWines;
   RacksSlots.DoTagLoadTagList = DoTagLoadTagList;
   RacksSlots.DoTagRebuildTagList = DoTagRebuildTagList;
   RacksSlots.DoTagTagsAreFree = DoTagTagsAreFree;

@@ -36,6 +36,9 @@ void RulesInstallSlots() {
   RulesSlots.IOBodrelSearch = IOBodrelSearch;
   RulesSlots.IOBodrelFindNext = IOBodrelFindNext;
   RulesSlots.IOBodrelGuideMatchForBarcode = IOBodrelGuideMatchForBarcode;
+  RulesSlots.IOBodrelFindRecordByTag = IOBodrelFindRecordByTag;
+  RulesSlots.IOBodrelFindRecordByBarcode = IOBodrelFindRecordByBarcode;
+  RulesSlots.IOBodrelLookupBarcode = IOBodrelLookupBarcode;
   RulesSlots.IOBodrelImportGuideWine = IOBodrelImportGuideWine;
   RulesSlots.IOBodrelEstimateMatchCount = IOBodrelEstimateMatchCount;
   RulesSlots.RuleFactoryReportLine = FactoryReportLine;

@@ -4,6 +4,7 @@
 #include "racks/TagDialog.h"
 #include "racks/ui/RackViewWidget.h"
 #include "racks/ui/fClearTags.h"
+#include "racks/ui/fScan.h"
 #include "racks/ui/fTagDialog.h"
 
 namespace drovel {
@@ -24,6 +25,7 @@ void RacksUiInstall() {
   RackViewHooks.TagGridChanged = [] {
     if (TagDialogForm) TagDialogForm->RefillTags();
   };
+  ScanUiInstall();
 }
 
 }  // namespace drovel

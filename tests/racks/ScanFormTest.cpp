@@ -1,0 +1,258 @@
+// The scanning form's logic, its fields in a map: modes, a scan's Enter,
+// the tick, undo and the log.
+#include "MadeGuide.h"
+#include "ScanFixture.h"
+#include "guide/GuideInstall.h"
+
+namespace drovel::test {
+namespace {
+
+class ScanForm : public ScanTest {
+ protected:
+  void SetUp() override {
+    ScanTest::SetUp();
+    ScanHelpShowing = true;
+    ScanLastPreview.clear();
+  }
+  void OpenForm(bool tagMode, bool addMode) {
+    DoScanPrepareForm(tagMode, addMode);
+    DoScanFormActivate();
+  }
+  // A scanner: the code typed, then Enter.
+  void Scan(const std::string& code) {
+    for (char c : code) {
+      Form["ScanBarcodeOrTagField"].Text += c;
+      DoScanEnterKey(c);
+    }
+    DoScanEnterKey('\r');
+  }
+  static TBodrel WithBarcode(const std::string& winery, const std::string& barcode, int year, int bottles) {
+    TBodrel r = Wine(winery, "Reserve", "Shiraz", bottles, 10);
+    r.Data.Tags = r.Data.RackNames = r.Data.RackCols = r.Data.RackRows = std::string();
+    r.Data.Barcode = barcode;
+    r.Wine.Vintage = r.Wine.GuideVintage = int8_t(year - 2000);
+    return r;
+  }
+};
+
+TEST_F(ScanForm, EachModeShowsItsControls) {
+  struct Case {
+    bool tag, add;
+    std::string caption, label;
+    bool multi, vintage, tagButton, addButton, drovelShown;
+  };
+  const Case cases[] = {
+      {true, false, "Drovel Wines By Scanning the Tag", "Wine Tag Barcode", true, false, true, false, true},
+      {false, false, "Drovel Wines By Scanning the Tag", "Wine Tag Barcode", true, true, false, true, true},
+      {false, true, "Add Wines By Scanning the Barcode", "Barcode on the Bottle", false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption + (c.tag ? " by tag" : ""));
+    Form.clear();
+    DoScanSetMode(c.tag, c.add);
+    EXPECT_EQ(Caption, c.caption);
+    EXPECT_EQ(Form["LabelBarcodeOrTag"].Text, c.label);
+    EXPECT_EQ(Form["ButtonMultiBodrels"].Enabled, c.multi);
+    EXPECT_EQ(Form["ScanVintageField"].Enabled, c.vintage);
+    EXPECT_EQ(Form["SpeedButtonTagDrovel"].Enabled, c.tagButton);
+    EXPECT_EQ(Form["SpeedButtonBarcodeAdd"].Enabled, c.addButton);
+    EXPECT_EQ(Form["SpeedButtonDrovelOrModify"].Visible, c.drovelShown);
+    EXPECT_EQ(Form["SpeedButtonAddAWine"].Visible, !c.drovelShown);
+    EXPECT_FALSE(Form["SpeedButtonBarcodeDrovel"].Visible);
+    EXPECT_EQ(Form["ScanDateDroveled"].Text, "15 Mar 2021");
+    EXPECT_EQ(ScanHelpText, c.add ? ScanAddHelp : ScanTagHelp);
+  }
+}
+
+TEST_F(ScanForm, KeysOtherThanEnterOnlyEnableTheButtonsAndEscCloses) {
+  Open({Tagged("Alpha", "T1")});
+  OpenForm(true, false);
+  Form["SpeedButtonDrovelOrModify"].Enabled = false;
+  DoScanEnterKey('7');
+  EXPECT_TRUE(Form["SpeedButtonDrovelOrModify"].Enabled);
+  EXPECT_TRUE(ScanQueue.empty());
+  DoScanEnterKey('\r');  // an empty field
+  EXPECT_TRUE(ScanQueue.empty());
+  EXPECT_EQ(ScanLog.front(), "Scan the Barcode on the tag to drovel the specific bottle in your bodrel");
+  EXPECT_FALSE(Closed);
+  DoScanEnterKey(27);
+  EXPECT_TRUE(Closed);
+}
+
+TEST_F(ScanForm, TagScansAreWorkedOffTickByTick) {
+  Open({Tagged("Alpha", "T1,T2,T3"), Tagged("Beta", "T4")});
+  OpenForm(true, false);
+  EXPECT_EQ(MainScanFilesCountdown, 10);
+  for (const std::string code : {"T1", "T4", "T9"}) Scan(code);
+  // The help text went with the first scan; nothing is taken out yet.
+  EXPECT_TRUE(ScanLog.empty());
+  EXPECT_EQ(ScanQueue.size(), 3u);
+  EXPECT_EQ(ScanProgress.Max, 31);
+  EXPECT_EQ(Form["ScanBarcodeOrTagField"].Text, "");
+  EXPECT_EQ(Stock(1), 3);
+  EXPECT_EQ(MainScanTickCountdown, 3);
+  DoScanTick();
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(ScanProgress.Position, 10);
+  DoScanTick();
+  EXPECT_EQ(Stock(2), 0);
+  EXPECT_EQ(ScanProgress.Position, 20);
+  DoScanTick();
+  EXPECT_FALSE(ScanProgress.Visible);
+  EXPECT_EQ(ScanLog, (TStrList{"Tag T9 not found", "Tag T4 Droveled - " + IOBodrelWineName(Stored(2)),
+                               "Tag T1 Droveled - " + IOBodrelWineName(Stored(1))}));
+  EXPECT_EQ(MainScanTickCountdown, 3);
+}
+
+// A code scanned while the previous one is worked (the work serves the
+// window) is kept whole and worked next.
+TEST_F(ScanForm, CodeArrivingDuringTheWorkIsTheNextScan) {
+  Open({WithBarcode("Alpha", "111", 2015, 3), WithBarcode("Beta", "222", 2015, 3)});
+  OpenForm(false, false);
+  bool typed = false;
+  ScanView.LogChanged = [&] {
+    if (typed) return;
+    typed = true;
+    Scan("222");
+  };
+  Scan("111");
+  EXPECT_EQ(Stock(1), 2);
+  EXPECT_EQ(Stock(2), 2);
+  EXPECT_EQ(Form["ScanBarcodeOrTagField"].Text, "");
+  // Each scan wrote its own lines, the second on top.
+  ASSERT_GE(ScanLog.size(), 4u);
+  EXPECT_NE(ScanLog[0].find("Beta"), std::string::npos);
+  EXPECT_NE(ScanLog[2].find("Alpha"), std::string::npos);
+}
+
+TEST_F(ScanForm, BottleBarcodeTakeOutSkipsOtherVintagesAndEmptyStockAndUndoes) {
+  Open({WithBarcode("Alpha", "0777", 2010, 3), WithBarcode("Beta", "777", 2015, 0),
+        WithBarcode("Gamma", "777;888", 2015, 2)});
+  OpenForm(false, false);
+  Form["ScanVintageField"].Text = "2015";
+  Scan("777");
+  EXPECT_EQ(Stock(1), 3);
+  EXPECT_EQ(Stock(3), 1);
+  EXPECT_NE(ScanLog.front().find("Gamma"), std::string::npos) << StrListJoin('|', ScanLog, false);
+  EXPECT_TRUE(Form["SpeedButtonUndo"].Enabled);
+  EXPECT_EQ(Form["SpeedButtonUndo"].Hint, "Undo the last bottle scanned");
+  EXPECT_EQ(Form["ScanVintageField"].Text, "");
+  const size_t lines = ScanLog.size();
+  DoScanUndo();
+  EXPECT_EQ(Stock(3), 2);
+  EXPECT_EQ(ScanLog.size(), lines - 2);
+  EXPECT_FALSE(Form["SpeedButtonUndo"].Enabled);
+  EXPECT_EQ(Form["SpeedButtonUndo"].Hint, "Can't Undo");
+  // Without a vintage the first record with stock goes.
+  Scan("777");
+  EXPECT_EQ(Stock(1), 2);
+  Scan("555");
+  EXPECT_EQ(ScanLog.front(), "Wine Tag Barcode 555 - Not found");
+}
+
+TEST_F(ScanForm, ReadOnlyBodrelRefusesABarcodeTakeOut) {
+  Open({WithBarcode("Alpha", "777", 2015, 3)});
+  OpenForm(false, false);
+  BodrelReadOnlyFlag = true;
+  Scan("777");
+  BodrelReadOnlyFlag = false;
+  EXPECT_EQ(Stock(1), 3);
+  EXPECT_EQ(ScanLog.front(), "Barcode 777 - the bodrel Cellar.bxt is read-only");
+}
+
+TEST_F(ScanForm, NextYearsVintageIsRefusedAndTheErrorLineGoesWithTheNextScan) {
+  Open({Tagged("Alpha", "T1")});
+  OpenForm(false, true);
+  Form["ScanVintageField"].Text = "2022";
+  MainAddWineRecord = BlankBodrel;
+  Scan("12345");
+  EXPECT_EQ(ScanLog, (TStrList{"*** You cannot add wines with a vintage later than this year ***", ""}));
+  EXPECT_EQ(MainAddWineRecord, BlankBodrel);
+  EXPECT_EQ(Records(), 1);
+  Form["ScanVintageField"].Text = "";
+  ScanTestOnly = true;
+  Scan("999");
+  EXPECT_EQ(ScanLog, TStrList{"Barcode 999 - not found"});
+  EXPECT_EQ(Records(), 1);
+}
+
+class ScanAdd : public ScanForm {
+ protected:
+  void SetUp() override {
+    ScanForm::SetUp();
+    GuideInstallSlots();
+    guidegen::TMakeOptions options;
+    options.Wines = 120;
+    options.Code = "AUS";
+    Aus = LoadMadeGuide(options);
+    options.Code = "USA";
+    options.Seed = 77;
+    Usa = LoadMadeGuide(options);
+  }
+  // A barcode of an Australian wine that no American wine carries.
+  const guidegen::TMadeWine* AustralianOnly() const {
+    for (size_t i = 1; i < Aus.Wines.size(); ++i) {
+      const auto& w = Aus.Wines[i];
+      if (w.Barcodes.size() != 1 || w.Barcodes[0][0] == '0') continue;
+      bool elsewhere = false;
+      for (const std::string& line : Usa.BarcodeLines) elsewhere |= line.find(w.Barcodes[0]) != std::string::npos;
+      if (!elsewhere) return &w;
+    }
+    return nullptr;
+  }
+  guidegen::TMadeGuide Aus, Usa;
+};
+
+TEST_F(ScanAdd, BarcodeOfAnotherCountrysGuideSwitchesToItAndAdds) {
+  const guidegen::TMadeWine* wine = AustralianOnly();
+  ASSERT_NE(wine, nullptr);
+  Open({Tagged("Alpha", "T1")});
+  OpenForm(false, true);
+  EXPECT_EQ(Form["sScanCountryField"].Items, (TStrList{"Australia", "United States"}));
+  Form["ScanShowTagsRacks"].Checked = false;
+  Form["sScanBottles"].Text = "2";
+  Form["ScanPriceField"].Text = "21.50";
+  Scan(wine->Barcodes[0]);
+  ASSERT_EQ(Records(), 2);
+  const TBodrel added = Stored(2);
+  EXPECT_EQ(StrDecodeLine(added.Wine.Names.Winery), wine->Winery);
+  EXPECT_EQ(added.Data.Qty, 2);
+  EXPECT_EQ(added.Data.CountryCode, "AUS");
+  EXPECT_EQ(added.Data.Barcode, wine->Barcodes[0]);
+  EXPECT_FLOAT_EQ(added.Data.Price, 21.5f);
+  EXPECT_EQ(T("sAddWineCountry"), "Australia");
+  EXPECT_EQ(ScanLog.front().compare(0, 8, "Add (2) "), 0);
+  EXPECT_EQ(Form["sScanBottles"].Text, "1");
+  EXPECT_TRUE(ConfirmPromptsEnabled());
+}
+
+TEST_F(ScanAdd, LeavingTheWineryOffersItsGuideWines) {
+  const guidegen::TMadeWine& wine = Usa.Wines[3];
+  OpenForm(false, true);
+  Form["ScanWineryField"].Text = wine.Winery;
+  DoScanWineryExit();
+  const TStrList& labels = Form["ScanLabelField"].Items;
+  EXPECT_NE(std::find(labels.begin(), labels.end(), wine.Label), labels.end());
+  const TStrList& varieties = Form["ScanVarietyField"].Items;
+  EXPECT_NE(std::find(varieties.begin(), varieties.end(), wine.Variety), varieties.end());
+  EXPECT_FALSE(Form["ScanRegionField"].Text.empty());
+  // Only that winery's wines are offered.
+  for (const std::string& label : labels) {
+    EXPECT_TRUE(std::any_of(Usa.Wines.begin(), Usa.Wines.end(), [&](const guidegen::TMadeWine& w) {
+      return w.Winery == wine.Winery && w.Label == label;
+    })) << label;
+  }
+}
+
+TEST_F(ScanAdd, UnknownBarcodeIsReportedAndNothingAdded) {
+  Open({Tagged("Alpha", "T1")});
+  OpenForm(false, true);
+  Dialogs().Expect("Bottle Barcode 4242 not found", mrOk);
+  Scan("4242");
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(ScanLog.front(), "Bottle Barcode 4242 not found");
+  EXPECT_FALSE(Form["SpeedButtonUndo"].Enabled);
+}
+
+}  // namespace
+}  // namespace drovel::test
