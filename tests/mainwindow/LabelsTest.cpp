@@ -8,8 +8,8 @@
 #include "common/Main.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "mainwindow/DoAbout.h"
 #include "mainwindow/Labels.h"
-#include "mainwindow/MainStandins.h"
 #include "TestSupport.h"
 
 namespace drovel {
@@ -162,15 +162,18 @@ TEST_F(LabelTick, PageNumberOutOfRangeBecomesTheSearchPage) {
 TEST_F(LabelTick, TheLabelWindowOpensForAPictureAndTheAboutBoxWithout) {
   std::vector<std::string> opened, reached;
   LabelView.ShowLabelForm = [&opened](const std::string& file, const std::string&) { opened.push_back(file); };
-  MainStandinTrace = [&reached](const std::string& routine) { reached.push_back(routine); };
+  AboutView.ShowModal = [&reached] {
+    reached.push_back("AboutShowBox");
+    return 0;
+  };
   MainPageNumber = 1;
   MainPagePictureFile[1] = ImagesFolder + "wine.jpg";
   ImageShowLabelForm("");
   MainPagePictureFile[1].clear();
   ImageShowLabelForm("");
-  MainStandinTrace = nullptr;
+  AboutView.ShowModal = nullptr;
   EXPECT_EQ(opened, std::vector<std::string>{ImagesFolder + "wine.jpg"});
-  EXPECT_EQ(reached, std::vector<std::string>{"DoMainHelpAbout"});
+  EXPECT_EQ(reached, std::vector<std::string>{"AboutShowBox"});
 }
 
 }  // namespace

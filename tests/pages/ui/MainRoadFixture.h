@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -46,6 +47,7 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
+#include "mainwindow/ui/WineGridView.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "mainwindow/WineGrid.h"
@@ -184,6 +186,15 @@ class MainRoad : public ::testing::Test {
     for (int r = 1; w >= 0 && l >= 0 && r < grid.RowCount(); ++r)
       if (grid.Cell(w, r) == winery && grid.Cell(l, r) == label) return r;
     return 0;
+  }
+  // A click on the Bodrel grid's row of the wine, as the user picks it.
+  void ClickListedWine(const TBodrel& wine) {
+    const TWineStrings& n = wine.Wine.Names;
+    const int row = RowOf(MainBodrelGrid(), StrDecodeLine(n.Winery), StrDecodeLine(n.Label));
+    ASSERT_GT(row, 0) << StrDecodeLine(n.Winery) << " is listed";
+    TWineGridView* g = Form->StringGridBodrelWines;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+    RunTicks();
   }
   // The wine's stock as the Bodrel grid shows it after a fill.
   static std::string BodrelGridStock(const guidegen::TMadeWine& wine) {

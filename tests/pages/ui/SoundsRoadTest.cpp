@@ -75,11 +75,7 @@ class SoundsRoad : public MainRoad {
   void ClickWine(size_t wine) {
     IOBodrelRefreshBodrelGrid();
     RunTicks();
-    const int row = RowOf(wine);
-    ASSERT_GT(row, 0) << "wine " << wine << " is listed";
-    TWineGridView* g = Form->StringGridBodrelWines;
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
-    RunTicks();
+    ClickListedWine(Wines[wine]);
   }
   void Choose(const char* action) {
     QAction* a = Form->findChild<QAction*>(action);

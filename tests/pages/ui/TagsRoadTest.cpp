@@ -59,14 +59,7 @@ class TagsRoad : public MainRoad {
     MainRoad::TearDown();
   }
 
-  void ClickWine(size_t wine) {
-    const TWineStrings& n = Wines[wine].Wine.Names;
-    const int row = MainRoad::RowOf(MainBodrelGrid(), StrDecodeLine(n.Winery), StrDecodeLine(n.Label));
-    ASSERT_GT(row, 0) << "wine " << wine << " is listed";
-    TWineGridView* g = Form->StringGridBodrelWines;
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
-    RunTicks();
-  }
+  void ClickWine(size_t wine) { ClickListedWine(Wines[wine]); }
   void Choose(const char* action) {
     QAction* a = Form->findChild<QAction*>(action);
     ASSERT_NE(a, nullptr) << action;
