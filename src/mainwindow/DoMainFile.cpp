@@ -105,9 +105,6 @@ void EndOfOpen() {
   MainShowOpenBodrel();
   MainSetupSearchButtons();
   MainClearAllPages();
-  // The grids list the new bodrel's wines also when no page change asks
-  // for it (the Bodrel page was already shown).
-  MainRequestDisplay();
   CallUp(MainView.FocusPageField, MainPageNumber);
   MainBusyOff();
 }

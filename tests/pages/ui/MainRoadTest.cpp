@@ -216,9 +216,6 @@ class AddWineFill : public MainRoad {
     MainShowPage(MainPageToTab(2), false);
     MainPageNumber = 2;
     MainStartCountdown = 0;
-    // The tests fill the grid themselves, not through the open's display.
-    MainDisplayPending = false;
-    MainDisplayCountdown = 0;
     MainAddWineRecord = BlankBodrel;
     ReferenceColor = 0xF0F0F0;
     AlternateBodrelColor = 0x123456;

@@ -63,20 +63,6 @@ class TransferRoad : public MainRoad {
   std::vector<TBodrel> Wines;
 };
 
-TEST_F(TransferRoad, ABodrelOpenedWhileTheBodrelPageIsShownListsItsOwnWines) {
-  ASSERT_GT(MainRoad::RowOf(MainBodrelGrid(), StrDecodeLine(Wines[0].Wine.Names.Winery), StrDecodeLine(Wines[0].Wine.Names.Label)),
-            0);
-  BodrelTest::WriteBodrelFile(Archive, IOBodrelHeaderLine("", ""), {BodrelTest::StoredLine(MadeRecord(5, 2))});
-  MainReopenListAdd(Archive);
-  DoMainReopenMenuClick(0);
-  RunTicks();
-  ASSERT_EQ(MainPageNumber, 1);
-  const TBodrel other = MadeRecord(5, 2);
-  EXPECT_GT(MainRoad::RowOf(MainBodrelGrid(), StrDecodeLine(other.Wine.Names.Winery), StrDecodeLine(other.Wine.Names.Label)), 0);
-  EXPECT_EQ(MainRoad::RowOf(MainBodrelGrid(), StrDecodeLine(Wines[0].Wine.Names.Winery), StrDecodeLine(Wines[0].Wine.Names.Label)),
-            0);
-}
-
 TEST_F(TransferRoad, DeletingThePickedRowRemovesThatWineAndShowsTheNext) {
   ClickWine(1);
   const int row = RowOf(1);
