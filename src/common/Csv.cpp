@@ -419,11 +419,15 @@ std::string StrCsvGetItem(int n, const std::string& csv) {
   if (n < 0) return std::string();
   std::string found;
   int index = 0;
-  SplitItems(CsvSeparatorOf(csv), csv, [&](std::string& item) {
-    if (index++ < n) return true;
-    found = std::move(item);
-    return false;
-  });
+  // The items before the one asked for are stepped over, not decoded.
+  SplitItems(
+      CsvSeparatorOf(csv), csv,
+      [&](std::string& item) {
+        if (index++ < n) return true;
+        found = std::move(item);
+        return false;
+      },
+      [n](size_t at) { return at >= size_t(n); });
   return StrReplacedExact(found, "|_", " ");
 }
 

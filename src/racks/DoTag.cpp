@@ -75,6 +75,32 @@ std::string StoredTagsText(int n) {
   return IOBodrelGetLineField(n, fid::Tags);
 }
 
+// The open bodrel's list as last rebuilt from its lines: while storage
+// reports the lines unchanged (BodrelLinesStamp), a rebuild reads the same
+// tags, so opening the tags dialog twice for one add reads them once.
+struct TLastRebuilt {
+  uint64_t Stamp = 0;
+  std::string File;
+  const std::string* Lines = nullptr;
+  size_t Count = 0;
+  int Pending = 0;
+  TStrList Tags;
+
+  void Take(const TStrList& tags) {
+    Stamp = BodrelLinesStamp;
+    File = OpenBodrelFile;
+    Lines = BodrelLines.data();
+    Count = BodrelLines.size();
+    Pending = PendingRecord.Number;
+    Tags = tags;
+  }
+  bool Same() const {
+    return Lines != nullptr && Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
+           Count == BodrelLines.size() && Pending == PendingRecord.Number;
+  }
+};
+TLastRebuilt LastRebuilt;
+
 // The temporary folder, only the user's: the cache names the bodrel's tags.
 bool PrivateTempFolder() {
   if (TempFolder.empty()) return false;
@@ -151,11 +177,18 @@ void DoTagLoadTagList(const std::string& file) {
 void DoTagRebuildTagList(const std::string& file) {
   BodrelTagList.assign(1, std::string());
   const int count = OpenedRecordCount(file);
+  bool fresh = true;
   {
     TBodrelLock lock(BodrelMutex);
-    for (int n = 1; n <= count; ++n) AddStoredTags(StoredTagsText(n), BodrelTagList);
+    if (count > 0 && LastRebuilt.Same()) {
+      BodrelTagList = LastRebuilt.Tags;
+      fresh = false;
+    } else {
+      for (int n = 1; n <= count; ++n) AddStoredTags(StoredTagsText(n), BodrelTagList);
+      if (count > 0) LastRebuilt.Take(BodrelTagList);
+    }
   }
-  WriteTagListCache(file);
+  if (fresh || !FileExists(IOBodrelTagListFileName(file))) WriteTagListCache(file);
   NoteOwner(file, true, false);
 }
 

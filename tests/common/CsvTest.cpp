@@ -126,6 +126,16 @@ TEST(Csv, Items) {
   EXPECT_EQ(StrCsvGetItem(1, "a,\"b, c\",d"), "b, c");
   EXPECT_EQ(StrCsvGetItem(1, "a,b|_c"), "b c");
   EXPECT_EQ(StrCsvGetItem(9, "a,b"), "");
+  // The items before the one asked for are stepped over: whatever they
+  // hold, every item reads as the full split reads it.
+  for (const std::string line : {"\"a,\"\"b\",  x ,y", "\"q\"junk,z;w", " ; a;b", "\"open,x", "a\tb,\"c\"\"\",,d",
+                                 "x\x01y,\"\",e|_f"}) {
+    TStrList all;
+    StrCsvToList(line, all);
+    for (size_t i = 0; i < all.size() + 1; ++i)
+      EXPECT_EQ(StrCsvGetItem(int(i), line), StrListGetItem(int(i), all))
+          << line << " item " << i;
+  }
   EXPECT_EQ(StrCsvSetItem("v", 5, ""), ",,,,,v");
   EXPECT_EQ(StrCsvSetItem("new, item", 1, "a,b,c"), "a,\"new, item\",c");
   EXPECT_EQ(StrCsvIndexOf("B", "a,b,c"), 1);
