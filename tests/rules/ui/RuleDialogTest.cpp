@@ -462,6 +462,21 @@ TEST_F(ReportDialogTest, ThePreviewShowsBarcodesShadingAndTheFontSize) {
   }
 }
 
+// The last printed tag stands in for "[Last-Tag-Printed]" once, even when
+// the setting holds that text itself.
+TEST_F(ReportDialogTest, TheLastPrintedTagStandsInOnce) {
+  OpenCellar({Wine("Bay", "One", "Shiraz", 2, 10), Wine("Ash", "Two", "Merlot", 1, 10)});
+  for (const std::string& previous : {std::string("T1"), std::string("[Last-Tag-Printed]")}) {
+    SCOPED_TRACE(previous);
+    PreviousPrintedTag = previous;
+    UseMine("Tag,>,[Last-Tag-Printed],And", {"Report Bodrel Contents", "", "10", "NNNNNN", "Winery", ""});
+    Report([&](TRuleDialog& d) {
+      CallUp(RulesSlots.DoRuleRefreshDialog, true);
+      EXPECT_EQ(d.PreviewRows(), previous == "T1" ? 1 : 0);
+    });
+  }
+}
+
 // The "Print Style" check boxes follow the box's width in two rows.
 TEST_F(ReportDialogTest, PrintStyleBoxesFollowTheWidth) {
   Report([&](TRuleDialog& d) {
