@@ -139,7 +139,8 @@ TStrList RuleDefaultColumns(const std::string& kind) {
 }
 
 TStrList RuleDefaultHeaders(const std::string& name) {
-  if (name == "[ Rack Contents ]") return {"Rack Name", "Rack Column", "Rack Row", "Vintage", "Winery", "Label", "Variety"};
+  if (name == "[ Rack Contents ]")
+    return {"Rack Name", "Rack Column", "Rack Row", "Vintage", "Winery", "Label", "Variety"};
   return BodrelGridColumns;
 }
 

@@ -487,48 +487,48 @@ void TRuleDialog::ShowReportPart(const std::string& part) {
   const bool was = loading_;
   loading_ = true;
   try {
-  TStrList p;
-  StrCsvToList(part, p);
-  p.resize(std::max<size_t>(p.size(), 6));
-  SetText(Kind, RuleKindShown(p[0]));
-  setup_ = p[1];
-  SetText(FontSizeBox, p[2].empty() ? "10" : p[2]);
-  sort_ = p[5];
-  const std::string letters = p[3];
-  auto letter = [&](size_t i) { return i < letters.size() ? letters[i] : 'N'; };
-  Options["Colored background"]->setChecked(letter(0) != 'N');
-  const char* names[] = {"Wine Notes", "Winery Details", "Shade alternate lines", "Wrap Text", "One line/bottle"};
-  for (size_t i = 0; i < 5; ++i) Options[names[i]]->setChecked(letter(i + 1) == 'Y');
-  oldColumns_.clear();
-  StrCsvToList(p[4], oldColumns_);
-  if (oldColumns_.empty()) oldColumns_ = RuleDefaultHeaders(StrCsvGetItem(0, Current));
-  oldColumns_.erase(std::remove_if(oldColumns_.begin(), oldColumns_.end(),
-                                   [](const std::string& c) { return StrTrim(c).empty(); }),
-                    oldColumns_.end());
-  if (oldColumns_.empty()) {
-    for (const std::string& c : RuleDefaultColumns(p[0]))
-      if (!c.empty()) oldColumns_.push_back(c);
-  }
-  Preview->setColumnCount(0);
-  Preview->setColumnCount(int(oldColumns_.size()));
-  for (size_t i = 0; i < oldColumns_.size(); ++i) {
-    std::string name = StrCsvGetItem(0, oldColumns_[i]);
-    if (StrTrim(name).empty()) name = StrListGetItem(int(i), BodrelGridColumns);
-    const int width = std::atoi(StrCsvGetItem(1, oldColumns_[i]).c_str());
-    Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(name)));
-    Preview->setColumnWidth(int(i), width > 0 ? width : 40);
-  }
-  const std::string kind = Text(Kind);
-  const bool tags = kind == "Wine Tags";
-  Options["One line/bottle"]->setEnabled(kind != "Rack Contents");
-  for (const char* o : {"Wine Notes", "Winery Details", "Shade alternate lines", "Colored background", "Wrap Text"})
-    Options[o]->setEnabled(!tags);
-  FontSizeBox->setEnabled(!tags);
-  Buttons["Sort"]->setEnabled(kind == "Bodrel Contents" || kind == "Rack Contents" || tags);
-  Buttons["Report Setup"]->setEnabled(!tags);
-  ApplyFontSize();
-  previewWaiting_ = true;
-  MainRuleRefreshCountdown = 2;
+    TStrList p;
+    StrCsvToList(part, p);
+    p.resize(std::max<size_t>(p.size(), 6));
+    SetText(Kind, RuleKindShown(p[0]));
+    setup_ = p[1];
+    SetText(FontSizeBox, p[2].empty() ? "10" : p[2]);
+    sort_ = p[5];
+    const std::string letters = p[3];
+    auto letter = [&](size_t i) { return i < letters.size() ? letters[i] : 'N'; };
+    Options["Colored background"]->setChecked(letter(0) != 'N');
+    const char* names[] = {"Wine Notes", "Winery Details", "Shade alternate lines", "Wrap Text", "One line/bottle"};
+    for (size_t i = 0; i < 5; ++i) Options[names[i]]->setChecked(letter(i + 1) == 'Y');
+    oldColumns_.clear();
+    StrCsvToList(p[4], oldColumns_);
+    if (oldColumns_.empty()) oldColumns_ = RuleDefaultHeaders(StrCsvGetItem(0, Current));
+    oldColumns_.erase(std::remove_if(oldColumns_.begin(), oldColumns_.end(),
+                                     [](const std::string& c) { return StrTrim(c).empty(); }),
+                      oldColumns_.end());
+    if (oldColumns_.empty()) {
+      for (const std::string& c : RuleDefaultColumns(p[0]))
+        if (!c.empty()) oldColumns_.push_back(c);
+    }
+    Preview->setColumnCount(0);
+    Preview->setColumnCount(int(oldColumns_.size()));
+    for (size_t i = 0; i < oldColumns_.size(); ++i) {
+      std::string name = StrCsvGetItem(0, oldColumns_[i]);
+      if (StrTrim(name).empty()) name = StrListGetItem(int(i), BodrelGridColumns);
+      const int width = std::atoi(StrCsvGetItem(1, oldColumns_[i]).c_str());
+      Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(name)));
+      Preview->setColumnWidth(int(i), width > 0 ? width : 40);
+    }
+    const std::string kind = Text(Kind);
+    const bool tags = kind == "Wine Tags";
+    Options["One line/bottle"]->setEnabled(kind != "Rack Contents");
+    for (const char* o : {"Wine Notes", "Winery Details", "Shade alternate lines", "Colored background", "Wrap Text"})
+      Options[o]->setEnabled(!tags);
+    FontSizeBox->setEnabled(!tags);
+    Buttons["Sort"]->setEnabled(kind == "Bodrel Contents" || kind == "Rack Contents" || tags);
+    Buttons["Report Setup"]->setEnabled(!tags);
+    ApplyFontSize();
+    previewWaiting_ = true;
+    MainRuleRefreshCountdown = 2;
   } catch (...) {
     // The controls keep what they had.
   }
@@ -893,7 +893,8 @@ void TRuleDialog::DisplayDefaultColumns() {
   loading_ = true;
   Preview->setColumnCount(0);
   Preview->setColumnCount(int(columns.size()));
-  for (size_t i = 0; i < columns.size(); ++i) Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(columns[i])));
+  for (size_t i = 0; i < columns.size(); ++i)
+    Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(columns[i])));
   loading_ = was;
   if (Current.empty()) return;
   RuleChange();

@@ -407,8 +407,9 @@ TEST_F(ReportDialogTest, ThePreviewFollowsTheReportsOrder) {
     std::string filter, sort;
     TStrList column0;
   };
-  for (const TCase& c : {TCase{"Report Bodrel Contents", "", StrListToCsv({"", "Winery", "Down"}), {"Dell", "Cove", "Bay", "Ash"}},
-                         TCase{"Report Bodrel Contents", "Stock,>,1,And", StrListToCsv({"", "Winery", ""}), {"Ash", "Cove", "Dell"}},
+  const std::string byWinery = StrListToCsv({"", "Winery", ""}), byWineryDown = StrListToCsv({"", "Winery", "Down"});
+  for (const TCase& c : {TCase{"Report Bodrel Contents", "", byWineryDown, {"Dell", "Cove", "Bay", "Ash"}},
+                         TCase{"Report Bodrel Contents", "Stock,>,1,And", byWinery, {"Ash", "Cove", "Dell"}},
                          TCase{"Report Bodrel Menu", "", "", {"Merlot", "Cove", "Dell", "Shiraz", "Ash", "Bay"}}}) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.filter + " " + c.sort);
     UseMine(c.filter, {c.kind, "", "10", "NNNNNN", "Winery,Stock", c.sort});
