@@ -5,6 +5,7 @@
 #include "bodrel/BodrelCopy.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSort.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
@@ -357,7 +358,11 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
       LogTrace("> FastDisplayAllWines");
       TBodrel work = BlankBodrel;
       const int count = IOBodrelRecordCount(file, work);
-      for (int i = 1; i <= count && fill.Wines() < limit && !fill.Cut(); ++i) {
+      for (int position = 1; position <= count && fill.Wines() < limit && !fill.Cut(); ++position) {
+        // A report's sorted access order is walked as the search walks it.
+        const int i = AccessOrder && size_t(position) < AccessOrderMap.size() && AccessOrderMap[size_t(position)] > 0
+                          ? AccessOrderMap[size_t(position)]
+                          : position;
         IOBodrelReadRecord(file, work, i);
         if (work.Data.Qty < filter.Data.Qty) continue;
         if (filter.Wine.Vintage != YearByteNone && work.Wine.Vintage != filter.Wine.Vintage) continue;

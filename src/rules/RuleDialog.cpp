@@ -1,7 +1,9 @@
 #include "rules/RuleDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "bodrel/SortBy.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/Usefull.h"
@@ -134,6 +136,46 @@ TStrList RuleDefaultColumns(const std::string& kind) {
   if (shown == "Bodrel Transactions") return {"Modified", "Winery", "Label", "Variety", "Vintage", "Stock"};
   if (shown == "Rack Contents") return {"Tag", "Vintage", "Peak", "Winery", "Label", "Variety", "Tag"};
   return {};
+}
+
+TStrList RuleDefaultHeaders(const std::string& name) {
+  if (name == "[ Rack Contents ]")
+    return {"Rack Name", "Rack Column", "Rack Row", "Vintage", "Winery", "Label", "Variety"};
+  return BodrelGridColumns;
+}
+
+void RuleReportSortKeys(const std::string& kind, const std::string& sortList, const std::string& menuGroupBy,
+                        std::string& letters, TSortFields& keys) {
+  keys = NoSortFields;
+  letters.clear();
+  if (kind.find("Bodrel Menu") != std::string::npos) {
+    std::vector<int> fields = {14};
+    if (menuGroupBy == "Country") fields.push_back(35);
+    else if (menuGroupBy == "Country Plus Region") fields.push_back(272);
+    for (int f : {271, 6, 4, 5, 0, 3}) fields.push_back(f);
+    for (size_t i = 0; i < fields.size() && i < keys.size(); ++i) keys[i] = fields[i];
+    letters.assign(keys.size(), ' ');
+    return;
+  }
+  TStrList description;
+  StrCsvToList(sortList, description);
+  DoSortByKeys(description, letters, keys);
+  // A report sorts by four fields at most.
+  for (size_t i = 4; i < keys.size(); ++i) keys[i] = -1;
+  letters.resize(keys.size(), ' ');
+  for (size_t i = 4; i < letters.size(); ++i) letters[i] = ' ';
+}
+
+std::string RulePreviewColumn(const std::string& kind, const std::string& entry) {
+  const std::string name = StrCsvGetItem(0, entry);
+  for (const char* k : {"Bodrel Menu", "Bodrel Transactions", "Bodrel Contents"})
+    if (kind.find(k) != std::string::npos) return name;
+  return StrStartsText("Barcode:", StrCsvGetItem(6, entry)) ? "Text:[Barcode]" : name;
+}
+
+std::array<int, 3> RulePrintStyleLefts(int width) {
+  auto at = [width](int a, int b) { return int(std::lround((double(a) * width - b) / 622.0)); };
+  return {at(160, 960), at(320, 1920), at(481, 2886)};
 }
 
 std::string RuleSelectOrCreateText(const std::string& mode) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "bodrel/BodrelSort.h"
 #include "common/CommonTypes.h"
 
 namespace drovel {
@@ -56,6 +57,24 @@ TStrList RuleFieldChoices(const std::string& kind);
 // The default columns of a kind ("Bodrel Contents" starts with an empty
 // one); "Wine Tags" has none.
 TStrList RuleDefaultColumns(const std::string& kind);
+
+// The headers a report part without columns starts with: the Bodrel
+// grid's columns, the rack places and the wine for "[ Rack Contents ]".
+TStrList RuleDefaultHeaders(const std::string& name);
+
+// The order the preview (and the print) walks the bodrel in: a menu by its
+// group setting ("Country", "Country Plus Region", else by varietal), any
+// other kind by the first four fields of its sort list.
+void RuleReportSortKeys(const std::string& kind, const std::string& sortList, const std::string& menuGroupBy,
+                        std::string& letters, TSortFields& keys);
+
+// The column list a preview fills: outside the bodrel kinds a column whose
+// font is a barcode font shows the literal "[Barcode]".
+std::string RulePreviewColumn(const std::string& kind, const std::string& entry);
+
+// The left edges of the three columns of "Print Style" check boxes in a
+// box that wide.
+std::array<int, 3> RulePrintStyleLefts(int width);
 
 // "Please select a rule or create a new rule by pressing the button
 // marked "New"".

@@ -8,6 +8,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSort.h"
 #include "bodrel/SortBy.h"
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
@@ -28,10 +32,13 @@
 #include "common/Main.h"
 #include "common/SettingsPrinting.h"
 #include "common/SettingsProgram.h"
+#include "common/SettingsWindow.h"
 #include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "common/ReportsSlots.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/DoPrefDialog.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/WineGrid.h"
 #include "pages/ui/fFldSelect.h"
@@ -80,6 +87,7 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   Names = new QListWidget(nameBox);
   Names->setObjectName("RuleListRuleNames");
   Names->setSortingEnabled(true);
+  Names->setSelectionMode(QAbstractItemView::ExtendedSelection);
   nameLayout->addWidget(Names);
   auto* buttonColumn = new QVBoxLayout;
   for (const char* caption : {"New", "Delete", "Rename", "Copy", "Save", "Reset", "Refresh"}) {
@@ -181,16 +189,32 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   style->addWidget(Kind, 0, 0);
   style->addWidget(new QLabel("Font Size"), 0, 1);
   style->addWidget(FontSizeBox, 0, 2);
-  int at = 0;
-  for (const char* option : {"Wine Notes", "Shade alternate lines", "Wrap Text", "Winery Details", "One line/bottle",
-                             "Colored background"}) {
+  // The check boxes keep their places by the box's width (LayoutPrintStyle)
+  // in two rows that the layout leaves free.
+  const std::pair<const char*, const char*> options[] = {
+      {"Wine Notes", "Print the winemaker notes associated with each wine"},
+      {"Shade alternate lines", "Give every second wine a grey background"},
+      {"Wrap Text", "Minimise the lines in the report by truncating fields if needed"},
+      {"Winery Details", "Print winery address etc for each wine"},
+      {"One line/bottle", "Print a line for each bottle you have of each wine - one line per tag"},
+      {"Colored background", "Use background colors to show wine types and maturity in the report"}};
+  int rowHeight = 0;
+  for (const auto& [option, hint] : options) {
     auto* box = new QCheckBox(option, StyleBox);
+    box->setToolTip(hint);
+    box->adjustSize();
+    rowHeight = std::max(rowHeight, box->sizeHint().height());
     Options[option] = box;
-    style->addWidget(box, 1 + at / 3, at % 3);
-    connect(box, &QCheckBox::clicked, this, [this] { RuleChange(); });
-    ++at;
+    connect(box, &QCheckBox::clicked, this, [this] {
+      PrepareRows();
+      RuleChange();
+    });
   }
   Options["Winery Details"]->setVisible(false);
+  styleRows_ = new QWidget(StyleBox);
+  styleRows_->setFixedHeight(2 * rowHeight + 2);
+  style->addWidget(styleRows_, 1, 0, 1, 4);
+  StyleBox->installEventFilter(this);
   top->addWidget(StyleBox);
 
   PreviewBox = new QGroupBox("Report Mini Preview  - up to 50 wines (Right click for menu)", this);
@@ -217,6 +241,10 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   });
   connect(Preview->horizontalHeader(), &QWidget::customContextMenuRequested, this,
           [this, showPopup](const QPoint& at) { showPopup(Preview->horizontalHeader(), at); });
+  // The popup's commands act on the column last pressed.
+  connect(Preview, &QTableWidget::cellPressed, this, [this](int, int column) { ClickedColumn = column; });
+  connect(Preview->horizontalHeader(), &QHeaderView::sectionPressed, this,
+          [this](int column) { ClickedColumn = column; });
   connect(Preview->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { RuleChange(); });
   connect(Preview->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
     if (!loading_) RuleChange();
@@ -224,7 +252,7 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  for (const char* caption : {"Help", "Clear All Fields", "Report Setup", "Cancel", "Close"}) {
+  for (const char* caption : {"Help", "Report Setup", "Clear All Fields", "Cancel", "Close"}) {
     auto* b = new QPushButton(caption, this);
     Buttons[caption] = b;
     bottom->addWidget(b);
@@ -251,23 +279,18 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   connect(EventBodrel, &QLineEdit::textEdited, this, [this] { RuleChange(); });
   connect(ActionBodrel, &QLineEdit::textEdited, this, [this] { RuleChange(); });
   connect(Kind, &QComboBox::activated, this, [this] { KindChanged(); });
-  connect(FontSizeBox, &QComboBox::currentTextChanged, this, [this] { if (!loading_) RuleChange(); });
+  connect(FontSizeBox, &QComboBox::currentTextChanged, this, [this] { ReportFontSizeChange(); });
   connect(Buttons["New"], &QPushButton::clicked, this, [this] { RuleNewBtnClick(); });
   connect(Buttons["Delete"], &QPushButton::clicked, this, [this] { RuleDeleteBtnClick(); });
   connect(Buttons["Rename"], &QPushButton::clicked, this, [this] { RuleRenameBtnClick(); });
   connect(Buttons["Copy"], &QPushButton::clicked, this, [this] { RuleCopyBtnClick(); });
   connect(Buttons["Save"], &QPushButton::clicked, this, [this] { DoRuleSaveRuleOrReport(true); });
   connect(Buttons["Reset"], &QPushButton::clicked, this, [this] { RuleResetButtonClick(); });
-  connect(Buttons["Refresh"], &QPushButton::clicked, this, [this] {
-    RuleChange();
-    ShowReportPart(RuleLineToImage(Current).ReportPart);
-  });
+  connect(Buttons["Refresh"], &QPushButton::clicked, this, [this] { ButtonRefreshClick(); });
   connect(Buttons["Clear All Fields"], &QPushButton::clicked, this, [this] { ButtonRuleClearFieldsClick(); });
   connect(Buttons["Help"], &QPushButton::clicked, this, [this] { ButtonRuleHelpClick(); });
-  // Printing and the report options come with the reports and the options
-  // dialog.
-  for (const char* b : {"Report Setup", "Print Preview"})
-    connect(Buttons[b], &QPushButton::clicked, this, [b] { ConfirmMsgText(std::string(b) + " is not available"); });
+  connect(Buttons["Report Setup"], &QPushButton::clicked, this, [this] { ButtonReportSetupClick(); });
+  connect(Buttons["Print Preview"], &QPushButton::clicked, this, [this] { ButtonPrintReportClick(); });
   connect(Buttons["Cancel"], &QPushButton::clicked, this, &QDialog::reject);
   connect(Buttons["Close"], &QPushButton::clicked, this, [this] {
     LogTrace("OK Pressed " + Current);
@@ -282,6 +305,68 @@ TRuleDialog::TRuleDialog(const std::string& mode, QWidget* parent) : QDialog(par
   loading_ = false;
   BuildNameList();
   PrepareRows();
+}
+
+void TRuleDialog::FormActivate() {
+  if (Activated) return;
+  LogTrace("DoRule Activate: 1");
+  loading_ = true;
+  for (QDateEdit* picker : Pickers) picker->setDate(DateToday());
+  if (Current.empty() && Mode == RuleModeReport)
+    Current = RuleFindLine(RuleDialogWorkLines, LastReportName.empty() ? "[ Inventory Check ]" : LastReportName);
+  if (Mode == RuleModeReport) {
+    BuildNameList();
+    LayoutPrintStyle();
+    if (LastReportName.empty()) LastReportName = StrCsvGetItem(0, Current);
+  }
+  LogTrace("DoRule Activated");
+  loading_ = false;
+  Activated = true;
+  const std::string name = StrCsvGetItem(0, Current);
+  if (!name.empty()) SelectName(name);
+}
+
+void TRuleDialog::FormClose() {
+  RuleChange();
+  Activated = false;
+  previewWaiting_ = false;
+  MainRuleRefreshCountdown = 0;
+}
+
+void TRuleDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TRuleDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & Qt::AltModifier || event->key() == Qt::Key_Alt) {
+    // The buttons' accelerators are drawn while Alt is held.
+    LogTrace("ALT pressed");
+    Buttons["Cancel"]->repaint();
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TRuleDialog::resizeEvent(QResizeEvent* event) {
+  LogTrace("DoRule Form Resize: 1");
+  QDialog::resizeEvent(event);
+  LogTrace("DoRule Form Resized:");
+}
+
+bool TRuleDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StyleBox && event->type() == QEvent::Resize) LayoutPrintStyle();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TRuleDialog::LayoutPrintStyle() {
+  const std::array<int, 3> lefts = RulePrintStyleLefts(StyleBox->width());
+  const int top = styleRows_->y(), second = top + styleRows_->height() / 2;
+  const char* upper[] = {"Wine Notes", "Shade alternate lines", "Wrap Text"};
+  const char* lower[] = {"Winery Details", "One line/bottle", "Colored background"};
+  for (size_t i = 0; i < lefts.size(); ++i) {
+    Options[upper[i]]->move(lefts[i], top);
+    Options[lower[i]]->move(lefts[i], second);
+  }
 }
 
 void TRuleDialog::BuildNameList() {
@@ -398,44 +483,56 @@ std::string TRuleDialog::ComposeReportPart() {
 }
 
 void TRuleDialog::ShowReportPart(const std::string& part) {
+  if (!Activated || refreshing_) return;
   const bool was = loading_;
   loading_ = true;
-  TStrList p;
-  StrCsvToList(part, p);
-  p.resize(std::max<size_t>(p.size(), 6));
-  SetText(Kind, RuleKindShown(p[0]));
-  setup_ = p[1];
-  SetText(FontSizeBox, p[2].empty() ? "10" : p[2]);
-  sort_ = p[5];
-  const std::string letters = p[3];
-  auto letter = [&](size_t i) { return i < letters.size() ? letters[i] : 'N'; };
-  Options["Colored background"]->setChecked(letter(0) != 'N');
-  const char* names[] = {"Wine Notes", "Winery Details", "Shade alternate lines", "Wrap Text", "One line/bottle"};
-  for (size_t i = 0; i < 5; ++i) Options[names[i]]->setChecked(letter(i + 1) == 'Y');
-  oldColumns_.clear();
-  StrCsvToList(p[4], oldColumns_);
-  if (oldColumns_.empty()) {
-    for (const std::string& c : RuleDefaultColumns(p[0]))
-      if (!c.empty()) oldColumns_.push_back(c);
+  try {
+    TStrList p;
+    StrCsvToList(part, p);
+    p.resize(std::max<size_t>(p.size(), 6));
+    SetText(Kind, RuleKindShown(p[0]));
+    setup_ = p[1];
+    SetText(FontSizeBox, p[2].empty() ? "10" : p[2]);
+    sort_ = p[5];
+    const std::string letters = p[3];
+    auto letter = [&](size_t i) { return i < letters.size() ? letters[i] : 'N'; };
+    Options["Colored background"]->setChecked(letter(0) != 'N');
+    const char* names[] = {"Wine Notes", "Winery Details", "Shade alternate lines", "Wrap Text", "One line/bottle"};
+    for (size_t i = 0; i < 5; ++i) Options[names[i]]->setChecked(letter(i + 1) == 'Y');
+    oldColumns_.clear();
+    StrCsvToList(p[4], oldColumns_);
+    if (oldColumns_.empty()) oldColumns_ = RuleDefaultHeaders(StrCsvGetItem(0, Current));
+    oldColumns_.erase(std::remove_if(oldColumns_.begin(), oldColumns_.end(),
+                                     [](const std::string& c) { return StrTrim(c).empty(); }),
+                      oldColumns_.end());
+    if (oldColumns_.empty()) {
+      for (const std::string& c : RuleDefaultColumns(p[0]))
+        if (!c.empty()) oldColumns_.push_back(c);
+    }
+    Preview->setColumnCount(0);
+    Preview->setColumnCount(int(oldColumns_.size()));
+    for (size_t i = 0; i < oldColumns_.size(); ++i) {
+      std::string name = StrCsvGetItem(0, oldColumns_[i]);
+      if (StrTrim(name).empty()) name = StrListGetItem(int(i), BodrelGridColumns);
+      const int width = std::atoi(StrCsvGetItem(1, oldColumns_[i]).c_str());
+      Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(name)));
+      Preview->setColumnWidth(int(i), width > 0 ? width : 40);
+    }
+    const std::string kind = Text(Kind);
+    const bool tags = kind == "Wine Tags";
+    Options["One line/bottle"]->setEnabled(kind != "Rack Contents");
+    for (const char* o : {"Wine Notes", "Winery Details", "Shade alternate lines", "Colored background", "Wrap Text"})
+      Options[o]->setEnabled(!tags);
+    FontSizeBox->setEnabled(!tags);
+    Buttons["Sort"]->setEnabled(kind == "Bodrel Contents" || kind == "Rack Contents" || tags);
+    Buttons["Report Setup"]->setEnabled(!tags);
+    ApplyFontSize();
+    previewWaiting_ = true;
+    MainRuleRefreshCountdown = 2;
+  } catch (...) {
+    // The controls keep what they had.
   }
-  Preview->setColumnCount(0);
-  Preview->setColumnCount(int(oldColumns_.size()));
-  for (size_t i = 0; i < oldColumns_.size(); ++i) {
-    const std::string name = StrCsvGetItem(0, oldColumns_[i]);
-    const int width = std::atoi(StrCsvGetItem(1, oldColumns_[i]).c_str());
-    Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(name)));
-    Preview->setColumnWidth(int(i), width > 0 ? width : 40);
-  }
-  const std::string kind = Text(Kind);
-  const bool tags = kind == "Wine Tags";
-  Options["One line/bottle"]->setEnabled(kind != "Rack Contents");
-  for (const char* o : {"Wine Notes", "Winery Details", "Shade alternate lines", "Colored background", "Wrap Text"})
-    Options[o]->setEnabled(!tags);
-  FontSizeBox->setEnabled(!tags);
-  Buttons["Sort"]->setEnabled(kind == "Bodrel Contents" || kind == "Rack Contents" || tags);
-  Buttons["Report Setup"]->setEnabled(!tags);
   loading_ = was;
-  MainRuleRefreshCountdown = 2;
 }
 
 int TRuleDialog::PreviewRows() const {
@@ -447,13 +544,17 @@ int TRuleDialog::PreviewRows() const {
 
 void TRuleDialog::LoadPreview() {
   MainRuleRefreshCountdown = 0;
+  previewWaiting_ = false;
   if (Current.empty() || Mode != RuleModeReport) return;
   MainBusyOn();
   const bool was = loading_;
   loading_ = true;
+  LogTrace("Rule= " + Current);
+  LogTrace("Report= " + RuleLineToImage(Current).ReportPart);
   TWineFilter filter = DoRuleDefinitionToFilter(Current).Filter;
   for (std::string& line : *filter.Conditions) {
-    for (size_t at = line.find("[Last-Tag-Printed]"); at != std::string::npos; at = line.find("[Last-Tag-Printed]", at))
+    for (size_t at = line.find("[Last-Tag-Printed]"); at != std::string::npos;
+         at = line.find("[Last-Tag-Printed]", at + PreviousPrintedTag.size()))
       line.replace(at, 18, PreviousPrintedTag);
   }
   UndoClear();
@@ -471,25 +572,126 @@ void TRuleDialog::LoadPreview() {
   TStrList names;
   for (int c = 0; c < Preview->columnCount(); ++c) {
     const QTableWidgetItem* item = Preview->horizontalHeaderItem(c);
-    names.push_back(item ? S(item->text()) : std::string());
+    TStrList entry;
+    StrCsvToList(StrListGetItem(c, oldColumns_), entry);
+    StrListPutItem(item ? S(item->text()) : std::string(), 0, entry);
+    names.push_back(RulePreviewColumn(kind, StrListToCsv(entry)));
   }
   TWineGrid grid("RulePreview");
   TBodrel work = BlankBodrel;
-  if (BodrelIsOpen) IOBodrelDisplayWines(std::string(), work, filter, group, type, StrListToCsv(names), limit, &grid);
+  if (BodrelIsOpen) {
+    std::string letters;
+    TSortFields keys;
+    RuleReportSortKeys(kind, sort_, ReportMenuGroupBy, letters, keys);
+    IOBodrelAccessSETSortOrder(std::string(), work, letters, keys);
+    work = BlankBodrel;
+    IOBodrelDisplayWines(std::string(), work, filter, group, type, StrListToCsv(names), limit, &grid);
+    IOBodrelAccessResetSortOrder();
+  }
   const int rows = std::max(0, grid.RowCount() - 1);
+  Preview->clearContents();
   Preview->setRowCount(std::max(rows, 1));
+  // "Colored background" shades every second row where the row keeps the
+  // bodrel's colour.
+  const bool shade = Options["Colored background"]->isChecked();
+  const QColor light = palette().color(QPalette::Midlight);
+  auto color = [](int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < Preview->columnCount() && c < grid.ColCount(); ++c) {
-      auto* cell = new QTableWidgetItem(Q(grid.Cell(c, r + 1)));
+    const TGridRow& row = grid.Row(r + 1);
+    for (int c = 0; c < Preview->columnCount() && c < int(row.size()); ++c) {
+      const TGridCell& cell = row[size_t(c)];
+      auto* item = new QTableWidgetItem(Q(cell.Text));
+      if (shade && r % 2 == 1 && (cell.Color == GridColorNone || cell.Color == BodrelColor)) item->setBackground(light);
+      else if (cell.Color != GridColorNone) item->setBackground(color(cell.Color));
+      if (cell.FontColor != GridColorNone) item->setForeground(color(cell.FontColor));
       // The entry's alignment, else numbers right and texts left.
       const std::string entry = StrListGetItem(c, oldColumns_), align = StrCsvGetItem(3, entry);
       const bool right = align == "R" || (align != "L" && FieldIsNumericID(FieldIDByName(names[size_t(c)])));
-      if (right) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      Preview->setItem(r, c, cell);
+      if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      Preview->setItem(r, c, item);
     }
   }
   LogCloseLogfile();
   loading_ = was;
+  MainBusyOff();
+}
+
+void TRuleDialog::AwaitPreview() {
+  if (MainRuleRefreshCountdown > 0 || previewWaiting_) LoadPreview();
+}
+
+void TRuleDialog::Refresh(bool showReportPart) {
+  if (!Activated || refreshing_) return;
+  refreshing_ = true;
+  if (previewWaiting_) {
+    LoadPreview();
+  } else {
+    update();
+    TMainLockScope lock(MainUpdateLock);
+    if (lock.First()) {
+      RuleChange();
+      if (showReportPart) ShowReportPart(RuleLineToImage(Current).ReportPart);
+    }
+  }
+  refreshing_ = false;
+}
+
+void TRuleDialog::ButtonRefreshClick() {
+  RuleChange();
+  ShowReportPart(RuleLineToImage(Current).ReportPart);
+}
+
+void TRuleDialog::FitColumns() {
+  const QFontMetrics metrics(Preview->font());
+  for (int c = 0; c < Preview->columnCount(); ++c) {
+    int widest = 0;
+    if (const QTableWidgetItem* h = Preview->horizontalHeaderItem(c)) widest = metrics.horizontalAdvance(h->text());
+    for (int r = 0; r < Preview->rowCount(); ++r)
+      if (const QTableWidgetItem* item = Preview->item(r, c))
+        widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    Preview->setColumnWidth(c, std::min(widest, 500) + 6);
+  }
+}
+
+void TRuleDialog::ApplyFontSize() {
+  QFont font = Preview->font();
+  font.setPointSize(FontSize());
+  Preview->setFont(font);
+  const int height = QFontMetrics(font).boundingRect("Yy").height() + 3;
+  Preview->verticalHeader()->setMinimumSectionSize(1);
+  Preview->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TRuleDialog::ReportFontSizeChange() {
+  if (loading_) return;
+  if (!NeedCurrent()) return;
+  ApplyFontSize();
+  RuleChange();
+}
+
+void TRuleDialog::ButtonReportSetupClick() { PrefShowOptionsDialog(2); }
+
+void TRuleDialog::ButtonPrintReportClick() {
+  MainBusyOn();
+  const std::string kind = Text(Kind);
+  if (kind.find("Wine Tags") != std::string::npos) {
+    // The tag layout designer comes with the tag printing.
+    ConfirmMsgText("Print Preview is not available for Wine Tags reports");
+  } else if (NeedCurrent()) {
+    const std::string before = Current;
+    DoRuleSaveRuleOrReport(false);
+    std::string letters;
+    TSortFields keys;
+    RuleReportSortKeys(kind, sort_, ReportMenuGroupBy, letters, keys);
+    TBodrel work = BlankBodrel;
+    if (BodrelIsOpen) IOBodrelAccessSETSortOrder(std::string(), work, letters, keys);
+    UndoClear();
+    LogCloseLogfile();
+    CallUp(ReportsSlots.DoReportPrintReport, Current, BlankBodrel, TStrList(), true);
+    IOBodrelAccessResetSortOrder();
+    LogCloseLogfile();
+    Current = before;
+  }
   MainBusyOff();
 }
 
@@ -588,22 +790,28 @@ void TRuleDialog::RuleRenameBtnClick() {
 
 void TRuleDialog::RuleDeleteBtnClick() {
   TMainLockScope lock(MainCommandLock);
-  if (!lock.First() || !Names->currentItem()) return;
-  const std::string selected = S(Names->currentItem()->text());
-  if (StrSameText(selected, PreviousWinesRuleName)) {
-    ConfirmMsgText(RulePreviousWinesRefusal());
-    return;
+  if (!lock.First()) return;
+  TStrList selected;
+  for (const QListWidgetItem* item : Names->selectedItems()) selected.push_back(S(item->text()));
+  if (selected.empty() && Names->currentItem()) selected.push_back(S(Names->currentItem()->text()));
+  bool refused = false, removed = false;
+  for (const std::string& name : selected) {
+    if (StrSameText(name, PreviousWinesRuleName)) refused = true;
+    else removed = RuleRemoveLast(RuleDialogWorkLines, name) || removed;
   }
-  RuleRemoveLast(RuleDialogWorkLines, selected);
+  if (refused) ConfirmMsgText(RulePreviousWinesRefusal());
+  if (!removed) return;
   ButtonRuleClearFieldsClick();
   Current.clear();
   IOBodrelSetChanged();
   BuildNameList();
+  if (Names->isVisible()) Names->setFocus();
 }
 
 void TRuleDialog::DoRuleSaveRuleOrReport(bool announce) {
   LogTrace("DoRuleSaveRuleOrReport " + Current);
   IOBodrelSetChanged();
+  AwaitPreview();
   if (!Current.empty()) UpdateRule(FromControls());
   TStrList& target = Mode == RuleModeRule ? RuleLines : ReportTemplateLines;
   target = RuleDialogWorkLines;
@@ -612,10 +820,20 @@ void TRuleDialog::DoRuleSaveRuleOrReport(bool announce) {
 
 void TRuleDialog::RuleResetButtonClick() {
   if (!NeedCurrent()) return;
+  LogTrace("1: " + Current);
+  const std::string name = StrCsvGetItem(0, Current);
   TRuleOrReport definition;
-  definition.DefaultReport(StrCsvGetItem(0, Current));
+  definition.DefaultReport(name);
   UpdateRule(definition.ToCsv());
-  SelectName(StrCsvGetItem(0, Current));
+  LogTrace("2: " + Current);
+  SelectName(name);
+  LogTrace("2a: " + Current);
+  AwaitPreview();
+  FitColumns();
+  LogTrace("3: " + Current);
+  RuleChange();
+  LogTrace("4: " + Current);
+  MainRunAfterDelay(2, [] { DoRuleRefreshDialog(true); });
 }
 
 void TRuleDialog::ButtonRuleClearFieldsClick() {
@@ -675,12 +893,16 @@ void TRuleDialog::DisplayDefaultColumns() {
   loading_ = true;
   Preview->setColumnCount(0);
   Preview->setColumnCount(int(columns.size()));
-  for (size_t i = 0; i < columns.size(); ++i) {
+  for (size_t i = 0; i < columns.size(); ++i)
     Preview->setHorizontalHeaderItem(int(i), new QTableWidgetItem(Q(columns[i])));
-    Preview->resizeColumnToContents(int(i));
-  }
   loading_ = was;
+  if (Current.empty()) return;
   RuleChange();
+  ShowReportPart(RuleLineToImage(Current).ReportPart);
+  AwaitPreview();
+  FitColumns();
+  RuleChange();
+  MainRunAfterDelay(2, [] { DoRuleRefreshDialog(true); });
 }
 
 bool TRuleDialog::InsertColumnBefore(int column, const std::string& field) {
@@ -696,7 +918,8 @@ bool TRuleDialog::InsertColumnBefore(int column, const std::string& field) {
   entries.insert(entries.begin() + column, field);
   Current = DoRuleSetElement(14, Current, StrListToCsv(entries));
   ShowReportPart(RuleLineToImage(Current).ReportPart);
-  Preview->resizeColumnToContents(column);
+  AwaitPreview();
+  FitColumns();
   RuleChange();
   DoRuleSaveRuleOrReport(false);
   return true;
@@ -715,7 +938,7 @@ void TRuleDialog::InsertColumnClick() {
       return;
     }
   }
-  if (InsertColumnBefore(ClickedColumn, field)) LoadPreview();
+  InsertColumnBefore(ClickedColumn, field);
 }
 
 void TRuleDialog::ChangeColumnClick() {
@@ -724,7 +947,6 @@ void TRuleDialog::ChangeColumnClick() {
   if (Preview->columnCount() == count) return;
   RemoveColumn(old + 1);
   ClickedColumn = old;
-  LoadPreview();
 }
 
 bool TRuleDialog::RemoveColumn(int column) {
@@ -739,6 +961,8 @@ bool TRuleDialog::RemoveColumn(int column) {
   entries.erase(entries.begin() + column);
   Current = DoRuleSetElement(14, Current, StrListToCsv(entries));
   ShowReportPart(RuleLineToImage(Current).ReportPart);
+  AwaitPreview();
+  FitColumns();
   RuleChange();
   DoRuleSaveRuleOrReport(false);
   return true;
@@ -747,21 +971,31 @@ bool TRuleDialog::RemoveColumn(int column) {
 namespace {
 
 bool RunDialog(const std::string& mode, const std::string& reportName) {
-  TStrList& list = mode == RuleModeRule ? RuleLines : ReportTemplateLines;
+  const bool report = mode == RuleModeReport;
+  TStrList& list = report ? ReportTemplateLines : RuleLines;
+  if (report && !reportName.empty()) LastReportName = reportName;
   RuleDialogWorkLines = list;
   TRuleDialog dialog(mode, QApplication::activeWindow());
+  if (report) LogTrace("RuleReportDlg: 1 Created");
   OpenDialog = &dialog;
-  if (mode == RuleModeReport) {
-    if (!reportName.empty()) LastReportName = reportName;
-    dialog.SelectName(LastReportName.empty() ? "[ Inventory Check ]" : LastReportName);
+  if (report) LogTrace("RuleReportDlg: 2 ShowFilter");
+  int result = QDialog::Rejected;
+  if (RuleDialogExecHook) {
+    dialog.FormActivate();
+    result = RuleDialogExecHook(dialog);
+  } else {
+    result = dialog.exec();
   }
-  const int result = RuleDialogExecHook ? RuleDialogExecHook(dialog) : dialog.exec();
+  dialog.FormClose();
   OpenDialog = nullptr;
-  MainRuleRefreshCountdown = 0;
+  if (report) LogTrace("Rule: " + StrListToCsv(RuleDialogWorkLines));
   const bool closed = result == QDialog::Accepted;
   if (closed) {
     dialog.DoRuleSaveRuleOrReport(false);
-    if (mode == RuleModeReport) LastReportName = StrCsvGetItem(0, dialog.Current);
+    if (report) {
+      const QListWidgetItem* item = dialog.Names->currentItem();
+      LastReportName = item && item->isSelected() ? S(item->text()) : std::string();
+    }
   }
   return closed;
 }
@@ -778,9 +1012,7 @@ bool RuleReportDlg(const std::string& reportName) {
 }
 
 void DoRuleRefreshDialog(bool showReportPart) {
-  if (!OpenDialog) return;
-  if (showReportPart) OpenDialog->LoadPreview();
-  else OpenDialog->RuleChange();
+  if (OpenDialog) OpenDialog->Refresh(showReportPart);
 }
 
 }  // namespace drovel

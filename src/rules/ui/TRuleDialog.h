@@ -12,6 +12,7 @@
 #include "rules/RuleDialog.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -25,6 +26,12 @@ namespace drovel {
 class TRuleDialog : public QDialog {
  public:
   TRuleDialog(const std::string& mode, QWidget* parent = nullptr);
+
+  // The first activation: the report to show, then the selection loaded.
+  void FormActivate();
+  // The dialog closes: no refresh waits any more.
+  void FormClose();
+  bool Activated = false;
 
   // The name list built from the working copy; name selected and loaded.
   void BuildNameList();
@@ -42,6 +49,7 @@ class TRuleDialog : public QDialog {
   void RuleCopyBtnClick();
   void DoRuleSaveRuleOrReport(bool announce);
   void RuleResetButtonClick();
+  void ButtonRefreshClick();
   void ButtonRuleClearFieldsClick();
   void ButtonRuleBrowseClick(bool event);
   void ButtonRuleHelpClick();
@@ -56,6 +64,12 @@ class TRuleDialog : public QDialog {
   void ChangeColumnClick();
   int ClickedColumn = 0;
   int FontSize() const;
+  // The box's size into the preview's font and row height.
+  void ReportFontSizeChange();
+  void ButtonReportSetupClick();
+  void ButtonPrintReportClick();
+  // Every preview column as wide as its widest text (at most 500) plus 6.
+  void FitColumns();
   // The sort list by kind: the sort dialog, or for rack contents the
   // choice of column or row order.
   void ButtonSortReportClick();
@@ -64,6 +78,13 @@ class TRuleDialog : public QDialog {
   // preview's rows (the main timer runs it two ticks after a change).
   void LoadPreview();
   int PreviewRows() const;
+  // A preview asked for is loaded before a command goes on.
+  void AwaitPreview();
+  // The main timer's refresh: a waiting preview, else the definition
+  // rebuilt from the controls.
+  void Refresh(bool showReportPart);
+  // The "Print Style" check boxes placed for the box's width.
+  void LayoutPrintStyle();
 
   std::string Mode, Current;
   QListWidget* Names = nullptr;
@@ -79,13 +100,21 @@ class TRuleDialog : public QDialog {
   std::map<std::string, QCheckBox*> Options;
   QTableWidget* Preview = nullptr;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowReportPart(const std::string& part);
   std::string ComposeReportPart();
   void UpdateRule(const std::string& line);
   bool NeedCurrent();
   std::string AskName(const std::string& title, const std::string& prompt);
-  bool loading_ = false;
+  void ApplyFontSize();
+  bool loading_ = false, refreshing_ = false, previewWaiting_ = false;
+  QWidget* styleRows_ = nullptr;
   std::string setup_, sort_;
   TStrList oldColumns_;
 };

@@ -1,8 +1,11 @@
 // The rules and reports dialog offscreen: its commands driven while it is
 // "shown", the input boxes and messages scripted, and what Close, Cancel
 // and Save leave in the lists.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,9 +17,14 @@
 #include "../RulesFixture.h"
 #include "common/RulesSlots.h"
 #include "rules/ui/RulesUi.h"
+#include "bodrel/BodrelSort.h"
 #include "common/Csv.h"
+#include "common/Main.h"
+#include "common/ReportsSlots.h"
+#include "mainwindow/DoPrefDialog.h"
 #include "common/SettingsPrinting.h"
 #include "common/SettingsProgram.h"
+#include "common/SettingsWindow.h"
 #include "common/Text1252.h"
 #include "rules/RuleEngine.h"
 #include "rules/TRuleOrReportClass.h"
@@ -189,6 +197,38 @@ TEST_F(RuleDialogTest, ADamagedDefinitionShowsEmptyControls) {
   });
 }
 
+// Several names chosen together go at once; "[ Previous Wines ]" among them
+// stays, with its message.
+TEST_F(RuleDialogTest, DeleteRemovesEverySelectedName) {
+  RuleLines.push_back(StrListToCsv({"Beta", "Y", "", "", "", "", "---", ""}));
+  RuleLines.push_back(StrListToCsv({"Gamma", "Y", "", "", "", "", "---", ""}));
+  Run([&](TRuleDialog& d) {
+    d.SelectName("Alpha");
+    for (const char* name : {"Beta", PreviousWinesRuleName.c_str()})
+      d.Names->findItems(ToQString(name), Qt::MatchExactly).first()->setSelected(true);
+    EXPECT_EQ(d.Names->selectedItems().size(), 3);
+    Dialogs().Expect("[ Previous Wines ] is created automatically.", mrOk);
+    d.RuleDeleteBtnClick();
+    EXPECT_EQ(d.Names->count(), 2);
+    EXPECT_TRUE(d.Current.empty());
+  });
+  EXPECT_TRUE(Rule("Alpha").empty());
+  EXPECT_TRUE(Rule("Beta").empty());
+  EXPECT_FALSE(Rule("Gamma").empty());
+  EXPECT_FALSE(Rule(PreviousWinesRuleName).empty());
+}
+
+TEST_F(RuleDialogTest, AltIsNotedAndOtherKeysAreNot) {
+  Run([&](TRuleDialog& d) {
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(&d, &plain);
+    EXPECT_FALSE(RunLogWrote("ALT pressed"));
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(&d, &alt);
+    EXPECT_TRUE(RunLogWrote("ALT pressed"));
+  });
+}
+
 class ReportDialogTest : public RuleDialogTest {
  protected:
   bool Report(const std::function<void(TRuleDialog&)>& steps) {
@@ -202,6 +242,26 @@ class ReportDialogTest : public RuleDialogTest {
     for (size_t i = 1; i < ReportTemplateLines.size(); ++i)
       if (StrCsvGetItem(0, ReportTemplateLines[i]) == name) return ReportTemplateLines[i];
     return std::string();
+  }
+  // The templates hold only the factory rack contents report with these
+  // columns, chosen last.
+  static void UseRacksReport(const std::string& columns) {
+    TRuleOrReport racks;
+    racks.DefaultReport("[ Rack Contents ]");
+    racks.SetReportElement(4, columns);
+    ReportTemplateLines = {"Name", racks.ToCsv()};
+    LastReportName = "[ Rack Contents ]";
+  }
+  // The templates hold only "Mine" (a condition line or none, the report
+  // part), chosen last.
+  static void UseMine(const std::string& condition, const TStrList& part) {
+    ReportTemplateLines = {"Name", StrListToCsv({"Mine", "Y", condition.empty() ? "" : StrListToCsv({condition}), "",
+                                                 "", "", "---", StrListToCsv(part)})};
+    LastReportName = "Mine";
+  }
+  static void OpenCellar(const std::vector<TBodrel>& wines) {
+    OpenState(TestRoot() + "/Cellar.bxt", wines);
+    OpenBodrelFile = TestRoot() + "/Cellar.bxt";
   }
 };
 
@@ -269,11 +329,7 @@ TEST_F(ReportDialogTest, AKindChangeOffersItsDefaultColumns) {
 // The grid's pop-up commands choose their field in the field dialog; the
 // rack contents sort chooses the order; Reset gives the factory definition.
 TEST_F(ReportDialogTest, PopupCommandsSortAndReset) {
-  TRuleOrReport racks;
-  racks.DefaultReport("[ Rack Contents ]");
-  racks.SetReportElement(4, "Rack Name,Winery");
-  ReportTemplateLines = {"Name", racks.ToCsv()};
-  LastReportName = "[ Rack Contents ]";
+  UseRacksReport("Rack Name,Winery");
   std::string pick;
   FldSelectExecHook = [&](TDlgFieldSelect& f) {
     const int i = f.sFldFields->findText(ToQString(pick));
@@ -338,6 +394,168 @@ TEST_F(ReportDialogTest, ThePreviewListsTheWinesTheReportPrints) {
       }
     });
   }
+}
+
+// The preview walks the bodrel in the report's order: a contents report by
+// its sort list, with or without conditions; a menu grouped by varietal.
+TEST_F(ReportDialogTest, ThePreviewFollowsTheReportsOrder) {
+  OpenCellar({Wine("Bay", "One", "Shiraz", 1, 10), Wine("Dell", "Two", "Merlot", 2, 10),
+              Wine("Ash", "Three", "Shiraz", 3, 10), Wine("Cove", "Four", "Merlot", 4, 10)});
+  ReportMenuGroupBy = "Varietal";
+  struct TCase {
+    const char* kind;
+    std::string filter, sort;
+    TStrList column0;
+  };
+  const std::string byWinery = StrListToCsv({"", "Winery", ""}), byWineryDown = StrListToCsv({"", "Winery", "Down"});
+  for (const TCase& c : {TCase{"Report Bodrel Contents", "", byWineryDown, {"Dell", "Cove", "Bay", "Ash"}},
+                         TCase{"Report Bodrel Contents", "Stock,>,1,And", byWinery, {"Ash", "Cove", "Dell"}},
+                         TCase{"Report Bodrel Menu", "", "", {"Merlot", "Cove", "Dell", "Shiraz", "Ash", "Bay"}}}) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.filter + " " + c.sort);
+    UseMine(c.filter, {c.kind, "", "10", "NNNNNN", "Winery,Stock", c.sort});
+    Report([&](TRuleDialog& d) {
+      CallUp(RulesSlots.DoRuleRefreshDialog, true);
+      TStrList column0;
+      for (int r = 0; r < d.Preview->rowCount(); ++r)
+        if (d.Preview->item(r, 0)) column0.push_back(FromQString(d.Preview->item(r, 0)->text()));
+      EXPECT_EQ(column0, c.column0);
+    });
+    EXPECT_FALSE(AccessOrder) << "the bodrel's own order comes back";
+  }
+}
+
+// Outside the bodrel kinds a barcode-font column shows "[Barcode]" under its
+// own header; "Colored background" shades every second row; the font size
+// reaches the preview.
+TEST_F(ReportDialogTest, ThePreviewShowsBarcodesShadingAndTheFontSize) {
+  OpenCellar({Wine("Bay", "One", "Shiraz", 1, 10), Wine("Dell", "Two", "Merlot", 2, 10),
+              Wine("Ash", "Three", "Shiraz", 3, 10)});
+  BodrelColor = 0xFFFFFF;
+  const std::string barcode = StrListToCsv({"SKU", "80", "", "L", "0", "0", "Barcode:Code 39", "10", ""});
+  for (const char* kind : {"Report Rack Contents", "Report Bodrel Contents"}) {
+    SCOPED_TRACE(kind);
+    const bool literal = std::string(kind) == "Report Rack Contents";
+    UseMine("", {kind, "", "14", "YNNNNN", StrListToCsv({"Winery", barcode}), ""});
+    Report([&](TRuleDialog& d) {
+      CallUp(RulesSlots.DoRuleRefreshDialog, true);
+      ASSERT_EQ(d.PreviewRows(), 3);
+      EXPECT_EQ(FromQString(d.Preview->horizontalHeaderItem(1)->text()), "SKU");
+      for (int r = 0; r < 3; ++r) {
+        const std::string cell = FromQString(d.Preview->item(r, 1)->text());
+        EXPECT_EQ(cell == "[Barcode]", literal) << cell;
+      }
+      const QColor light = d.palette().color(QPalette::Midlight);
+      EXPECT_NE(d.Preview->item(0, 0)->background().color(), light);
+      EXPECT_EQ(d.Preview->item(1, 0)->background().color(), light);
+      EXPECT_NE(d.Preview->item(2, 0)->background().color(), light);
+
+      EXPECT_EQ(d.Preview->font().pointSize(), 14);
+      const int tall = d.Preview->verticalHeader()->defaultSectionSize();
+      d.FontSizeBox->setCurrentText("0");
+      EXPECT_EQ(d.Preview->font().pointSize(), 10);
+      EXPECT_LT(d.Preview->verticalHeader()->defaultSectionSize(), tall);
+      EXPECT_EQ(d.Preview->verticalHeader()->defaultSectionSize(),
+                QFontMetrics(d.Preview->font()).boundingRect("Yy").height() + 3);
+    });
+    EXPECT_EQ(DoRuleGetElement(12, Report("Mine")), "10");
+    // The column's extra items stay with it.
+    EXPECT_EQ(StrCsvGetItem(6, StrCsvGetItem(1, DoRuleGetElement(14, Report("Mine")))), "Barcode:Code 39");
+  }
+}
+
+// The last printed tag stands in for "[Last-Tag-Printed]" once, even when
+// the setting holds that text itself.
+TEST_F(ReportDialogTest, TheLastPrintedTagStandsInOnce) {
+  OpenCellar({Wine("Bay", "One", "Shiraz", 2, 10), Wine("Ash", "Two", "Merlot", 1, 10)});
+  for (const std::string& previous : {std::string("T1"), std::string("[Last-Tag-Printed]")}) {
+    SCOPED_TRACE(previous);
+    PreviousPrintedTag = previous;
+    UseMine("Tag,>,[Last-Tag-Printed],And", {"Report Bodrel Contents", "", "10", "NNNNNN", "Winery", ""});
+    Report([&](TRuleDialog& d) {
+      CallUp(RulesSlots.DoRuleRefreshDialog, true);
+      EXPECT_EQ(d.PreviewRows(), previous == "T1" ? 1 : 0);
+    });
+  }
+}
+
+// The "Print Style" check boxes follow the box's width in two rows.
+TEST_F(ReportDialogTest, PrintStyleBoxesFollowTheWidth) {
+  Report([&](TRuleDialog& d) {
+    for (const int width : {700, 1000}) {
+      SCOPED_TRACE(width);
+      d.show();
+      d.resize(width, 600);
+      d.layout()->activate();
+      const std::array<int, 3> lefts = RulePrintStyleLefts(d.StyleBox->width());
+      EXPECT_EQ(lefts[0], int(std::lround((160.0 * d.StyleBox->width() - 960) / 622)));
+      const char* upper[] = {"Wine Notes", "Shade alternate lines", "Wrap Text"};
+      const char* lower[] = {"Winery Details", "One line/bottle", "Colored background"};
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.Options[upper[i]]->x(), lefts[i]) << upper[i];
+        EXPECT_EQ(d.Options[lower[i]]->x(), lefts[i]) << lower[i];
+        EXPECT_GT(d.Options[lower[i]]->y(), d.Options[upper[i]]->y());
+      }
+      EXPECT_LT(lefts[0], lefts[1]);
+      EXPECT_LT(lefts[1], lefts[2]);
+    }
+  });
+}
+
+// Reset stores the factory definition with its columns fitted to their
+// texts, and a refresh two ticks later rebuilds it from the controls.
+TEST_F(ReportDialogTest, ResetRefreshesTwoTicksLater) {
+  UseRacksReport("Winery");
+  Report([&](TRuleDialog& d) {
+    d.RuleResetButtonClick();
+    EXPECT_TRUE(RunLogWrote("1: [ Rack Contents ]"));
+    EXPECT_TRUE(RunLogWrote("4: [ Rack Contents ]"));
+    EXPECT_EQ(d.Preview->columnCount(), 4);
+    const QFontMetrics metrics(d.Preview->font());
+    EXPECT_EQ(d.Preview->columnWidth(0), metrics.horizontalAdvance("Rack Name") + 6);
+    // A change the controls make without telling the dialog...
+    d.Options["Wrap Text"]->setChecked(true);
+    EXPECT_EQ(DoRuleGetElement(13, d.Current)[4], 'N');
+    // ...is taken in by the refresh the reset asked for.
+    for (int tick = 0; tick < 3; ++tick) MainDeferredCallTick();
+    EXPECT_EQ(DoRuleGetElement(13, d.Current)[4], 'Y');
+  });
+  const std::string saved = Report("[ Rack Contents ]");
+  TStrList columns;
+  StrCsvToList(DoRuleGetElement(14, saved), columns);
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(StrCsvGetItem(0, columns[3]), "Wine Name");
+}
+
+// "Report Setup" opens the options on their Reports page; "Print Preview"
+// hands the stored definition to the report printer in the report's order.
+TEST_F(ReportDialogTest, ReportSetupAndPrintPreview) {
+  OpenCellar({Wine("Bay", "One", "Shiraz", 1, 10), Wine("Ash", "Two", "Merlot", 2, 10)});
+  UseMine("", {"Report Bodrel Contents", "", "10", "NNNNNN", "Winery", StrListToCsv({"", "Winery", ""})});
+  int page = -1;
+  PrefView.ShowModal = [&] {
+    page = PrefImage.ActivePage;
+    return false;
+  };
+  std::string printed;
+  bool preview = false, sorted = false;
+  ReportsSlots.DoReportPrintReport = [&](const std::string& definition, const TBodrel&, const TStrList&, bool p) {
+    printed = definition;
+    preview = p;
+    sorted = AccessOrder && AccessOrderMap[1] == 2;
+  };
+  Report([&](TRuleDialog& d) {
+    d.Buttons["Report Setup"]->click();
+    EXPECT_EQ(page, int(PrefPageReports));
+    d.Options["Wrap Text"]->setChecked(true);
+    emit d.Options["Wrap Text"]->clicked(true);
+    d.Buttons["Print Preview"]->click();
+  });
+  PrefView = TPrefView();
+  EXPECT_EQ(StrCsvGetItem(0, printed), "Mine");
+  EXPECT_EQ(DoRuleGetElement(13, printed), "NNNNYN");
+  EXPECT_TRUE(preview);
+  EXPECT_TRUE(sorted);
+  EXPECT_FALSE(AccessOrder);
 }
 
 }  // namespace
