@@ -230,6 +230,7 @@ void TRackViewWidget::mouseMoveEvent(QMouseEvent* event) {
   lastPos_ = event->position().toPoint();
   int c, r;
   CellAt(lastPos_, c, r);
+  if (TagState.MovingBottle < 0) viewport()->setCursor(c > 0 && r > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
   if (TagDialogForm) {
     if (c > 0 && r > 0)
       TagDialogForm->ShowHover(this, lastPos_, c, r);

@@ -251,7 +251,12 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   sRackRightProperName->setObjectName("sRackRightProperName");
   sRackLeftProperName->setMaxVisibleItems(32);
   sRackRightProperName->setMaxVisibleItems(32);
-  names->addWidget(new QLabel("&Rack", this));
+  LabelRackname = new QLabel("&Rack", this);
+  LabelRackname->setObjectName("LabelRackname");
+  LabelRackname->setBuddy(sRackLeftProperName);
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelRackname, sRackLeftProperName, sRackRightProperName})
+    w->installEventFilter(this);
+  names->addWidget(LabelRackname);
   names->addWidget(sRackLeftProperName, 1);
   names->addWidget(sRackRightProperName, 1);
   racks->addLayout(names);
@@ -430,6 +435,16 @@ void TTagDialog::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool TTagDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Entering a view's rack name makes that view the active one; the left
+  // one also ends the duplicate highlight, which belongs to it.
+  const bool leftName = (watched == LabelRackname && event->type() == QEvent::MouseButtonPress) ||
+                        (watched == sRackLeftProperName && event->type() == QEvent::FocusIn);
+  if (leftName || (watched == sRackRightProperName && event->type() == QEvent::FocusIn)) {
+    if (leftName) RackRemoveDuplicateHighlight();
+    RackSetActiveView(!leftName);
+    ButtonHighlightMultiples->setText(ToQString(TagState.DuplicateCaption));
+    if (watched == LabelRackname) sRackLeftProperName->showPopup();
+  }
   // The grids show it themselves on a move; leaving them hides it.
   const bool grid = watched == RackLeftGrid->viewport() || watched == RackRightGrid->viewport();
   if ((event->type() == QEvent::MouseMove && !grid) || (event->type() == QEvent::Leave && grid)) HideHover();

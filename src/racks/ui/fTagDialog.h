@@ -60,6 +60,7 @@ class TTagDialog : public QDialog {
   QCheckBox* CheckBoxColAlphabetic;
   QCheckBox* CheckBoxRowAlphabetic;
   QCheckBox* CheckBoxPromptEnable;
+  QLabel* LabelRackname;  // "&Rack": opens the left view's rack-name list
   QComboBox* sRackLeftProperName;
   QComboBox* sRackRightProperName;
   QLabel* LabelDescription;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,13 @@ TEST_F(TagDialogForm, TheTagListsRackCellListsTheRacksAndItsPlaceCellsMoveTheBot
   TBodrel r = Read(1);
   TagDialogExecHook = [](TTagDialog& dialog) {
     ShowWide(dialog);
+    // The "Rack" label opens the left view's list and makes that view active.
+    RackSetActiveView(true);
+    QTest::mouseClick(dialog.LabelRackname, Qt::LeftButton);
+    EXPECT_EQ(&TagActiveView(), &RackLeftView);
+    EXPECT_TRUE(dialog.sRackLeftProperName->view()->isVisible());
+    dialog.sRackLeftProperName->hidePopup();
+
     QTableWidget* grid = dialog.TagAndRackGrid;
     grid->edit(grid->model()->index(1, TagColRack));
     auto* box = grid->findChild<QComboBox*>("PopUpRackNameComboBox");
@@ -197,6 +205,7 @@ TEST_F(TagDialogForm, TheDescriptionFloatsBelowTheMouseAndStaysAtTheBottom) {
     const QPoint at = grid->CellRect(3, 2).center();
     QTest::mouseMove(grid->viewport(), at);
     EXPECT_TRUE(dialog.HoverDescription->isVisible());
+    EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(FromQString(dialog.LabelColRow->text()), "Col 3 : Row 2 : Tag 2000001");
     const std::string description = FromQString(dialog.HoverDescription->text());
     EXPECT_NE(description.find("Winery 2"), std::string::npos) << description;
