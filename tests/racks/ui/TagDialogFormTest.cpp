@@ -165,9 +165,27 @@ TEST_F(TagDialogForm, TheTagListsRackCellListsTheRacksAndItsPlaceCellsMoveTheBot
     dialog.sRackLeftProperName->hidePopup();
 
     QTableWidget* grid = dialog.TagAndRackGrid;
+    // A click on a rack cell drops the list down; leaving it without a
+    // choice changes nothing, whatever it shows.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(2, TagColRack)).center());
+    QApplication::processEvents();
+    const auto editor = [grid](int row) {
+      return qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row, TagColRack)));
+    };
+    QComboBox* dropped = editor(2);
+    EXPECT_TRUE(dropped && dropped->view()->isVisible());
+    if (!dropped) return false;
+    dropped->hidePopup();
+    dropped->setCurrentIndex(dropped->findText("Cellar"));
+    grid->setCurrentCell(0, TagColTag);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(grid, 2, TagColRack), "Fridge");
+    EXPECT_FALSE(editor(2)) << "the list closed";
+
     grid->edit(grid->model()->index(1, TagColRack));
-    auto* box = grid->findChild<QComboBox*>("PopUpRackNameComboBox");
-    EXPECT_TRUE(box);
+    QComboBox* box = editor(1);
+    EXPECT_TRUE(box && box->objectName() == "PopUpRackNameComboBox");
     if (!box) return false;
     for (const char* item : {"Cellar", "Fridge", "Create New Rack", "Duplicate Rack"})
       EXPECT_GE(box->findText(item), 0) << item;
