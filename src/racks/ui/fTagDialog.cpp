@@ -254,8 +254,6 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   LabelRackname = new QLabel("&Rack", this);
   LabelRackname->setObjectName("LabelRackname");
   LabelRackname->setBuddy(sRackLeftProperName);
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelRackname, sRackLeftProperName, sRackRightProperName})
-    w->installEventFilter(this);
   names->addWidget(LabelRackname);
   names->addWidget(sRackLeftProperName, 1);
   names->addWidget(sRackRightProperName, 1);
@@ -353,10 +351,8 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   HoverDescription->setAttribute(Qt::WA_TransparentForMouseEvents);
   HoverDescription->hide();
   setMouseTracking(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelDescription, MemoWineDescription, LabelColRow}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelDescription, MemoWineDescription, LabelColRow})
     w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
   auto* bottom = new QHBoxLayout;
   CheckBoxPromptEnable = new QCheckBox("Do Not Show This Reminder Again", this);
   CheckBoxPromptEnable->setObjectName("CheckBoxPromptEnable");
@@ -389,7 +385,11 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
                                                       RackAllocateButton, RackUpDownCols, RackUpDownRows})
       w->setEnabled(false);
   }
-  for (TRackViewWidget* grid : {RackLeftGrid, RackRightGrid}) grid->viewport()->installEventFilter(this);
+  // Once every control the filter touches exists.
+  for (QWidget* w : std::initializer_list<QWidget*>{RackLeftGrid->viewport(), RackRightGrid->viewport(), LabelRackname,
+                                                    sRackLeftProperName, sRackRightProperName, LabelDescription,
+                                                    MemoWineDescription, LabelColRow})
+    w->installEventFilter(this);
   if (RackWizardWidth > 0) {
     setGeometry(RackWizardLeft, RackWizardTop, RackWizardWidth, RackWizardHeight);
     if (RackWizardState == 1) setWindowState(Qt::WindowMaximized);
