@@ -275,7 +275,7 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   views->addWidget(RackLeftGrid, 1);
   views->addWidget(RackRightGrid, 1);
   racks->addLayout(views, 1);
-  auto* rackButtons = new QHBoxLayout;
+  auto* rackButtons = new QGridLayout;
   RackAllocateButton = Button(this, "RackAllocateButton", "A&llocate Bottles to Rack....");
   ButtonHighlightRack = Button(this, "ButtonHighlightRack", "&Highlight Empty Locations");
   ButtonHighlightMultiples = Button(this, "ButtonHighlightMultiples", "Check for Duplicate Locations");
@@ -285,9 +285,12 @@ TTagDialog::TTagDialog(QWidget* parent) : QDialog(parent) {
   ButtonSearch = Button(this, "ButtonSearch", "Search");
   ButtonSetupTagsandRacks = Button(this, "ButtonSetupTagsandRacks", "Tags and Racks Setup...");
   ButtonHelpRacks = Button(this, "ButtonHelpRacks", "Help");
+  int at = 0;
   for (QPushButton* b : {RackAllocateButton, ButtonHighlightRack, ButtonHighlightMultiples, ButtonSplitView,
-                         ButtonSearch, ButtonRackSummary, ButtonSetupTagsandRacks, ButtonHelpRacks})
-    rackButtons->addWidget(b);
+                         ButtonSearch, ButtonRackSummary, ButtonSetupTagsandRacks, ButtonHelpRacks}) {
+    rackButtons->addWidget(b, at / 4, at % 4);
+    ++at;
+  }
   connect(ButtonHelpRacks, &QPushButton::clicked, this, [] { DoTagDialogHelpRacksClick(); });
   connect(ButtonSetupTagsandRacks, &QPushButton::clicked, this, [this] {
     HideHover();
