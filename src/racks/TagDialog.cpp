@@ -184,6 +184,10 @@ void ClearViewChanges() {
 
 }  // namespace
 
+int DoTagBottleAt(const TRackView& view, int c, int r) { return BottleAt(view, c, r); }
+void DoTagPlaceBottle(TRackView& view, int bottle, int c, int r) { PlaceBottle(view, bottle, c, r); }
+std::string TagNoCommas(std::string text) { return NoCommas(std::move(text)); }
+
 TRackView& TagActiveView() { return TagState.TwoViews && RackRightView.bActive ? RackRightView : RackLeftView; }
 TRackView& TagOtherView() { return &TagActiveView() == &RackLeftView ? RackRightView : RackLeftView; }
 
@@ -715,6 +719,7 @@ bool DoTagGridTagEdited(int bottle, const std::string& typed) {
     }
   }
   const bool ok = DoTagReplaceTag(NoFile, Rec(), old, tag, DoTagDuplicateTagMessage("N"));
+  TagState.DuplicateReported = false;
   TagGridChanged();
   return ok;
 }

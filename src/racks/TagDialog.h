@@ -26,6 +26,8 @@ struct TTagDialogState {
   bool ReadOnly = false;
   bool TwoViews = false;
   bool DontShowAgain = false;  // the reminder box's tick
+  bool Activated = false;      // the dialog was shown (its activation reminder with it)
+  bool DuplicateReported = false;  // a duplicated tag was reported since the last tag edit
   TPaintMode Paint = TPaintMode::ThisWine;
   int LastCol = -1, LastRow = -1;  // the cell handled last (repeat check)
   int MovingBottle = -1;
@@ -69,6 +71,13 @@ void DoTagAllocateTags(bool showMessage);
 bool DoTagBottleRowIsFree(const std::string& rackName, int row);
 int DoTagFirstFreeBottleRow(const std::string& rackName);
 void DoTagSetBottleLocation(const std::string& rackName, int bottle, const std::string& column, const std::string& row);
+// The edited record's bottle at the view's cell; -1 for none.
+int DoTagBottleAt(const TRackView& view, int c, int r);
+// Bottle i placed at the view's cell, labelled in the rack's style and
+// painted as this wine.
+void DoTagPlaceBottle(TRackView& view, int bottle, int c, int r);
+// Commas and semicolons, which the stored lists use, become blanks.
+std::string TagNoCommas(std::string text);
 // One cell of a view handled with the paint mode: a bottle placed, taken
 // out, or the cell made unavailable or empty. True when a bottle was placed.
 bool DoTagSetRackCell(TRackView& view, int c, int r, TPaintMode paint, bool repeatCheck, bool messages, bool offerExtra,

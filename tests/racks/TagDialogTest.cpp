@@ -18,6 +18,7 @@
 #include "bodrel/RackBottleLists.h"
 #include "racks/TagCommands.h"
 #include "racks/TagDialog.h"
+#include "racks/TagDialogControls.h"
 
 namespace drovel::test {
 namespace {
@@ -148,6 +149,130 @@ TEST_F(TagDialog, ATypedTagThatAnotherBottleHoldsIsRefused) {
   EXPECT_EQ(Tags(TagDialogRecord), (TStrList{"A1", "A2"}));
   EXPECT_TRUE(DoTagGridTagEdited(0, "B,1;"));
   EXPECT_EQ(Tags(TagDialogRecord), (TStrList{"B 1", "A2"}));
+}
+
+// ---- Places typed or chosen in the tag list
+
+TEST_F(TagDialog, ATypedColumnOrRowIsALabelOfTheRackAtAFreePlace) {
+  struct Case {
+    int field;
+    std::string typed;
+    std::string message;  // empty: taken
+    std::string place;    // bottle 0's rack, column and row labels afterwards
+  };
+  // Letters label the columns; D1 is unavailable, another wine is at B1
+  // and this wine's second bottle at A2.
+  for (const Case& c : {Case{fid::RackRow, "3", "", "Rack A:A:3"}, Case{fid::RackColumn, "c", "", "Rack A:C:1"},
+                        Case{fid::RackColumn, "3", "", "Rack A:C:1"},
+                        Case{fid::RackColumn, "F", "", "Rack A:F:1"},
+                        Case{fid::RackColumn, " ", "", "Rack A::1"},
+                        Case{fid::RackColumn, "b", "This rack location is in use", "Rack A:A:1"},
+                        Case{fid::RackRow, "2", "This rack location is in use", "Rack A:A:1"},
+                        Case{fid::RackColumn, "D", "This Rack location is unavailable", "Rack A:A:1"},
+                        Case{fid::RackColumn, "3B", "\"3B\" is not a column label of Rack A", "Rack A:A:1"},
+                        Case{fid::RackColumn, "AAA", "\"AAA\" is not a column label", "Rack A:A:1"},
+                        Case{fid::RackRow, "501", "\"501\" is not a row label", "Rack A:A:1"}}) {
+    SCOPED_TRACE((c.field == fid::RackRow ? "row " : "column ") + c.typed);
+    RackLines = {RackLine("Rack A", {"ooo_", "oooo", "oooo"}, true)};
+    RackInvalidateCache();
+    OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "B", "1"), Wine(2, 2, "", "Rack A,Rack A", "A,A", "1,2")});
+    Edit(2);
+    if (!c.message.empty()) Dialogs().Expect(c.message, mrOk);
+    EXPECT_EQ(DoTagGridLocationEdited(0, c.field, c.typed), c.message.empty());
+    const TBodrel& r = TagDialogRecord;
+    EXPECT_EQ(Field(r, fid::RackName, 0) + ":" + Field(r, fid::RackColumn, 0) + ":" + Field(r, fid::RackRow, 0), c.place);
+    const int col = RackLabelToIndex(Field(r, fid::RackColumn, 0)), row = RackLabelToIndex(Field(r, fid::RackRow, 0));
+    if (col > 0) EXPECT_EQ(State(RackLeftView, col, row), TCellState::ThisWine);
+    if (c.place != "Rack A:A:1") EXPECT_EQ(State(RackLeftView, 1, 1), TCellState::Empty) << "the old place is free";
+    EXPECT_EQ(State(RackLeftView, 2, 1), TCellState::OtherWine);
+  }
+  EXPECT_EQ(RackLeftView.Cols - 1, 4);
+  // A column beyond the rack grows it; a refusal leaves it.
+  OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "A", "1")});
+  Edit(1);
+  ASSERT_TRUE(DoTagGridLocationEdited(0, fid::RackColumn, "F"));
+  EXPECT_EQ(RackLeftView.Cols - 1, 6);
+  RackWriteDisplayedRack(RackLeftView);
+  EXPECT_EQ(RackLineLayout(RackDefinitionLine("Rack A")).substr(0, 6), "ooo_or");
+}
+
+TEST_F(TagDialog, ABottleWithoutARackTakesTheShownOneAndAViewingDialogChangesNothing) {
+  RackLines = {RackLine("Rack A", Grid(3, 3))};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 1, "")});
+  Edit(1);
+  EXPECT_TRUE(DoTagGridLocationEdited(0, fid::RackColumn, "2"));
+  EXPECT_TRUE(DoTagGridLocationEdited(0, fid::RackRow, "3"));
+  EXPECT_EQ(Places(TagDialogRecord), (TStrList{"Rack A:2:3"}));
+  EXPECT_EQ(State(RackLeftView, 2, 3), TCellState::ThisWine);
+  TagState.ReadOnly = true;
+  EXPECT_FALSE(DoTagGridLocationEdited(0, fid::RackRow, "1"));
+  EXPECT_FALSE(DoTagGridRackChosen(0, "Rack B"));
+  EXPECT_FALSE(DoTagGridLocationEdited(5, fid::RackRow, "1")) << "no such bottle";
+  EXPECT_EQ(Places(TagDialogRecord), (TStrList{"Rack A:2:3"}));
+}
+
+TEST_F(TagDialog, ARackChosenForABottleKeepsItsPlaceWhereThatIsFree) {
+  RackLines = {RackLine("Rack A", Grid(3, 3)), RackLine("Rack B", {"o_o", "ooo"}, true)};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 1, "", "Rack B", "A", "1"),
+                      Wine(2, 3, "", "Rack A,Rack A,Rack A", "1,2,3", "1,1,2")});
+  Edit(2);
+  Dialogs().Expect("This rack location is in use", mrOk);
+  EXPECT_FALSE(DoTagGridRackChosen(0, "Rack B"));
+  Dialogs().Expect("This Rack location is unavailable", mrOk);
+  EXPECT_FALSE(DoTagGridRackChosen(1, "rack b"));
+  EXPECT_TRUE(DoTagGridRackChosen(2, "rack b"));
+  EXPECT_EQ(Places(TagDialogRecord), (TStrList{"Rack A:1:1", "Rack A:2:1", "Rack B:3:2"}));
+  EXPECT_EQ(Field(TagDialogRecord, fid::RackColumn, 2), "C") << "labelled in the new rack's style";
+  EXPECT_EQ(RackLeftView.sRackName, "Rack B");
+  EXPECT_EQ(State(RackLeftView, 3, 2), TCellState::ThisWine);
+  EXPECT_FALSE(DoTagGridRackChosen(0, "------------------------"));
+
+  // A selected cell shows its bottle's rack, the rack cell itself does not.
+  DoTagGridSelectCell(0, TagColTag);
+  EXPECT_EQ(RackLeftView.sRackName, "Rack A");
+  EXPECT_EQ(TagPreferredRow, 1);
+  DoTagGridSelectCell(2, TagColRack);
+  EXPECT_EQ(RackLeftView.sRackName, "Rack A");
+  EXPECT_EQ(TagPreferredRow, 3);
+
+  // A rack made from the list becomes the bottle's.
+  Dialogs().Expect("New Rack Name", mrOk, false, "cellar");
+  Dialogs().Expect("Number of Columns", mrOk, false, "4");
+  Dialogs().Expect("Number of Rows", mrOk, false, "4");
+  Dialogs().Expect("Row Depth", mrOk, false, "1");
+  EXPECT_TRUE(DoTagGridRackChosen(1, "Create New Rack"));
+  EXPECT_EQ(Places(TagDialogRecord), (TStrList{"Rack A:1:1", "Cellar:2:1", "Rack B:3:2"}));
+}
+
+TEST_F(TagDialog, TheGridHintFollowsTheLastBottleAndTheSetting) {
+  RackLines = {RackLine("Rack A", Grid(3, 3))};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 2, "", "Rack A,", "1,", "1,")});
+  Edit(1);
+  EXPECT_EQ(RackGridHint(1), "Click and drag on empty locations to allocate new bottles, or ... \nDouble-click a "
+                             "bottle to drovel it, or ...\nClick and drag a bottle to move it to a new location");
+  EXPECT_EQ(RackGridHint(3), "Drag this bottle to an empty location");
+  ASSERT_TRUE(DoTagGridLocationEdited(1, fid::RackColumn, "2"));
+  EXPECT_EQ(RackGridHint(1), "Double-click on an empty location to add a new bottle,\nor a full location to drovel a bottle");
+  RackShowHint = "N";
+  EXPECT_EQ(RackGridHint(1), "");
+  RackShowHint.clear();
+}
+
+TEST_F(TagDialog, ADuplicatedTagIsReportedOnceUntilTheNextTagEdit) {
+  OpenInMemory(Home, {Wine(1, 3, "T1,T1,T2")});
+  Edit(1);
+  TagListStart = Tags(TagDialogRecord);
+  Dialogs().Expect("Tag T1 is duplicated or already in use.\r\n\r\nClear this entry then search for Tag T1", mrOk);
+  DoTagGridSelectCell(0, TagColTag);
+  DoTagGridSelectCell(1, TagColTag);
+  EXPECT_TRUE(DoTagGridTagEdited(2, "T3"));
+  Dialogs().Expect("Tag T1 is duplicated", mrOk);
+  EXPECT_FALSE(DoTagCheckTagsUnique());
+  EXPECT_TRUE(Dialogs().Script.empty());
+  TagListStart.clear();
 }
 
 // ---- Filling a rack

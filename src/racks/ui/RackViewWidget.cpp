@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 
+#include "common/DoConfirm.h"
 #include "common/SettingsRacks.h"
 #include "common/Text1252.h"
 #include "racks/Rack.h"
 #include "racks/TagDialog.h"
+#include "racks/TagDialogControls.h"
+#include "racks/ui/fTagDialog.h"
 
 namespace drovel {
 
@@ -207,13 +209,19 @@ void TRackViewWidget::mousePressEvent(QMouseEvent* event) {
   lastRow_ = r;
   pressedEmpty_ = c > 0 && r > 0 && view_.At(c, r).State == TCellState::Empty;
   if (event->button() == Qt::RightButton) {
+    if (c <= 0 || r <= 0) return;
+    if (TagDialogForm) TagDialogForm->ShowHover(this, event->position().toPoint(), c, r);
     const std::string text = DoTagHoverText(view_, c, r);
-    if (!text.empty()) QToolTip::showText(event->globalPosition().toPoint(), ToQString(text), this);
+    const size_t cut = text.find('\n');
+    if (cut != std::string::npos && RackShowsWineNames()) ConfirmOKText(text.substr(cut + 1));
     return;
   }
   if (event->button() != Qt::LeftButton || c < 0) return;
   DoTagRackMouseDown(view_, c, r);
-  if (TagState.MovingBottle >= 0) viewport()->setCursor(Qt::ClosedHandCursor);
+  if (TagState.MovingBottle >= 0) {
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    if (TagDialogForm) TagDialogForm->SetGridHints(3);
+  }
   edgeTimer_->start();
 }
 
@@ -222,9 +230,12 @@ void TRackViewWidget::mouseMoveEvent(QMouseEvent* event) {
   lastPos_ = event->position().toPoint();
   int c, r;
   CellAt(lastPos_, c, r);
-  if (c > 0 && r > 0) {
-    const std::string text = DoTagHoverText(view_, c, r);
-    setToolTip(ToQString(text));
+  if (TagState.MovingBottle < 0) viewport()->setCursor(c > 0 && r > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (TagDialogForm) {
+    if (c > 0 && r > 0)
+      TagDialogForm->ShowHover(this, lastPos_, c, r);
+    else
+      TagDialogForm->HideHover();
   }
   if (!(event->buttons() & Qt::LeftButton) || c <= 0 || r <= 0 || (c == lastCol_ && r == lastRow_)) return;
   lastCol_ = c;
@@ -259,6 +270,10 @@ void TRackViewWidget::EdgeScroll() {
 void TRackViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   edgeTimer_->stop();
   viewport()->unsetCursor();
+  if (TagDialogForm) {
+    TagDialogForm->SetGridHints(1);
+    if (!RackShowsWineNames()) TagDialogForm->HideHover();
+  }
   if (TagState.MovingBottle < 0 || event->button() != Qt::LeftButton) return;
   // A drag may end over the other view.
   TRackViewWidget* target = ViewWidgetAt(event->globalPosition().toPoint());

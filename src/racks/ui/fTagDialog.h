@@ -29,6 +29,14 @@ class TTagDialog : public QDialog {
   void Refresh();
   void RefillTags();
   TRackViewWidget* WidgetOf(TRackView& view);
+  // The floating description of the cell under the mouse (a viewport
+  // position of the grid), with the column-and-row caption and the
+  // description at the bottom; hidden again over the dialog itself.
+  void ShowHover(TRackViewWidget* grid, const QPoint& pos, int c, int r);
+  void HideHover();
+  // The hints of both rack grids for the hint state (1, or 3 while a
+  // bottle is dragged).
+  void SetGridHints(int state);
 
   QTableWidget* TagAndRackGrid;
   QLabel* TagLabelAll;
@@ -52,6 +60,7 @@ class TTagDialog : public QDialog {
   QCheckBox* CheckBoxColAlphabetic;
   QCheckBox* CheckBoxRowAlphabetic;
   QCheckBox* CheckBoxPromptEnable;
+  QLabel* LabelRackname;  // "&Rack": opens the left view's rack-name list
   QComboBox* sRackLeftProperName;
   QComboBox* sRackRightProperName;
   QLabel* LabelDescription;
@@ -59,12 +68,22 @@ class TTagDialog : public QDialog {
   TRackViewWidget* RackRightGrid;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
+  QPushButton* ButtonHelpTags;
+  QPushButton* ButtonHelpRacks;
+  QPushButton* ButtonSetupTagsandRacks;
+  QLabel* LabelColRow;          // "Col 3 : Row 2 : Tag 100001" of the cell under the mouse
+  QLabel* MemoWineDescription;  // the description of that cell at the bottom
+  QLabel* HoverDescription;     // the same floating near the mouse
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool filling_ = false;
+  void EnableTagButtons();
   void FillNames(QComboBox* box, TRackView& view);
   void SizeChanged();
 };

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -21,7 +24,9 @@
 #include "common/Text1252.h"
 #include "bodrel/BodrelFields.h"
 #include "racks/ClearTags.h"
+#include "mainwindow/DoPrefDialog.h"
 #include "racks/TagDialog.h"
+#include "racks/TagDialogControls.h"
 #include "racks/ui/RackViewWidget.h"
 #include "racks/ui/RacksUi.h"
 #include "racks/ui/fClearTags.h"
@@ -65,7 +70,14 @@ class TagDialogForm : public RacksTest {
   void TearDown() override {
     TagDialogExecHook = nullptr;
     ClearTagsExecHook = nullptr;
+    PrefView = TPrefView{};
+    RackShowWineNames.clear();
     RacksTest::TearDown();
+  }
+  // The dialog shown wide enough for both views.
+  static void ShowWide(TTagDialog& dialog) {
+    dialog.resize(1200, 700);
+    dialog.show();
   }
   static void Click(TRackViewWidget* grid, int c, int r, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(grid->viewport(), button, Qt::NoModifier, grid->CellRect(c, r).center());
@@ -78,8 +90,7 @@ class TagDialogForm : public RacksTest {
 TEST_F(TagDialogForm, TheWizardShowsBothRacksAndPlacesTheLastBottleWhereClicked) {
   TBodrel r = Read(2);
   TagDialogExecHook = [](TTagDialog& dialog) {
-    dialog.resize(1200, 700);
-    dialog.show();
+    ShowWide(dialog);
     EXPECT_TRUE(dialog.RackRightGrid->isVisible());
     EXPECT_EQ(RackLeftView.sRackName, "Cellar");
     EXPECT_EQ(RackRightView.sRackName, "Fridge");
@@ -140,6 +151,140 @@ TEST_F(TagDialogForm, TheViewScrollsToTheWinesBottles) {
     return false;
   };
   TagEditTags("", r, 1, 0, 2, 3, 0, "", 0);
+}
+
+TEST_F(TagDialogForm, TheTagListsRackCellListsTheRacksAndItsPlaceCellsMoveTheBottle) {
+  TBodrel r = Read(1);
+  TagDialogExecHook = [](TTagDialog& dialog) {
+    ShowWide(dialog);
+    // The "Rack" label opens the left view's list and makes that view active.
+    RackSetActiveView(true);
+    QTest::mouseClick(dialog.LabelRackname, Qt::LeftButton);
+    EXPECT_EQ(&TagActiveView(), &RackLeftView);
+    EXPECT_TRUE(dialog.sRackLeftProperName->view()->isVisible());
+    dialog.sRackLeftProperName->hidePopup();
+
+    QTableWidget* grid = dialog.TagAndRackGrid;
+    // A click on a rack cell drops the list down; leaving it without a
+    // choice changes nothing, whatever it shows.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(2, TagColRack)).center());
+    QApplication::processEvents();
+    const auto editor = [grid](int row) {
+      return qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row, TagColRack)));
+    };
+    QComboBox* dropped = editor(2);
+    EXPECT_TRUE(dropped && dropped->view()->isVisible());
+    if (!dropped) return false;
+    dropped->hidePopup();
+    dropped->setCurrentIndex(dropped->findText("Cellar"));
+    grid->setCurrentCell(0, TagColTag);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(grid, 2, TagColRack), "Fridge");
+    EXPECT_FALSE(editor(2)) << "the list closed";
+
+    grid->edit(grid->model()->index(1, TagColRack));
+    QComboBox* box = editor(1);
+    EXPECT_TRUE(box && box->objectName() == "PopUpRackNameComboBox");
+    if (!box) return false;
+    for (const char* item : {"Cellar", "Fridge", "Create New Rack", "Duplicate Rack"})
+      EXPECT_GE(box->findText(item), 0) << item;
+    EXPECT_EQ(FromQString(box->currentText()), "Cellar");
+    box->setCurrentIndex(box->findText("Fridge"));
+    emit box->activated(box->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(grid, 1, TagColRack), "Fridge");
+    EXPECT_EQ(RackRightView.At(2, 1).State, TCellState::ThisWine) << "the view showing the rack repaints";
+    EXPECT_EQ(RackLeftView.At(2, 1).State, TCellState::Empty);
+
+    grid->item(0, TagColColumn)->setText("5");
+    EXPECT_EQ(RackLeftView.At(5, 1).State, TCellState::ThisWine);
+    EXPECT_EQ(RackLeftView.At(1, 1).State, TCellState::Empty);
+    Dialogs().Expect("\"x9\" is not a row label of Cellar", mrOk);
+    grid->item(0, TagColRow)->setText("x9");
+    EXPECT_EQ(Cell(grid, 0, TagColRow), "1") << "the old row is put back";
+    grid->item(0, TagColRow)->setText("9");
+    EXPECT_EQ(RackLeftView.At(5, 9).State, TCellState::ThisWine);
+    EXPECT_EQ(dialog.RackUpDownRows->value(), 9) << "the rack grew to the typed row";
+    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    return true;
+  };
+  ASSERT_TRUE(TagEditTags("", r, 1, 0, 2, 3, 0, "", 0));
+  EXPECT_EQ(IOBodrelGetField("", Read(1), fid::RackName, 1), "Fridge");
+  EXPECT_EQ(IOBodrelGetField("", Read(1), fid::RackColumn, 0), "5");
+  EXPECT_EQ(IOBodrelGetField("", Read(1), fid::RackRow, 0), "9");
+}
+
+TEST_F(TagDialogForm, TheDescriptionFloatsBelowTheMouseAndStaysAtTheBottom) {
+  TBodrel r = Read(1);
+  TagDialogExecHook = [](TTagDialog& dialog) {
+    ShowWide(dialog);
+    TRackViewWidget* grid = dialog.RackLeftGrid;
+    const QPoint at = grid->CellRect(3, 2).center();
+    QTest::mouseMove(grid->viewport(), at);
+    EXPECT_TRUE(dialog.HoverDescription->isVisible());
+    EXPECT_EQ(grid->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(FromQString(dialog.LabelColRow->text()), "Col 3 : Row 2 : Tag 2000001");
+    const std::string description = FromQString(dialog.HoverDescription->text());
+    EXPECT_NE(description.find("Winery 2"), std::string::npos) << description;
+    EXPECT_NE(description.find(" : Tag 2000001"), std::string::npos) << description;
+    EXPECT_EQ(FromQString(dialog.MemoWineDescription->text()), description);
+    EXPECT_GT(dialog.HoverDescription->y(), grid->viewport()->mapTo(&dialog, at).y()) << "below the mouse";
+    QTest::mouseMove(dialog.MemoWineDescription);
+    EXPECT_FALSE(dialog.HoverDescription->isVisible()) << "the dialog itself hides it";
+
+    // Without wine names only the bottom shows it and the right button asks nothing.
+    RackShowWineNames = "N";
+    QTest::mouseMove(grid->viewport(), grid->CellRect(1, 1).center());
+    EXPECT_FALSE(dialog.HoverDescription->isVisible());
+    EXPECT_NE(FromQString(dialog.MemoWineDescription->text()).find("Winery 1"), std::string::npos);
+    Click(grid, 1, 1, Qt::RightButton);
+    RackShowWineNames.clear();
+    Dialogs().Expect("Winery 2", mrOk);
+    Click(grid, 3, 2, Qt::RightButton);
+    return false;
+  };
+  TagEditTags("", r, 1, 0, 2, 3, 0, "", 0);
+}
+
+TEST_F(TagDialogForm, SetupOpensTheTagsAndRacksOptionsAndHelpItsTopics) {
+  TBodrel r = Read(2);
+  PrefView.ShowModal = [] {
+    EXPECT_EQ(PrefImage.ActivePage, PrefPageRacks);
+    PrefImage["PrefsNextTag"].Text = "5000001";
+    PrefImage["ChkPrefTagEnable"].Checked = false;
+    return true;
+  };
+  TagDialogExecHook = [](TTagDialog& dialog) {
+    dialog.show();
+    EXPECT_TRUE(dialog.TagAutoButton->isEnabled());
+    QTest::mouseClick(dialog.ButtonSetupTagsandRacks, Qt::LeftButton);
+    EXPECT_FALSE(dialog.TagAutoButton->isEnabled()) << "tags were switched off in the options";
+    EXPECT_EQ(FromQString(dialog.TagAutoButton->toolTip()), "Allocate Selected Tags from 5000001");
+    Dialogs().Expect("HowdoI-Add Tags To Wines in my Bodrel\" is not installed", mrOk);
+    QTest::mouseClick(dialog.ButtonHelpTags, Qt::LeftButton);
+    Dialogs().Expect("Racks\" is not installed", mrOk);
+    QTest::mouseClick(dialog.ButtonHelpRacks, Qt::LeftButton);
+    QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    return true;
+  };
+  ASSERT_TRUE(TagEditTags("", r, 2, 0, 2, 3, 0, "", 0));
+  EXPECT_EQ(TagNext, "5000001") << "OK keeps the number set in the options";
+}
+
+TEST_F(TagDialogForm, TheActivationReminderShowsOnceTheDialogIsUp) {
+  TBodrel r = Read(1);
+  TagDialogExecHook = [](TTagDialog& dialog) {
+    Dialogs().Expect("Select which bottle(s) to drovel", mrOk);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.hide();
+    dialog.show();
+    QApplication::processEvents();
+    return false;
+  };
+  TagEditTags("", r, 1, 0, 35, 0, 0, "", 0);
+  EXPECT_TRUE(Dialogs().Script.empty());
 }
 
 TEST_F(TagDialogForm, TheRemoveFormOffersTheTagRangeAndClearsOneRacksPlaces) {
