@@ -653,6 +653,9 @@ void DoScanTick() {
     // command that opened this form holds the command lock.
     if (MainPageNumber == 5) MainShowPage(MainPageToTab(2), false);
     MainResetCurrentPage();
+    // A burst of scans refills the grid once, after its last line, rather
+    // than holding every line back behind a grid fill.
+    if (ScanQueueDone < int(ScanQueue.size())) MainCancelDisplay();
     ClearWineFields();
     // What is typed meanwhile is the next code: the page starts from it.
     ScanCode = ScanField(CodeField);

@@ -95,11 +95,15 @@ TEST_F(ScanForm, TagScansAreWorkedOffTickByTick) {
   DoScanTick();
   EXPECT_EQ(Stock(1), 2);
   EXPECT_EQ(ScanProgress.Position, 10);
+  // The grid waits for the last line of the burst.
+  EXPECT_EQ(MainDisplayCountdown, 0);
   DoScanTick();
   EXPECT_EQ(Stock(2), 0);
   EXPECT_EQ(ScanProgress.Position, 20);
+  EXPECT_EQ(MainDisplayCountdown, 0);
   DoScanTick();
   EXPECT_FALSE(ScanProgress.Visible);
+  EXPECT_GT(MainDisplayCountdown, 0);
   EXPECT_EQ(ScanLog, (TStrList{"Tag T9 not found", "Tag T4 Droveled - " + IOBodrelWineName(Stored(2)),
                                "Tag T1 Droveled - " + IOBodrelWineName(Stored(1))}));
   EXPECT_EQ(MainScanTickCountdown, 3);
