@@ -23,6 +23,8 @@ struct TMainFileDialog {
   // extension a name without one gets.
   std::string Filter{};
   std::string DefaultExt{};
+  // The file name proposed (empty: none).
+  std::string FileName{};
 };
 
 // The file a dialog gave back. Unstorable: the name holds a character that

@@ -171,6 +171,8 @@ void DoScanModeDrovelByBarcode();
 void DoScanModeAdd();
 void DoScanClearAll();
 void DoScanClearFields();
+// The wine's names and type in the form's description group.
+void DoScanShowWine(const TBodrel& wine);
 void DoScanVintageChanged();
 void DoScanVintageSpin(int step);
 void DoScanBottlesSpin(int step);

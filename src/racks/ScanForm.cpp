@@ -86,15 +86,24 @@ void PrepareLog() {
 
 int CurrentYear() { return DateToday().year(); }
 
+const std::pair<const char*, int> TypeButtons[] = {{"ScanTypeRed", TypeRed},
+                                                   {"ScanTypeWhite", TypeWhite},
+                                                   {"ScanTypeSparkling", TypeSparkling},
+                                                   {"ScanTypeBlush", TypeBlush},
+                                                   {"ScanTypeOther", TypeOther}};
+
 int TypeFlagsOfForm() {
-  static const std::pair<const char*, int> types[] = {
-      {"ScanTypeRed", TypeRed}, {"ScanTypeWhite", TypeWhite}, {"ScanTypeSparkling", TypeSparkling},
-      {"ScanTypeBlush", TypeBlush}, {"ScanTypeOther", TypeOther}};
   int flags = 0;
-  for (const auto& [name, bit] : types) {
+  for (const auto& [name, bit] : TypeButtons) {
     if (ScanBox(name)) flags |= bit;
   }
   return flags;
+}
+
+constexpr const char* WineFields[] = {"ScanWineryField", "ScanLabelField", "ScanVarietyField", "ScanRegionField"};
+
+void ClearWineFields() {
+  for (const char* name : WineFields) ScanSetField(name, std::string());
 }
 
 std::string CodeLabel() {
@@ -177,6 +186,7 @@ bool TakeOutByBarcode() {
   MainBodrelRecordNo = n;
   MainBodrelShowRecordNo(n);
   MainBodrelEditState = 1;
+  DoScanShowWine(MainBodrelRecord);
   const std::string name = IOBodrelWineName(MainBodrelRecord);
   if (ScanTestOnly) {
     ScanLogInsertTop("Barcode " + ScanCode + " - " + name);
@@ -231,6 +241,7 @@ bool AddByBarcode(int& added) {
   if (!ScanVintage.empty()) IOBodrelFillEstimates(std::string(), add, PageYearByte(ScanVintage));
   if (add.Wine.Best == 0) IOBodrelSetField(std::string(), add, fid::Peak, MainEstimatePeakText(add));
   MainDisplayAddWinePageRecord();
+  DoScanShowWine(add);
   DoScanPromptsDuringAction(false);
 
   if (!ScanPrice.empty()) {
@@ -241,6 +252,11 @@ bool AddByBarcode(int& added) {
   if (UserFieldDefaults.size() > 10) add.Data.UserNotes1 = StrReplacedExact(UserFieldDefaults[10], "/n", "\r\n");
   if (UserFieldDefaults.size() > 11) add.Data.UserNotes2 = StrReplacedExact(UserFieldDefaults[11], "/n", "\r\n");
   IOBodrelSetField(std::string(), add, fid::Purchased2005, Today());
+  constexpr std::pair<int, int> Dates[] = {{fid::TasteNext2005, fid::EstTasteNext},
+                                           {fid::HoldUntil2005, fid::EstHoldUntil},
+                                           {fid::DrinkBy2005, fid::EstDrinkBy}};
+  for (const auto& [date, estimate] : Dates)
+    IOBodrelSetField(std::string(), add, date, IOBodrelGetField(std::string(), add, estimate));
   TWineFilter same;
   MainAddWinePageFilterBasic(same);
   TBodrel existing = BlankBodrel;
@@ -257,6 +273,8 @@ bool AddByBarcode(int& added) {
     add.Data.Purchased = existing.Data.Purchased;
     add.Wine.Best = existing.Wine.Best;
     add.Wine.Merit = existing.Wine.Merit;
+    for (const auto& date : Dates)
+      IOBodrelSetField(std::string(), add, date.first, IOBodrelGetField(std::string(), existing, date.first));
   }
   add.Data.Barcode = ScanLookupRecord.Data.Barcode;
   const int bottles = std::max(1, StrToIntClamped(ScanField("sScanBottles")));
@@ -265,6 +283,9 @@ bool AddByBarcode(int& added) {
   const std::string name = IOBodrelWineName(add);
   added = AddWineAddWine(false);
   ScanLogInsertTop("Add (" + StrFromInt(bottles) + ") " + name);
+  // The Clear button's own work: its handler does nothing while the command
+  // that opened this form holds the command lock.
+  if (!StrTrim(IOBodrelGetField(std::string(), add, fid::FullName)).empty()) MainResetCurrentPage();
   Enable("GroupWineDescription", false);
   ScanSetField("sScanBottles", "1");
   ConfirmSetPromptsEnabled(true);
@@ -280,10 +301,17 @@ void EndingSteps(bool found, int added, const std::string& start) {
     TMainLockScope lock(MainUpdateLock);
     DoScanClearFields();
   }
-  if (added > 0) {
+  TBodrel again = BlankBodrel;
+  if (added > 0 && IOBodrelReadRecord(std::string(), again, added)) {
+    MainAddWineRecord = again;
+    MainDisplayAddWinePageRecord();
     MainAddWinePageState();
+    DoScanShowWine(again);
   } else if (!ScanAddMode) {
+    MainReadBodrelPage(false);
+    DoScanShowWine(MainBodrelRecord);
     ClearSome();
+    BuildLookupRecord();
   }
   if (!start.empty() && !IOBodrelSameFile(start, OpenBodrelFile)) {
     ScanRestoreBodrel(start);
@@ -477,8 +505,7 @@ void DoScanButtonAddOrDrovel() { DoScanEnterKey('\r'); }
 
 void DoScanCodeChanged() {
   LogTrace("  Barcode field change");
-  for (const char* name : {"ScanWineryField", "ScanLabelField", "ScanVarietyField", "ScanRegionField"})
-    ScanSetField(name, std::string());
+  ClearWineFields();
   MainScanTickCountdown = 3;
 }
 
@@ -496,8 +523,7 @@ void DoScanClearFields() {
     ScanSetField(name, std::string());
   ScanSetField("sScanBottles", "1");
   if (ScanView.SetChecked) {
-    for (const char* name : {"ScanTypeRed", "ScanTypeWhite", "ScanTypeSparkling", "ScanTypeBlush", "ScanTypeOther"})
-      ScanView.SetChecked(name, false);
+    for (const auto& button : TypeButtons) ScanView.SetChecked(button.first, false);
   }
 }
 
@@ -588,6 +614,15 @@ void DoScanPromptsDuringAction(bool on) {
   ConfirmSetPromptsEnabled(on || box);
 }
 
+void DoScanShowWine(const TBodrel& wine) {
+  ScanSetField("ScanWineryField", StrDecodeLine(wine.Wine.Names.Winery));
+  ScanSetField("ScanLabelField", StrDecodeLine(wine.Wine.Names.Label));
+  ScanSetField("ScanVarietyField", StrDecodeLine(wine.Wine.Names.Variety));
+  ScanSetField("ScanRegionField", StrDecodeLine(wine.Wine.Names.Region));
+  if (!ScanView.SetChecked) return;
+  for (const auto& [name, bit] : TypeButtons) ScanView.SetChecked(name, (wine.Wine.TypeBits & bit) != 0);
+}
+
 // ---- The tick
 
 void DoScanTick() {
@@ -614,8 +649,24 @@ void DoScanTick() {
     }
   } else {
     DoScanProcessQueue();
-    for (const char* name : {"ScanWineryField", "ScanLabelField", "ScanVarietyField", "ScanRegionField"})
-      ScanSetField(name, std::string());
+    // The Clear button's own work: its handler does nothing while the
+    // command that opened this form holds the command lock.
+    if (MainPageNumber == 5) MainShowPage(MainPageToTab(2), false);
+    MainResetCurrentPage();
+    // A burst of scans refills the grid once, after its last line, rather
+    // than holding every line back behind a grid fill.
+    if (ScanQueueDone < int(ScanQueue.size())) MainCancelDisplay();
+    ClearWineFields();
+    // What is typed meanwhile is the next code: the page starts from it.
+    ScanCode = ScanField(CodeField);
+    TMainLockScope lock(MainUpdateLock);
+    if (ScanTagMode) {
+      PageSetText("sBodrelTag", ScanCode);
+      MainBodrelRecord.Data.SelectedTag = PageTagText(ScanCode);
+    } else {
+      PageSetText("sBodrelBarcode", ScanCode);
+      PageSetText("sAddwineBarcode", ScanCode);
+    }
   }
   if (ScanFormOpen) MainScanTickCountdown = 3;
 }

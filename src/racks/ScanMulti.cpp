@@ -154,6 +154,7 @@ std::string DoScanMultiBrowse(const std::string& current) {
   dialog.Folder = BodrelsFolder;
   dialog.DefaultExt = "bxt";
   dialog.Filter = "Bodrel (*.bxt)|*.bxt";
+  dialog.FileName = AlternateBodrel;
   const TMainFileChoice choice = MainFileDialog(dialog);
   if (choice.File.empty() || choice.Unstorable || !FileExists(choice.File)) return current;
   return choice.File;

@@ -167,7 +167,10 @@ bool TakeOutShown(int n, bool tagDialog) {
   if (IOBodrelIsReadOnly()) return false;
   ScanTagsRacksAllowed = tagDialog;
   std::string date = ScanField("ScanDateDroveled");
-  if (date.empty()) date = StrFromDate(DateToday());
+  if (date.empty()) {
+    date = StrFromDate(DateToday());
+    ScanSetField("ScanDateDroveled", date);
+  }
   MainBodrelRecord.Data.DateDroveled = date;
   MainDrovelOneBottle(std::string(), MainBodrelRecord, n, -1, false, false, true);
   ScanTagsRacksAllowed = true;

@@ -2,6 +2,7 @@
 // the tick, undo and the log.
 #include "MadeGuide.h"
 #include "ScanFixture.h"
+#include "common/Logger.h"
 #include "guide/GuideInstall.h"
 
 namespace drovel::test {
@@ -94,14 +95,95 @@ TEST_F(ScanForm, TagScansAreWorkedOffTickByTick) {
   DoScanTick();
   EXPECT_EQ(Stock(1), 2);
   EXPECT_EQ(ScanProgress.Position, 10);
+  // The grid waits for the last line of the burst.
+  EXPECT_EQ(MainDisplayCountdown, 0);
   DoScanTick();
   EXPECT_EQ(Stock(2), 0);
   EXPECT_EQ(ScanProgress.Position, 20);
+  EXPECT_EQ(MainDisplayCountdown, 0);
   DoScanTick();
   EXPECT_FALSE(ScanProgress.Visible);
+  EXPECT_GT(MainDisplayCountdown, 0);
   EXPECT_EQ(ScanLog, (TStrList{"Tag T9 not found", "Tag T4 Droveled - " + IOBodrelWineName(Stored(2)),
                                "Tag T1 Droveled - " + IOBodrelWineName(Stored(1))}));
   EXPECT_EQ(MainScanTickCountdown, 3);
+}
+
+// The tick that works a queued line starts the Bodrel page over from the
+// code being typed meanwhile.
+TEST_F(ScanForm, WorkedQueueLineClearsThePageAndTakesUpTheCodeBeingTyped) {
+  Open({Tagged("Alpha", "T1,T2,T3"), Tagged("Beta", "T4")});
+  OpenForm(true, false);
+  ASSERT_EQ(MainPageNumber, 1);
+  struct Case {
+    std::string scanned, typed;
+    int stock;
+  };
+  const Case cases[] = {{"T1", "T4", 2}, {"T2", "", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanned);
+    Scan(c.scanned);
+    Form["ScanBarcodeOrTagField"].Text = c.typed;
+    Form["ScanWineryField"].Text = "Alpha";
+    DoScanTick();
+    EXPECT_EQ(Stock(1), c.stock);
+    EXPECT_EQ(ScanLog.front(), "Tag " + c.scanned + " Droveled - " + IOBodrelWineName(Stored(1)));
+    // The wine taken out no longer shows.
+    EXPECT_EQ(MainBodrelRecordNo, 0);
+    EXPECT_EQ(MainBodrelRecord.Wine.Names.Winery, "");
+    EXPECT_EQ(FieldBodrelWinery.Text(), "");
+    EXPECT_EQ(Form["ScanWineryField"].Text, "");
+    EXPECT_EQ(T("sBodrelTag"), c.typed);
+    EXPECT_EQ(MainBodrelRecord.Data.SelectedTag, c.typed);
+    EXPECT_EQ(ScanCode, c.typed);
+    Form["ScanBarcodeOrTagField"].Text.clear();
+  }
+}
+
+// The take-out and add sounds come from the record commands; only an error
+// line plays the removal sound.
+TEST_F(ScanForm, ScansPlayTheTakeOutAddOrErrorSound) {
+  SoundDrovelWine = TestRoot() + "/out.wav";
+  SoundAddWine = TestRoot() + "/in.wav";
+  MainSoundsOn = true;
+  struct Case {
+    std::string name;
+    bool tag, add;
+    std::string code, vintage;
+    bool testOnly;
+    TStrList beeps;
+  };
+  const Case cases[] = {
+      {"tag", true, false, "T1", "", false, {"Beep 4: " + SoundDrovelWine}},
+      {"bottle barcode", false, false, "777", "", false, {"Beep 4: " + SoundDrovelWine}},
+      {"add", false, true, "555", "", false, {"Beep 4: " + SoundAddWine}},
+      {"vintage of next year", false, true, "555", "2022", false, {"Beep 3: "}},
+      {"unknown barcode", false, false, "999", "", false, {}},
+      {"test scan", true, false, "T1", "", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBodrel wine = WithBarcode("Alpha", "777", 2015, 2);
+    if (c.tag) wine.Data.Tags = "T1,T2";
+    Open({wine});
+    Form.clear();
+    OpenForm(c.tag, c.add);
+    ScanTestOnly = c.testOnly;
+    Form["ScanShowTagsRacks"].Checked = false;
+    Form["ScanVintageField"].Text = c.vintage;
+    // An added wine described in the form rather than looked up.
+    Form["ScanWineryField"].Text = "Hill";
+    Form["ScanLabelField"].Text = "Estate";
+    Form["ScanTypeRed"].Checked = true;
+    LogReset();
+    Scan(c.code);
+    if (c.tag) DoScanTick();
+    TStrList beeps;
+    for (const std::string& line : LogWaitingLines())
+      if (line.find("Beep ") != std::string::npos) beeps.push_back(line.substr(line.find("Beep ")));
+    EXPECT_EQ(beeps, c.beeps);
+  }
+  ScanTestOnly = false;
 }
 
 // A code scanned while the previous one is worked (the work serves the
@@ -134,6 +216,11 @@ TEST_F(ScanForm, BottleBarcodeTakeOutSkipsOtherVintagesAndEmptyStockAndUndoes) {
   EXPECT_EQ(Stock(1), 3);
   EXPECT_EQ(Stock(3), 1);
   EXPECT_NE(ScanLog.front().find("Gamma"), std::string::npos) << StrListJoin('|', ScanLog, false);
+  // The form shows the wine taken out; the page keeps its winery only.
+  EXPECT_EQ(Form["ScanWineryField"].Text, "Gamma");
+  EXPECT_EQ(Form["ScanVarietyField"].Text, "Shiraz");
+  EXPECT_EQ(FieldBodrelWinery.Text(), "Gamma");
+  EXPECT_EQ(MainBodrelRecordNo, 0);
   EXPECT_TRUE(Form["SpeedButtonUndo"].Enabled);
   EXPECT_EQ(Form["SpeedButtonUndo"].Hint, "Undo the last bottle scanned");
   EXPECT_EQ(Form["ScanVintageField"].Text, "");
@@ -220,6 +307,16 @@ TEST_F(ScanAdd, BarcodeOfAnotherCountrysGuideSwitchesToItAndAdds) {
   EXPECT_EQ(added.Data.CountryCode, "AUS");
   EXPECT_EQ(added.Data.Barcode, wine->Barcodes[0]);
   EXPECT_FLOAT_EQ(added.Data.Price, 21.5f);
+  // A new wine's drinking dates are the guide's estimates.
+  for (const auto& [date, estimate] : {std::pair{fid::TasteNext2005, fid::EstTasteNext},
+                                       std::pair{fid::HoldUntil2005, fid::EstHoldUntil},
+                                       std::pair{fid::DrinkBy2005, fid::EstDrinkBy}}) {
+    EXPECT_FALSE(IOBodrelGetField(std::string(), added, date).empty()) << date;
+    EXPECT_EQ(IOBodrelGetField(std::string(), added, date), IOBodrelGetField(std::string(), added, estimate));
+  }
+  // The page and the form show the wine as stored.
+  EXPECT_EQ(MainAddWineRecord.Data.Qty, 2);
+  EXPECT_EQ(Form["ScanWineryField"].Text, wine->Winery);
   EXPECT_EQ(T("sAddWineCountry"), "Australia");
   EXPECT_EQ(ScanLog.front().compare(0, 8, "Add (2) "), 0);
   EXPECT_EQ(Form["sScanBottles"].Text, "1");

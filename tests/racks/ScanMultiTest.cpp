@@ -1,6 +1,8 @@
 // Tags found in the other bodrels of the multi-bodrel list.
 #include "ScanFixture.h"
 #include "bodrel/BodrelFiles.h"
+#include "mainwindow/DoMain.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel::test {
 namespace {
@@ -124,6 +126,33 @@ TEST_F(ScanMulti, DialogValuesKeepTheirPlaces) {
   EXPECT_EQ(StrCsvGetItem(2, MultiBodrels), "c.bxt");
   EXPECT_EQ(StrCsvGetItem(4, MultiBodrels), "e.bxt");
   EXPECT_EQ(MultiBodrelEnabled, "Y");
+}
+
+// The browse offers the alternate bodrel and keeps the field's text unless
+// an existing file is chosen.
+TEST_F(ScanMulti, BrowseTakesAnExistingFileOnly) {
+  AlternateBodrel = Other;
+  std::string answer;
+  TMainFileDialog asked;
+  MainFileDialogHook = [&](const TMainFileDialog& dialog) {
+    asked = dialog;
+    return TMainFileChoice(answer);
+  };
+  struct Case {
+    std::string chosen, result;
+  };
+  const Case cases[] = {{Other, Other}, {BodrelsFolder + "Gone.bxt", "kept.bxt"}, {"", "kept.bxt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    answer = c.chosen;
+    EXPECT_EQ(DoScanMultiBrowse("kept.bxt"), c.result);
+    EXPECT_EQ(asked.Title, "Search wines from Bodrel ...");
+    EXPECT_EQ(asked.Folder, BodrelsFolder);
+    EXPECT_EQ(asked.FileName, Other);
+    EXPECT_EQ(asked.DefaultExt, "bxt");
+  }
+  MainFileDialogHook = nullptr;
+  AlternateBodrel.clear();
 }
 
 }  // namespace

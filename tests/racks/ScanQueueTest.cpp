@@ -101,6 +101,12 @@ TEST_F(ScanTest, QueueTakesOutTheTaggedBottleOnly) {
   EXPECT_EQ(r.Data.Tags, "T1,T2");
   EXPECT_EQ(r.Data.DateDroveled, "2 Mar 2021");
   EXPECT_TRUE(Dialogs().Shown.empty());
+  // An emptied date field is today's date again.
+  Form["ScanDateDroveled"].Text.clear();
+  Queue("T1");
+  WorkQueue();
+  EXPECT_EQ(Stored(1).Data.DateDroveled, "15 Mar 2021");
+  EXPECT_EQ(Form["ScanDateDroveled"].Text, "15 Mar 2021");
 }
 
 TEST_F(ScanTest, QueueLinesThatTakeNothingOut) {

@@ -144,7 +144,7 @@ TMainFileChoice FormFileDialog(const TMainFileDialog& request) {
   }
   box->setWindowTitle(ToQString(request.Title));
   box->setDirectory(PathToSystem(request.Folder));
-  box->selectFile(QString());
+  box->selectFile(request.FileName.empty() ? QString() : PathToSystem(request.FileName));
   if (box->exec() != QDialog::Accepted || box->selectedFiles().isEmpty()) return TMainFileChoice();
   return MainFileChoiceOf(box->selectedFiles().front());
 }

@@ -101,6 +101,10 @@ TEST_F(ScanRoad, TagScansAreTakenOutTickByTickAndEscCloses) {
     EXPECT_EQ(log.compare(0, 16, "Tag T9 not found"), 0) << log;
     EXPECT_NE(log.find("Tag 12 Droveled - "), std::string::npos);
     EXPECT_FALSE(form.ScanProgressBar->isVisible());
+    // Each worked line left the Bodrel page cleared, its tag box empty.
+    EXPECT_EQ(FromQString(Form->sFieldBodrelWinery->currentText()), "");
+    EXPECT_EQ(FromQString(Form->sBodrelTag->currentText()), "");
+    EXPECT_EQ(MainBodrelRecordNo, 0);
     Shot(&form, "scan-tag-mode");
     QTest::keyClick(form.ScanBarcodeOrTagField, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
