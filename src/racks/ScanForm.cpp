@@ -288,7 +288,7 @@ bool AddByBarcode(int& added) {
   if (!StrTrim(IOBodrelGetField(std::string(), add, fid::FullName)).empty()) MainResetCurrentPage();
   Enable("GroupWineDescription", false);
   ScanSetField("sScanBottles", "1");
-  ConfirmSetPromptsEnabled(true);
+  DoScanPromptsDuringAction(true);
   return added > 0;
 }
 
@@ -610,7 +610,7 @@ void DoScanHelp() { MainShowHelpTopic("Barcodes"); }
 
 void DoScanPromptsDuringAction(bool on) {
   const bool box = ScanView.Checked ? ScanBox("ScanShowTagsRacks") : true;
-  ScanTagsRacksAllowed = box;
+  ScanTagsRacksAllowed = on || box;
   ConfirmSetPromptsEnabled(on || box);
 }
 

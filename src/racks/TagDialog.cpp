@@ -15,6 +15,7 @@
 #include "common/ReportsSlots.h"
 #include "common/SettingsProgram.h"
 #include "common/SettingsRacks.h"
+#include "common/Sounds.h"
 #include "common/Usefull.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/DoMain.h"
 #include "pages/PagesDisplay.h"
 #include "pages/RecordCommands.h"
+#include "racks/DoScan.h"
 #include "racks/DoTag.h"
 #include "racks/Rack.h"
 #include "racks/TRacks.h"
@@ -259,7 +261,11 @@ bool TagEditTags(const std::string& file, TBodrel& record, int recordNo, int rem
   if (shown) {
     if (!TagState.ReadOnly) SecondAllocationPass();
     MainBusyOff();
-    if (TagView.Run) result = TagView.Run() && !TagState.Cancelled;
+    // A scan with "Show Tags and Racks" off keeps what the passes gave.
+    if (!ScanTagsRacksAllowed)
+      MainBeepAdd();
+    else if (TagView.Run)
+      result = TagView.Run() && !TagState.Cancelled;
     MainBusyOn();
   }
   if (result) {

@@ -4,6 +4,7 @@
 #include "ScanFixture.h"
 #include "common/Logger.h"
 #include "guide/GuideInstall.h"
+#include "racks/TagDialog.h"
 
 namespace drovel::test {
 namespace {
@@ -321,6 +322,39 @@ TEST_F(ScanAdd, BarcodeOfAnotherCountrysGuideSwitchesToItAndAdds) {
   EXPECT_EQ(ScanLog.front().compare(0, 8, "Add (2) "), 0);
   EXPECT_EQ(Form["sScanBottles"].Text, "1");
   EXPECT_TRUE(ConfirmPromptsEnabled());
+}
+
+// The tags dialog of a scanned add shows only with "Show Tags and Racks"
+// ticked; unticked, the add plays its sound and keeps the allocation.
+TEST_F(ScanAdd, TheTagsDialogOfAnAddShowsOnlyWhenAsked) {
+  const guidegen::TMadeWine* wine = AustralianOnly();
+  ASSERT_NE(wine, nullptr);
+  TagEnable = "Y";
+  Dialogs().Allow("added to your bodrel");
+  const auto run = TagView.Run;
+  int shown = 0;
+  TagView.Run = [&] {
+    ++shown;
+    return true;
+  };
+  for (const bool box : {false, true}) {
+    SCOPED_TRACE(box);
+    Open({Tagged("Alpha", "T1")});
+    Form.clear();
+    OpenForm(false, true);
+    Form["ScanShowTagsRacks"].Checked = box;
+    shown = 0;
+    LogReset();
+    Scan(wine->Barcodes[0]);
+    EXPECT_EQ(Records(), 2);
+    EXPECT_EQ(shown, box ? 1 : 0);
+    int beeps = 0;
+    for (const std::string& line : LogWaitingLines()) beeps += line.find("Beep 4: " + SoundAddWine) != std::string::npos;
+    EXPECT_EQ(beeps, box ? 0 : 1);
+    // Once the scan is over, the dialog shows for every other caller.
+    EXPECT_TRUE(ScanTagsRacksAllowed);
+  }
+  TagView.Run = run;
 }
 
 TEST_F(ScanAdd, LeavingTheWineryOffersItsGuideWines) {

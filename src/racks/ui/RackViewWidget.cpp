@@ -152,17 +152,17 @@ void TRackViewWidget::paintEvent(QPaintEvent*) {
     }
   }
   p.setRenderHint(QPainter::Antialiasing, false);
-  QVector<QLine> lines;
+  // Grid lines as one-pixel fills: the raster engine fills spans far
+  // faster than it strokes lines, and a large rack shows many of them.
+  const QColor line(0x70, 0x70, 0x70);
   for (int c = view_.LeftCol; c <= lastCol + 1; ++c) {
     const int x = LabelWidth + (c - view_.LeftCol) * CellWidth - 1;
-    lines.append(QLine(x, cells.top(), x, cells.bottom()));
+    p.fillRect(QRect(x, cells.top(), 1, cells.height()), line);
   }
   for (int r = view_.TopRow; r <= lastRow + 1; ++r) {
     const int y = LabelHeight + (r - view_.TopRow) * CellHeight - 1;
-    lines.append(QLine(cells.left(), y, cells.right(), y));
+    p.fillRect(QRect(cells.left(), y, cells.width(), 1), line);
   }
-  p.setPen(QColor(0x70, 0x70, 0x70));
-  p.drawLines(lines);
 }
 
 void TRackViewWidget::DrawStrip(QPainter& p, bool columns, int first, int last) {
