@@ -47,6 +47,7 @@
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "common/WindowSlots.h"
 
 namespace drovel {
 
@@ -1348,18 +1349,31 @@ std::string IniWritePasswordFreeCopy() {
 
 // ---- First run
 
+void IniSampleOfferMade() {
+  CreateSampleBodrel = No;
+  IniNewVersion = false;
+  AutosizeAddWineColumns = Yes;
+  AutosizeBodrelColumns = Yes;
+}
+
 void IniCreateSampleBodrel() {
   if (CreateSampleBodrel == "Y") {
-    CallUp(PagesSlots.IniBuildSampleBodrel);
-    CreateSampleBodrel = No;
-    IniNewVersion = false;
-    AutosizeAddWineColumns = Yes;
-    AutosizeBodrelColumns = Yes;
+    // The pages make the offer, build the sample and set the window up
+    // again. A build that fails half-way must still end the offer: while
+    // it stands, every bodrel command waits for the sample.
+    try {
+      CallUp(PagesSlots.IniBuildSampleBodrel);
+    } catch (const std::exception& e) {
+      LogTrace("Ini: the sample bodrel failed: " + std::string(e.what()));
+    }
+    IniSampleOfferMade();
   }
   if (FirstRun) {
     LogTrace(">Init: Init Reg");
     MainBusyOn();
     IniReadWriteIniFile("", IniFileName);
+    CallUp(WindowSlots.DoMainFormResize);
+    CallUp(WindowSlots.MainShowSearchPage);
     MainBusyOff();
     LogTrace("<Init: Init Reg");
     FirstRun = false;

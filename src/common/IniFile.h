@@ -124,5 +124,8 @@ std::string IniWritePasswordFreeCopy();
 // Builds the first-run sample bodrel when "Create Sample Bodrel" is "Y" and
 // finishes the first run after installation.
 void IniCreateSampleBodrel();
+// The settings once the sample was offered, whatever the answer: no second
+// offer, no news page, and grids that fit their columns.
+void IniSampleOfferMade();
 
 }  // namespace drovel

@@ -48,6 +48,10 @@ struct TWindowSlots : TSlotGroup {
   DROVEL_SLOT(MainShowHelpTopic, void(const std::string& topic));
   // Brings the Bodrel page to the front unless it is there.
   DROVEL_SLOT(MainShowBodrelPage, void());
+  // The Search page to the front, and the window's relayout (its resize
+  // handler), for the end of the first run.
+  DROVEL_SLOT(MainShowSearchPage, void());
+  DROVEL_SLOT(DoMainFormResize, void());
 };
 inline TWindowSlots WindowSlots;
 

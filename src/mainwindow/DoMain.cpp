@@ -55,6 +55,8 @@ void MainWindowInstallSlots() {
   WindowSlots.MainShowBodrelPage = [] {
     if (MainPageNumber != 1) MainShowPage(MainPageToTab(1), false);
   };
+  WindowSlots.MainShowSearchPage = [] { MainShowPage(MainPageToTab(0), false); };
+  WindowSlots.DoMainFormResize = DoMainFormResize;
   WindowSlots.MainForgetShownRecord = [] {
     MainSetBodrelEditState(0);
     MainBodrelRecordNo = 0;

@@ -152,7 +152,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"HelpContentsItem", "DoMainHelpContents", K::Plain, Built},
       {"WhatsNew1", "DoMainWhatsNew1Click", K::Plain, Built},
       {"GettingStarted1", "DoMainGettingStarted1Click", K::Plain, Built},
-      {"RecreatetheSampleBodrel1", "DoMainRecreatetheSampleBodrel1Click", K::Plain, Later},
+      {"RecreatetheSampleBodrel1", "DoMainRecreatetheSampleBodrel1Click", K::Plain, Built},
       {"HowDoI", "DoMainHowDoIClick", K::Plain, Built},
       {"WatchtheVideo", "DoMainWatchtheVideoClick", K::Plain, Built},
       {"Glossaryofwineterms1", "DoMainHelpGlossary", K::Plain, Built},

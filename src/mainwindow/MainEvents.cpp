@@ -8,6 +8,7 @@
 #include "bodrel/Undo.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/SearchPage.h"
 
 namespace drovel {
 
@@ -203,6 +205,13 @@ void DoMainHowDoIClick() { MainShowHelpTopic("How Do I\\How Do I"); }
 void DoMainHelpGlossary() { MainShowHelpTopic("Glossary of Wine Terms\\Glossary of Wine Terms"); }
 void DoMainHelpInformation() { MainShowHelpTopic("Drovel\\Information"); }
 void DoMainContactDrovel1Click() { MainShowHelpTopic("How Do I\\HowdoI-Contact Drovel"); }
+
+void DoMainRecreatetheSampleBodrel1Click() {
+  CreateSampleBodrel = "Y";
+  IniCreateSampleBodrel();
+  MainSearchPageReset();
+  MainClearAllPages();
+}
 void DoMainWatchtheVideoClick() { UtilOpenUrl(MakerPage("video_getting_started.htm")); }
 
 }  // namespace drovel

@@ -85,7 +85,6 @@ DROVEL_LATER(DoMainDroveledfromBodrelGraph1Click, ())
 DROVEL_LATER(DoMainAllWinesAddedorDroveledGraph1Click, ())
 DROVEL_LATER(DoMainBodrelTimelineGraph1Click, ())
 DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
-DROVEL_LATER(DoMainRecreatetheSampleBodrel1Click, ())
 
 // ---- Pop-up menus.
 DROVEL_LATER(DoMainagsRacks1Click, ())

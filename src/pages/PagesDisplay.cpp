@@ -297,6 +297,10 @@ std::string MainMeritText(int points, const TBodrel& record) {
   return points >= 70 ? StrFromInt(points) : std::string();
 }
 
+void MainAddWinePageShowNames(const TBodrel& record) {
+  ShowNames(record, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
+}
+
 void MainDisplayAddWinePageRecord() {
   TMainLockScope lock(MainUpdateLock);
   LogTrace("> MainDisplayAddWinePageRecord");
@@ -309,7 +313,7 @@ void MainDisplayAddWinePageRecord() {
     PageSetText("sAddWineAlc", StrFromFloatOrBlank(r.Wine.Alcohol / 10.0, 1));
   }
   PageSetText("sAddWineMerit", MainMeritText(MeritToPoints(r.Wine.Merit, r.Wine.RefRating), r));
-  ShowNames(r, FieldAddWineWinery, FieldAddWineLabel, FieldAddWineVariety, FieldAddWineRegion);
+  MainAddWinePageShowNames(r);
   PageSetText("sAddWineValue", IOBodrelGetField(std::string(), r, fid::Value));
   MainAddWineShowTypeButtons(r.Wine.TypeBits);
   PageSetText("sAddWineCountry", IniCountryNameOf(r.Data.CountryCode));

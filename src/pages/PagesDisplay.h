@@ -36,6 +36,8 @@ void MainBodrelCompleteBarcodeAndTag();
 
 // Record to page.
 void MainDisplayAddWinePageRecord();
+// Only the winery, label, variety and region of the Add Wine page.
+void MainAddWinePageShowNames(const TBodrel& record);
 void MainDisplayBodrelPageRecord();
 void MainBodrelShowRecordNo(int n);
 void MainBodrelShowTypeButtons(int flags);

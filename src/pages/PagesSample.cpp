@@ -16,6 +16,7 @@
 #include "common/Dates.h"
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
+#include "common/IniFile.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Progress.h"
@@ -31,7 +32,11 @@
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/MainView.h"
+#include "pages/PagesDisplay.h"
 #include "pages/PagesStandins.h"
+#include "pages/PagesView.h"
 
 namespace drovel {
 
@@ -128,6 +133,8 @@ void IniSampleAddWine(const std::string& country, const std::string& winery, con
   // The guide's own details: the sample's earlier wines of the winery have
   // stored a mark, not a text.
   Sample.DetailsText = RefWineryDetailsFromGuide(Sample.Work, false);
+  PageSetText("AddWineWineryDetails", Sample.DetailsText);
+  MainAddWinePageShowNames(Sample.Work);
   IOBodrelAddToDropdowns("", Sample.Work);
   IniSampleStockWine(country, daysAgo);
 }
@@ -153,10 +160,12 @@ void IniSampleStockWine(const std::string& country, int daysAgo) {
   IOBodrelSetField("", w, 201, IOBodrelGetField("", w, 87));
   IOBodrelSetField("", w, 202, IOBodrelGetField("", w, 88));
   ConfirmSetReminderState(21, 'N');
+  CallUp(MainView.Repaint);
   PagesTagEditTags(w, 2, 2, 2, 0, "", 0);
   ConfirmSetReminderState(21, 'Y');
   const int n = IOBodrelAddRecord("", w, "", "");
   if (n < 0) return;
+  MainBodrelRecordNo = n;
   // A one-bottle wine has its bottle taken out: the draw for 1 gives 1.
   const int out = IniRandomFrom1(bottles);
   for (int i = 0; i < out && w.Data.Qty > 0; ++i) TakeOutOne(daysAgo, n);
@@ -165,6 +174,7 @@ void IniSampleStockWine(const std::string& country, int daysAgo) {
 void IniSampleAddCountryWines(const std::string& country, int count) {
   for (int i = 1; i <= count; ++i) {
     MainProcessMessages();
+    if (MainPageNumber != 2) MainShowPage(MainPageToTab(2), false);
     try {
       if (IniSamplePickGuideWine(country)) {
         const TBodrel picked = Sample.Work;
@@ -179,53 +189,109 @@ void IniSampleAddCountryWines(const std::string& country, int count) {
   }
 }
 
-void IniBuildSampleBodrel() {
-  MainSoundsOn = false;
-  MainStatusText("");
-  if (ConfirmMsgText("Please press OK to create a Sample Bodrel\r\n\r\n(this will only take a short while)")) {
-    BodrelAccessPassword.clear();
-    const std::string userCountry = UserCountry;
+namespace {
+
+// The user's rack allocation and country, given back however the build
+// ends: an exception half-way must not leave the sample's rack in the
+// settings.
+struct TSampleSettingsKept {
+  std::string RackName = RackAllocationName, Rack = RackAllocation, Country = UserCountry;
+  ~TSampleSettingsKept() {
+    RackAllocationName = RackName;
+    RackAllocation = Rack;
+    UserCountry = Country;
+  }
+};
+
+void BuildSample() {
+  bool started = false, created = false;
+  BodrelAccessPassword.clear();
+  const std::string countryText = PageText("sAddWineCountry");
+  PageSetText("sAddWineCountry", "");
+  {
+    const TSampleSettingsKept kept;
     UndoClear();
     IOBodrelClose();
+    IOLastResult = 0;
     MainAddWineRecord = BlankBodrel;
     MainClearAllPages();
+    MainDisplayAddWinePageRecord();
     Sample = TSampleState();
     Sample.File = IniSampleBodrelFile();
     IOBodrelDeleteFiles(Sample.File);
-    MainBusyOn();
-    if (!FileExists(Sample.File)) {
+    CursorBeginWait();
+    if (FileExists(Sample.File)) {
+      ConfirmMsgText("Sorry, the Sample Bodrel could not be created:\r\n\r\n" + Sample.File +
+                     " could not be replaced.");
+    } else {
       IniRandomSeed = 123456;
       TBodrel work = BlankBodrel;
-      if (IOBodrelCreateNewBodrel(Sample.File, work)) {
-        MainStatusText("Please wait...Creating a sample bodrel");
-        LogTrace(">Ini: Create sample");
-        MainProgressBarInit(SampleOwner, 1, 3 * SamplePlan, "Creating Sample Bodrel", "", true);
-        const std::string rackName = RackAllocationName, rack = RackAllocation;
-        RackAllocationName = "Sample Rack";
-        RackAllocation = "YLeft";
+      started = IOBodrelCreateNewBodrel(Sample.File, work);
+    }
+    if (started) {
+      MainStatusText("Please wait...Creating a sample bodrel");
+      LogTrace(">Ini: Create sample");
+      MainProgressBarInit(SampleOwner, 1, 3 * SamplePlan, "Creating Sample Bodrel", "", true);
+      RackAllocationName = "Sample Rack";
+      RackAllocation = "YLeft";
+      try {
         IniSampleAddCountryWines("AUS", SamplePlan - 1);
-        IniSampleAddWine("AUS", "Quellfield Estate", "Tallow Block Shiraz", 2006, 320);
+        IniSampleAddWine("AUS", SampleFixedWinery, SampleFixedLabel, SampleFixedVintage, SampleFixedDaysAgo);
         IniSampleAddCountryWines("CAN", SamplePlan / 2);
         IniSampleAddCountryWines("NZ", SamplePlan / 2);
         IniSampleAddCountryWines("USA", SamplePlan);
-        RackAllocation = "NBottom";
-        LogTrace("<Ini: Create sample");
-        IOBodrelClose();
-        MainProgressBarDone(SampleOwner, true);
-        RackAllocationName = rackName;
-        RackAllocation = rack;
-        UserCountry = userCountry;
-        RefInitData(userCountry);
-        MainReopenListAdd(Sample.File);
-        MainStatusText("Sample Bodrel created");
-        ConfirmMsgText("Sample Bodrel created.");
+        created = true;
+      } catch (const std::exception& e) {
+        // The wines added so far are kept and the sample is closed as usual.
+        LogTrace("Ini: the sample bodrel stopped: " + std::string(e.what()));
       }
+      RackAllocation = "NBottom";
+      LogTrace("<Ini: Create sample");
+      IOBodrelClose();
+      // The sample is closed: none of its records is the current one.
+      MainBodrelRecordNo = 0;
+      MainProgressBarDone(SampleOwner, true);
     }
-    UserCountry = userCountry;
-    IniSetUserRefFilePaths();
-    MainBusyOff();
   }
+  if (started) RefInitData(UserCountry);
+  if (created) {
+    MainReopenListAdd(Sample.File);
+    MainStatusText("Sample Bodrel created");
+    ConfirmMsgText("Sample Bodrel created.");
+  } else if (started) {
+    MainStatusText("");
+    ConfirmMsgText("Sorry, the Sample Bodrel could not be completed.");
+  }
+  IniSetUserRefFilePaths();
+  PageSetText("sAddWineCountry", countryText);
+  CursorEndWait();
+}
+
+// Whatever the answer to the offer.
+void SampleOfferEnd() {
+  // "Create Sample Bodrel" goes to "N" first: the grid fills wait while it
+  // is "Y".
+  IniSampleOfferMade();
+  MainBusyOn();
+  IOBodrelFlushPendingRecord();
+  DoMainMenuBodrelDefaultColumnsClick();
   MainSoundsOn = true;
+  MainBodrelPageFillDropdowns();
+  MainShowHelpTopic("Getting Started\\Getting Started");
+  MainBusyOff();
+}
+
+}  // namespace
+
+void IniBuildSampleBodrel() {
+  DoMainFormResize();
+  MainSoundsOn = false;
+  DoMainPanelAddWineDetailsResize();
+  MainStatusText("");
+  if (ConfirmMsgText("Please press OK to create a Sample Bodrel\r\n\r\n(this will only take a short while)")) {
+    BuildSample();
+  }
+  SampleOfferEnd();
 }
 
 }  // namespace drovel

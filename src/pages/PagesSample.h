@@ -15,6 +15,12 @@ int IniRandom(int range);
 int IniRandomFrom1(int n);
 
 inline const std::string SampleBodrelName = "Sample Bodrel";
+// The one wine the sample adds by name; the shipped Australian guide holds
+// it.
+inline const std::string SampleFixedWinery = "Quellfield Estate";
+inline const std::string SampleFixedLabel = "Tallow Block Shiraz";
+constexpr int SampleFixedVintage = 2006;
+constexpr int SampleFixedDaysAgo = 320;
 std::string IniSampleBodrelFile();
 
 // The offer and the building (the slot IniBuildSampleBodrel).

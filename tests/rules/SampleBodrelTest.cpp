@@ -1,23 +1,39 @@
 // The first-run sample bodrel over small guides of the four countries: the
 // offer, a sample that is the same for the same guides, the fixed wine,
-// a guide without a wine to take, and a one-bottle wine taken out.
+// a guide without a wine to take, and a one-bottle wine taken out; the
+// shipped Australian guide gives the fixed wine; what the offer leaves
+// behind whatever the answer.
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "../guide/GuideFixture.h"
 #include "RulesFixture.h"
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelIO.h"
 #include "common/Countries.h"
+#include "common/Dates.h"
+#include "common/Desktop.h"
+#include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/Main.h"
 #include "common/PagesSlots.h"
+#include "common/RulesSlots.h"
 #include "common/SettingsProgram.h"
+#include "common/SettingsRacks.h"
 #include "common/SettingsReference.h"
+#include "common/SettingsWindow.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
+#include "mainwindow/MainEvents.h"
+#include "pages/PagesFields.h"
 #include "pages/PagesSample.h"
+#include "rules/RecordSearch.h"
 
 namespace drovel::test {
 namespace {
@@ -33,7 +49,19 @@ class SampleBodrel : public RulesTest, public MadeGuides {
     IniLoadCountryTable();
     UserCountry = "USA";
     Dialogs().Allow("Please wait");
+    WriteFile(HelpFolder + "Getting Started/Getting Started.htm", "<html><body>Getting Started</body></html>");
+    Desktop.OpenUrl = [this](const QUrl& url) {
+      Opened.push_back(url.toLocalFile().toStdString());
+      return true;
+    };
   }
+  void TearDown() override {
+    Desktop.OpenUrl = nullptr;
+    // The sample stays the current bodrel: the Bodrel grid opens it again.
+    IOBodrelClose();
+    RulesTest::TearDown();
+  }
+  std::vector<std::string> Opened;
   // A guide of wines named after the country, each with a value, a peak
   // year and winery details.
   static void WriteCountry(const std::string& code, int wines, bool withFixedWine = false, float value = 20) {
@@ -78,7 +106,11 @@ class SampleBodrel : public RulesTest, public MadeGuides {
 
 TEST_F(SampleBodrel, TheSameGuidesGiveTheSameSample) {
   WriteAll(true);
+  RackAllocationName = "Cellar";
+  RackAllocation = "NTop";
   const std::string first = Build();
+  EXPECT_EQ(RackAllocationName, "Cellar");
+  EXPECT_EQ(RackAllocation, "NTop");
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(Build(), first);
   EXPECT_NE(first.find("Quellfield Estate"), std::string::npos);
@@ -157,24 +189,119 @@ TEST_F(SampleBodrel, DrawsStayInTheirRange) {
   }
 }
 
+TEST_F(SampleBodrel, TheShippedAustralianGuideGivesTheFixedWine) {
+  // The Australian guide as the build ships it (the build's default seed);
+  // the other countries have none here, so every wine is Australian.
+  for (const guidegen::TMakeOptions& options : guidegen::ShippedGuides(2019)) {
+    if (options.Code != "AUS") continue;
+    const guidegen::TMadeGuide guide = guidegen::MakeGuide(options);
+    EXPECT_EQ(std::count_if(guide.Wineries.begin(), guide.Wineries.end(),
+                            [](const guidegen::TMadeWinery& w) { return StrSameText(w.Name, SampleFixedWinery); }),
+              1);
+    WriteFiles(guidegen::GuideFiles(guide));
+  }
+  Build();
+  const std::vector<TBodrel> records = Records();
+  EXPECT_EQ(records.size(), 20u);
+  const auto fixed = std::find_if(records.begin(), records.end(), [](const TBodrel& r) {
+    return r.Wine.Names.Winery == SampleFixedWinery && r.Wine.Names.Label == SampleFixedLabel;
+  });
+  ASSERT_NE(fixed, records.end());
+  EXPECT_EQ(IOBodrelByteToYear(fixed->Wine.Vintage), SampleFixedVintage);
+  EXPECT_EQ(fixed->Data.Purchased, StrFromDate(DateToday().addDays(-SampleFixedDaysAgo)));
+  EXPECT_EQ(fixed->Data.CountryCode, "AUS");
+  EXPECT_GT(fixed->Wine.Value, 0);
+}
+
 TEST_F(SampleBodrel, TheOfferEndsTheFirstRunWhateverTheAnswer) {
   WriteAll(true);
   PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
+  IniInitFieldNames();
+  TStrList defaults;
+  StrCsvToList(FieldSetDefaultColumns, defaults);
+  FieldNormaliseNames(defaults);
+  std::erase(defaults, std::string());
   for (int answer : {mrCancel, mrOk}) {
     SCOPED_TRACE(answer);
     IOBodrelDeleteFiles(IniSampleBodrelFile());
     CreateSampleBodrel = "Y";
     FirstRun = true;
+    IniNewVersion = true;
+    AutosizeBodrelColumns = AutosizeAddWineColumns = "N";
+    BodrelGridColumns = {"Winery", "Stock"};
+    FieldBodrelWinery.SetCsv("Stale Winery");
+    MainPageNumber = 1;
+    Opened.clear();
     IniFileName = ConfigFolder + "Drovel.ini";
     std::remove(IniFileName.c_str());
     Dialogs().Expect(Offer, answer);
     if (answer == mrOk) Dialogs().Expect(Created, mrOk);
     IniCreateSampleBodrel();
     EXPECT_EQ(CreateSampleBodrel, "N");
+    EXPECT_FALSE(IniNewVersion);
+    // (The settings file marks the Add Wine grid's once-only fitting.)
+    EXPECT_EQ(AutosizeBodrelColumns, "Y");
+    EXPECT_EQ(AutosizeAddWineColumns.substr(0, 1), "Y");
+    EXPECT_TRUE(MainSoundsOn);
+    TStrList columns = BodrelGridColumns;
+    std::erase(columns, std::string());
+    EXPECT_EQ(columns, defaults);
+    // The Bodrel page's lists are those of the current bodrel: after an OK
+    // the sample, which the grid opens again.
+    EXPECT_EQ(FieldBodrelWinery.Csv().find("Stale Winery"), std::string::npos);
+    EXPECT_EQ(FieldBodrelWinery.Csv().find("Quellfield Estate") != std::string::npos, answer == mrOk);
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], HelpFolder + "Getting Started/Getting Started.htm");
+    // The first run after installation ends on the Search page.
     EXPECT_FALSE(FirstRun);
+    EXPECT_EQ(MainPageNumber, 0);
     EXPECT_TRUE(FileExists(IniFileName));
     EXPECT_EQ(FileExists(IniSampleBodrelFile()), answer == mrOk);
   }
+}
+
+TEST_F(SampleBodrel, ABuildThatFailsHalfWayStillEndsTheOffer) {
+  WriteAll(true);
+  PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
+  // The fixed wine's search fails outside the guarded picks.
+  RulesSlots.IOBodrelSearch = [](const std::string& file, TBodrel& result, const TSearchCallback& callback,
+                                        TWineFilter& filter, int start, int count, int vintages, int source) {
+    if (filter.Wine.Names.Winery == SampleFixedWinery) throw std::runtime_error("guide unreadable");
+    return IOBodrelSearch(file, result, callback, filter, start, count, vintages, source);
+  };
+  RackAllocationName = "Cellar";
+  RackAllocation = "NTop";
+  CreateSampleBodrel = "Y";
+  FirstRun = false;
+  Dialogs().Expect(Offer, mrOk);
+  Dialogs().Expect("Sorry, the Sample Bodrel could not be completed.", mrOk);
+  IniCreateSampleBodrel();
+  EXPECT_TRUE(Dialogs().Script.empty());
+  EXPECT_EQ(CreateSampleBodrel, "N");
+  EXPECT_TRUE(MainSoundsOn);
+  EXPECT_EQ(RackAllocationName, "Cellar");
+  EXPECT_EQ(RackAllocation, "NTop");
+  EXPECT_EQ(UserCountry, "USA");
+  // The Australian wines picked before the failure were kept.
+  EXPECT_NE(FileReadAllText(IniSampleBodrelFile()).find("AUS Winery"), std::string::npos);
+  EXPECT_EQ(FileReadAllText(IniSampleBodrelFile()).find("USA Winery"), std::string::npos);
+}
+
+TEST_F(SampleBodrel, TheHelpMenuMakesTheSampleAgain) {
+  WriteAll(true);
+  PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
+  const std::string first = Build();
+  FirstRun = false;
+  ASSERT_EQ(CreateSampleBodrel, "N");
+  WriteFile(IniSampleBodrelFile(), "spoilt");
+  MainPageNumber = 1;
+  Dialogs().Expect(Offer, mrOk);
+  Dialogs().Expect(Created, mrOk);
+  DoMainRecreatetheSampleBodrel1Click();
+  EXPECT_TRUE(Dialogs().Script.empty());
+  EXPECT_EQ(FileReadAllText(IniSampleBodrelFile()), first);
+  EXPECT_EQ(CreateSampleBodrel, "N");
+  EXPECT_EQ(MainPageNumber, 0) << "the Search page, reset";
 }
 
 }  // namespace

@@ -553,7 +553,8 @@ TMadeGuide MakeGuide(const TMakeOptions& options) {
   std::vector<TMadeWinery> wineries;
   std::set<std::string> names;
   if (quellfield) {
-    names.insert("Quellfield Estate");
+    // Kept as the others are, so that no made-up winery takes its name.
+    names.insert(SortKey("Quellfield Estate"));
     wineries.push_back({"Quellfield Estate", 1 + r.Below(int(g.Regions.size()) - 1), true, {}, {}, {}});
   }
   while (int(wineries.size()) < wineryCount) {

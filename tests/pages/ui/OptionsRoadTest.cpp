@@ -11,8 +11,14 @@
 #include <QTimer>
 
 #include "MainRoadFixture.h"
+#include "common/Desktop.h"
+#include "common/IniFile.h"
+#include "common/Init.h"
 #include "common/SettingsBodrel.h"
+#include "common/SettingsProgram.h"
 #include "common/SystemPath.h"
+#include "common/TextFiles.h"
+#include "common/Utils.h"
 #include "mainwindow/DoAbout.h"
 #include "mainwindow/DoPrefDialog.h"
 #include "mainwindow/ui/About.h"
@@ -115,17 +121,46 @@ TEST_F(OptionsRoad, AboutShowsVersionBuildPictureAndReseller) {
 
 TEST_F(OptionsRoad, FirstRunSampleIsListedOnTheBodrelPage) {
   StartAsRunning();
+  WriteFile(HelpFolder + "Getting Started/Getting Started.htm", "<html><body>Getting Started</body></html>");
+  std::vector<std::string> opened;
+  Desktop.OpenUrl = [&opened](const QUrl& url) {
+    opened.push_back(FromQString(url.fileName()));
+    return true;
+  };
   // Only the American guide is there: the other countries are skipped.
   Dialogs().Allow("Please wait");
   Dialogs().Expect("Please press OK to create a Sample Bodrel", mrOk);
   Dialogs().Expect("Sample Bodrel created.", mrOk);
   CreateSampleBodrel = "Y";
+  FirstRun = true;
   IniCreateSampleBodrel();
+  Desktop.OpenUrl = nullptr;
   EXPECT_EQ(CreateSampleBodrel, "N");
+  EXPECT_EQ(opened, std::vector<std::string>{"Getting Started.htm"});
+  EXPECT_EQ(Form->WinePages->currentIndex(), MainPageToTab(0)) << "the first run ends on the Search page";
   OpenOnBodrelPage(IniSampleBodrelFile());
   RunTicks();
   Shot(Form.get(), "sample-bodrel");
   EXPECT_GT(MainBodrelGrid().RowCount(), 5);
+}
+
+TEST_F(OptionsRoad, TheHelpMenuBuildsTheSampleAgain) {
+  StartAsRunning();
+  WriteFile(HelpFolder + "Getting Started/Getting Started.htm", "<html><body>Getting Started</body></html>");
+  Desktop.OpenUrl = [](const QUrl&) { return true; };
+  Dialogs().Allow("Please wait");
+  Dialogs().Expect("Please press OK to create a Sample Bodrel", mrOk);
+  Dialogs().Expect("Sample Bodrel created.", mrOk);
+  QAction* recreate = Form->findChild<QAction*>("RecreatetheSampleBodrel1");
+  ASSERT_NE(recreate, nullptr);
+  MainRefreshButtons();
+  ASSERT_TRUE(recreate->isEnabled());
+  recreate->trigger();
+  Desktop.OpenUrl = nullptr;
+  EXPECT_TRUE(Dialogs().Script.empty());
+  EXPECT_EQ(CreateSampleBodrel, "N");
+  EXPECT_TRUE(FileExists(IniSampleBodrelFile()));
+  EXPECT_EQ(Form->WinePages->currentIndex(), MainPageToTab(0));
 }
 
 }  // namespace
