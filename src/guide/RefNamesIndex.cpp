@@ -5,6 +5,7 @@
 #include "common/LineCodec.h"
 #include "common/SettingsReference.h"
 #include "common/Usefull.h"
+#include "guide/GuidePump.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefRecords.h"
@@ -33,22 +34,24 @@ std::string Key(const std::string& winery, const std::string& label) {
 }  // namespace
 
 TRefNamesIndex::TTable& TRefNamesIndex::Current() {
-  const TStrList& wineries = RefWineryData.sWineryName();
   TTable& t = tables_[UserCountry];
-  const int records = LastRecord();
-  if (t.Data == RefWines.data() && t.Records == records && t.Wineries == wineries.size() &&
-      t.Labels == RefLabels.size()) {
-    return t;
-  }
-  t.Data = RefWines.data();
-  t.Records = records;
-  t.Wineries = wineries.size();
-  t.Labels = RefLabels.size();
-  t.Wines.clear();
-  t.Wines.reserve(size_t(records));
-  for (int i = 1; i <= records; ++i) {
-    const TGuideRecordBytes& r = RefWines[size_t(i)];
-    t.Wines[Key(Line(wineries, Field16(r, WineryAt)), Line(RefLabels, Field16(r, LabelAt)))].push_back(i);
+  // The window is served while the table is made; a guide loaded meanwhile
+  // makes it again.
+  while (t.Data != RefWines.data() || t.Records != LastRecord() ||
+         t.Wineries != RefWineryData.sWineryName().size() || t.Labels != RefLabels.size()) {
+    const TStrList& wineries = RefWineryData.sWineryName();
+    t.Data = RefWines.data();
+    t.Records = LastRecord();
+    t.Wineries = wineries.size();
+    t.Labels = RefLabels.size();
+    t.Wines.clear();
+    t.Wines.reserve(size_t(t.Records));
+    TGuidePump pump;
+    for (int i = 1; i <= t.Records && t.Data == RefWines.data(); ++i) {
+      const TGuideRecordBytes& r = RefWines[size_t(i)];
+      t.Wines[Key(Line(wineries, Field16(r, WineryAt)), Line(RefLabels, Field16(r, LabelAt)))].push_back(i);
+      pump.Serve();
+    }
   }
   return t;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <tuple>
 
@@ -29,6 +28,7 @@
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "guide/RefNamesIndex.h"
+#include "guide/RefPeakSpans.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"
 #include "guide/RefWinemakerNotes.h"
@@ -54,28 +54,38 @@ TBodrel PeakWine(const TWineFilter& filter) {
   return wine;
 }
 
-// What one run looks up in the guide again and again, kept for the run:
-// where each wine's names begin in the guide, and the estimated peaks,
-// each a pass over the whole guide, of the few vintage, variety and region
-// combinations a bodrel holds.
+bool HasYear(int8_t yearByte) { return yearByte != YearByteNone && IOBodrelByteToYear(yearByte) != 0; }
+
+// What one run looks up in the guide again and again, worked out once for
+// the run: where each wine's names begin in the guide, and the spans from
+// vintage to peak behind the estimated peaks (else each a pass over the
+// whole guide).
 struct TRunLookups {
   TRefNamesIndex Names;
-  std::map<std::tuple<std::string, int8_t, std::string, std::string>, std::string> Peaks;
+  TRefPeakSpans Spans;
 
-  // MainEstimatePeakText of a wine without a peak year, which reads only
-  // these fields and the loaded guide.
+  // MainEstimatePeakText of a wine, from the spans.
   std::string PeakText(const TBodrel& wine) {
-    // A pending display makes the estimate's search give up: no such
-    // result is kept.
-    if (wine.Wine.Best != YearByteNone || MainDisplayPending) return MainEstimatePeakText(wine);
     const TWinedata& w = wine.Wine;
-    const auto key = std::make_tuple(UserCountry, w.Vintage, w.Names.Variety, w.Names.Region);
-    const auto known = Peaks.find(key);
-    if (known != Peaks.end()) return known->second;
-    const std::string text = MainEstimatePeakText(wine);
-    // A display asked for meanwhile cuts the estimate's pass short.
-    if (!MainDisplayPending) Peaks.emplace(key, text);
-    return text;
+    // A pending display makes the estimate's passes give up.
+    if (HasYear(w.Best) || MainDisplayPending) return MainEstimatePeakText(wine);
+    if (!HasYear(w.Vintage)) return std::string();
+    const std::string region =
+        StrFindText(w.Names.Region, "Unknown") == std::string::npos ? w.Names.Region : std::string();
+    int8_t peak = Peak(w.Vintage, w.Names.Variety, region);
+    if (!HasYear(peak) && !region.empty()) peak = Peak(w.Vintage, w.Names.Variety, std::string());
+    if (!HasYear(peak)) return std::string();
+    return IOBodrelByteToYearText(peak) + "*";
+  }
+
+ private:
+  // The guide estimate's peak: the mean span of the vintage, else of all
+  // vintages, after the vintage.
+  int8_t Peak(int8_t vintage, const std::string& variety, const std::string& region) {
+    int8_t span = Spans.MeanSpan(vintage, variety, region);
+    if (span == YearByteNone) span = Spans.MeanSpan(YearByteNone, variety, region);
+    if (span == YearByteNone || IOBodrelByteToYear(vintage) == 0) return span;
+    return IOBodrelYearToByte(2000 + vintage + span);
   }
 };
 

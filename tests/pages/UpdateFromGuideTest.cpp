@@ -342,26 +342,48 @@ TEST_F(UpdateFromGuide, ASearchFromTheNamesIndexFindsWhatOneFromTheStartFinds) {
   EXPECT_GE(hinted, 6);
 }
 
-// Peaks estimated once per vintage, variety and region in a run are those
-// the estimate gives each wine on its own.
-TEST_F(UpdateFromGuide, KeptPeakEstimatesAgreeWithOnesMadeForEachWine) {
-  WriteHandGuide("USA", {{"Oak Ridge", "Reserve", "Merlot", {}, "1,2,3,2,1", {{2016, 2022, 90, 88}, {2018, 2026, 90, 88}}},
+// The peaks a run estimates from the guide's spans summed once are those
+// the estimate's own passes over the guide give each wine: by vintage, by
+// all vintages when one has too few, with the region, without an unknown
+// one or one no guide wine is in, and none for a variety without spans.
+TEST_F(UpdateFromGuide, PeaksEstimatedFromTheRunsSpansAgreeWithTheEstimate) {
+  WriteHandGuide("USA", {{"Oak Ridge", "Reserve", "Merlot", {}, "1,2,3,2,1",
+                          {{2014, 2019, 90, 88}, {2016, 2022, 90, 88}, {2018, 2026, 90, 88}}},
                          {"Pine Hill", "Block", "Merlot", {}, "1,2,3,2,1", {{2016, 2024, 90, 88}, {2018, 2030, 90, 88}}},
-                         {"Creek View", "Estate", "Merlot", {}, "1,2,3,2,1", {{2016, 0, 90, 88}, {2018, 0, 90, 88}}},
-                         {"Hill Top", "Cuvee", "Merlot", {}, "1,2,3,2,1", {{2016, 0, 90, 88}}}});
-  const std::vector<TBodrel> wines = {Bottle("Creek View", "Estate", "Merlot", 2016),
-                                      Bottle("Hill Top", "Cuvee", "Merlot", 2016),
-                                      Bottle("Creek View", "Estate", "Merlot", 2018)};
-  std::vector<int> expected;
-  for (const TBodrel& w : wines) expected.push_back(StrToIntClamped(StrRemoveChar(MainEstimatePeakText(w), '*')));
-  EXPECT_EQ(expected, (std::vector<int>{2023, 2023, 2028}));
+                         {"Creek View", "Estate", "Merlot", {}, "1,2,3,2,1",
+                          {{2014, 0, 90, 88}, {2016, 0, 90, 88}, {2018, 0, 90, 88}}},
+                         {"Hill Top", "Cuvee", "Merlot", {}, "1,2,3,2,1", {{2016, 0, 90, 88}}},
+                         {"Lone Vine", "Solo", "Malbec", {}, "1,2,3,2,1", {{2016, 0, 90, 88}}}});
+  struct Case {
+    const char *Winery, *Label, *Variety;
+    int Vintage;
+    const char* Region;
+    int Peak;  // 0: none
+  } cases[] = {
+      {"Creek View", "Estate", "Merlot", 2016, "USA Test Valley", 2023},
+      {"Hill Top", "Cuvee", "Merlot", 2016, "USA Test Valley", 2023},
+      {"Creek View", "Estate", "Merlot", 2018, "USA Test Valley", 2028},
+      {"Creek View", "Estate", "Merlot", 2014, "USA Test Valley", 2021},
+      {"Creek View", "Estate", "Merlot", 2016, "Elsewhere", 2023},
+      {"Creek View", "Estate", "Merlot", 2018, "Unknown Place", 2028},
+      {"Lone Vine", "Solo", "Malbec", 2016, "USA Test Valley", 0},
+  };
+  std::vector<TBodrel> wines;
+  for (const Case& c : cases) {
+    TBodrel w = Bottle(c.Winery, c.Label, c.Variety, c.Vintage);
+    w.Wine.Names.Region = c.Region;
+    wines.push_back(w);
+    // As the estimate gives it, with a pass over the guide.
+    EXPECT_EQ(StrToIntClamped(StrRemoveChar(MainEstimatePeakText(w), '*')), c.Peak) << c.Vintage << " " << c.Region;
+  }
   Open(wines);
   Answer(mrOk);
-  Dialogs().Expect("3 wines updated", mrOk);
+  Dialogs().Expect(std::to_string(wines.size()) + " wines updated", mrOk);
   DoUpdateBodrelFromGuide();
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].PeakCaption, "Peak *");
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(IOBodrelByteToYear(Stored(n).Wine.Best), expected[size_t(n - 1)]) << n;
+  for (size_t n = 0; n < wines.size(); ++n)
+    EXPECT_EQ(IOBodrelByteToYear(Stored(int(n + 1)).Wine.Best), cases[n].Peak) << n + 1;
 }
 
 }  // namespace
