@@ -67,8 +67,9 @@ struct TRunLookups {
   // MainEstimatePeakText of a wine, from the spans.
   std::string PeakText(const TBodrel& wine) {
     const TWinedata& w = wine.Wine;
-    // A pending display makes the estimate's passes give up.
-    if (HasYear(w.Best) || MainDisplayPending) return MainEstimatePeakText(wine);
+    // A pending display makes the estimate's passes give up; without the
+    // search there are none.
+    if (HasYear(w.Best) || MainDisplayPending || !RulesSlots.IOBodrelFindNext) return MainEstimatePeakText(wine);
     if (!HasYear(w.Vintage)) return std::string();
     const std::string region =
         StrFindText(w.Names.Region, "Unknown") == std::string::npos ? w.Names.Region : std::string();
