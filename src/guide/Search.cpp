@@ -1,7 +1,5 @@
 #include "guide/Search.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/GuidePump.h"
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
@@ -30,22 +29,6 @@
 namespace drovel {
 
 namespace {
-
-// The window is served at least this often while a scan runs.
-constexpr qint64 PumpMilliseconds = 20;
-
-class TPump {
- public:
-  TPump() { timer_.start(); }
-  void Serve() {
-    if (timer_.elapsed() < PumpMilliseconds) return;
-    UtilProcessMessages(true);
-    timer_.restart();
-  }
-
- private:
-  QElapsedTimer timer_;
-};
 
 bool IsYear(const std::string& item) {
   const std::string t = StrTrim(item);
@@ -138,7 +121,7 @@ struct TSearchTexts {
 };
 TSearchTexts SearchTexts;
 
-const TSearchTexts& LoadedSearchTexts(TPump& pump) {
+const TSearchTexts& LoadedSearchTexts(TGuidePump& pump) {
   TSearchTexts& t = SearchTexts;
   if (t.Load == RefLoadCount && t.Records == RefRecords) return t;
   t = TSearchTexts{};
@@ -185,7 +168,7 @@ std::string SearchGuideIndexes(const std::string& query, const std::string& coun
     hits = 1;
     result = std::to_string(byBarcode) + ",";
   } else {
-    TPump pump;
+    TGuidePump pump;
     const TSearchTexts& texts = LoadedSearchTexts(pump);
     const int last = int(texts.Starts.size()) - 1;
     for (int i = 1; i <= last && hits < SearchGuideHitLimit && !SearchInterruptRequested; ++i) {
@@ -213,7 +196,7 @@ std::string SearchBodrelIndexes(const std::string& query, const std::string& bod
   }
   TBodrel work;
   const int count = copy ? copy->RecordCount() : IOBodrelRecordCount(bodrel, work);
-  TPump pump;
+  TGuidePump pump;
   for (int n = 1; n <= count && !SearchInterruptRequested; ++n) {
     pump.Serve();
     std::string line;

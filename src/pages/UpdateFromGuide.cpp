@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <optional>
+#include <tuple>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -27,6 +27,8 @@
 #include "guide/RefFind.h"
 #include "guide/RefInit.h"
 #include "guide/RefLists.h"
+#include "guide/RefNamesIndex.h"
+#include "guide/RefPeakSpans.h"
 #include "guide/RefRecords.h"
 #include "guide/RefRegions.h"
 #include "guide/RefWinemakerNotes.h"
@@ -42,10 +44,57 @@ namespace drovel {
 
 namespace {
 
-int SearchGuide(TBodrel& found, TWineFilter& filter) {
+// The blank wine whose estimated peak stands for the filter's names and
+// vintage.
+TBodrel PeakWine(const TWineFilter& filter) {
+  TBodrel wine = BlankBodrel;
+  wine.Wine.Names = filter.Wine.Names;
+  wine.Wine.Vintage = wine.Wine.GuideVintage = filter.Wine.Vintage;
+  wine.Wine.Best = YearByteNone;
+  return wine;
+}
+
+bool HasYear(int8_t yearByte) { return yearByte != YearByteNone && IOBodrelByteToYear(yearByte) != 0; }
+
+// What one run looks up in the guide again and again, worked out once for
+// the run: where each wine's names begin in the guide, and the spans from
+// vintage to peak behind the estimated peaks (else each a pass over the
+// whole guide).
+struct TRunLookups {
+  TRefNamesIndex Names;
+  TRefPeakSpans Spans;
+
+  // MainEstimatePeakText of a wine, from the spans.
+  std::string PeakText(const TBodrel& wine) {
+    const TWinedata& w = wine.Wine;
+    // A pending display makes the estimate's passes give up; without the
+    // search there are none.
+    if (HasYear(w.Best) || MainDisplayPending || !RulesSlots.IOBodrelFindNext) return MainEstimatePeakText(wine);
+    if (!HasYear(w.Vintage)) return std::string();
+    const std::string region =
+        StrFindText(w.Names.Region, "Unknown") == std::string::npos ? w.Names.Region : std::string();
+    int8_t peak = Peak(w.Vintage, w.Names.Variety, region);
+    if (!HasYear(peak) && !region.empty()) peak = Peak(w.Vintage, w.Names.Variety, std::string());
+    if (!HasYear(peak)) return std::string();
+    return IOBodrelByteToYearText(peak) + "*";
+  }
+
+ private:
+  // The guide estimate's peak: the mean span of the vintage, else of all
+  // vintages, after the vintage.
+  int8_t Peak(int8_t vintage, const std::string& variety, const std::string& region) {
+    int8_t span = Spans.MeanSpan(vintage, variety, region);
+    if (span == YearByteNone) span = Spans.MeanSpan(YearByteNone, variety, region);
+    if (span == YearByteNone || IOBodrelByteToYear(vintage) == 0) return span;
+    return IOBodrelYearToByte(2000 + vintage + span);
+  }
+};
+
+int SearchGuide(TBodrel& found, TWineFilter& filter, TRefNamesIndex* names = nullptr) {
   found = BlankBodrel;
   TDisplayHeldBack held;
-  return CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), found, TSearchCallback(), filter, 0, 0, 0,
+  const int start = names ? names->SearchStart(filter) : 0;
+  return CallUpOr(RulesSlots.IOBodrelSearch, 0, std::string(), found, TSearchCallback(), filter, start, 0, 0,
                   SearchSourceGuide);
 }
 
@@ -112,15 +161,15 @@ std::string ChooseCountry(const TBodrel& r, const std::string& winery, const std
 
 // The guide wine of the record by its names (as they stand, as the guide's
 // identifiers give them, or cleaned), in its vintage when the guide has it.
-int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g, bool& exact) {
+int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g, bool& exact, TRefNamesIndex& names) {
   f.Wine.Vintage = f.Wine.GuideVintage = r.Wine.Vintage;
   // The names as stored first: the cleaning may take a guide label apart.
   const TWineStrings cleaned = f.Wine.Names;
   f.Wine.Names = {r.Wine.Names.Winery, r.Wine.Names.Label, r.Wine.Names.Variety, std::string()};
-  int h = SearchGuide(g, f);
+  int h = SearchGuide(g, f, &names);
   if (h <= 0) {
     f.Wine.Names = cleaned;
-    h = SearchGuide(g, f);
+    h = SearchGuide(g, f, &names);
   }
   if (h <= 0) {
     TBodrel w = BlankBodrel;
@@ -132,7 +181,7 @@ int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g
       TBodrel named = BlankBodrel;
       RefRecordToBodrel(k, 0, named);
       f.Wine.Names = {named.Wine.Names.Winery, named.Wine.Names.Label, named.Wine.Names.Variety, std::string()};
-      h = SearchGuide(g, f);
+      h = SearchGuide(g, f, &names);
     }
   }
   if (h <= 0) {
@@ -140,7 +189,7 @@ int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g
     cleaned.Wine.Names = f.Wine.Names;
     RefCleanWineName(cleaned, true);
     f.Wine.Names = cleaned.Wine.Names;
-    h = SearchGuide(g, f);
+    h = SearchGuide(g, f, &names);
   }
   if (h <= 0) {
     // The same wine in the guide's other vintages: its latest stands in,
@@ -161,13 +210,13 @@ int FindGuideWine(const TBodrel& r, const TBodrel& c, TWineFilter& f, TBodrel& g
 }
 
 // The suggestions of a guide wine found by its names and vintage.
-void ExactSuggestions(TUpdateDialog& d, TBodrel& r, TBodrel& g) {
+void ExactSuggestions(TUpdateDialog& d, TBodrel& r, TBodrel& g, TRunLookups& lookups) {
   TUpdateFields& s = d.Reference;
   const bool rVintage = r.Wine.Vintage != YearByteNone, gVintage = g.Wine.Vintage != YearByteNone;
   if (g.Wine.Best == YearByteNone && gVintage && rVintage) {
     TBodrel estimate = r;
     estimate.Wine.Best = YearByteNone;
-    const std::string text = MainEstimatePeakText(estimate);
+    const std::string text = lookups.PeakText(estimate);
     s.Peak = StrRemoveChar(text, '*');
     if (text.find('*') != std::string::npos) d.PeakCaption = "Peak *";
   } else if (g.Wine.Best != YearByteNone && gVintage && rVintage) {
@@ -194,7 +243,7 @@ void ExactSuggestions(TUpdateDialog& d, TBodrel& r, TBodrel& g) {
 
 // The suggestions when only the winery was found: the wine's type from its
 // variety, a peak from the guide's wines of its kind.
-void LooseSuggestions(TUpdateDialog& d, TBodrel& r) {
+void LooseSuggestions(TUpdateDialog& d, TBodrel& r, TRunLookups& lookups) {
   TWineFilter f = BlankFilter;
   f.Wine.Names.Winery = r.Wine.Names.Winery;
   f.Wine.Names.Variety = r.Wine.Names.Variety;
@@ -211,7 +260,8 @@ void LooseSuggestions(TUpdateDialog& d, TBodrel& r) {
   }
   if (variety) {
     f.Wine.Vintage = f.Wine.GuideVintage = r.Wine.Vintage;
-    d.Reference.Peak = UpdatePeakText(f);
+    d.Reference.Peak =
+        f.Wine.Vintage == YearByteNone ? std::string() : StrRemoveChar(lookups.PeakText(PeakWine(f)), '*');
   }
 }
 
@@ -281,11 +331,7 @@ int UpdateFindWinery(const std::string& winery, const std::string& country) {
 
 std::string UpdatePeakText(const TWineFilter& filter) {
   if (filter.Wine.Vintage == YearByteNone) return std::string();
-  TBodrel wine = BlankBodrel;
-  wine.Wine.Names = filter.Wine.Names;
-  wine.Wine.Vintage = wine.Wine.GuideVintage = filter.Wine.Vintage;
-  wine.Wine.Best = YearByteNone;
-  return StrRemoveChar(MainEstimatePeakText(wine), '*');
+  return StrRemoveChar(MainEstimatePeakText(PeakWine(filter)), '*');
 }
 
 double UpdateBottleFactor(const std::string& size, uint8_t mr) {
@@ -337,6 +383,7 @@ void DoUpdateBodrelFromGuide() {
                       true);
   bool changeAll = false, cancelled = false, ended = false;
   int updated = 0;
+  TRunLookups lookups;
   for (int i = 1; i <= n; ++i) {
     MainProgressBarStep(ProgressOwnerUpdate, i, true);
     MainProcessMessages();
@@ -365,7 +412,7 @@ void DoUpdateBodrelFromGuide() {
 
     TBodrel g = BlankBodrel;
     bool exact = false;
-    int h = FindGuideWine(r, c, f, g, exact);
+    int h = FindGuideWine(r, c, f, g, exact, lookups.Names);
     if (h > 0) {
       // Kept in r, and stored only when the user takes the wine's changes.
       if (!IsBlendOrEmpty(c.Wine.Names.Variety) && TypeUnset(r.Wine.TypeBits)) r.Wine.TypeBits = g.Wine.TypeBits;
@@ -378,9 +425,9 @@ void DoUpdateBodrelFromGuide() {
     d.Reference = TUpdateFields();
     d.Reference.Details = RefWineryDetailsFromGuide(g, true);
     if (exact)
-      ExactSuggestions(d, r, g);
+      ExactSuggestions(d, r, g, lookups);
     else
-      LooseSuggestions(d, r);
+      LooseSuggestions(d, r, lookups);
     EmptySuggestionsFromCurrent(d);
     if (!d.Bodrel.Barcode.empty())
       d.Reference.Barcode = MainBarcodeNormalise(d.Bodrel.Barcode);

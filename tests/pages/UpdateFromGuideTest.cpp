@@ -8,8 +8,13 @@
 #include "PagesFixture.h"
 #include "bodrel/BodrelFields.h"
 #include "common/FieldNames.h"
+#include "common/RulesSlots.h"
 #include "common/SettingsProgram.h"
+#include "common/Usefull.h"
 #include "guide/RefLists.h"
+#include "guide/RefNamesIndex.h"
+#include "guide/RefRecords.h"
+#include "pages/PagesEstimates.h"
 #include "pages/PagesStandins.h"
 #include "pages/UpdateFromGuide.h"
 
@@ -294,6 +299,91 @@ TEST_F(UpdateFromGuide, AReadOnlyBodrelIsRefusedBeforeTheRun) {
   PagesUpdateBodrelClick();
   EXPECT_TRUE(Shown.empty());
   EXPECT_TRUE(Stored(1) == before);
+}
+
+// A search started where the names index says finds what a search from the
+// guide's first wine finds: for wines without a winery, labels in other
+// cases, a label inside a longer one, one label under several wineries,
+// varieties and vintages, and names the guide lacks.
+TEST_F(UpdateFromGuide, ASearchFromTheNamesIndexFindsWhatOneFromTheStartFinds) {
+  WriteHandGuide("USA", {{"", "Ashwood Road", "Merlot", {}, "1,2,3,2,1", {{2010, 2016, 90, 88}, {2012, 2018, 91, 89}}},
+                         {"", "Ashwood Road Reserve", "Merlot", {}, "1,2,3,2,1", {{2012, 2020, 92, 90}}},
+                         {"", "ASHWOOD road", "Syrah", {}, "1,2,3,2,1", {{2014, 2022, 90, 88}}},
+                         {"", "Creek", "Shiraz", {}, "1,2,3,2,1", {{2015, 2021, 89, 87}}},
+                         {"Oak Ridge", "Ashwood Road", "Merlot", {}, "1,2,3,2,1", {{2012, 2019, 90, 88}}},
+                         {"Stone Gate", "Cuvee", "Zinfandel", {}, "1,2,3,2,1", {{2016, 2024, 90, 88}}}});
+  ASSERT_EQ(GuideWine(1).Wine.Names.Winery, "");
+  struct Case {
+    const char *Winery, *Label, *Variety;
+    int Vintage;  // 0: any
+  } cases[] = {
+      {"", "Ashwood Road", "Merlot", 2012}, {"", "Ashwood Road", "Merlot", 2010}, {"", "ashwood ROAD", "", 0},
+      {"", "Ashwood Road", "Syrah", 2014},  {"", "Ashwood Road", "Syrah", 2012}, {"", "Ashwood Road Reserve", "", 2012},
+      {"", "Road", "", 0},                  {"", "Creek", "Shiraz", 0},         {"", "Cuvee", "", 0},
+      {"", "Missing", "", 0},               {"Stone Gate", "Cuvee", "", 0},     {"Oak Ridge", "Ashwood Road", "", 2012},
+  };
+  TRefNamesIndex names;
+  int hinted = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Winery) + "|" + c.Label + "|" + c.Variety + "|" + std::to_string(c.Vintage));
+    TWineFilter plain = BlankFilter;
+    plain.Wine.Names = {c.Winery, c.Label, c.Variety, std::string()};
+    plain.Wine.Vintage = plain.Wine.GuideVintage = c.Vintage ? IOBodrelYearToByte(c.Vintage) : YearByteNone;
+    TWineFilter fast = plain;
+    const int start = names.SearchStart(fast);
+    hinted += start > 0;
+    TBodrel fromStart, fromIndex;
+    const int a = RulesSlots.IOBodrelSearch(std::string(), fromStart, nullptr, plain, 0, 0, 0, SearchSourceGuide);
+    const int b = RulesSlots.IOBodrelSearch(std::string(), fromIndex, nullptr, fast, start, 0, 0, SearchSourceGuide);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(fromStart == fromIndex);
+    EXPECT_TRUE(plain.Wine == fast.Wine);
+  }
+  EXPECT_GE(hinted, 6);
+}
+
+// The peaks a run estimates from the guide's spans summed once are those
+// the estimate's own passes over the guide give each wine: by vintage, by
+// all vintages when one has too few, with the region, without an unknown
+// one or one no guide wine is in, and none for a variety without spans.
+TEST_F(UpdateFromGuide, PeaksEstimatedFromTheRunsSpansAgreeWithTheEstimate) {
+  WriteHandGuide("USA", {{"Oak Ridge", "Reserve", "Merlot", {}, "1,2,3,2,1",
+                          {{2014, 2019, 90, 88}, {2016, 2022, 90, 88}, {2018, 2026, 90, 88}}},
+                         {"Pine Hill", "Block", "Merlot", {}, "1,2,3,2,1", {{2016, 2024, 90, 88}, {2018, 2030, 90, 88}}},
+                         {"Creek View", "Estate", "Merlot", {}, "1,2,3,2,1",
+                          {{2014, 0, 90, 88}, {2016, 0, 90, 88}, {2018, 0, 90, 88}}},
+                         {"Hill Top", "Cuvee", "Merlot", {}, "1,2,3,2,1", {{2016, 0, 90, 88}}},
+                         {"Lone Vine", "Solo", "Malbec", {}, "1,2,3,2,1", {{2016, 0, 90, 88}}}});
+  struct Case {
+    const char *Winery, *Label, *Variety;
+    int Vintage;
+    const char* Region;
+    int Peak;  // 0: none
+  } cases[] = {
+      {"Creek View", "Estate", "Merlot", 2016, "USA Test Valley", 2023},
+      {"Hill Top", "Cuvee", "Merlot", 2016, "USA Test Valley", 2023},
+      {"Creek View", "Estate", "Merlot", 2018, "USA Test Valley", 2028},
+      {"Creek View", "Estate", "Merlot", 2014, "USA Test Valley", 2021},
+      {"Creek View", "Estate", "Merlot", 2016, "Elsewhere", 2023},
+      {"Creek View", "Estate", "Merlot", 2018, "Unknown Place", 2028},
+      {"Lone Vine", "Solo", "Malbec", 2016, "USA Test Valley", 0},
+  };
+  std::vector<TBodrel> wines;
+  for (const Case& c : cases) {
+    TBodrel w = Bottle(c.Winery, c.Label, c.Variety, c.Vintage);
+    w.Wine.Names.Region = c.Region;
+    wines.push_back(w);
+    // As the estimate gives it, with a pass over the guide.
+    EXPECT_EQ(StrToIntClamped(StrRemoveChar(MainEstimatePeakText(w), '*')), c.Peak) << c.Vintage << " " << c.Region;
+  }
+  Open(wines);
+  Answer(mrOk);
+  Dialogs().Expect(std::to_string(wines.size()) + " wines updated", mrOk);
+  DoUpdateBodrelFromGuide();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].PeakCaption, "Peak *");
+  for (size_t n = 0; n < wines.size(); ++n)
+    EXPECT_EQ(IOBodrelByteToYear(Stored(int(n + 1)).Wine.Best), cases[n].Peak) << n + 1;
 }
 
 }  // namespace
