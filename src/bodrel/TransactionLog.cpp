@@ -123,20 +123,45 @@ std::vector<TBottle> BottlesNotIn(const std::vector<TBottle>& a, const std::vect
   return rest;
 }
 
+// What a stored line adds to the stock values, kept with the line it was
+// read from: a log entry is written for every change, and reading every
+// line's columns again for each one made a run of changes grow with the
+// square of the bodrel.
+struct TLineStock {
+  bool Read = false;
+  std::string Line;
+  int Bits = 0;
+  float Stock = 0;
+};
+std::vector<TLineStock> LineStocks;
+std::string LineStocksFile;
+
 // The stock value of the open bodrel's records by type (0 the total, then
 // red, white, blush, sparkling, other), from the stored lines. Only the
-// early columns it needs are split off each line, never its notes.
+// early columns it needs are split off a line, and only when it changed.
 std::array<float, 6> StockValues() {
   static const int typeColumn = IOBodrelColumnOfFieldID(175), valueColumn = IOBodrelColumnOfFieldID(177),
                    qtyColumn = IOBodrelColumnOfFieldID(180);
   static const size_t columns = size_t(std::max({typeColumn, valueColumn, qtyColumn})) + 1;
+  if (LineStocksFile != OpenBodrelFile) {
+    LineStocks.clear();
+    LineStocksFile = OpenBodrelFile;
+  }
+  LineStocks.resize(BodrelLines.size());
   std::array<float, 6> values{};
   TStrList items;
   for (size_t n = 1; n < BodrelLines.size(); ++n) {
-    StrCsvToListFirst(BodrelLines[n], items, columns);
-    int bits = IOBodrelWineTypeBits(Item(items, typeColumn));
-    const float stock = float(StrToIntClamped(Item(items, qtyColumn))) * float(StrToFloatLenient(Item(items, valueColumn)));
-    if (bits == 0) bits = TypeAny;
+    TLineStock& known = LineStocks[n];
+    if (!known.Read || known.Line != BodrelLines[n]) {
+      StrCsvToListFirst(BodrelLines[n], items, columns);
+      known.Bits = IOBodrelWineTypeBits(Item(items, typeColumn));
+      known.Stock = float(StrToIntClamped(Item(items, qtyColumn))) * float(StrToFloatLenient(Item(items, valueColumn)));
+      if (known.Bits == 0) known.Bits = TypeAny;
+      known.Line = BodrelLines[n];
+      known.Read = true;
+    }
+    const int bits = known.Bits;
+    const float stock = known.Stock;
     values[0] += stock;
     if (bits & TypeRed) values[1] += stock;
     if (bits & TypeWhite) values[2] += stock;

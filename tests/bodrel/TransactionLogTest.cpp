@@ -135,6 +135,14 @@ TEST_F(TransactionLog, StockValuesByTypeFromTheStoredLines) {
   TBodrel empty = Wine("E", "L", "V", 0, 0);
   LogWriteEntry(bodrel, empty, empty, 0, "15 Mar 2021");
   for (int c = 12; c <= 17; ++c) EXPECT_EQ(Column(LogLines.back(), c), Column(e, c)) << c;
+
+  // A later entry reads the lines as they stand then: one changed line of
+  // the same bodrel counts with its new stock.
+  OpenState(bodrel, {Wine("A", "L", "V", 5, 10, TypeRed), Wine("B", "L", "V", 3, 5, TypeWhite | TypeSparkling),
+                     Wine("C", "L", "V", 1, 7, 0)});
+  LogWriteEntry(bodrel, added, none, 0, "16 Mar 2021");
+  EXPECT_EQ(Column(LogLines.back(), 12), "57.00");
+  EXPECT_EQ(Column(LogLines.back(), 17), "72.00");
 }
 
 TEST_F(TransactionLog, AWineOfSeveralTypesReadsBackWithAllItsTypes) {
