@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
     RackDisplayRack(shown, "Cellar", false);
     if (shown.At(Side, Wines * BottlesEach / Side).Occupancy <= 0) bench::Fail("the last bottle is not shown");
   };
-  bench::Pairs("Show a rack in the tags and racks dialog", "2,000 wines, 10,000 placed bottles", {show},
+  // The first showing after an open reads every line; later ones read the
+  // changed lines only, which is not what this measures.
+  bench::Pairs("Show a rack in the tags and racks dialog", "2,000 wines, 10,000 placed bottles",
+               {show, RackViewForgetLines},
                {bench::PlainSplitOpenLines}, bench::RatioAtMost(3));
 
   TRackView big, small;

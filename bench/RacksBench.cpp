@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   // rebuild is not what this measures.
   bench::Pairs("Rack list rebuilt from the records", size, {GenerateRacklist, RackForgetRebuild},
                {bench::PlainSplitOpenLines}, bench::RatioAtMost(5));
-  bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList}, {bench::PlainSplitOpenLines},
+  bench::Pairs("Tag list rebuilt from the records", size, {RebuildTagList, DoTagForgetRebuild},
+               {bench::PlainSplitOpenLines},
                bench::RatioAtMost(5));
   return 0;
 }

@@ -101,6 +101,22 @@ struct TLastRebuilt {
 };
 TLastRebuilt LastRebuilt;
 
+// The tags of each stored line, kept with the line they were read from, so
+// that a rebuild after one record changed reads that record alone.
+struct TLineTags {
+  bool Read = false;
+  std::string Line;
+  TStrList Tags;
+};
+std::vector<TLineTags> LineTags;
+std::string LineTagsFile;
+
+// The stored line n of the open bodrel; an empty one past the end.
+const std::string& StoredLineOf(int n) {
+  static const std::string none;
+  return n >= 0 && size_t(n) < BodrelLines.size() ? BodrelLines[size_t(n)] : none;
+}
+
 // The temporary folder, only the user's: the cache names the bodrel's tags.
 bool PrivateTempFolder() {
   if (TempFolder.empty()) return false;
@@ -184,12 +200,36 @@ void DoTagRebuildTagList(const std::string& file) {
       BodrelTagList = LastRebuilt.Tags;
       fresh = false;
     } else {
-      for (int n = 1; n <= count; ++n) AddStoredTags(StoredTagsText(n), BodrelTagList);
+      if (LineTagsFile != OpenBodrelFile) {
+        LineTags.clear();
+        LineTagsFile = OpenBodrelFile;
+      }
+      LineTags.resize(size_t(count) + 1);
+      for (int n = 1; n <= count; ++n) {
+        if (PendingRecord.Number == n) {
+          AddStoredTags(StoredTagsText(n), BodrelTagList);
+          continue;
+        }
+        const std::string& line = StoredLineOf(n);
+        TLineTags& known = LineTags[size_t(n)];
+        if (!known.Read || known.Line != line) {
+          known.Tags.clear();
+          AddStoredTags(IOBodrelFieldOfLine(line, fid::Tags), known.Tags);
+          known.Line = line;
+          known.Read = true;
+        }
+        BodrelTagList.insert(BodrelTagList.end(), known.Tags.begin(), known.Tags.end());
+      }
       if (count > 0) LastRebuilt.Take(BodrelTagList);
     }
   }
   if (fresh || !FileExists(IOBodrelTagListFileName(file))) WriteTagListCache(file);
   NoteOwner(file, true, false);
+}
+
+void DoTagForgetRebuild() {
+  LastRebuilt = TLastRebuilt{};
+  LineTags.clear();
 }
 
 bool DoTagTagsAreFree(const std::string& file, const TBodrel& record, int skipBottle, const TStrList* tags,

@@ -32,6 +32,9 @@ void DoTagLoadTagList(const std::string& file);
 // Every tag of every record of the bodrel, after an empty first entry; the
 // list is also written to the bodrel's tag-list cache file.
 void DoTagRebuildTagList(const std::string& file);
+// Drops what the rebuilds kept of the lines, so the next reads every line
+// as the first after an open does (benchmarks).
+void DoTagForgetRebuild();
 // The tags of a bodrel file other than the open one, read from its
 // read-only copy (the open bodrel stays open) and written to its cache;
 // readable is false when the file could not be read.

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "common/Csv.h"
 #include "common/FieldNames.h"
@@ -19,6 +20,36 @@
 namespace drovel {
 
 namespace {
+
+// The bottles each stored line places, kept with the line they were read
+// from: showing a rack reads every line, and most lines stay as they were
+// from one showing to the next.
+struct TKnownPlace {
+  std::string Name;
+  int Col;
+  int Row;
+};
+struct TKnownLine {
+  bool Read = false;
+  std::string Line;
+  char Letter = '?';
+  std::vector<TKnownPlace> Places;
+};
+std::vector<TKnownLine> KnownLines;
+std::string KnownLinesFile;
+
+const TKnownLine& KnownPlacesOf(size_t n, const std::string& line, TBodrelRackList::TLinePlaces& read) {
+  TKnownLine& known = KnownLines[n];
+  if (!known.Read || known.Line != line) {
+    TBodrelRackList::ReadLinePlaces(line, read);
+    known.Letter = read.Letter;
+    known.Places.clear();
+    for (const auto& p : read.Places) known.Places.push_back({std::string(p.Name), p.Col, p.Row});
+    known.Line = line;
+    known.Read = true;
+  }
+  return known;
+}
 
 bool SameRack(std::string_view a, const std::string& b) { return StrSameText(StrTrim(std::string(a)), StrTrim(b)); }
 
@@ -153,15 +184,19 @@ void RackDisplayRack(TRackView& view, const std::string& name, bool writeBack) {
     TBodrelLock lock(BodrelMutex);
     const int count = BodrelIsOpen && !ClipboardMode && !BodrelLines.empty() ? int(BodrelLines.size()) - 1 : 0;
     TBodrelRackList::TLinePlaces read;
+    if (KnownLinesFile != OpenBodrelFile) {
+      KnownLines.clear();
+      KnownLinesFile = OpenBodrelFile;
+    }
+    KnownLines.resize(size_t(count) + 1);
     for (int n = 1; n <= count; ++n) {
       if (n == TagDialogRecordNumber) continue;
       if (n == PendingRecord.Number) {
         enterRecord(n, PendingRecord.Record, false);
         continue;
       }
-      const std::string& line = BodrelLines[size_t(n)];
-      TBodrelRackList::ReadLinePlaces(line, read);
-      for (const auto& p : read.Places) enter(n, read.Letter, false, p.Name, p.Col, p.Row);
+      const TKnownLine& known = KnownPlacesOf(size_t(n), BodrelLines[size_t(n)], read);
+      for (const TKnownPlace& p : known.Places) enter(n, known.Letter, false, p.Name, p.Col, p.Row);
     }
   }
   enterRecord(std::max(TagDialogRecordNumber, 0), TagDialogRecord, true);
@@ -179,6 +214,8 @@ void RackDisplayRack(TRackView& view, const std::string& name, bool writeBack) {
   if (RackViewHooks.TagGridChanged) RackViewHooks.TagGridChanged();
   MainBusyOff();
 }
+
+void RackViewForgetLines() { KnownLines.clear(); }
 
 void RackWriteDisplayedRack(TRackView& view) {
   if (!view.bLayoutChanged) return;

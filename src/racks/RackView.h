@@ -67,6 +67,9 @@ void RackViewClear(TRackView& view);
 // the edited record (EditedNumber, TagDialogRecord) as "this wine". With
 // writeBack a changed layout of the view is stored first.
 void RackDisplayRack(TRackView& view, const std::string& name, bool writeBack);
+// Drops the places kept of the lines, so the next showing reads every line
+// as the first after an open does (benchmarks).
+void RackViewForgetLines();
 // Stores the view's layout as the rack's definition when it changed.
 void RackWriteDisplayedRack(TRackView& view);
 // Paints one cell (column and row above 0), growing the grid to it.

@@ -484,6 +484,27 @@ TEST_F(TagDialog, ASecondOpeningWhileOneRunsIsRefused) {
   EXPECT_FALSE(inner);
 }
 
+// A rack shown again shows the stored bottles as they stand, also those of
+// a record rewritten since it was last shown.
+TEST_F(TagDialog, ARackShownAgainFollowsTheStoredRecords) {
+  RackLines = {RackLine("Rack A", Grid(3, 3))};
+  RackInvalidateCache();
+  OpenInMemory(Home, {Wine(1, 1, "", "Rack A", "1", "1"), Wine(2, 1, "", "Rack A", "2", "2")});
+  Edit(2);
+  EXPECT_EQ(State(RackLeftView, 1, 1), TCellState::OtherWine);
+
+  TBodrel first = Read(1);
+  IOBodrelSetField("", first, fid::RackColumn, "3", 0);
+  IOBodrelSetField("", first, fid::RackRow, "3", 0);
+  IOBodrelWriteRecord("", first, 1, false);
+  IOBodrelFlushPendingRecord();
+  RackDisplayRack(RackLeftView, "Rack A", false);
+  EXPECT_EQ(State(RackLeftView, 1, 1), TCellState::Empty);
+  EXPECT_EQ(State(RackLeftView, 3, 3), TCellState::OtherWine);
+  EXPECT_EQ(RackLeftView.At(3, 3).Occupancy, 1);
+  EXPECT_EQ(State(RackLeftView, 2, 2), TCellState::ThisWine);
+}
+
 // ---- Moves between views
 
 TEST_F(TagDialog, ABottleDraggedToTheOtherViewMovesToItsRack) {

@@ -85,6 +85,31 @@ TEST_F(TagList, TheRebuildKeepsEveryTagAsStoredAndWritesItsCache) {
   EXPECT_FALSE(FileExists(cache));
 }
 
+// Rebuilds follow the stored lines as they stand: a record waiting to be
+// written, then written, and a cache deleted meanwhile comes back.
+TEST_F(TagList, ARebuildFollowsEveryChangeOfTheStoredRecords) {
+  OpenInMemory(Home, {Wine(1, 3, "1;2;3"), Wine(2, 2, "b7")});
+  DoTagRebuildTagList("");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "1", "2", "3", "b7"}));
+
+  TBodrel second;
+  ASSERT_TRUE(IOBodrelReadRecord("", second, 2));
+  second.Data.Tags = "c9";
+  IOBodrelWriteRecord("", second, 2, false);
+  DoTagRebuildTagList("");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "1", "2", "3", "c9"}));
+  IOBodrelFlushPendingRecord();
+  DoTagRebuildTagList("");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "1", "2", "3", "c9"}));
+
+  const std::string cache = IOBodrelTagListFileName(Home);
+  ASSERT_TRUE(FileExists(cache));
+  FileDeleteIfExists(cache);
+  DoTagRebuildTagList("");
+  EXPECT_EQ(BodrelTagList, (TStrList{"", "1", "2", "3", "c9"}));
+  EXPECT_TRUE(FileExists(cache));
+}
+
 // A protected bodrel's tags never stand outside it in the clear: no cache
 // is written for it, and none outlives its close.
 TEST_F(TagList, AProtectedBodrelKeepsNoCacheOfItsTags) {
