@@ -912,16 +912,10 @@ bool TRuleDialog::InsertColumnBefore(int column, const std::string& field) {
     return false;
   }
   RuleChange();
-  TStrList entries;
-  StrCsvToList(StrCsvGetItem(4, RuleLineToImage(Current).ReportPart), entries);
+  TStrList entries = ColumnEntries();
   column = std::clamp(column, 0, int(entries.size()));
   entries.insert(entries.begin() + column, field);
-  Current = DoRuleSetElement(14, Current, StrListToCsv(entries));
-  ShowReportPart(RuleLineToImage(Current).ReportPart);
-  AwaitPreview();
-  FitColumns();
-  RuleChange();
-  DoRuleSaveRuleOrReport(false);
+  StoreColumns(entries);
   return true;
 }
 
@@ -955,17 +949,27 @@ bool TRuleDialog::RemoveColumn(int column) {
     return false;
   }
   RuleChange();
-  TStrList entries;
-  StrCsvToList(StrCsvGetItem(4, RuleLineToImage(Current).ReportPart), entries);
+  TStrList entries = ColumnEntries();
   if (column < 0 || column >= int(entries.size())) return false;
   entries.erase(entries.begin() + column);
+  StoreColumns(entries);
+  return true;
+}
+
+TStrList TRuleDialog::ColumnEntries() const {
+  TStrList entries;
+  StrCsvToList(StrCsvGetItem(4, RuleLineToImage(Current).ReportPart), entries);
+  return entries;
+}
+
+// The report takes the changed column list, previews it and is stored.
+void TRuleDialog::StoreColumns(const TStrList& entries) {
   Current = DoRuleSetElement(14, Current, StrListToCsv(entries));
   ShowReportPart(RuleLineToImage(Current).ReportPart);
   AwaitPreview();
   FitColumns();
   RuleChange();
   DoRuleSaveRuleOrReport(false);
-  return true;
 }
 
 namespace {

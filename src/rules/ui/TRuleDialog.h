@@ -59,6 +59,8 @@ class TRuleDialog : public QDialog {
   void DisplayDefaultColumns();
   bool InsertColumnBefore(int column, const std::string& field);
   bool RemoveColumn(int column);
+  TStrList ColumnEntries() const;
+  void StoreColumns(const TStrList& entries);
   // The grid's pop-up commands on the clicked column.
   void InsertColumnClick();
   void ChangeColumnClick();
