@@ -9,6 +9,8 @@
 
 namespace drovel {
 
+class TListBodrel;
+
 struct TReportsSlots : TSlotGroup {
   TReportsSlots() : TSlotGroup("reports") {}
 
@@ -21,6 +23,12 @@ struct TReportsSlots : TSlotGroup {
   DROVEL_SLOT(DoReportListReportDefinition, void(const std::string& name, std::string& definition));
   // Prints comma lines as the list report of that name; empty: nothing.
   DROVEL_SLOT(DoReportPrintListLines, void(const std::string& name, const TStrList& lines));
+  // The print dialog on a report (empty: the last one used), over the given
+  // records or, without them, the open bodrel.
+  DROVEL_SLOT(DoPrintShowPrintDialog, void(const std::string& reportName, const TListBodrel* records));
+  // The graph window, modal; returns when it closes.
+  DROVEL_SLOT(GraphShowGraph, void(const std::string& name, char axis, char measure, bool fromGuide,
+                                   const TWineFilter& filter));
 };
 inline TReportsSlots ReportsSlots;
 
