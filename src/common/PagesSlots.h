@@ -94,8 +94,10 @@ struct TPagesSlots : TSlotGroup {
   DROVEL_SLOT(DoMainMoveThisRecordtoBodrel1Click, void());
   DROVEL_SLOT(DoMainMenuBodrelDeleteRecordClick, void());
   DROVEL_SLOT(DoMainMenuRemoveEntriesWithZeroStockClick, void());
-  DROVEL_SLOT(DoMainMenuMoveEntriesWithZeroStockClick, void());
-  DROVEL_SLOT(DoMainMoveAllEntriestoBodrel1Click, void());
+  // The Tools menu's moves of the wines without stock, and of every wine,
+  // to another bodrel the user chooses.
+  DROVEL_SLOT(BodrelMoveZeroStockWines, void());
+  DROVEL_SLOT(BodrelMoveAllWines, void());
   // The Tools menu's refresh of the bodrel's wines from the guide.
   DROVEL_SLOT(DoMainUpdateBodrel1Click, void());
 };

@@ -39,6 +39,8 @@ struct TRacksSlots : TSlotGroup {
   // bottle's barcode, as last chosen) or for adding them.
   DROVEL_SLOT(DoScanDrovelWines, void());
   DROVEL_SLOT(DoScanAddWines, void());
+  // The scanning form opened for taking bottles out by their tags.
+  DROVEL_SLOT(DoScanDrovelByTag, void());
 
   // Tags and racks as storage and the pages call them. A file name of ""
   // is the open bodrel.

@@ -46,6 +46,9 @@ inline int GridCurrentRecord = 0;
 inline int DisplayMatchCount = 0;
 // The guide's rows of the Add Wine grid (its alternate-bodrel rows follow).
 inline int MainAddWineGuideRows = 0;
+// The wine the Add Wine page shows was picked from the guide's rows, not
+// from another bodrel's.
+inline bool AddWineShownFromGuide = true;
 // The Bodrel grid's rows -> record numbers (0: a heading row or none).
 inline std::vector<int> BodrelGridRowRecordMap;
 int BodrelGridRowRecord(int row);

@@ -136,18 +136,6 @@ void DoMainEditUndo() {
   MainBusyOff();
 }
 
-void DoMainBarcodeWizardClick() {
-  if (MainSampleBodrelBusy() || MainReadOnlyBodrelRefused()) return;
-  LogTrace("  DoMainSpeedButtonBarcodeClick");
-  TMainLockScope lock(MainCommandLock);
-  if (!lock.First()) return;
-  if (MainPageNumber == 1) {
-    CallUp(RacksSlots.DoScanDrovelWines);
-  } else {
-    CallUp(RacksSlots.DoScanAddWines);
-  }
-}
-
 void DoMainRefresh1Click() { CallUp(MainView.Repaint); }
 
 void DoMainResetDefaultBodrelFolder1Click() {

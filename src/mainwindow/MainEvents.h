@@ -11,6 +11,9 @@
 
 namespace drovel {
 
+// The notes editor on which the notes pop-up menu was last opened.
+inline std::string MainPopupRichEdit;
+
 // ---- Window, pages and panels
 void DoMainFormMouseMove();
 void DoMainFormMouseWheel();
@@ -169,10 +172,18 @@ void DoMainMainPictureButtonClick();
 void DoMainExportClick();
 void DoMainRestoreBodrel1Click();
 void DoMainPrintButtonClick();
+// The print dialog on a report (empty: the last one used), except while a
+// tick of the main timer runs.
+void DoMainPrint(const std::string& reportName);
 void DoMainFilePrint();
 void DoMainMenuRulesClick();
 void DoMainMultipleFieldSortClick();
 void DoMainSpeedButtonGraphClick();
+// The graph buttons' routines, which the View menu's graphs run.
+void DoMainSpeedButtonContentsClick();
+void DoMainSpeedButtonGanttClick();
+void DoMainSpeedButtonAddedClick();
+void DoMainSpeedButtonDroveledClick();
 void DoMainEditUndo();
 void DoMainSpeedButtonClearMostClick();
 void DoMainSpeedButtonClearAllClick();

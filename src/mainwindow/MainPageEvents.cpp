@@ -5,6 +5,7 @@
 #include "common/PagesSlots.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/MainView.h"
 
 namespace drovel {
 
@@ -37,6 +38,12 @@ DROVEL_PAGE_CHANGE(DoMainsAddWineTotalExit, (), "sAddWineTotal", -1)
 DROVEL_PAGE_CHANGE(DoMainsAddWineVintageExit, (), "sAddWineVintage", -1)
 DROVEL_PAGE_CHANGE(DoMainsAddWineBestAtExit, (), "sAddWineBestAt", -1)
 void DoMainRichEditMouseDownEvent(const std::string& sender, TShiftState shift) {
+  if (shift & ssRight) {
+    if (MainCommandLock > 0) return;
+    MainPopupRichEdit = sender;
+    CallUp(MainView.PopupEditorMenu, sender);
+    return;
+  }
   if ((shift & ssLeft) == 0) return;
   if (PagesSlots.MemoOpenLinkAtCursor) return PagesSlots.MemoOpenLinkAtCursor(sender);
   MainStandinReached("DoMainRichEditMouseDownEvent", sender);
@@ -128,8 +135,6 @@ DROVEL_PAGE_COMMAND(DoMainMoveAllWinesInThisRecordtoBodrel1Click)
 DROVEL_PAGE_COMMAND(DoMainMoveThisRecordtoBodrel1Click)
 DROVEL_PAGE_COMMAND(DoMainMenuBodrelDeleteRecordClick)
 DROVEL_PAGE_COMMAND(DoMainMenuRemoveEntriesWithZeroStockClick)
-DROVEL_PAGE_COMMAND(DoMainMenuMoveEntriesWithZeroStockClick)
-DROVEL_PAGE_COMMAND(DoMainMoveAllEntriestoBodrel1Click)
 DROVEL_PAGE_COMMAND(DoMainUpdateBodrel1Click)
 
 #undef DROVEL_PAGE_COMMAND

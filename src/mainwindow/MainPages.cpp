@@ -121,6 +121,28 @@ int MainStoredDetailsHeight(int stored, const TMainDetailsGeometry& geometry) {
   return std::min(stored, geometry.Option10Bottom + 4);
 }
 
+namespace {
+
+// Both pages' details panels at the height, kept between the value box and
+// the last field, and leaving the grid its room.
+void SetDetailsHeights(int height) {
+  if (!MainView.DetailsGeometry) return;
+  for (int page : {1, 2}) {
+    const TMainDetailsGeometry geometry = MainView.DetailsGeometry(page);
+    int fitted = MainDetailsPanelHeight(height, geometry);
+    if (geometry.PageHeight > 0)
+      fitted = std::min(fitted, std::max(geometry.PageHeight - GridRoomBelowDetails, geometry.ValueBottom + 2));
+    CallUp(MainView.LayoutDetails, page, fitted);
+  }
+}
+
+}  // namespace
+
+void DoMainBasicFieldsintopofpage1Click() { SetDetailsHeights(0); }
+void DoMainExtendedFieldsintopofpage1Click() {
+  SetDetailsHeights(CallUpOr(MainView.WindowGeometry, TMainWindowGeometry{}).Height);
+}
+
 void DoMainPanelBodrelDetailsResize() { DetailsResize(1); }
 void DoMainPanelAddWineDetailsResize() { DetailsResize(2); }
 

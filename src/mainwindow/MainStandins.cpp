@@ -28,7 +28,6 @@ void MainStandinReached(const char* routine, const std::string& arguments) {
   }
 
 // ---- Window, search page and details panels.
-DROVEL_LATER(DoMainIntellimouse1wheel, ())
 DROVEL_LATER(DoMainButtonSearchSelectCountryClick, ())
 DROVEL_LATER(DoMainsBodrelVariety2015Exit, ())
 DROVEL_LATER(DoMainsAddWineVariety2015Exit, ())
@@ -43,13 +42,6 @@ DROVEL_LATER(DoMainsBodrelTagDropDown, ())
 DROVEL_LATER(DoMainsBodrelTagKeyPress, (char&))
 DROVEL_LATER(DoMainsBodrelTagExit, ())
 DROVEL_LATER_ARGS(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender)
-DROVEL_LATER(DoMainLblBodrelWineAgeMouseMove, ())
-DROVEL_LATER(DoMainLblAddWineWineAgeMouseMove, ())
-DROVEL_LATER_ARGS(DoMainMaturityCurveGraph1Click, (const std::string& sender), sender)
-DROVEL_LATER_ARGS(DoMainButtonConsensusClick, (const std::string& sender), sender)
-DROVEL_LATER_CHANGING(DoMainBodrelBarcodeImageClick)
-DROVEL_LATER_CHANGING(DoMainImage2Click)
-DROVEL_LATER_CHANGING(DoMainAddWineBarcodeImageClick)
 DROVEL_LATER(DoMainBodrelLabelImageMouseDown, ())
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoKeyPress, (char&))
 DROVEL_LATER(DoMainBodrelWinemakerNotesMemoMouseDown, ())
@@ -68,33 +60,12 @@ DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), fr
 
 // ---- Tool bar.
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
-DROVEL_LATER(DoMainPrintButtonClick, ())
-DROVEL_LATER(DoMainFilePrint, ())
-DROVEL_LATER(DoMainSpeedButtonGraphClick, ())
-DROVEL_LATER_CHANGING(DoMainSpeedButtonBarcodeClick)
 
 // ---- Menus.
-DROVEL_LATER(DoMainPrintBlankTags1Click, ())
-DROVEL_LATER(DoMainMenuBodrelSummaryClick, ())
-DROVEL_LATER(DoMainBasicFieldsintopofpage1Click, ())
-DROVEL_LATER(DoMainExtendedFieldsintopofpage1Click, ())
-DROVEL_LATER(DoMainReports1Click, ())
-DROVEL_LATER(DoMainBodrelContents1Click, ())
-DROVEL_LATER(DoMainAddedtoBodrelGraph1Click, ())
-DROVEL_LATER(DoMainDroveledfromBodrelGraph1Click, ())
-DROVEL_LATER(DoMainAllWinesAddedorDroveledGraph1Click, ())
-DROVEL_LATER(DoMainBodrelTimelineGraph1Click, ())
 DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
 
 // ---- Pop-up menus.
-DROVEL_LATER(DoMainagsRacks1Click, ())
 DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
-DROVEL_LATER(DoMainUndo1Click, ())
-DROVEL_LATER(DoMainPopupRichEditCutClick, ())
-DROVEL_LATER(DoMainPopupRichEditCopyClick, ())
-DROVEL_LATER(DoMainPopupRichEditPasteClick, ())
-DROVEL_LATER(DoMainPopupRichEditDeleteClick, ())
-DROVEL_LATER(DoMainPopupRichEditSelectAllClick, ())
 
 #undef DROVEL_LATER
 #undef DROVEL_LATER_ARGS

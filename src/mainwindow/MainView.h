@@ -66,6 +66,11 @@ struct TMainComboQuery {
   std::vector<std::string> Items;
 };
 
+// What the notes editors' pop-up menu asks of the editor it was opened on.
+// The plain-text paste reduces the clipboard to plain text in Windows-1252,
+// leaves the clipboard holding that text alone, and pastes it.
+enum class TMainEditorAction { Undo, Cut, Copy, Clear, SelectAll, PastePlainText };
+
 struct TMainView {
   std::function<bool()> Exists;     // the form is built
   std::function<bool()> IsActive;   // it has the focus
@@ -86,6 +91,18 @@ struct TMainView {
   std::function<std::string(int page)> NotesTabCaption;
   std::function<void(int page, int tab)> SetNotesTab;
   std::function<std::string(const std::string& control)> ControlText;
+  // Whether a control is set to show (it may still be on a page not shown),
+  // and the colour its text is drawn in (0xBBGGRR; -1 when not known).
+  std::function<bool(const std::string& control)> ControlVisible;
+  std::function<int(const std::string& control)> ControlFontColor;
+  // The control that has the keyboard focus (empty: none of the form's),
+  // and giving a control the focus when it can take it.
+  std::function<std::string()> FocusedControl;
+  std::function<bool(const std::string& control)> FocusControl;
+  // A notes editor, by name: one of the pop-up menu's actions, and the
+  // pop-up menu opened on it at the mouse.
+  std::function<void(const std::string& editor, TMainEditorAction action)> EditorAction;
+  std::function<void(const std::string& editor)> PopupEditorMenu;
   std::function<void(const TMainControlStates& states)> ApplyControls;
   // A box's choices, by the box's name; the text typed in it stays.
   std::function<void(const std::string& control, const TStrList& choices)> SetChoices;

@@ -13,6 +13,7 @@
 #include "common/Usefull.h"
 #include "guide/Search.h"
 #include "mainwindow/BgndDisplay.h"
+#include "mainwindow/BusyScope.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
@@ -47,15 +48,6 @@ bool Autosized(const std::string& setting) { return setting == "N1" || setting =
 void ShowMatches(TWineGrid& grid) {
   if (grid.RowCount() >= 2) MainStatusText(std::to_string(grid.RowCount() - 1) + " matching wines");
 }
-
-// The busy cursor for the length of a search.
-class TBusyScope {
- public:
-  TBusyScope() { MainBusyOn(); }
-  ~TBusyScope() { MainBusyOff(); }
-  TBusyScope(const TBusyScope&) = delete;
-  TBusyScope& operator=(const TBusyScope&) = delete;
-};
 
 // The bodrel searched for the text into the Bodrel grid; the status line
 // counts the hits.
@@ -178,7 +170,7 @@ void DoMainButtonSearchBodrelClick(bool all) {
   BodrelOpening = true;
   int hits = 0;
   {
-    TBusyScope busy;
+    TMainBusyScope busy;
     MainSearchButtonsEnable(false);
     MainShowPage(MainPageToTab(1), true);
     CallUp(MainView.SetNotesTab, 1, 0);
@@ -210,7 +202,7 @@ void SearchCountryClick(const std::string& query, bool all) {
   LogTrace("--> SearchCountryClick");
   const std::string text = StrTrim(query);
   const std::string country = UserCountry;
-  TBusyScope busy;
+  TMainBusyScope busy;
   MainSearchButtonsEnable(false);
   SetControlText("sFieldAddWineSearch", text);
   if (text.empty()) {

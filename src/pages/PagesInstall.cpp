@@ -325,12 +325,8 @@ void PagesInstallSlots() {
   s.DoMainMoveThisRecordtoBodrel1Click = [] { PagesMoveRecordClick(); };
   s.DoMainMenuBodrelDeleteRecordClick = [] { PagesDeleteRecordClick(); };
   s.DoMainMenuRemoveEntriesWithZeroStockClick = [] { PagesRemoveZeroStockClick(); };
-  s.DoMainMenuMoveEntriesWithZeroStockClick = [] {
-    if (!MainReadOnlyBodrelRefused()) BodrelMoveZeroStockWines();
-  };
-  s.DoMainMoveAllEntriestoBodrel1Click = [] {
-    if (!MainReadOnlyBodrelRefused()) BodrelMoveAllWines();
-  };
+  s.BodrelMoveZeroStockWines = [] { BodrelMoveZeroStockWines(); };
+  s.BodrelMoveAllWines = [] { BodrelMoveAllWines(); };
 
   MainPageRecords.AddWineHasVintage = [] { return MainAddWineRecord.Wine.Vintage != YearByteNone; };
   MainPageRecords.BodrelWinery = [] { return MainBodrelRecord.Wine.Names.Winery; };

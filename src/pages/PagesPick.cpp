@@ -252,6 +252,7 @@ void AddWineLookUpTheWine(int row, const std::string& barcode) {
     MainAddWineDisplayFromGrid(row);
     const std::string barcodeBefore = add.Data.Barcode;
     const bool guide = row <= MainAddWineGuideRows;
+    AddWineShownFromGuide = guide;
     const std::string file = guide ? std::string() : AlternateBodrel;
     TWineFilter filter;
     MainAddWinePageFilterBasic(filter);

@@ -29,6 +29,7 @@ void RacksInstallSlots() {
   RacksSlots.DoScanProcessServerFiles = DoScanProcessServerFiles;
   RacksSlots.DoScanDrovelWines = DoScanDrovelWines;
   RacksSlots.DoScanAddWines = DoScanAddWines;
+  RacksSlots.DoScanDrovelByTag = DoScanDrovelByTag;
   RacksSlots.DoTagLoadTagList = DoTagLoadTagList;
   RacksSlots.DoTagRebuildTagList = DoTagRebuildTagList;
   RacksSlots.DoTagTagsAreFree = DoTagTagsAreFree;

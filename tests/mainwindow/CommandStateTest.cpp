@@ -10,6 +10,8 @@
 #include "bodrel/BodrelIO.h"
 #include "common/DoConfirm.h"
 #include "common/Main.h"
+#include "common/PagesSlots.h"
+#include "common/RacksSlots.h"
 #include "common/SettingsRacks.h"
 #include "common/Slots.h"
 #include "mainwindow/DoMain.h"
@@ -203,29 +205,43 @@ class ReadOnlyRefusal : public ::testing::Test {
 };
 
 TEST_F(ReadOnlyRefusal, CommandsThatChangeTheBodrelRefuseAReadOnlyOneFirst) {
+  // Each command's work, as the subsystem above reports it.
+  auto work = [this](const char* name) { return [this, name] { reached.push_back(name); }; };
+  PagesSlots.BodrelMoveZeroStockWines = work("move zero stock");
+  PagesSlots.BodrelMoveAllWines = work("move all");
+  RacksSlots.DoScanDrovelWines = work("scan");
+  RacksSlots.DoScanDrovelByTag = work("scan by tag");
+  RacksSlots.DoScanAddWines = work("scan to add");
   struct Case {
-    const char* name;
+    const char* work;
     void (*routine)();
   } cases[] = {
-      {"DoMainMenuMoveEntriesWithZeroStockClick", DoMainMenuMoveEntriesWithZeroStockClick},
-      {"DoMainMoveAllEntriestoBodrel1Click", DoMainMoveAllEntriestoBodrel1Click},
+      {"move zero stock", DoMainMenuMoveEntriesWithZeroStockClick},
+      {"move all", DoMainMoveAllEntriestoBodrel1Click},
       {"DoMainUpdateBodrel1Click", DoMainUpdateBodrel1Click},
       {"DoMainMenuRemoveEntriesWithZeroStockClick", DoMainMenuRemoveEntriesWithZeroStockClick},
       {"DoMainSpeedButtonDrovelOrModifyClick", DoMainSpeedButtonDrovelOrModifyClick},
-      {"DoMainBodrelBarcodeImageClick", DoMainBodrelBarcodeImageClick},
+      {"scan", DoMainBodrelBarcodeImageClick},
+      {"scan by tag", DoMainImage2Click},
+      {"scan to add", DoMainAddWineBarcodeImageClick},
+      {"scan to add", DoMainSpeedButtonBarcodeClick},
   };
   BodrelReadOnlyFlag = true;
   for (const Case& c : cases) {
     Dialogs().Expect("Sorry, This Bodrel is Read-Only.", mrOk);
     c.routine();
   }
+  // The recalculation refuses before it asks to go ahead.
+  Dialogs().Expect("Sorry, This Bodrel is Read-Only.", mrOk);
+  DoMainRecalulatevalueofwinestoajustforinflationandwinematurity1Click();
   EXPECT_TRUE(reached.empty());
   EXPECT_TRUE(Dialogs().Script.empty());
 
   BodrelReadOnlyFlag = false;
   for (const Case& c : cases) c.routine();
   ASSERT_EQ(reached.size(), std::size(cases));
-  for (size_t i = 0; i < reached.size(); ++i) EXPECT_EQ(reached[i], cases[i].name);
+  for (size_t i = 0; i < reached.size(); ++i) EXPECT_EQ(reached[i], cases[i].work);
+  EXPECT_EQ(MainCommandLock, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -22,6 +25,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -363,6 +368,82 @@ void SetChoices(const std::string& control, const TStrList& choices) {
   box->setEditText(text);
 }
 
+
+// ---- The notes editors' pop-up menu.
+
+// The clipboard's text as plain Windows-1252 text (what 1252 lacks becomes
+// "?"); the clipboard then holds that text alone. False when it holds no
+// text.
+bool ClipboardToPlainText(QString& plain) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard->mimeData();
+  if (!data) return false;
+  QString text;
+  if (data->hasText()) {
+    text = data->text();
+  } else if (data->hasHtml()) {
+    text = QTextDocumentFragment::fromHtml(data->html()).toPlainText();
+  } else {
+    return false;
+  }
+  plain = ToQString(FromQString(text));
+  clipboard->clear();
+  clipboard->setText(plain);
+  return true;
+}
+
+void EditorAction(const std::string& editor, TMainEditorAction action) {
+  auto* e = MainForm->ControlAs<QTextEdit>(ToQString(editor));
+  if (!e) return;
+  switch (action) {
+    case TMainEditorAction::Undo: e->undo(); break;
+    case TMainEditorAction::Cut: e->cut(); break;
+    case TMainEditorAction::Copy: e->copy(); break;
+    case TMainEditorAction::Clear:
+      if (!e->isReadOnly()) e->textCursor().removeSelectedText();
+      break;
+    case TMainEditorAction::SelectAll: e->selectAll(); break;
+    case TMainEditorAction::PastePlainText: {
+      QString plain;
+      if (ClipboardToPlainText(plain) && !e->isReadOnly()) {
+        e->textCursor().insertText(plain);
+        e->ensureCursorVisible();
+      }
+      break;
+    }
+  }
+}
+
+// The form's control that holds the focus: the focus may be inside it (the
+// line edit of a combo box).
+std::string FocusedControl() {
+  for (QWidget* w = MainForm->focusWidget(); w && w != MainForm; w = w->parentWidget()) {
+    if (!w->objectName().isEmpty() && MainForm->Control(w->objectName()) == w) return FromQString(w->objectName());
+  }
+  return std::string();
+}
+
+bool FocusControl(const std::string& control) {
+  auto* w = MainForm->ControlAs<QWidget>(ToQString(control));
+  if (!w || w->isHidden() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+  w->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+int ControlFontColor(const std::string& control) {
+  auto* w = MainForm->ControlAs<QWidget>(ToQString(control));
+  if (!w) return -1;
+  w->ensurePolished();
+  const QColor c = w->palette().color(w->foregroundRole());
+  return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+bool ControlVisible(const std::string& control) {
+  if (auto* w = MainForm->ControlAs<QWidget>(ToQString(control))) return !w->isHidden();
+  QAction* action = MainForm->ToolAction(ToQString(control));
+  return action && action->isVisible();
+}
+
 }  // namespace
 
 TMainFileChoice MainFileChoiceOf(const QString& file) {
@@ -420,6 +501,16 @@ void MainInstallView(TMainForm* form) {
   };
   MainView.ControlText = [](const std::string& control) {
     return MainForm ? ControlText(control) : std::string();
+  };
+  MainView.ControlVisible = [](const std::string& control) { return MainForm && ControlVisible(control); };
+  MainView.ControlFontColor = [](const std::string& control) { return MainForm ? ControlFontColor(control) : -1; };
+  MainView.FocusedControl = [] { return MainForm ? FocusedControl() : std::string(); };
+  MainView.FocusControl = [](const std::string& control) { return MainForm && FocusControl(control); };
+  MainView.EditorAction = [](const std::string& editor, TMainEditorAction action) {
+    if (MainForm) EditorAction(editor, action);
+  };
+  MainView.PopupEditorMenu = [](const std::string&) {
+    if (MainForm) MainForm->PopupMenuRichEdit->popup(QCursor::pos());
   };
   MainView.ApplyControls = [](const TMainControlStates& states) {
     if (MainForm) ApplyControls(states);

@@ -1138,6 +1138,8 @@ void BuildDetailsNotes(TDetailsBuild& b) {
       editor->setToolTip(NotesHints[t - 1]);
       editor->setAcceptRichText(false);
       editor->viewport()->setMouseTracking(true);
+      // A right click opens the window's notes menu (PopupMenuRichEdit).
+      editor->setContextMenuPolicy(Qt::CustomContextMenu);
       tl->addWidget(editor);
       QTextEdit** slot[] = {&d.WineryDetails, &d.WinemakerNotes, &d.VarietalNotes, &d.Notes1, &d.Notes2};
       *slot[t - 1] = editor;
@@ -1698,6 +1700,12 @@ void TMainForm::WireDetailsNotes() {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) e->setTextCursor(e->cursorForPosition(mouse->position().toPoint()));
       DoMainRichEditMouseDownEvent(name, ShiftOf(event));
+      return false;
+    });
+  }
+  for (QTextEdit* e : {b.WinemakerNotes, b.VarietalNotes, a.WinemakerNotes, a.VarietalNotes}) {
+    On(e->viewport(), QEvent::MouseButtonPress, [name = NameOf(e)](QEvent* event) {
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) DoMainRichEditMouseDownEvent(name, ShiftOf(event));
       return false;
     });
   }

@@ -33,6 +33,7 @@
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
 #include "mainwindow/ui/MainControls.h"
+#include "FireControl.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 
@@ -54,23 +55,7 @@ class EventTable : public MainWindowTest {
     MainFileDialogHook = nullptr;
     MainWindowTest::TearDown();
   }
-  // Fires the control as the user would: an item or button is triggered,
-  // a label is clicked.
-  void Fire(const char* control) {
-    QObject* o = Form->Control(control);
-    ASSERT_NE(o, nullptr) << control;
-    if (auto* a = qobject_cast<QAction*>(o)) {
-      a->setEnabled(true);
-      a->trigger();
-    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-      b->setEnabled(true);
-      b->click();
-    } else if (auto* l = qobject_cast<TClickLabel*>(o)) {
-      emit l->Clicked();
-    } else {
-      FAIL() << control << " cannot be fired";
-    }
-  }
+  void Fire(const char* control) { FireControl(*Form, control); }
   // The first word of each stand-in reached: the routine.
   std::vector<std::string> Routines() const {
     std::vector<std::string> names;
@@ -289,8 +274,6 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {click("ButtonAddWineSearch"), {}},
       {click("ButtonAddWineSearchAll"), {}},
       {click("ButtonAddWineClearSearch"), {"DoMainSpeedButtonClearAllClick"}},
-      {click("BodrelButtonMaturity"), {"DoMainMaturityCurveGraph1Click BodrelButtonMaturity"}},
-      {click("ButtonAddwineConsensus"), {"DoMainButtonConsensusClick ButtonAddwineConsensus"}},
       {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("LabelAddwineMerit")->Clicked(); },
        {"DoMainLabelRatingOrMeritClick LabelAddwineMerit"}},
       {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("LabelRefRegion")->Clicked(); },

@@ -218,6 +218,22 @@ TEST_F(PagesLayout, DetailsPanelsStayBetweenTheValueBoxAndTheLastField) {
   EXPECT_LE(Form->sFieldAddWineSearch->width(), 400);
 }
 
+TEST_F(PagesLayout, TheViewMenuSetsBothDetailsPanelsToTheirSmallestOrLargestHeight) {
+  Start();
+  Form->resize(1200, 1400);
+  for (int page : {1, 2}) {
+    ShowTab(page);
+    Form->ControlAs<QAction>("BasicFieldsintopofpage1")->trigger();
+    QApplication::processEvents();
+    const TMainDetailsGeometry g = MainView.DetailsGeometry(page);
+    EXPECT_EQ(PanelHeight(page), g.ValueBottom + 2) << page;
+    Form->ControlAs<QAction>("ExtendedFieldsintopofpage1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(PanelHeight(page), g.FooterBottom + 7) << page;
+    EXPECT_LE(PanelHeight(page), MainView.DetailsGeometry(page).PageHeight - 200) << "the grid keeps its room";
+  }
+}
+
 TEST_F(PagesLayout, StoredHeightsAreKeptWithinTheFieldsWhenRead) {
   IniFormWidth = 1000;
   IniFormHeight = 700;

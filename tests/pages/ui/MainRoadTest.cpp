@@ -5,7 +5,12 @@
 #include "common/SettingsWindow.h"
 #include "MainRoadFixture.h"
 
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include "common/ReportsSlots.h"
 
 #include "../../rules/ForwardingGuideReader.h"
 
@@ -164,8 +169,6 @@ TEST_F(MainRoad, AGuideWinePickedFromTheAddWineGridFillsThePage) {
   EXPECT_EQ(IOBodrelByteToYearText(MainAddWineRecord.Wine.Vintage), vintage);
 }
 
-}  // namespace
-}  // namespace drovel::test
 
 namespace drovel::test {
 namespace {
@@ -565,6 +568,57 @@ TEST_F(AddWineFill, AKeyTypedWhileTheGuideIsScannedStopsTheScan) {
   MainAddWineRecord.Wine.Names.Winery = "es";
   EXPECT_GT(BgndDisplayRefWines(500), 0);
   SearchGuideReader = installed;
+}
+
+}  // namespace
+}  // namespace drovel::test
+
+// The window's print, graph and notes commands on an open bodrel, through
+// the form's own buttons and menus.
+TEST_F(MainRoad, WindowCommandsPrintGraphAndPasteOnTheShownWine) {
+  std::vector<std::string> printed, graphs;
+  ReportsSlots.DoPrintShowPrintDialog = [&printed](const std::string& report, const TListBodrel*) {
+    printed.push_back(report);
+  };
+  ReportsSlots.GraphShowGraph = [&graphs](const std::string& name, char, char, bool fromGuide,
+                                          const TWineFilter& filter) {
+    graphs.push_back(name + " " + StrDecodeLine(filter.Wine.Names.Winery) + (fromGuide ? " guide" : ""));
+  };
+  StartAsRunning();
+  OpenOnBodrelPage(MakeBodrel());
+  Press("PrintButton");
+  EXPECT_EQ(printed, std::vector<std::string>{"( Bodrel Page View )"});
+
+  // No wine shown yet: the Bodrel page's maturity curve asks for one.
+  Dialogs().Expect("Please select a wine first", mrOk);
+  Form->ControlAs<QAction>("MaturityCurveGraph1")->trigger();
+  EXPECT_TRUE(graphs.empty());
+
+  TBodrel listed = BlankBodrel;
+  listed.Wine.Names = {"Hill Estate", "Reserve", "Shiraz", "AUS Barossa"};
+  ClickListedWine(listed);
+  ASSERT_EQ(StrDecodeLine(MainBodrelRecord.Wine.Names.Winery), "Hill Estate");
+  Press("SpeedButtonGraph");
+  Form->ControlAs<QAction>("BodrelTimelineGraph1")->trigger();
+  EXPECT_EQ(graphs, (std::vector<std::string>{"Contents Hill Estate", "Gantt Hill Estate"}));
+
+  // The View menu's Bodrel item on the Bodrel page says so.
+  Dialogs().Expect("You are already viewing your bodrel page.", mrOk);
+  Form->ControlAs<QAction>("Bodrel1")->trigger();
+
+  // Rich text pasted into the notes through their menu arrives plain.
+  QTextEdit* notes = Form->ControlAs<QTextEdit>("sBodrelNotes1");
+  notes->clear();
+  QTest::mouseClick(notes->viewport(), Qt::RightButton, {}, QPoint(4, 4));
+  ASSERT_TRUE(Form->PopupMenuRichEdit->isVisible());
+  auto* data = new QMimeData;
+  data->setHtml("<p>Open <b>two hours</b> before</p>");
+  QGuiApplication::clipboard()->setMimeData(data);
+  Form->ControlAs<QAction>("PopupRichEditPaste")->trigger();
+  Form->PopupMenuRichEdit->hide();
+  EXPECT_EQ(notes->toPlainText().toStdString(), "Open two hours before");
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  EXPECT_TRUE(Dialogs().Script.empty());
 }
 
 }  // namespace
