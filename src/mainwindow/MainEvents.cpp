@@ -148,6 +148,7 @@ void DoMainBodrel1Click() {
     const bool wasViewingClipboard = ClipboardMode;
     IOBodrelClipboardEnd();
     MainShowPage(MainPageToTab(1), false);
+    CallUp(PagesSlots.MainBodrelPageClear);
     MainBodrelRecord = BlankBodrel;
     CallUp(PagesSlots.MainDisplayBodrelPageRecord);
     // The grid still lists the shopping list.
@@ -199,6 +200,7 @@ void DoMainRecreatetheSampleBodrel1Click() {
   IniCreateSampleBodrel();
   MainSearchPageReset();
   MainClearAllPages();
+  MainClearAll();
 }
 void DoMainWatchtheVideoClick() { UtilOpenUrl(MakerPage("video_getting_started.htm")); }
 

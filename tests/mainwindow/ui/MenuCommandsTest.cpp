@@ -258,6 +258,28 @@ TEST_F(MenuCommands, TheTagsItemOfTheGridMenuOpensTagsAndRacks) {
   EXPECT_EQ(opened, 1);
 }
 
+TEST_F(MenuCommands, ViewBodrelClearsTheBodrelPageAndRecreatingTheSampleClearsEveryPage) {
+  std::vector<std::string> calls;
+  PagesSlots.MainBodrelPageClear = [&calls] { calls.push_back("bodrel page cleared"); };
+  PagesSlots.MainDisplayBodrelPageRecord = [&calls] {
+    calls.push_back("shown: " + MainBodrelRecord.Wine.Names.Winery);
+  };
+  PagesSlots.IniBuildSampleBodrel = [&calls] { calls.push_back("sample built"); };
+  MainHooks.OnClearAll = [&calls] { calls.push_back("add wine page cleared"); };
+  MainPagesReady = true;
+  MainBodrelRecord.Wine.Names.Winery = "Hill Creek";
+  Form->WinePages->setCurrentIndex(2);
+  Fire("Bodrel1");
+  EXPECT_EQ(Form->WinePages->currentIndex(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"bodrel page cleared", "shown: "}));
+
+  calls.clear();
+  Fire("RecreatetheSampleBodrel1");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "sample built");
+  EXPECT_EQ(calls.back(), "add wine page cleared");
+}
+
 TEST_F(MenuCommands, TheNotesMenuActsOnTheEditorItWasOpenedOn) {
   QTextEdit* notes = Editor("sBodrelNotes1");
   QTextEdit* other = Editor("sBodrelNotes2");
