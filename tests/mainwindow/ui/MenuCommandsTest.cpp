@@ -228,13 +228,18 @@ TEST_F(MenuCommands, ScanningOpensTheScanWindowForThePageBehindItsGuards) {
 TEST_F(MenuCommands, MovingWinesToAnotherBodrelTakesTheGuardsOfAChange) {
   std::vector<std::string> moved;
   PagesSlots.BodrelMoveAllWines = [&moved] { moved.push_back("all"); };
-  PagesSlots.BodrelMoveZeroStockWines = [&moved] {
+  int busy = 0;
+  MainHooks.OnBusyOn = [&busy] { ++busy; };
+  MainHooks.OnBusyOff = [&busy] { --busy; };
+  PagesSlots.BodrelMoveZeroStockWines = [&moved, &busy] {
     EXPECT_EQ(MainCommandLock, 1);
+    EXPECT_EQ(busy, 1);
     moved.push_back("zero stock");
   };
   Fire("MoveAllEntriestoBodrel1");
   Fire("MenuMoveEntriesWithZeroStock");
   EXPECT_EQ(moved, (std::vector<std::string>{"all", "zero stock"}));
+  EXPECT_EQ(busy, 0);
 
   moved.clear();
   CreateSampleBodrel = "Y";
