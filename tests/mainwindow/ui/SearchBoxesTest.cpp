@@ -26,11 +26,11 @@
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
 #include "guide/RefValue.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainSearch.h"
 #include "mainwindow/WineGrid.h"
 #include "mainwindow/ui/WineGridView.h"
-#include "mainwindow/MainEvents.h"
 
 using namespace drovel;
 using namespace drovel::test;
