@@ -1,6 +1,7 @@
 #include "mainwindow/BgndDisplay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bodrel/BodrelIO.h"
 #include "bodrel/ListBodrel.h"
@@ -19,11 +20,13 @@
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "guide/RefInit.h"
+#include "guide/Search.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainSearch.h"
 #include "mainwindow/MainView.h"
+#include "mainwindow/WebLinks.h"
 
 namespace drovel {
 
@@ -41,14 +44,16 @@ void ShowRow(int row, const std::string& hit) {
 // shopping list, a few wines, at once). False when the fill gives way: to
 // a display asked for meanwhile, or because the records changed meanwhile
 // (a display is asked for then).
-bool ServedRecordList(TListBodrel& all, TFillServer& server) {
+bool ServedRecordList(TListBodrel& all, TFillServer& server, uint64_t& stamp, std::string& file) {
   all.Clear();
-  uint64_t stamp = 0;
-  std::string file;
+  stamp = 0;
+  file.clear();
   for (size_t next = 1;;) {
     {
       TBodrelLock lock(BodrelMutex);
       if (ClipboardMode) {
+        stamp = BodrelLinesStamp;
+        file = ClipboardFileName;
         all.StringlistToListBodrel(ClipboardLines, false);
         for (int p = 1; p < all.Count(); ++p) all.SelectRecord(p).SetRecordIDInt(p);
         return true;
@@ -72,6 +77,31 @@ bool ServedRecordList(TListBodrel& all, TFillServer& server) {
   }
 }
 
+// What a cut fill had shown, for the display that goes on with it.
+struct TCutFill {
+  TWineFilter Filter;
+  std::string Columns, File;
+  uint64_t Stamp = 0;
+  std::vector<int> RowRecords;
+  int Wines = 0, Bottles = 0;
+  float Value = 0;
+};
+TCutFill CutFill;
+
+bool SameConditions(const TWineFilter& a, const TWineFilter& b) {
+  const bool none = !a.Conditions || a.Conditions->empty(), noneToo = !b.Conditions || b.Conditions->empty();
+  if (none || noneToo) return none == noneToo;
+  return *a.Conditions == *b.Conditions;
+}
+
+// The cut fill may go on: the same wines asked for in the same columns,
+// and the Bodrel grid still as that fill left it.
+bool CutFillGoesOn(int start, const TWineFilter& filter, const std::string& columns, const TWineGrid* grid) {
+  return BgndFillContinues && start > 0 && grid == &MainBodrelGrid() && CutFill.Columns == columns &&
+         CutFill.Filter.Wine == filter.Wine && CutFill.Filter.Data == filter.Data && SameConditions(CutFill.Filter, filter) &&
+         grid->RowCount() == int(CutFill.RowRecords.size()) && BodrelGridRowRecordMap == CutFill.RowRecords;
+}
+
 TListRecord RecordOfRow(int row) {
   TListRecord record;
   const int number = BodrelGridRowRecord(row);
@@ -83,6 +113,37 @@ TListRecord RecordOfRow(int row) {
   return record;
 }
 }  // namespace
+
+void BgndResetFillContinuation() {
+  BgndFillContinues = false;
+  BgndFillNextRecord = 0;
+  CutFill = TCutFill();
+}
+
+bool MainBgndQueueBrowserRequest(const std::string& address) {
+  if (!MainDisplaying && MainDisplayLock == 0) return false;
+  BgndBrowserRequests.push_back(address);
+  while (BgndBrowserRequests.size() > BgndBrowserRequestLimit) BgndBrowserRequests.erase(BgndBrowserRequests.begin());
+  LogTrace("Browser request kept: " + LogRecordText(address));
+  return true;
+}
+
+void MainBgndServeBrowserRequests() {
+  if (MainDisplaying || MainDisplayLock > 0) return;
+  // Taken first: an address opened may come back here through the window.
+  const TStrList requests = std::exchange(BgndBrowserRequests, TStrList());
+  for (const std::string& address : requests) MainOpenUrl(address);
+}
+
+void MainBgndClearRequests() {
+  if (BgndBrowserRequests.empty()) return;
+  LogTrace("Browser requests dropped: " + std::to_string(BgndBrowserRequests.size()));
+  BgndBrowserRequests.clear();
+  // Only then: the page displays that call this must not serve the window
+  // half-way for nothing.
+  UtilProcessMessages(true);
+  UtilProcessMessages(true);
+}
 
 void MainBgndDisplayIfPending() {
   if (MainDisplayPending) MainSetDisplayCountdown(3);
@@ -129,7 +190,8 @@ int BgndDisplayBodrelGrid() {
     MainBusyOn();
     MainMultiSelect.Clear();
     TBodrel work = BlankBodrel;
-    shown = BgndBodrelDisplayWines(std::string(), work, filter, 0, false, BodrelColumnListText(), -1, &grid);
+    shown = BgndBodrelDisplayWines(std::string(), work, filter, BgndFillContinues ? BgndFillNextRecord : 0, false,
+                                   BodrelColumnListText(), -1, &grid);
     const TWineStrings& n = filter.Wine.Names;
     const bool named = !n.Winery.empty() || !n.Label.empty() || !n.Variety.empty() || !n.Region.empty();
     const bool byCode = !filter.Data.Barcode.empty() || !filter.Data.SelectedTag.empty() || !filter.Data.Tags.empty();
@@ -171,7 +233,7 @@ void BgndAutofitBodrelGrid() {
   }
 }
 
-int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int,
+int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFilter& filter, int start,
                            bool fromGuide, const std::string& columnList, int limit, TWineGrid* grid,
                            const TSearchCallback& eachMatch) {
   int shown = 0;
@@ -183,15 +245,41 @@ int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWine
     StrCsvToList(columnList, list);
     FieldNormaliseNames(list);
     const std::string normalised = StrListToCsv(list);
+    const bool goOn = CutFillGoesOn(start, filter, normalised, grid);
+    const TCutFill kept = goOn ? CutFill : TCutFill();
+    BgndResetFillContinuation();
     IOBodrelMapGridColumns(grid, normalised);
-    IOBodrelGridHeadings(grid, normalised);
+    if (!goOn) IOBodrelGridHeadings(grid, normalised);
     LogTrace("Bgnd Bodrel Select 1");
     const int conditions = CallUpOr(RulesSlots.ListFilterConditionCount, 0, filter);
     TListBodrel all, selected;
     TFillServer server;
     const auto serve = [&] { return !server.Due() || server.Serve(); };
-    if (ServedRecordList(all, server) && (conditions == 0 || all.SelectTo(selected, filter, serve))) {
-      shown = ListBodrelDisplayAllWines(conditions > 0 ? selected : all, grid);
+    uint64_t stamp = 0;
+    std::string lines;
+    if (ServedRecordList(all, server, stamp, lines) && (conditions == 0 || all.SelectTo(selected, filter, serve))) {
+      TListBodrel& wines = conditions > 0 ? selected : all;
+      // Rows of other wines than those listed now never stay above them.
+      const bool resume = goOn && stamp == kept.Stamp && lines == kept.File && start < wines.Count();
+      if (goOn && !resume) IOBodrelGridHeadings(grid, normalised);
+      if (resume) {
+        LogTrace("Bgnd Bodrel Display: goes on from " + std::to_string(start));
+        DisplayBottles = kept.Bottles;
+        DisplayValue = kept.Value;
+      }
+      int next = 0;
+      shown = (resume ? kept.Wines : 0) + ListBodrelDisplayFrom(wines, grid, resume ? start : 1, resume ? kept.Wines : 0, next);
+      if (next < wines.Count() && grid == &MainBodrelGrid()) {
+        CutFill = {filter, normalised, lines, stamp, BodrelGridRowRecordMap, shown, DisplayBottles, DisplayValue};
+        BgndFillContinues = true;
+        BgndFillNextRecord = next;
+      }
+    } else if (goOn) {
+      // Given way before any row: the rows of the cut fill stay, and so
+      // does the place to go on from.
+      CutFill = kept;
+      BgndFillContinues = true;
+      BgndFillNextRecord = start;
     } else {
       // Given way before any row: the grid is left empty until the next
       // display.
@@ -398,8 +486,12 @@ void BgndBodrelSearch() {
   const std::string text = StrTrim(CallUpOr(MainView.ControlText, std::string(), std::string("sFieldBodrelSearch")));
   if (text.empty()) return;
   TWineGrid& grid = MainBodrelGrid();
+  BgndBodrelSearchRunning = true;
   const int hits = MainSearchIntoGrid(text, true, &grid);
+  BgndBodrelSearchRunning = false;
   MainMultiSelect.Clear();
+  // A text typed meanwhile replaces this search.
+  if (SearchInterruptRequested) return;
   if (grid.RowCount() > 1) MainStatusText(hits > 0 ? std::to_string(hits) + " matching wines" : "No matching wines");
   if (hits != 1 || !OnlyNumberText(text)) return;
   TListRecord record = RecordOfRow(1);
@@ -435,7 +527,8 @@ void BgndDisplaySearch(const std::string& text) {
   IOBodrelGridHeadings(&grid, AddWineColumnListText());
   const int hits = MainSearchIntoGrid(text, false, &grid);
   DisplayMatchCount = hits;
-  if (MainDisplayPending) return;
+  // A newer request (a key typed meanwhile) replaces this search.
+  if (MainDisplayPending || SearchInterruptRequested) return;
   // The guide's rows come first; a pick of a later row looks in the
   // alternate bodrel.
   MainAddWineGuideRows = GridDataRowCount(&grid);

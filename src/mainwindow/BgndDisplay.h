@@ -24,6 +24,27 @@ inline bool MainRelayoutPending = true;
 // The labels of the guide wines that match the Add Wine filter.
 inline TStrList BgndHitLabels;
 
+// A Bodrel grid fill cut by a display request goes on at the next display
+// of the same wines (same filter, bodrel lines and columns, the grid as
+// the fill left it) from the first wine it had not shown, keeping its rows.
+// The clear commands reset it, so that their fill starts afresh.
+inline bool BgndFillContinues = false;
+inline int BgndFillNextRecord = 0;
+void BgndResetFillContinuation();
+
+// Addresses asked of the browser while a display runs (a click served
+// inside a fill) wait until it has ended: at most three, the oldest going
+// first. Showing a page without a winery site drops them, so that a site
+// asked for the wine shown before never opens over the new one.
+constexpr size_t BgndBrowserRequestLimit = 3;
+inline TStrList BgndBrowserRequests;
+// True when the address was kept for later, because a display runs.
+bool MainBgndQueueBrowserRequest(const std::string& address);
+// Opens the kept addresses once no display runs (the tick calls it).
+void MainBgndServeBrowserRequests();
+// Forgets the kept addresses; when there were any, serves the window twice.
+void MainBgndClearRequests();
+
 // One display of a page's grid (-1 the current page); the wines shown.
 int BgndDisplayTask(int page);
 int BgndDisplayBodrelGrid();
@@ -34,6 +55,8 @@ int BgndBodrelDisplayWines(const std::string& file, TBodrel& record, const TWine
 int BgndDisplayRefWines(int limit);
 // Adds a guide match's label to BgndHitLabels unless it is there.
 void BgndCollectLabel(const TBodrel& match);
+// The Bodrel search box's search (true while it runs).
+inline bool BgndBodrelSearchRunning = false;
 void BgndBodrelSearch();
 // The Add Wine search box's fill.
 void BgndDisplaySearch(const std::string& text);

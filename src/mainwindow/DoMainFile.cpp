@@ -105,6 +105,16 @@ void EndOfOpen() {
   MainShowOpenBodrel();
   MainSetupSearchButtons();
   MainClearAllPages();
+  // The Bodrel grid lists the bodrel just opened even when its page was
+  // already shown (no page change asks for them then). Only a running display is
+  // cut; otherwise the display is counted down without being marked
+  // pending, since a pending display makes the record search give up.
+  MainGridDisplayed[1] = false;
+  if (MainDisplaying) {
+    MainRequestDisplay();
+  } else {
+    MainSetDisplayCountdown(3);
+  }
   CallUp(MainView.FocusPageField, MainPageNumber);
   MainBusyOff();
 }

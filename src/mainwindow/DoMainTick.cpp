@@ -130,10 +130,16 @@ void BodrelSearchTask() {
     return;
   }
   MainDisplaying = true;
+  // This search serves the request that marked a display pending to stop
+  // running work; only one made from now on runs a display after it, which
+  // would otherwise replace the hits by the page's wines.
+  MainDisplayPending = false;
   BgndBodrelSearch();
   CursorResetWait();
   MainDisplaying = false;
-  MainSearchCountdown = 0;
+  // A search asked for while this one ran (a key typed meanwhile) runs
+  // next instead of being dropped.
+  if (MainSearchCountdown <= 2) MainSearchCountdown = 0;
   MainCancelDisplay();
   MainBgndDisplayIfPending();
 }
@@ -222,6 +228,7 @@ void DoMainTimer1Timer() {
     BgndLabelTick();
     TraceTick("Tick-2 ");
     CountdownTask();
+    MainBgndServeBrowserRequests();
     if (!UtilAppTerminating()) IOBodrelTick();
   }
   MainLockLeave(MainTickLock);

@@ -283,25 +283,43 @@ bool TGridFill::AddRecord(TListRecord& record) {
 }
 
 int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid) {
+  int next = 0;
+  return ListBodrelDisplayFrom(list, grid, 1, 0, next);
+}
+
+int ListBodrelDisplayFrom(TListBodrel& list, TWineGrid* grid, int from, int shownBefore, int& next) {
   LogTrace("> ListBodrelDisplayAllWines");
   list.ColumnMap.fill(-1);
   for (int id = 0; id < GridFieldIDs; ++id) {
     const int c = GridFieldColumns[size_t(id)];
     if (c >= 0 && c < 20) list.ColumnMap[size_t(c)] = int16_t(TListRecord::xIDToRecordFieldIndex(id));
   }
-  DisplayBottles = 0;
-  DisplayValue = 0;
+  const bool fresh = from <= 1;
+  if (fresh) {
+    from = 1;
+    shownBefore = 0;
+    DisplayBottles = 0;
+    DisplayValue = 0;
+  }
+  const int count = list.Count();
+  next = count;
   int wines = 0;
   {
-    TGridFill fill(grid, BodrelColor, GridTypeBodrel);
-    const int count = list.Count();
-    for (int p = 1; p < count; ++p) {
+    TGridFill fill(grid, BodrelColor, GridTypeBodrel, fresh);
+    for (int p = from; p < count; ++p) {
+      if (fill.Cut()) {
+        next = p;
+        break;
+      }
       TListRecord& record = list.SelectRecord(p);
       const int qty = record.GetQtyInt();
       DisplayBottles += qty;
       DisplayValue += float(record.GetValueFloat() * qty);
       GridCurrentRecord = record.GetRecordIDInt();
-      if (!fill.AddRecord(record)) break;
+      if (!fill.AddRecord(record)) {
+        next = p + 1;
+        break;
+      }
     }
     fill.Flush();
     wines = fill.Wines();
@@ -313,7 +331,7 @@ int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid) {
     grid->AppendRows({blank});
     if (grid == &MainBodrelGrid()) BodrelGridRowRecordMap.push_back(0);
   }
-  if (grid) IOBodrelGridSummary(grid, true, wines);
+  if (grid) IOBodrelGridSummary(grid, true, shownBefore + wines);
   LogTrace("< ListBodrelDisplayAllWines");
   return wines;
 }

@@ -122,6 +122,11 @@ inline int GridFillServeMs = 10;
 // Fills the grid from a bodrel list; the number of wines shown (a list
 // without records shows one blank row and counts 0).
 int ListBodrelDisplayAllWines(TListBodrel& list, TWineGrid* grid);
+// The same from list position from on: with from above 1 the rows follow
+// the grid's rows (a cut fill going on) and the summary counts shownBefore
+// wines with them. next receives the first position not shown (the list's
+// count when every wine was). The wines this call showed.
+int ListBodrelDisplayFrom(TListBodrel& list, TWineGrid* grid, int from, int shownBefore, int& next);
 // A whole fill from the bodrel (type 0), the guide (1) or the log (4), by a
 // filter; limit 0 the default, below 0 none. The number of wines shown.
 // eachMatch sees every match the fill's search reports (a fill that lists

@@ -88,6 +88,7 @@ void DoMainFormMouseWheel() { DoMainIntellimouse1wheel(); }
 // ---- Handlers without effect.
 void DoMainLabel20Click() {}
 void DoMainsFieldAddWineSearchChange() {}
+void DoMainsFieldAddWineSearchKeyPress(char&) {}
 void DoMainStringGridAddWineWinesDblClick() {}
 
 // ---- Column widths.

@@ -76,8 +76,4 @@ void MainSearchGuide(const std::string& query) {
   RunSearch([query] { BgndDisplaySearch(query); });
 }
 
-void MainSearchBodrel(const std::string& query) {
-  RunSearch([query] { IOBodrelSearchBodrelAndDisplay(query, 0, &MainBodrelGrid()); });
-}
-
 }  // namespace drovel

@@ -1,8 +1,9 @@
 #pragma once
-// The search boxes: the Add Wine page's box and the Search page's "Search
-// This Country" search the guide of the user's country into the Add Wine
-// grid, the Bodrel page's box the open bodrel into the Bodrel grid. A
-// search asked for while another runs stops that one and runs after it.
+// The searches of the search boxes: the Add Wine page's box and the Search
+// page's "Search This Country" search the guide of the user's country into
+// the Add Wine grid, the Bodrel page's box the open bodrel into the Bodrel
+// grid. A search asked for while another runs stops that one and runs
+// after it.
 #include <string>
 
 namespace drovel {
@@ -10,7 +11,6 @@ namespace drovel {
 class TWineGrid;
 
 void MainSearchGuide(const std::string& query);
-void MainSearchBodrel(const std::string& query);
 // The search of a box's text into a wine grid (the guide, or with bodrel
 // the open bodrel); the number of hits. The display tasks call it.
 // allFields searches every field of the bodrel's wines, not only their names.

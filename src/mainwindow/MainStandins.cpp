@@ -49,9 +49,6 @@ DROVEL_LATER(DoMainAddWineWinemakerNotesKeyPress, (char&))
 DROVEL_LATER(DoMainAddWineWinemakerNotesMouseDown, ())
 DROVEL_LATER(DoMainBodrelVarietalNotesMouseDown, ())
 DROVEL_LATER(DoMainAddWineVarietalNotesMouseDown, ())
-DROVEL_LATER(DoMainsFieldBodrelSearchKeyPress, (char&))
-DROVEL_LATER(DoMainsFieldAddWineSearchKeyPress, (char&))
-DROVEL_LATER(DoMainsFieldAddWineSearchKeyUp, ())
 
 // ---- Grids.
 DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())

@@ -246,6 +246,7 @@ void DoMainSearchForKeyPress(char& key) {
 
 void DoMainsFieldBodrelSearchChange() {
   if (MainBodrelSearchRunning) return;
+  if (BgndBodrelSearchRunning) SearchInterruptRequested = true;
   if (!StrTrim(ControlText("sFieldBodrelSearch")).empty()) MainRequestSearchCount();
 }
 
@@ -264,6 +265,25 @@ void DoMainButtonBodrelSearchClick(const std::string&, bool all) {
 }
 
 void DoMainButtonBodrelSearchAllClick(const std::string& sender) { DoMainButtonBodrelSearchClick(sender, true); }
+
+void DoMainsFieldBodrelSearchKeyPress(char& key) {
+  if (key != 13) return;
+  // Taken here, so that the box does not beep.
+  key = 0;
+  DoMainButtonBodrelSearchClick("sFieldBodrelSearch", false);
+}
+
+void DoMainsFieldAddWineSearchKeyUp() {
+  {
+    TMainLockScope lock(MainUpdateLock);
+    if (lock.First()) {
+      MainAddWineGridDisplay.SelectSearch(ControlText("sFieldAddWineSearch"));
+      LogTrace(" Main Search 1");
+      return;
+    }
+  }
+  LogTrace(" Main Search ignored - adjusting fields");
+}
 
 void SearchClick(const std::string&, bool all) {
   LogTrace("--> SearchClick");

@@ -6,6 +6,7 @@
 #include "common/Slots.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/Search.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
@@ -19,6 +20,7 @@ void TAddWineGridDisplay::Clear() {
 }
 
 void TAddWineGridDisplay::SelectSearch(const std::string& text) {
+  if (running_ && text != runningText_) SearchInterruptRequested = true;
   searchText_ = text;
   searchMode_ = true;
   StartTimer();
@@ -55,7 +57,10 @@ void TAddWineGridDisplay::Tick() {
   MainDisplaying = true;
   if (searchMode_) {
     LogTrace(" Main pre Search");
-    BgndDisplaySearch(searchText_);
+    running_ = true;
+    runningText_ = searchText_;
+    BgndDisplaySearch(runningText_);
+    running_ = false;
     LogTrace(" Main Post Search");
   } else {
     BgndDisplayTask(-1);

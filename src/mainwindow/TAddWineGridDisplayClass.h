@@ -14,6 +14,8 @@ class TAddWineGridDisplay {
   void Abort() { countdown_ = 0; }
   void StopTimer() { countdown_ = 0; }
   bool IsActive() const { return countdown_ != 0; }
+  // A text other than that of the search running stops that search; the
+  // new one runs when the countdown comes round.
   void SelectSearch(const std::string& text);
   void SelectFilter();
   void StartTimer();
@@ -30,6 +32,9 @@ class TAddWineGridDisplay {
   std::string searchText_;
   bool searchMode_ = true;
   int countdown_ = 0;
+  // The text of the search running now; empty when none runs.
+  std::string runningText_;
+  bool running_ = false;
 };
 
 }  // namespace drovel

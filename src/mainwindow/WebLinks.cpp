@@ -16,6 +16,7 @@
 #include "common/Text1252.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/MainStandins.h"
@@ -65,6 +66,7 @@ void MainOpenUrl(const std::string& address) {
   std::string url = StrTrim(address);
   if (url.empty()) return;
   if (StrStartsText("www.", url)) url = "http://" + url;
+  if (MainBgndQueueBrowserRequest(url)) return;
   MainBusyOn();
   UtilOpenUrl(url);
   MainBusyOff();

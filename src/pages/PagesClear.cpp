@@ -16,9 +16,13 @@
 #include "common/Utils.h"
 #include "guide/RefDetails.h"
 #include "guide/RefInit.h"
+#include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/GridOps.h"
+#include "mainwindow/MainEvents.h"
+#include "mainwindow/MainView.h"
+#include "mainwindow/SearchPage.h"
 #include "mainwindow/WineGrid.h"
 #include "pages/PagesDisplay.h"
 #include "pages/PagesFields.h"
@@ -116,28 +120,50 @@ void MainQueueClearForSearch() { MainRunOrDefer([] { MainClearForSearch(); }); }
 void MainShowBodrelSearchTab() { PageSetTabIndex("BodrelNotesPages", 0); }
 void MainShowAddWineSearchTab() { PageSetTabIndex("AddWineNotesPages", 0); }
 
+namespace {
+// Whether the page's tab is the one the window shows (headless: the
+// current page is).
+bool PageTabShown(int page) {
+  return MainTabToPage(CallUpOr(MainView.CurrentTab, MainPageToTab(MainPageNumber))) == page;
+}
+}  // namespace
+
 void MainResetCurrentPage() {
+  BgndResetFillContinuation();
   switch (MainPageNumber) {
+    case 0:
+      MainSearchPageReset();
+      break;
     case 1:
       MainLockReset(MainUpdateLock);
       MainBodrelPageClear();
-      IniSetDates();
-      MainShowBodrelSearchTab();
-      PageSetText("sFieldBodrelSearch", "");
-      MainFocusPageField();
+      if (PageTabShown(1)) {
+        IniSetDates();
+        MainShowBodrelSearchTab();
+        PageSetText("sFieldBodrelSearch", "");
+        MainFocusPageField();
+      }
       break;
     case 2:
       if (!RefCheckVintageFile()) return;
       MainLockReset(MainUpdateLock);
       ClearAll();
-      MainShowAddWineSearchTab();
-      PageSetText("sFieldAddWineSearch", "");
-      MainFocusPageField();
+      if (PageTabShown(2)) {
+        MainShowAddWineSearchTab();
+        PageSetText("sFieldAddWineSearch", "");
+        MainFocusPageField();
+      }
       break;
     default:
       break;
   }
+  MainBgndClearRequests();
   CursorResetWait();
+}
+
+void MainPagesChangedHook() {
+  DoMainWinePagesChange();
+  if (MainPageNumber != 0) MainProcessMessages();
 }
 
 void PagesClearAllClick() {
@@ -151,6 +177,7 @@ void PagesClearMostClick() {
   if (MainPageNumber == 0) return PagesClearAllClick();
   TMainLockScope lock(MainCommandLock);
   if (!lock.First()) return;
+  BgndResetFillContinuation();
   if (MainPageNumber == 5) MainShowPage(MainPageToTab(2), false);
   if (MainPageNumber == 1) {
     ClearSome();

@@ -15,8 +15,13 @@ void ClearSome();
 // The Add Wine page cleared but for its winery, region and country.
 void MainClearForSearch();
 void MainQueueClearForSearch();
-// The current page reset for a new search.
+// The current page reset for a new search: the Search page emptied, or the
+// Bodrel or Add Wine page cleared with its search tab shown and its search
+// box emptied; the next grid fill starts afresh.
 void MainResetCurrentPage();
+// The window's pages-changed callback: the page change, then the window
+// served on any page but the Search page.
+void MainPagesChangedHook();
 void MainShowBodrelSearchTab();
 void MainShowAddWineSearchTab();
 // The two tool-bar buttons.

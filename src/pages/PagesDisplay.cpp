@@ -332,6 +332,7 @@ void MainDisplayAddWinePageRecord() {
   PageSetText("AddWineNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));
   PageSetText("AddWineNotes2", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes2)));
   MainPageWineryWeb[2] = MainFindWebAddress(details);
+  if (MainPageWineryWeb[2].empty()) MainBgndClearRequests();
   PageSetText("AddWineVarietalNotes",
               PagesVarietalNotes(FieldAddWineVariety.Text(), r.Wine.TypeBits, false));
   MainAddWineShowMaturity(r);

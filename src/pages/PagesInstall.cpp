@@ -274,6 +274,7 @@ void PagesInstallSlots() {
     MainBusyOff();
   };
   MainHooks.OnClearAll = [] { ClearAll(); };
+  MainHooks.OnPagesChanged = [] { MainPagesChangedHook(); };
   s.MainClearAddWineFields = [] { MainClearAddWineFields(); };
   s.MainResetCurrentPage = [] { MainResetCurrentPage(); };
   s.MainCheckBodrelPassword = [](const std::string& file, bool flag, const std::string& passwords) {

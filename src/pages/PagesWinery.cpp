@@ -130,6 +130,7 @@ void BgndDisplayBodrelWinery() {
       if (busy) MainBusyOff();
       busy = false;
       MainWineryShown = true;
+      if (MainPageWineryWeb[1].empty()) MainBgndClearRequests();
     }
     if (busy) MainBusyOff();
   }

@@ -333,19 +333,26 @@ TEST_F(BgndFill, OnlyASampleBodrelStillToBeBuiltHoldsTheFillsBack) {
   EXPECT_EQ(BgndDisplayTask(1), 0);
 }
 
-TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
-  std::vector<TBodrel> wines;
-  for (int i = 1; i <= 400; ++i) wines.push_back(Wine(i));
-  OpenInMemory(wines);
+// A Bodrel grid fill during which the user typed, once the first rows
+// were in the grid; the wines it showed.
+int CutBodrelFill() {
   bool requested = false;
   GridFillServed = [&] {
-    // The user typed once the first rows were in the grid.
     if (!requested && MainBodrelGrid().RowCount() > 2) {
       MainRequestDisplay();
       requested = true;
     }
   };
-  const int first = BgndDisplayTask(1);
+  const int shown = BgndDisplayTask(1);
+  GridFillServed = nullptr;
+  return shown;
+}
+
+TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
+  std::vector<TBodrel> wines;
+  for (int i = 1; i <= 400; ++i) wines.push_back(Wine(i));
+  OpenInMemory(wines);
+  const int first = CutBodrelFill();
   EXPECT_GT(first, 0);
   EXPECT_LT(first, 400);
   TWineGrid& grid = MainBodrelGrid();
@@ -355,6 +362,58 @@ TEST_F(BgndFill, ANewRequestCutsTheFillAfterTheRowsWrittenAndTheRerunShowsAll) {
   EXPECT_EQ(MainDisplayCountdown, 3);  // the display runs again
   EXPECT_EQ(BgndDisplayTask(1), 400);
   EXPECT_EQ(grid.RowCount(), 401);
+}
+
+// A fill cut by a request goes on at the next display of the same wines
+// from the first wine it had not shown, keeping its rows; other wines,
+// changed records, a grid changed meanwhile or a reset start afresh. The
+// grid and its summary end as a fill in one go leaves them.
+TEST_F(BgndFill, ACutFillGoesOnOnlyWithTheSameWinesInTheSameGrid) {
+  std::vector<TBodrel> wines;
+  for (int i = 1; i <= 300; ++i) wines.push_back(Wine(i, "Shiraz", TypeRed, 1 + i % 4));
+  OpenInMemory(wines);
+  TWineGrid& grid = MainBodrelGrid();
+  BgndDisplayTask(1);
+  const std::string wholeStatus = MainStatusLine;
+  struct TCase {
+    const char* Meanwhile;
+    std::function<void()> Event;
+    bool GoesOn;
+  };
+  const TCase cases[] = {
+      {"nothing", [] {}, true},
+      {"another filter", [] { PageFilters[1].Wine.Names.Region = "Barossa"; }, false},
+      {"a changed record",
+       [] {
+         TBodrel r = BlankBodrel;
+         IOBodrelReadRecord(std::string(), r, 290);
+         r.Data.UserNotes1 = "Opened";
+         IOBodrelWriteRecord(std::string(), r, 290, false);
+       },
+       false},
+      {"another fill of the grid", [&grid] { grid.SetRowCount(3); }, false},
+      {"a clear", [] { BgndResetFillContinuation(); }, false},
+  };
+  for (const TCase& c : cases) {
+    PageFilters[1] = BlankFilter;
+    BgndResetFillContinuation();
+    const int first = CutBodrelFill();
+    MainDisplayPending = false;
+    ASSERT_GT(first, 0) << c.Meanwhile;
+    ASSERT_LT(first, 300) << c.Meanwhile;
+    EXPECT_TRUE(BgndFillContinues) << c.Meanwhile;
+    EXPECT_EQ(BgndFillNextRecord, first + 1) << c.Meanwhile;
+    // A row written before the cut, marked: a fill that goes on leaves it.
+    grid.SetCell(0, 1, "Marked");
+    c.Event();
+    EXPECT_EQ(BgndDisplayTask(1), 300) << c.Meanwhile;
+    EXPECT_EQ(grid.RowCount(), 301) << c.Meanwhile;
+    EXPECT_EQ(grid.Cell(0, 1), c.GoesOn ? "Marked" : "Winery 1") << c.Meanwhile;
+    EXPECT_EQ(grid.Cell(0, first + 1), "Winery " + std::to_string(first + 1)) << c.Meanwhile;
+    EXPECT_EQ(BodrelGridRowRecord(300), 300) << c.Meanwhile;
+    EXPECT_EQ(MainStatusLine, wholeStatus) << c.Meanwhile;
+    EXPECT_FALSE(BgndFillContinues) << c.Meanwhile;
+  }
 }
 
 // Every record's row, the rows' record numbers and the status line: what

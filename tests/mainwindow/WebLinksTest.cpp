@@ -18,6 +18,8 @@
 #include "common/SettingsReference.h"
 #include "common/Text1252.h"
 #include "common/Utils.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/WebLinks.h"
 #include "TestSupport.h"
 
@@ -152,6 +154,34 @@ TEST_F(WebLinks, MapQueryFromAddressLinesRegionOrMapAddress) {
   a1 = "Closed";
   Set(wine, "Brief Region", "Caf\xE9 Hill");
   EXPECT_EQ(MainWineryMapAddress(wine), "https://maps.example/maps/place/Caf%C3%A9+Hill+Australia");
+}
+
+
+// An address asked of the browser while a display runs (a click served
+// inside a fill) waits for the display to end, the three latest kept; a
+// page shown without a winery site drops them.
+TEST_F(WebLinks, AddressesAskedDuringADisplayOpenAfterItUnlessDropped) {
+  MainDisplaying = true;
+  for (const char* site : {"www.one.example", "www.two.example", "www.three.example", "www.four.example"})
+    MainOpenUrl(site);
+  MainBgndServeBrowserRequests();
+  EXPECT_TRUE(Opened.empty()) << "nothing while the display runs";
+  MainDisplaying = false;
+  MainBgndServeBrowserRequests();
+  EXPECT_EQ(Opened, (std::vector<std::string>{"http://www.two.example", "http://www.three.example",
+                                              "http://www.four.example"}));
+  MainBgndServeBrowserRequests();
+  EXPECT_EQ(Opened.size(), 3u) << "each opened once";
+
+  Opened.clear();
+  MainDisplayLock = 1;
+  MainOpenUrl("www.winery.example");
+  MainDisplayLock = 0;
+  MainBgndClearRequests();
+  MainBgndServeBrowserRequests();
+  EXPECT_TRUE(Opened.empty());
+  MainOpenUrl("www.winery.example");
+  EXPECT_EQ(Opened, std::vector<std::string>{"http://www.winery.example"}) << "no display: opened at once";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "common/DoConfirm.h"
 #include "common/FieldNames.h"
 #include "common/Init.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/MainView.h"
 #include "pages/PagesClear.h"
 
 namespace drovel::test {
@@ -59,7 +61,9 @@ TEST_F(Clearing, ClearMostKeepsTheWineryAndCountry) {
   ShowBodrel(1);
   T("sFieldBodrelCountry") = "Australia";
   T("BodrelWineryDetailsMemo") = "12 Vine Road";
+  BgndFillContinues = true;
   PagesClearMostClick();
+  EXPECT_FALSE(BgndFillContinues) << "the next fill starts afresh";
   EXPECT_EQ(T("sFieldBodrelWinery"), "Alpha");
   EXPECT_EQ(T("sFieldBodrelCountry"), "Australia");
   EXPECT_EQ(T("sFieldBodrelLabel"), "");
@@ -67,6 +71,31 @@ TEST_F(Clearing, ClearMostKeepsTheWineryAndCountry) {
 
   PagesClearAllClick();
   EXPECT_EQ(T("sFieldBodrelWinery"), "");
+}
+
+// Clear resets the page for a new search: its search box empties, the
+// next fill starts afresh and the browser requests kept for the wine shown
+// are dropped. The Add Wine search box stays while another tab is shown.
+TEST_F(Clearing, ClearEmptiesThePagesSearchBoxAndStartsTheNextFillAfresh) {
+  const std::pair<int, const char*> pages[] = {{1, "sFieldBodrelSearch"}, {2, "sFieldAddWineSearch"}};
+  for (const auto& [page, box] : pages) {
+    MainPageNumber = page;
+    T(box) = "shiraz";
+    BgndFillContinues = true;
+    BgndFillNextRecord = 40;
+    BgndBrowserRequests = {"http://www.old-winery.example"};
+    PagesClearAllClick();
+    EXPECT_EQ(T(box), "") << page;
+    EXPECT_FALSE(BgndFillContinues) << page;
+    EXPECT_EQ(BgndFillNextRecord, 0) << page;
+    EXPECT_TRUE(BgndBrowserRequests.empty()) << page;
+
+  }
+  MainView.CurrentTab = [] { return MainPageToTab(0); };
+  T("sFieldAddWineSearch") = "shiraz";
+  PagesClearAllClick();
+  MainView.CurrentTab = nullptr;
+  EXPECT_EQ(T("sFieldAddWineSearch"), "shiraz");
 }
 
 TEST_F(Clearing, ClearMostOnTheAddWinePageKeepsWineryRegionAndCountry) {

@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include "common/SystemPath.h"
-#include "mainwindow/ui/DoMainSearchBoxes.h"
 #include "common/Text1252.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridCommands.h"
@@ -266,7 +265,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CollectControls();
   WireEvents();
   WireDetailsEvents();
-  MainConnectSearchBoxes(this);
   LabelRememberDesignedPanel();
 }
 

@@ -283,7 +283,8 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
       {[](TMainForm& f) { emit f.ControlAs<TClickLabel>("BodrelLabelImage")->Clicked(); }, {"AboutShowBox"}},
       {[](TMainForm& f) { f.BodrelNotesPages->setCurrentIndex(3); }, {}},
       {[](TMainForm& f) { f.AddWineNotesPages->setCurrentIndex(2); }, {}},
-      {[](TMainForm& f) { Key(f.sFieldAddWineSearch, QEvent::KeyRelease); }, {"DoMainsFieldAddWineSearchKeyUp"}},
+      // The search box's keys are served (SearchBoxesTest).
+      {[](TMainForm& f) { Key(f.sFieldAddWineSearch, QEvent::KeyRelease); }, {}},
       {[](TMainForm& f) { Key(f.SearchFor, QEvent::KeyPress); }, {}},
       {[](TMainForm& f) { Key(f.ControlAs<QWidget>("sBodrelTag"), QEvent::KeyPress); }, {"DoMainsBodrelTagKeyPress", "DoMainsBodrelTagChange"}},
       {[](TMainForm& f) {

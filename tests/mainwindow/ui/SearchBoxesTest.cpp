@@ -1,12 +1,13 @@
-// The search boxes of the main form: a pause in typing or Enter in the
-// Add Wine search box lists the guide's matches with their values, "Search
-// This Country" does the same from the Search page, and the Bodrel page's
-// box searches the open bodrel.
+// The search boxes of the main form: keys typed in the Add Wine search box
+// list the guide's matches with their values a few ticks later, "Search
+// This Country" does the same from the Search page, and Enter in the
+// Bodrel page's box searches the open bodrel at once.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "MadeGuide.h"
@@ -25,11 +26,11 @@
 #include "guide/RefInit.h"
 #include "guide/RefRecords.h"
 #include "guide/RefValue.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
 #include "mainwindow/MainSearch.h"
 #include "mainwindow/WineGrid.h"
 #include "mainwindow/ui/WineGridView.h"
-#include "mainwindow/ui/DoMainSearchBoxes.h"
 
 using namespace drovel;
 using namespace drovel::test;
@@ -67,6 +68,10 @@ class SearchBoxes : public MainWindowTest {
     Guide = LoadMadeGuide(options);
     // The first-run sample's wine: "Quellfield Estate", "Tallow Block Shiraz".
     Typed = "quellfield tallow";
+    // As a started program, whose timer counts the searches down.
+    MainReady = true;
+    MainStartCountdown = 0;
+    BodrelOpening = false;
   }
   // The winery and label of the guide wines whose search text holds both
   // words.
@@ -90,12 +95,13 @@ class SearchBoxes : public MainWindowTest {
   std::string Typed;
 };
 
-TEST_F(SearchBoxes, APauseInTypingListsTheGuidesMatchesWithValues) {
+// Keys typed one by one start one search, a few ticks after the last.
+TEST_F(SearchBoxes, TypedKeysListTheGuidesMatchesWithValuesOnTheCountdown) {
   QLineEdit* box = Form->sFieldAddWineSearch;
-  box->setText(ToQString(Typed));
-  emit box->textEdited(box->text());
-  EXPECT_LE(MainAddWineGrid().RowCount(), 2) << "nothing before the pause";
-  Wait(MainSearchTypingPause + 300);
+  QTest::keyClicks(box, ToQString(Typed));
+  EXPECT_EQ(MainAddWineGridDisplay.SearchText(), Typed);
+  EXPECT_LE(MainAddWineGrid().RowCount(), 2) << "nothing before the countdown";
+  Tick(5);
   const auto rows = Rows(MainAddWineGrid());
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(Names(rows), Expected());
@@ -106,16 +112,33 @@ TEST_F(SearchBoxes, APauseInTypingListsTheGuidesMatchesWithValues) {
   EXPECT_EQ(MainAddWineGrid().Cell(3, 0), "Value");
   EXPECT_EQ(MainAddWineGuideRows, int(rows.size())) << "a pick of any row looks in the guide";
   EXPECT_EQ(MainStatusLine, std::to_string(rows.size()) + " matching wines");
+  EXPECT_FALSE(MainAddWineGridDisplay.IsActive());
 }
 
-TEST_F(SearchBoxes, EnterSearchesAtOnceAndAYearNamesTheVintage) {
+TEST_F(SearchBoxes, EnterInTheAddWineBoxSearchesOnTheCountdownAndAYearNamesTheVintage) {
   QLineEdit* box = Form->sFieldAddWineSearch;
   box->setText(ToQString(Typed + " 2006"));
-  emit box->returnPressed();
+  QTest::keyClick(box, Qt::Key_Return);
+  Tick(5);
   const auto rows = Rows(MainAddWineGrid());
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0][0], "2006");
   EXPECT_EQ(rows[0][2], "95") << "that vintage's merit";
+}
+
+// While page fields are being adjusted (the update lock held) a key in the
+// box starts no search, and the lock is left as it was.
+TEST_F(SearchBoxes, AKeyWhileFieldsAreAdjustedStartsNoSearch) {
+  MainUpdateLock = 1;
+  QTest::keyClicks(Form->sFieldAddWineSearch, "quell");
+  EXPECT_EQ(MainUpdateLock, 1);
+  EXPECT_FALSE(MainAddWineGridDisplay.IsActive());
+  MainUpdateLock = 0;
+  Tick(5);
+  EXPECT_LE(MainAddWineGrid().RowCount(), 2);
+  QTest::keyClick(Form->sFieldAddWineSearch, Qt::Key_F);
+  EXPECT_EQ(MainUpdateLock, 0);
+  EXPECT_EQ(MainAddWineGridDisplay.SearchText(), "quellf");
 }
 
 TEST_F(SearchBoxes, SearchThisCountryShowsTheAddWinePage) {
@@ -126,7 +149,8 @@ TEST_F(SearchBoxes, SearchThisCountryShowsTheAddWinePage) {
   EXPECT_EQ(Names(Rows(MainAddWineGrid())), Expected());
 }
 
-TEST_F(SearchBoxes, TheBodrelBoxSearchesTheOpenBodrel) {
+// Enter runs the tab's "Search" at once; other keys only type.
+TEST_F(SearchBoxes, EnterInTheBodrelBoxSearchesTheOpenBodrelAtOnce) {
   TBodrel wine = BlankBodrel;
   wine.Wine.Names = {"Quellfield Estate", "Cellar Shiraz", "Shiraz", "AUS SA Somewhere"};
   wine.Wine.Vintage = 12;
@@ -136,7 +160,7 @@ TEST_F(SearchBoxes, TheBodrelBoxSearchesTheOpenBodrel) {
                 {IOBodrelFieldHeaderLine(), StrEncodeLine(IOBodrelRecordToCsvLine("", wine, RecordLineFieldIDs.data()))});
   QLineEdit* box = Form->sFieldBodrelSearch;
   box->setText("cellar quellfield");
-  emit box->returnPressed();
+  QTest::keyClick(box, Qt::Key_Return);
   const auto rows = Rows(MainBodrelGrid());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "2012");
@@ -152,8 +176,8 @@ TEST_F(SearchBoxes, ScreenshotOfTheAddWinePage) {
   Form->show();
   Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
   Form->sFieldAddWineSearch->setText(ToQString(Typed));
-  emit Form->sFieldAddWineSearch->textEdited(Form->sFieldAddWineSearch->text());
-  Wait(MainSearchTypingPause + 300);
+  QTest::keyClick(Form->sFieldAddWineSearch, Qt::Key_Return);
+  Tick(5);
   Wait(200);
   ASSERT_TRUE(Form->grab().save(path));
 }

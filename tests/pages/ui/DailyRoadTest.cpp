@@ -3,11 +3,14 @@
 // closed in every way a user closes; the file read back holds what was
 // asked and nothing else.
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include "MainRoadFixture.h"
 
 #include "common/PagesSlots.h"
+#include "common/RulesSlots.h"
+#include "common/SettingsWindow.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -410,6 +413,88 @@ TEST_F(DailyRoad, AnAddSaysWhatIsWrongWithItsBottleCount) {
   IOBodrelReadRecord(std::string(), added, 6);
   EXPECT_EQ(StrDecodeLine(added.Wine.Names.Label), wine.Label);
   EXPECT_EQ(added.Data.Qty, 0);
+}
+
+// A bodrel opened from the recent list while the Bodrel page is shown is
+// listed, though the page does not change; a record search made before
+// the display runs still searches.
+TEST_F(DailyRoad, ABodrelOpenedFromTheRecentListIsListedOnTheShownPage) {
+  const std::string other = TestRoot() + "/Other.bxt";
+  BodrelTest::WriteBodrelFile(other, IOBodrelHeaderLine("", ""),
+                              {BodrelTest::StoredLine(Wines[2]), BodrelTest::StoredLine(Wines[4])});
+  ASSERT_EQ(GridDataRowCount(&MainBodrelGrid()), 5);
+  for (const auto& [file, listed] : {std::pair{other, 2}, std::pair{Cellar, 5}}) {
+    MainReopenListAdd(file);
+    ASSERT_EQ(RecentBodrels.front(), file);
+    DoMainReopenMenuClick(0);
+    ASSERT_TRUE(IOBodrelSameFile(OpenBodrelFile, file));
+    EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetBodrel);
+    EXPECT_FALSE(MainDisplayPending) << "a record search now would give up";
+    TWineFilter filter = BlankFilter;
+    TBodrel found = BlankBodrel;
+    EXPECT_GT(RulesSlots.IOBodrelFindNext(std::string(), found, {}, filter, 0, 0, 1, SearchSourceBodrel), 0);
+    RunTicks();
+    EXPECT_EQ(GridDataRowCount(&MainBodrelGrid()), listed) << file;
+    EXPECT_GT(RowOf(2), 0) << file;
+  }
+}
+
+// Changing to a page that clears itself on entry shows its search tab with
+// an empty box; the Clear button on the Search page empties its box; the
+// pages-changed callback follows the tab the window shows.
+TEST_F(DailyRoad, APageChangeResetsThePagesSearchTab) {
+  MainPagesReady = true;
+  AutoClearBodrelFieldsOnEntry = "Y";
+  Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
+  RunTicks();
+  EXPECT_EQ(MainPageNumber, 2);
+  Form->sFieldBodrelSearch->setText("zz");
+  Form->BodrelNotesPages->setCurrentIndex(2);
+  Form->WinePages->setCurrentWidget(Form->TabSheetBodrel);
+  EXPECT_EQ(MainPageNumber, 1);
+  EXPECT_EQ(Form->BodrelNotesPages->currentIndex(), 0);
+  EXPECT_EQ(Form->sFieldBodrelSearch->text(), "");
+  RunTicks();
+  EXPECT_EQ(GridDataRowCount(&MainBodrelGrid()), 5);
+
+  Form->SearchFor->setText("shiraz");
+  {
+    // Shown without the change signal: the callback does the change.
+    const QSignalBlocker quiet(Form->WinePages);
+    Form->WinePages->setCurrentWidget(Form->TabSheetSearch);
+  }
+  MainPagesChanged();
+  EXPECT_EQ(MainPageNumber, 0);
+  Press("SpeedButtonClearAll");
+  EXPECT_EQ(Form->SearchFor->text(), "");
+  EXPECT_EQ(Form->WinePages->currentWidget(), Form->TabSheetSearch);
+}
+
+// A search typed through the boxes lists its wines: the open bodrel's in
+// the Bodrel grid, the guide's in the Add Wine grid.
+TEST_F(DailyRoad, ASearchTypedInEitherBoxListsItsWines) {
+  const std::string word = StrDecodeLine(Wines[2].Wine.Names.Label);
+  TypeInto(Form->sFieldBodrelSearch, word);
+  RunTicks();
+  TWineGrid& grid = MainBodrelGrid();
+  EXPECT_GT(RowOf(2), 0);
+  const int l = GridColumnOfHeading(&grid, 0, "Label");
+  ASSERT_GE(l, 0);
+  for (int r = 1; r <= GridDataRowCount(&grid); ++r) EXPECT_EQ(grid.Cell(l, r), word) << r;
+  EXPECT_LT(GridDataRowCount(&grid), 5);
+
+  Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
+  RunTicks();
+  const std::string winery = Guide.Wines[1].Winery;
+  TypeInto(Form->sFieldAddWineSearch, winery);
+  RunTicks();
+  TWineGrid& add = MainAddWineGrid();
+  const int w = GridColumnOfHeading(&add, 0, "Winery");
+  ASSERT_GE(w, 0);
+  ASSERT_GT(GridDataRowCount(&add), 0);
+  EXPECT_GT(MainRoad::RowOf(add, winery, Guide.Wines[1].Label), 0);
+  for (int r = 1; r <= GridDataRowCount(&add); ++r)
+    EXPECT_NE(StrFindText(add.Cell(w, r) + " " + add.Cell(w + 1, r), winery), std::string::npos) << r;
 }
 
 TEST_F(DailyRoad, TheDeleteQuestionNamesTheWine) {
