@@ -61,11 +61,6 @@ DROVEL_LATER(DoMainsFieldBodrelSearchKeyPress, (char&))
 DROVEL_LATER(DoMainsFieldAddWineSearchKeyPress, (char&))
 DROVEL_LATER(DoMainsFieldAddWineSearchKeyUp, ())
 
-// ---- Grids.
-DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())
-DROVEL_LATER(DoMainStringGridBodrelWinesGetCellColor, (int))
-DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), from, to)
-
 // ---- Tool bar.
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
 DROVEL_LATER(DoMainPrintButtonClick, ())
@@ -88,7 +83,6 @@ DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
 
 // ---- Pop-up menus.
 DROVEL_LATER(DoMainagsRacks1Click, ())
-DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
 DROVEL_LATER(DoMainUndo1Click, ())
 DROVEL_LATER(DoMainPopupRichEditCutClick, ())
 DROVEL_LATER(DoMainPopupRichEditCopyClick, ())
