@@ -196,6 +196,21 @@ void MainBodrelSortByGridColumn(int column) {
   if (lock.First()) SortByGridColumn(column);
 }
 
+void DoMainxxxStringGridBodrelWinesDblClick(int column, int row) {
+  LogTrace("> Doubleclick");
+  if (MainBodrelEditState == 2) DoMainSpeedButtonDrovelOrModifyClick();
+  TWineGrid* grid = &MainBodrelGrid();
+  if (row != 0 || grid->RowCount() <= 2) return;
+  if (MainReadOnlyBodrelRefused()) return;
+  TMainLockScope lock(MainSaveLock);
+  if (!lock.First()) {
+    ConfirmMsg(ReminderSortBusy, "");
+    return;
+  }
+  IOBodrelMapGridColumns(grid, BodrelColumnListText());
+  SortByGridColumn(column);
+}
+
 void MainBodrelSortIfPending() {
   if (!MainResortPending) return;
   TMainLockScope lock(MainSaveLock);
@@ -285,9 +300,14 @@ void DoMainMenuBodrelSortClick() {
 
 void DoMainMenuBodrelAutofitcolumnwidthClick() { GridAutoFitColumn(BodrelGridColumn, &MainBodrelGrid()); }
 void DoMainMenuBodrelAutofitallcolumnwidthsClick() { GridAutoFitAllColumns(&MainBodrelGrid()); }
-void DoMainMainAddwineAutofitThisColumnWidthClick() { GridAutoFitColumn(AddWineGridColumn, &MainAddWineGrid()); }
+void DoMainMainAddwineAutofitThisColumnWidthClick() {
+  GridAutoFitColumn(AddWineGridClickedColumn, &MainAddWineGrid());
+}
 void DoMainMainAddwineAutofitAllColumnWidthsClick() { GridAutoFitAllColumns(&MainAddWineGrid()); }
 void DoMainMainAddwineDisplayAllWinesClick() {
+  // The widths the fill gives are not the user's: the next click on the
+  // grid does not store them.
+  MainAddWineSkipWidths = true;
   MainBusyOn();
   BgndDisplayRefWines(SearchWholeFile);
   MainBusyOff();

@@ -18,7 +18,10 @@ inline std::string MainSortDirection;
 inline bool MainResortPending = false;
 // The grid column under the last mouse press on each grid.
 inline int BodrelGridColumn = 0;
-inline int AddWineGridColumn = 0;
+inline int AddWineGridClickedColumn = 0;
+// Set by "Display All Wines": the next click on the Add Wine grid does not
+// store its column widths.
+inline bool MainAddWineSkipWidths = false;
 
 // Column index or -1.
 int MainGridInsertColumn(int column, TWineGrid* grid, const std::string& context);

@@ -180,7 +180,7 @@ const std::vector<TMainCommand>& MainCommands() {
       {"MenuBodrelDrovel", "DoMainMenuBodrelDrovelClick", K::ChangesBodrel, Built},
       {"MenuBodrelDeleteRecord", "DoMainMenuBodrelDeleteRecordClick", K::ChangesBodrel, Built},
       {"agsRacks1", "DoMainagsRacks1Click", K::Plain, Built},
-      {"PrintTagsForSelectedRecords", "DoMainPrintTagsForSelectedRecordsClick", K::Plain, Later},
+      {"PrintTagsForSelectedRecords", "DoMainPrintTagsForSelectedRecordsClick", K::Plain, Built},
       // The Add Wine grid's pop-up menu.
       {"AddtoWineClipboard2", "DoMainAddtoWineClipboard2Click", K::Plain, Built},
       {"ClearWineClipboard2", "DoMainClearWineClipboard1Click", K::Plain, Built},

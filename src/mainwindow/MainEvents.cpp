@@ -101,31 +101,6 @@ void DoMainStringGridBodrelWinesEndColumnSize(int column) { MainGridEndColumnSiz
 void DoMainStringGridAddWineWinesEndColumnSize(int column) { MainGridEndColumnSize(2, column); }
 
 // ---- Pop-up menus.
-void DoMainMainPopupBodrelMenuPopup() {
-  TMainControlStates states;
-  states["MenuBodrelSmallFonts"].Checked = PageDisplayOptions[0][DisplayOptionSmallFonts];
-  // With several rows selected the menu offers what acts on all of them:
-  // the shopping list, deleting and printing tags.
-  const bool single = MainMultiSelect.Count() < 2;
-  for (const char* item :
-       {"MenuBodrelSort", "MenuBodrelSortby", "MainPopupBodrelLine2", "MenuBodrelSmallFonts",
-        "MenuBodrelAutofitcolumnwidth", "MenuBodrelAutofitallcolumnwidths", "MainPopupBodrelLine3",
-        "MenuBodrelInsertColumn", "MenuBodrelChangeColumn", "MenuBodrelDeleteColumn", "MenuBodrelDefaultColumns",
-        "MainPopupBodrelLine4", "Transfer1bottleto1", "MenuBodrelDrovel", "agsRacks1", "MenuCopyRecordtoBodrel",
-        "TransferThisRecordtoBodrel1", "MoveThisRecordtoBodrel1", "MainPopupBodrelLine5"}) {
-    states[item].Visible = single;
-  }
-  states["MenuBodrelDeleteRecord"].Caption = single ? "Delete This Record" : "Delete Selected Records";
-  states["PrintTagsForSelectedRecords"].Visible = true;
-  CallUp(MainView.ApplyControls, states);
-}
-
-void DoMainMainAddwinePopupMenu() {
-  TMainControlStates states;
-  states["MainAddwineSmallFonts"].Checked = PageDisplayOptions[1][DisplayOptionSmallFonts];
-  CallUp(MainView.ApplyControls, states);
-}
-
 void DoMainMenuBodrelSmallFontsClick() { ToggleSmallFonts(0, "MenuBodrelSmallFonts"); }
 void DoMainMainAddwineSmallFontsClick() { ToggleSmallFonts(1, "MainAddwineSmallFonts"); }
 

@@ -151,8 +151,10 @@ void DoMainButtonAddWineSearchAllClick(const std::string& sender);
 void DoMainStringGridBodrelWinesSelectCell(int column, int row);
 void DoMainStringGridBodrelWinesMouseDown(TShiftState shift, int x, int y);
 void DoMainStringGridBodrelWinesKeyUp();
-void DoMainxxxStringGridBodrelWinesDblClick();
-void DoMainStringGridBodrelWinesGetCellColor(int row);
+// A double click on a cell; row 0 is the heading row.
+void DoMainxxxStringGridBodrelWinesDblClick(int column, int row);
+// The row is painted in the grid's selection colour.
+bool DoMainStringGridBodrelWinesGetCellColor(int row);
 void DoMainStringGridBodrelWinesColumnMoved(int from, int to);
 // The end of a column resize of a page's grid (1 Bodrel, 2 Add Wine).
 void MainGridEndColumnSize(int page, int column);

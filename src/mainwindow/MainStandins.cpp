@@ -50,11 +50,6 @@ DROVEL_LATER(DoMainAddWineWinemakerNotesMouseDown, ())
 DROVEL_LATER(DoMainBodrelVarietalNotesMouseDown, ())
 DROVEL_LATER(DoMainAddWineVarietalNotesMouseDown, ())
 
-// ---- Grids.
-DROVEL_LATER(DoMainxxxStringGridBodrelWinesDblClick, ())
-DROVEL_LATER(DoMainStringGridBodrelWinesGetCellColor, (int))
-DROVEL_LATER_ARGS(DoMainStringGridBodrelWinesColumnMoved, (int from, int to), from, to)
-
 // ---- Tool bar.
 DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
 
@@ -62,7 +57,6 @@ DROVEL_LATER_CHANGING(DoMainMainPictureButtonClick)
 DROVEL_LATER(DoMainLoadcountrydatabase1Click, ())
 
 // ---- Pop-up menus.
-DROVEL_LATER(DoMainPrintTagsForSelectedRecordsClick, ())
 
 #undef DROVEL_LATER
 #undef DROVEL_LATER_ARGS

@@ -61,6 +61,11 @@ struct TMainWindowGeometry {
   bool Maximized = false;
 };
 
+// An item of a menu: its name and caption (empty for a line).
+struct TMainMenuItem {
+  std::string Name, Caption;
+};
+
 struct TMainComboQuery {
   std::string Caption, Prompt;
   std::vector<std::string> Items;
@@ -104,6 +109,8 @@ struct TMainView {
   std::function<void(const std::string& editor, TMainEditorAction action)> EditorAction;
   std::function<void(const std::string& editor)> PopupEditorMenu;
   std::function<void(const TMainControlStates& states)> ApplyControls;
+  // The items of a menu, by the menu's name, in their order.
+  std::function<std::vector<TMainMenuItem>(const std::string& menu)> MenuItems;
   // A box's choices, by the box's name; the text typed in it stays.
   std::function<void(const std::string& control, const TStrList& choices)> SetChoices;
   std::function<int(const std::string& control)> ChoiceCount;

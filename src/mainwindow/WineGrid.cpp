@@ -165,6 +165,22 @@ void TWineGrid::RemoveColumn(int column) {
   });
 }
 
+void TWineGrid::MoveColumn(int from, int to) {
+  if (from < 0 || to < 0 || from >= colCount_ || to >= colCount_ || from == to) return;
+  const auto move = [from, to](auto& list) {
+    if (from > to) {
+      std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    } else {
+      std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+    }
+  };
+  Reset([&] {
+    for (TGridRow& row : rows_) move(row);
+    if (widths_.size() < size_t(colCount_)) widths_.resize(size_t(colCount_), defaultColWidth_);
+    move(widths_);
+  });
+}
+
 void TWineGrid::InsertRow(int row) {
   row = std::clamp(row, 1, RowCount());
   Reset([&] { rows_.insert(rows_.begin() + row, TGridRow(size_t(colCount_))); });

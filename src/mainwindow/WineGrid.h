@@ -79,6 +79,8 @@ class TWineGrid {
   // widths move with their columns).
   void InsertColumn(int column);
   void RemoveColumn(int column);
+  // Moves a column (cells and width) so that it stands at the place "to".
+  void MoveColumn(int from, int to);
   void InsertRow(int row);
   void RemoveRow(int row);
 

@@ -11,11 +11,15 @@
 #include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/SettingsProgram.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
+#include "mainwindow/GridCommands.h"
 #include "mainwindow/GridOps.h"
+#include "mainwindow/MainView.h"
+#include "mainwindow/WineGrid.h"
 #include "mainwindow/TMultiSelectClass.h"
 #include "mainwindow/WebLinks.h"
 #include "pages/PagesClear.h"
@@ -179,12 +183,40 @@ void PagesGridSelectCell(int page, int, int row) {
   if (page == AddWinePage) MainAddWineGridRow = row;
 }
 
+namespace {
+
+// The page's grid keeps the keyboard after a click or a key on it, so that
+// the arrow keys go on moving through its rows (showing a wine must not
+// hand them to a box of the page).
+void KeepGridFocus(int page) {
+  const char* grid = page == BodrelPage ? "StringGridBodrelWines" : "StringGridAddWineWines";
+  if (MainPageNumber == page && PageCanFocus(grid)) PageSetFocus(grid);
+}
+
+// A click on the Add Wine grid's "Country" column makes the row's country
+// the guide's.
+void AddWineRowCountry(int row) {
+  const int column = PagesGridColumnOfHeading(AddWinePage, "Country");
+  if (column < 0) return;
+  MainBusyOn();
+  const std::string country = row > 0 ? StrTrim(PagesGridCell(AddWinePage, row, column)) : std::string();
+  if (!country.empty()) {
+    IniSelectCountry(country);
+    MainAddWineRecord.Data.CountryCode = UserCountry.substr(0, 3);
+  }
+  MainProcessMessages();
+  MainBusyOff();
+}
+
+}  // namespace
+
 void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
   int column = 0, row = 0;
   if (page == BodrelPage) {
     if (MainBodrelEditState == 2 && !MainConfirmSaveBodrelChanges("Display another wine")) return;
     LogTrace(">===================== Bodrel Mouse Down");
     if (!PagesGridMouseToCell(page, x, y, column, row)) row = BodrelGridRow;
+    if (column >= 0) BodrelGridColumn = column;
     BodrelGridRow = row;
     if (row > 0) {
       if (MainMultiSelect.Count() == 0) PagesGridSelectRow(page, row);
@@ -199,19 +231,23 @@ void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
           if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
         }
       }
-      GridSaveColWidths();
+      GridSaveColWidths(&MainBodrelGrid());
       MainStatusText(std::string());
+      KeepGridFocus(page);
     }
     MainTraceTicks = 0;
     LogTrace("<===================== Bodrel Mouse Down");
     return;
   }
+  CallUp(MainView.Repaint);
   if (!PagesGridMouseToCell(page, x, y, column, row)) row = MainAddWineGridRow;
+  if (column >= 0) AddWineGridClickedColumn = column;
   if (shift & ssRight) return;
   if (row > 0) MainAddWineGridRow = row;
   MainAddWineGuideNotes.clear();
   TMainLockScope lock(MainCommandLock);
   if (!lock.First()) return;
+  AddWineRowCountry(row);
   MainAddWineLookUpRow(row, MainTypedBarcode);
   MainAddWineRecord.Data.Purchased = TodayText;
   if (!MainTypedBarcode.empty() && MainAddWineRecord.Data.Barcode.empty()) {
@@ -222,17 +258,23 @@ void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
     MainDisplayAddWinePageRecord();
   }
   MainCancelDisplay();
-  GridSaveColWidths();
+  if (MainAddWineSkipWidths) {
+    MainAddWineSkipWidths = false;
+  } else {
+    GridSaveColWidths(&MainAddWineGrid());
+  }
   CursorResetWait();
+  KeepGridFocus(page);
 }
 
 void PagesGridKeyUp(int page) {
   if (page == BodrelPage) {
     if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
     MainBodrelDisplayWineFromRow(BodrelGridRow, std::string());
-    return;
+  } else {
+    MainAddWineLookUpRow(MainAddWineGridRow, MainAddWineRecord.Data.Barcode);
   }
-  MainAddWineLookUpRow(MainAddWineGridRow, MainAddWineRecord.Data.Barcode);
+  KeepGridFocus(page);
 }
 
 void MainClearPagesHook() {

@@ -663,6 +663,37 @@ TEST_F(SortCommands, ThreeClicksOnAHeadingSortUpDownUp) {
   EXPECT_EQ(MainBodrelEditState, 3);
 }
 
+// A double click on a heading sorts by its column, unless a sort or save
+// holds the guard; one on a data row, or on a grid of one wine, sorts
+// nothing.
+TEST_F(SortCommands, ADoubleClickOnAHeadingSortsByItsColumnWhenTheSaveGuardIsFree) {
+  BodrelGridColumns = {"Winery", "Variety", "Stock"};
+  MainBodrelAutofitPending = false;
+  BgndDisplayTask(1);
+  DoMainxxxStringGridBodrelWinesDblClick(1, 1);
+  EXPECT_EQ(Varieties(), (std::vector<std::string>{"B", "A", "C"}));
+  EXPECT_TRUE(RunLogWrote("> Doubleclick"));
+  DoMainxxxStringGridBodrelWinesDblClick(1, 0);
+  EXPECT_EQ(Varieties(), (std::vector<std::string>{"A", "B", "C"}));
+  DoMainxxxStringGridBodrelWinesDblClick(2, 0);
+  EXPECT_EQ(Varieties(), (std::vector<std::string>{"C", "B", "A"})) << "by stock";
+
+  MainSaveLock = 1;
+  Dialogs().Expect("Cannot sort - Bodrel Sort or Save currently in progress", mrOk);
+  DoMainxxxStringGridBodrelWinesDblClick(1, 0);
+  EXPECT_EQ(Varieties(), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(MainSaveLock, 1);
+  MainSaveLock = 0;
+
+  OpenInMemory({Wine(1, "B")});
+  MainBodrelEditState = 0;
+  BgndDisplayTask(1);
+  ASSERT_EQ(MainBodrelGrid().RowCount(), 2);
+  MainPreviousSortColumn = -1;
+  DoMainxxxStringGridBodrelWinesDblClick(1, 0);
+  EXPECT_EQ(MainPreviousSortColumn, -1);
+}
+
 TEST_F(SortCommands, TheSortMenuSortsByItsField) {
   DoMainTotalBottles1Click();
   EXPECT_EQ(Varieties(), (std::vector<std::string>{"C", "B", "A"}));

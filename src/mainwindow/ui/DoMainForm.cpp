@@ -515,6 +515,13 @@ void MainInstallView(TMainForm* form) {
   MainView.ApplyControls = [](const TMainControlStates& states) {
     if (MainForm) ApplyControls(states);
   };
+  MainView.MenuItems = [](const std::string& menu) {
+    std::vector<TMainMenuItem> items;
+    auto* m = MainForm ? MainForm->findChild<QMenu*>(ToQString(menu)) : nullptr;
+    if (!m) return items;
+    for (QAction* a : m->actions()) items.push_back({FromQString(a->objectName()), FromQString(a->text())});
+    return items;
+  };
   MainView.SetChoices = [](const std::string& control, const TStrList& choices) {
     if (MainForm) SetChoices(control, choices);
   };

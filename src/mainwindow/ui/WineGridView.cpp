@@ -13,6 +13,11 @@ QColor GridColorToQColor(int32_t color) {
 }
 
 QVariant TWineGridColors::data(const QModelIndex& index, int role) const {
+  if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && view_.RowMarked &&
+      view_.RowMarked(index.row() + 1)) {
+    const QPalette& palette = view_.palette();
+    return role == Qt::BackgroundRole ? palette.brush(QPalette::Highlight) : palette.brush(QPalette::HighlightedText);
+  }
   if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
     const QVariant c = QIdentityProxyModel::data(index, role == Qt::BackgroundRole ? GridBackgroundRole
                                                                                     : GridFontColorRole);
@@ -22,7 +27,7 @@ QVariant TWineGridColors::data(const QModelIndex& index, int role) const {
   return QIdentityProxyModel::data(index, role);
 }
 
-TWineGridView::TWineGridView(TWineGrid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {
+TWineGridView::TWineGridView(TWineGrid& grid, QWidget* parent) : QTableView(parent), grid_(grid), colors_(*this) {
   colors_.setSourceModel(grid_.Model());
   setModel(&colors_);
   QHeaderView* header = horizontalHeader();

@@ -6,15 +6,23 @@
 #include <QIdentityProxyModel>
 #include <QTableView>
 
+#include <functional>
+
 #include "mainwindow/WineGrid.h"
 
 namespace drovel {
 
-// Turns the grid's colour roles into the brushes a view paints.
+class TWineGridView;
+
+// Turns the grid's colour roles into the brushes a view paints; a row the
+// view marks is painted in the selection colours.
 class TWineGridColors : public QIdentityProxyModel {
  public:
-  using QIdentityProxyModel::QIdentityProxyModel;
+  explicit TWineGridColors(const TWineGridView& view) : view_(view) {}
   QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  const TWineGridView& view_;
 };
 
 class TWineGridView : public QTableView {
@@ -26,6 +34,10 @@ class TWineGridView : public QTableView {
   // Data rows and columns, as the grid's model has them.
   int rowCount() const { return grid_.Model()->rowCount(); }
   int columnCount() const { return grid_.Model()->columnCount(); }
+
+  // Rows (1 = first data row) painted in the selection colours besides the
+  // current one.
+  std::function<bool(int row)> RowMarked;
 
  private:
   void ApplyWidths();

@@ -140,6 +140,9 @@ TWineGridView* WineGrid(TWineGrid& logic, const QString& name, int columns, cons
   g->setObjectName(name);
   g->setToolTip(hint);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // One current row; the rows selected together are painted by the grid's
+  // own colouring (the multi-selection of the logic).
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
   g->horizontalHeader()->setSectionsMovable(true);
@@ -1424,10 +1427,10 @@ void TMainForm::WireGrid(TWineGridView* grid, int page) {
   On(grid->viewport(), QEvent::MouseButtonPress, [bodrel, grid](QEvent* event) {
     auto* m = static_cast<QMouseEvent*>(event);
     const QPoint at = m->position().toPoint();
-    // The pop-up menus' column commands act on the column pressed last.
-    (bodrel ? BodrelGridColumn : AddWineGridColumn) = grid->columnAt(at.x());
     if (bodrel) {
       DoMainStringGridBodrelWinesMouseDown(ShiftOf(event), at.x(), at.y());
+      // The selected rows' colour follows the selection.
+      grid->viewport()->update();
     } else {
       DoMainStringGridAddWineWinesMouseDown(ShiftOf(event), at.x(), at.y());
     }
@@ -1440,20 +1443,31 @@ void TMainForm::WireGrid(TWineGridView* grid, int page) {
       DoMainStringGridAddWineWinesKeyUp();
     }
   });
-  connect(grid, &QAbstractItemView::doubleClicked, this, [bodrel](const QModelIndex&) {
+  connect(grid, &QAbstractItemView::doubleClicked, this, [bodrel](const QModelIndex& at) {
     if (bodrel) {
-      DoMainxxxStringGridBodrelWinesDblClick();
+      DoMainxxxStringGridBodrelWinesDblClick(at.column(), at.row() + 1);
     } else {
       DoMainStringGridAddWineWinesDblClick();
     }
   });
   if (bodrel) {
-    connect(header, &QHeaderView::sectionMoved, this,
-            [](int, int from, int to) { DoMainStringGridBodrelWinesColumnMoved(from, to); });
+    grid->RowMarked = [](int row) { return DoMainStringGridBodrelWinesGetCellColor(row); };
+    // The column list moves, and the grid with it: the heading goes back
+    // to showing the grid's own order, so that a column's place in the
+    // grid is always its place in the list.
+    connect(header, &QHeaderView::sectionMoved, this, [this, header](int, int from, int to) {
+      {
+        QSignalBlocker quiet(header);
+        header->moveSection(to, from);
+      }
+      QMetaObject::invokeMethod(this, [from, to] { DoMainStringGridBodrelWinesColumnMoved(from, to); },
+                                Qt::QueuedConnection);
+    });
     // A double click on a heading sorts the bodrel by that column.
     connect(header, &QHeaderView::sectionDoubleClicked, this,
-            [](int column) { MainBodrelSortByGridColumn(column); });
+            [](int column) { DoMainxxxStringGridBodrelWinesDblClick(column, 0); });
   } else {
+    header->setSectionsMovable(false);
     grid->viewport()->setMouseTracking(true);
     OnEvent(grid->viewport(), QEvent::MouseMove, [] { DoMainStringGridAddWineWinesMouseMove(); });
     On(grid->viewport(), QEvent::ToolTip, [grid](QEvent* event) {

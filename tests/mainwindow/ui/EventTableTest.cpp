@@ -292,8 +292,6 @@ TEST_F(EventTable, PageControlsReachTheirRoutinesWithWhatTheHandlersAdd) {
          QApplication::sendEvent(f.ControlAs<QWidget>("sAddWineTotal"), &out);
        },
        {"DoMainsAddWineTotalExit"}},
-      {[](TMainForm& f) { f.StringGridBodrelWines->horizontalHeader()->moveSection(2, 0); },
-       {"DoMainStringGridBodrelWinesColumnMoved 2 0"}},
       {[](TMainForm& f) { emit f.StringGridAddWineWines->doubleClicked(f.StringGridAddWineWines->model()->index(0, 1)); }, {}},
       // The web search off the wine pages shows its help topic.
       {[](TMainForm& f) { f.SearchWWWButton->click(); }, {}},

@@ -2,8 +2,11 @@
 // by mouse and by arrow keys, the shown wine edited, saved with Ctrl+S and
 // closed in every way a user closes; the file read back holds what was
 // asked and nothing else.
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "MainRoadFixture.h"
@@ -11,6 +14,9 @@
 #include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
 #include "common/SettingsWindow.h"
+#include "common/ReportsSlots.h"
+#include "common/SettingsRacks.h"
+#include "bodrel/ListBodrel.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -503,6 +509,144 @@ TEST_F(DailyRoad, TheDeleteQuestionNamesTheWine) {
   Press("SpeedButtonDrovelOrModify");
   EXPECT_TRUE(Dialogs().Script.empty());
   ExpectStoredAsMadeBut({});
+}
+
+// A click on a row leaves the keys with the grid: the next Down shows the
+// next wine and changes nothing of the one shown.
+TEST_F(DailyRoad, AfterAClickTheArrowKeysStayWithTheGrid) {
+  QApplication::setActiveWindow(Form.get());
+  Form->activateWindow();
+  ClickWine(0);
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  const int row = BodrelGridRow;
+  // Delivered as the system delivers keys: to whatever has the focus.
+  QTest::keyClick(Form->windowHandle(), Qt::Key_Down);
+  RunTicks();
+  EXPECT_EQ(BodrelGridRow, row + 1);
+  EXPECT_EQ(PageWinery(), FromQString(Grid()->model()->index(row, 4).data().toString()));
+  EXPECT_EQ(MainBodrelEditState, 1) << "no box of the page was changed";
+  EXPECT_EQ(QApplication::focusWidget(), Grid());
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+  ExpectStoredAsMadeBut({});
+}
+
+// The grid's pop-up menu for one row, then for two rows picked with Ctrl,
+// which are painted as selected; the tags printed are those of both wines.
+TEST_F(DailyRoad, ThePopupMenuOffersWhatActsOnTheSelectedRows) {
+  QMenu* menu = Form->MainPopupBodrelMenu;
+  const auto shown = [menu](const char* item) { return menu->findChild<QAction*>(item)->isVisible(); };
+  const auto popup = [&](size_t wine) {
+    const QPoint at = Grid()->visualRect(Grid()->model()->index(RowOf(wine) - 1, 4)).center();
+    QTest::mousePress(Grid()->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Grid()->viewport(), Qt::RightButton, {}, at);
+    emit Grid()->customContextMenuRequested(at);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+    Shot(menu, "bodrel-grid-popup");
+    menu->hide();
+    RunTicks();
+  };
+  ClickWine(0);
+  popup(0);
+  for (const char* item : {"MenuBodrelSort", "MenuBodrelInsertColumn", "Transfer1bottleto1", "MenuBodrelDrovel",
+                           "agsRacks1", "MainPopupBodrelLine3", "PrintTagsForSelectedRecords"})
+    EXPECT_TRUE(shown(item)) << item;
+  EXPECT_EQ(menu->findChild<QAction*>("MenuBodrelDeleteRecord")->text(), "Delete This Record");
+
+  const QPoint second = Grid()->visualRect(Grid()->model()->index(RowOf(2) - 1, 4)).center();
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+  RunTicks();
+  EXPECT_EQ(PageWinery(), Winery(0)) << "a Ctrl click shows no other wine";
+  popup(2);
+  EXPECT_EQ(MainMultiSelect.Count(), 2);
+  for (const char* item : {"MenuBodrelSort", "MenuBodrelSortby", "MainPopupBodrelLine2", "MenuBodrelSmallFonts",
+                           "MenuBodrelInsertColumn", "MenuBodrelDefaultColumns", "MainPopupBodrelLine4",
+                           "Transfer1bottleto1", "MenuCopyRecordtoBodrel", "MoveThisRecordtoBodrel1",
+                           "MainPopupBodrelLine5", "MenuBodrelDrovel", "agsRacks1"})
+    EXPECT_FALSE(shown(item)) << item;
+  for (const char* item : {"AddtoWineClipboard1", "MenuBodrelDeleteRecord", "PrintTagsForSelectedRecords"})
+    EXPECT_TRUE(shown(item)) << item;
+  EXPECT_EQ(menu->findChild<QAction*>("MenuBodrelDeleteRecord")->text(), "Delete Selected Records");
+
+  // Both rows are painted in the selection colour, the others not.
+  const QBrush highlight = Grid()->palette().brush(QPalette::Highlight);
+  for (size_t wine = 0; wine < Wines.size(); ++wine) {
+    const QVariant brush = Grid()->model()->index(RowOf(wine) - 1, 1).data(Qt::BackgroundRole);
+    EXPECT_EQ(brush.isValid() && brush.value<QBrush>() == highlight, wine == 0 || wine == 2) << wine;
+  }
+
+  TagPerBottle = "Y";
+  std::vector<std::string> tags;
+  ReportsSlots.DoPrintShowPrintDialog = [&](const std::string& name, const TListBodrel* records) {
+    EXPECT_EQ(name, "( Selected Tags )");
+    TListBodrel copy;
+    const_cast<TListBodrel*>(records)->CopyTo(copy);
+    for (int p = 1; p < copy.Count(); ++p) tags.push_back(copy.SelectRecord(p).GetWinery());
+  };
+  QAction* print = menu->findChild<QAction*>("PrintTagsForSelectedRecords");
+  ASSERT_TRUE(print->isEnabled());
+  print->trigger();
+  EXPECT_EQ(tags.size(), size_t(Wines[0].Data.Qty + Wines[2].Data.Qty)) << "one tag a bottle";
+
+  // Back to one row: the delete item names one record again.
+  ClickWine(1);
+  popup(1);
+  EXPECT_EQ(menu->findChild<QAction*>("MenuBodrelDeleteRecord")->text(), "Delete This Record");
+  EXPECT_TRUE(shown("MenuBodrelDrovel"));
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+}
+
+// A heading dragged before the first: the column list setting and the grid
+// follow, the heading shows the grid's own order, and a row picked after
+// it is still the wine it shows.
+TEST_F(DailyRoad, AColumnDraggedToTheFrontTakesItsWinesAndSettingWithIt) {
+  // The grid as the display task leaves it (its first fill fits the columns).
+  BgndDisplayTask(1);
+  RunTicks();
+  QHeaderView* header = Grid()->horizontalHeader();
+  TWineGrid& grid = MainBodrelGrid();
+  const TStrList before = BodrelGridColumns;
+  std::vector<std::string> headings;
+  for (int c = 0; c < grid.ColCount(); ++c) headings.push_back(grid.Cell(c, 0));
+  const int winery = GridColumnOfHeading(&grid, 0, "Winery");
+  ASSERT_GT(winery, 0);
+  const int wineryWidth = grid.ColWidth(winery);
+  // Pressed on the heading, dragged with the button held, let go on the
+  // first heading.
+  const int y = header->height() / 2;
+  const QPoint from(header->sectionViewportPosition(winery) + header->sectionSize(winery) / 2, y);
+  const QPoint to(header->sectionViewportPosition(0) + 3, y);
+  const auto send = [header](QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), header->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int step = 1; step <= 8; ++step) send(QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  RunTicks();
+  Shot(Form.get(), "bodrel-column-dragged");
+
+  // The setting's empty names show no column.
+  TStrList expected = before;
+  std::erase(expected, std::string());
+  expected.erase(expected.begin() + winery);
+  expected.insert(expected.begin(), "Winery");
+  EXPECT_EQ(BodrelGridColumns, expected);
+  EXPECT_EQ(grid.ColWidth(0), wineryWidth);
+  EXPECT_EQ(header->sectionSize(0), wineryWidth);
+  EXPECT_EQ(StrListGetItem(0, BodrelColumnWidths), std::to_string(wineryWidth));
+  for (int c = 0; c < header->count(); ++c) EXPECT_EQ(header->visualIndex(c), c) << c;
+  std::rotate(headings.begin(), headings.begin() + winery, headings.begin() + winery + 1);
+  for (int c = 0; c < grid.ColCount(); ++c) EXPECT_EQ(grid.Cell(c, 0), headings[size_t(c)]) << c;
+  for (size_t wine = 0; wine < Wines.size(); ++wine)
+    EXPECT_EQ(grid.Cell(0, RowOf(wine)), Winery(wine)) << wine;
+
+  const int row = RowOf(2);
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(Grid()->model()->index(row - 1, 3)).center());
+  RunTicks();
+  EXPECT_EQ(PageWinery(), Winery(2));
+  EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
 }
 
 }  // namespace
