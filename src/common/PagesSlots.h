@@ -81,6 +81,10 @@ struct TPagesSlots : TSlotGroup {
   // A change of a page control (the handler's routine name, the control's
   // name and an option index where one applies).
   DROVEL_SLOT(PageControlChanged, void(const std::string& routine, const std::string& sender, int option));
+  // A key typed into a page control, and a mouse button pressed on one
+  // (shift state), by the handler's routine name.
+  DROVEL_SLOT(PageKeyPress, void(const std::string& routine, char& key));
+  DROVEL_SLOT(PageMouseDown, void(const std::string& routine, unsigned shift));
   // A Bodrel grid or Add Wine grid event (page 1 or 2): a cell selected, a
   // mouse button pressed (shift state, position), a key released.
   DROVEL_SLOT(GridSelectCell, void(int page, int column, int row));

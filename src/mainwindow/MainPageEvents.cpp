@@ -121,6 +121,52 @@ void DoMainMenuBodrelDrovelClick() {
   MainStandinReached("DoMainMenuBodrelDrovelClick");
 }
 
+// The single controls of the pages: their changes, exits and clicks, keys
+// and mouse buttons.
+DROVEL_PAGE_CHANGE(DoMainsBodrelVariety2015Exit, (), "sBodrelVariety2015", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineVariety2015Exit, (), "sAddWineVariety2015", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineCountryChange, (), "sAddWineCountry", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineCountryExit, (), "sAddWineCountry", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddWineCountrySelect, (), "sAddWineCountry", -1)
+DROVEL_PAGE_CHANGE(DoMainsBodrelBarcodeChange, (), "sBodrelBarcode", -1)
+DROVEL_PAGE_CHANGE(DoMainsAddwineBarcodeChange, (), "sAddwineBarcode", -1)
+DROVEL_PAGE_CHANGE(DoMainsBodrelTagDropDown, (), "sBodrelTag", -1)
+DROVEL_PAGE_CHANGE(DoMainsBodrelTagExit, (), "sBodrelTag", -1)
+DROVEL_PAGE_CHANGE(DoMainBodrelVarietalNotesMouseDown, (), "BodrelVarietalNotes", -1)
+DROVEL_PAGE_CHANGE(DoMainAddWineVarietalNotesMouseDown, (), "AddWineVarietalNotes", -1)
+DROVEL_PAGE_CHANGE(DoMainLabelRatingOrMeritClick, (const std::string& sender), sender, -1, sender)
+DROVEL_PAGE_CHANGE(DoMainLoadcountrydatabase1Click, (), "Loadcountrydatabase1", -1)
+DROVEL_PAGE_CHANGE(DoMainButtonSearchSelectCountryClick, (), "ButtonSearchSelectCountry", -1)
+void DoMainMainPictureButtonClick() {
+  if (PagesSlots.PageControlChanged) return PagesSlots.PageControlChanged("DoMainMainPictureButtonClick", "MainPictureButton", -1);
+  if (MainReadOnlyBodrelRefused()) return;
+  MainStandinReached("DoMainMainPictureButtonClick");
+}
+#define DROVEL_PAGE_KEY(Name)                                          \
+  void Name(char& key) {                                               \
+    if (PagesSlots.PageKeyPress) return PagesSlots.PageKeyPress(#Name, key); \
+    MainStandinReached(#Name);                                         \
+  }
+DROVEL_PAGE_KEY(DoMainsAddWineCountryKeyPress)
+DROVEL_PAGE_KEY(DoMainsAddwineBarcodeKeyPress)
+DROVEL_PAGE_KEY(DoMainsBodrelTagKeyPress)
+DROVEL_PAGE_KEY(DoMainBodrelWinemakerNotesMemoKeyPress)
+DROVEL_PAGE_KEY(DoMainAddWineWinemakerNotesKeyPress)
+#undef DROVEL_PAGE_KEY
+void DoMainBodrelLabelImageMouseDown(TShiftState shift) {
+  if (PagesSlots.PageMouseDown) return PagesSlots.PageMouseDown("DoMainBodrelLabelImageMouseDown", shift);
+  MainStandinReached("DoMainBodrelLabelImageMouseDown");
+}
+// Without the pages the click still acts on a link in the notes.
+void DoMainBodrelWinemakerNotesMemoMouseDown(TShiftState shift) {
+  if (PagesSlots.PageMouseDown) return PagesSlots.PageMouseDown("DoMainBodrelWinemakerNotesMemoMouseDown", shift);
+  DoMainRichEditMouseDownEvent("BodrelWinemakerNotesMemo", shift);
+}
+void DoMainAddWineWinemakerNotesMouseDown(TShiftState shift) {
+  if (PagesSlots.PageMouseDown) return PagesSlots.PageMouseDown("DoMainAddWineWinemakerNotesMouseDown", shift);
+  DoMainRichEditMouseDownEvent("AddWineWinemakerNotes", shift);
+}
+
 // A command the record commands serve; a stand-in refuses a read-only
 // bodrel first.
 #define DROVEL_PAGE_COMMAND(Name)                 \

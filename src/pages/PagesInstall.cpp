@@ -25,6 +25,7 @@
 #include "pages/PagesClear.h"
 #include "pages/PagesDeletion.h"
 #include "pages/PagesDisplay.h"
+#include "pages/PagesFieldHandlers.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesGrid.h"
 #include "pages/PagesImport.h"
@@ -91,7 +92,8 @@ void MainAddWinePageEdited() {
 }
 
 void PagesControlChanged(const std::string& routine, const std::string& sender, int option) {
-  // Exits and type buttons act whatever the lock; changes do nothing while code fills the page.
+  if (PagesFieldEvent(routine, sender)) return;
+  // Exits act whatever the lock; changes do nothing while code fills the page.
   if (routine == "DoMainsBodrelBottlesExit" || routine == "DoMainsBodrelCasesExit") return MainBodrelBottlesToStock();
   if (routine == "DoMainsBodrelTotalExit") return MainBodrelTotalShow();
   if (routine == "DoMainsAddWineBottlesExit" || routine == "DoMainsAddWineCasesExit")
@@ -107,7 +109,7 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
     MainBodrelClearLabelImage();
     if (FieldBodrelWinery.Text().empty()) MainBodrelClearNotesMemos();
     MainSetBodrelModified(true);
-  } else if (routine == "DoMainsFieldBodrellabelChange" || routine == "DoMainsFieldBodrelvarietyChange") {
+  } else if (routine == "DoMainsFieldBodrellabelChange") {
     LabelChanged();
   } else if (routine == "DoMainsFieldBodrelRegionChange") {
     MainClearSavedFilter();
@@ -150,8 +152,6 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
     const std::string text = StrTrim(PageText("AddWineWineryDetails"));
     if (text != StrTrim(IOBodrelGetWineryDetails(std::string(), MainAddWineRecord)))
       IOBodrelSetWineryDetails(std::string(), MainAddWineRecord, text, false);
-  } else if (StrStartsText("DoMainButtonBodrel", routine)) {
-    MainBodrelPageEdited();
   } else if (routine == "DoMainButtonAddWineRWSFClick") {
     MainAddWinePageEdited();
   } else if (routine == "DoMainBodrelDetailsChanged") {
@@ -359,6 +359,9 @@ void PagesInstallSlots() {
   s.PageControlChanged = [](const std::string& r, const std::string& sender, int option) {
     PagesControlChanged(r, sender, option);
   };
+  s.PageKeyPress = [](const std::string& r, char& key) { PagesFieldKeyPress(r, key); };
+  s.PageMouseDown = [](const std::string& r, unsigned shift) { PagesFieldMouseDown(r, shift); };
+  s.MainAddWineChanged = [](int) { MainAddWineChanged(); };
   s.GridSelectCell = [](int page, int column, int row) { PagesGridSelectCell(page, column, row); };
   s.GridMouseDown = [](int page, unsigned shift, int x, int y) { PagesGridMouseDown(page, shift, x, y); };
   s.GridKeyUp = [](int page) { PagesGridKeyUp(page); };

@@ -33,6 +33,8 @@ void PageSetEnabled(const std::string& n, bool e) { Tell(PagesView.SetEnabled, n
 bool PageVisible(const std::string& n) { return Ask(PagesView.Visible, false, n); }
 void PageSetVisible(const std::string& n, bool v) { Tell(PagesView.SetVisible, n, v); }
 void PageSetHint(const std::string& n, const std::string& h) { Tell(PagesView.SetHint, n, h); }
+void PageSetOpaque(const std::string& n, bool opaque) { Tell(PagesView.SetOpaque, n, opaque); }
+bool PageChooseCountry() { return PagesView.ChooseCountry && PagesView.ChooseCountry(); }
 bool PageCanFocus(const std::string& n) { return Ask(PagesView.CanFocus, false, n); }
 void PageSetFocus(const std::string& n) { Tell(PagesView.SetFocus, n); }
 QDate PageDate(const std::string& n) { return Ask(PagesView.Date, QDate(), n); }

@@ -43,6 +43,8 @@ struct TPagesView {
   std::function<bool(const std::string& name)> Visible;
   std::function<void(const std::string& name, bool visible)> SetVisible;
   std::function<void(const std::string& name, const std::string& hint)> SetHint;
+  // A picture drawn opaque, or transparent over its panel.
+  std::function<void(const std::string& name, bool opaque)> SetOpaque;
   std::function<bool(const std::string& name)> CanFocus;
   std::function<void(const std::string& name)> SetFocus;
   std::function<QDate(const std::string& name)> Date;
@@ -62,6 +64,9 @@ struct TPagesView {
   // The field selection dialog: the field chosen, empty when cancelled.
   std::function<std::string(const std::string& current, const std::string& choices, const std::string& caption)>
       PickField;
+  // The country dialog: on OK a listed name became the user's country.
+  // Empty (no screen): cancelled.
+  std::function<bool()> ChooseCountry;
   // Underlines the stretches of a rich-text box's text (and only those);
   // the caret's place in a box's text (-1 when none).
   std::function<void(const std::string& name, const std::vector<std::pair<size_t, size_t>>& ranges)> Underline;
@@ -88,6 +93,8 @@ void PageSetEnabled(const std::string& name, bool enabled);
 bool PageVisible(const std::string& name);
 void PageSetVisible(const std::string& name, bool visible);
 void PageSetHint(const std::string& name, const std::string& hint);
+void PageSetOpaque(const std::string& name, bool opaque);
+bool PageChooseCountry();
 bool PageCanFocus(const std::string& name);
 void PageSetFocus(const std::string& name);
 QDate PageDate(const std::string& name);

@@ -91,6 +91,25 @@ bool MainSaveChangedRecord(const std::string& file, TBodrel& record, int n) {
   return true;
 }
 
+bool PagesStoreLabelLink(int n, const std::string& picture, const std::string& event) {
+  UndoClear();
+  TBodrel r = BlankBodrel;
+  // Only the wine the page read: never another that now holds its number.
+  if (n <= 0 || !IOBodrelReadRecord(std::string(), r, n) ||
+      (MainBodrelReadNo == n && !SameWineName(r, MainBodrelReadCopy)))
+    return false;
+  const TBodrel expected = r;
+  r.Data.Image = picture;
+  IOBodrelSetModifiedToday(r);
+  IOBodrelModifyRecord(std::string(), r, n, expected, RefWineryDetailsText(r, false), "*", false);
+  UndoClear();
+  MainBodrelRecord.Data.Image = picture;
+  PagesFireRules(event, n);
+  MainSetBodrelEditState(1);
+  MainRefreshButtons();
+  return true;
+}
+
 void MainLinkLabelImage(const std::string& picture) {
   if (!MainBodrelPageHasWine()) {
     ConfirmMsgText(SelectFirst);
@@ -103,26 +122,12 @@ void MainLinkLabelImage(const std::string& picture) {
     return;
   }
   if (MainReadOnlyBodrelRefused()) return;
-  const int n = MainBodrelRecordNo;
-  UndoClear();
-  TBodrel r = BlankBodrel;
-  // Only the wine the page read: never another that now holds its number.
-  if (n <= 0 || !IOBodrelReadRecord(std::string(), r, n) ||
-      (MainBodrelReadNo == n && !SameWineName(r, MainBodrelReadCopy))) {
+  if (!PagesStoreLabelLink(MainBodrelRecordNo, picture, "Linked to a label")) {
     ConfirmMsgText(SelectFirst);
     return;
   }
-  const TBodrel expected = r;
-  r.Data.Image = picture;
-  IOBodrelSetModifiedToday(r);
-  IOBodrelModifyRecord(std::string(), r, n, expected, RefWineryDetailsText(r, false), "*", false);
-  UndoClear();
-  MainBodrelRecord.Data.Image = picture;
   MainPagePictureFile[1] = picture;
-  PagesFireRules("Linked to a label", n);
-  MainSetBodrelEditState(1);
-  MainRefreshButtons();
-  MainLabelPicturePath = r.Data.Image.empty() ? PagesPictureFile(r.Data.CountryCode, r) : r.Data.Image;
+  MainLabelPicturePath = picture;
 }
 
 void MainDropLabelImage(const std::string& picture) {

@@ -28,6 +28,10 @@ class TDisplayHeldBack {
 // count fell, rose or stayed. False when no record holds the wine.
 bool MainSaveChangedRecord(const std::string& file, TBodrel& record, int n);
 
+// Stores record n's linked label picture (empty: none) with the history
+// kept, fires the rule event and marks the Bodrel page unchanged; false,
+// storing nothing, when record n no longer holds the page's wine.
+bool PagesStoreLabelLink(int n, const std::string& picture, const std::string& event);
 // A dropped picture linked to the wine of the Bodrel page.
 void MainLinkLabelImage(const std::string& picture);
 // A dropped JPEG picture copied into the images folder as the label of the

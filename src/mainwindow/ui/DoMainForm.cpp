@@ -177,6 +177,8 @@ void SetControlText(const std::string& control, const std::string& text) {
     c->setEditText(ToQString(text));
   } else if (auto* l = qobject_cast<QLabel*>(o)) {
     l->setText(ToQString(text));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+    b->setText(ToQString(text));
   }
 }
 

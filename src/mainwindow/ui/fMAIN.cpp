@@ -1369,6 +1369,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 namespace {
 
 // A key-press routine gets the typed byte; 0 back swallows the key.
+// A press in a notes memo: a left click first puts the caret on the word
+// under the mouse, where a link is looked for.
+std::function<bool(QEvent*)> NotesMouseDown(QTextEdit* memo, void (*routine)(TShiftState)) {
+  return [memo, routine](QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) memo->setTextCursor(memo->cursorForPosition(mouse->position().toPoint()));
+    routine(ShiftOf(event));
+    return false;
+  };
+}
+
 std::function<bool(QEvent*)> KeyPress(void (*routine)(char&)) {
   return [routine](QEvent* event) {
     char key = KeyChar(event);
@@ -1690,7 +1701,10 @@ void TMainForm::WireDetailsButtons() {
   connect(b.BarcodeButton, &QToolButton::clicked, this, [] { DoMainImage2Click(); });
   connect(a.BarcodeImage, &TClickLabel::Clicked, this, [] { DoMainAddWineBarcodeImageClick(); });
   connect(b.LabelImage, &TClickLabel::Clicked, this, [] { DoMainBodrelLabelImageClick(); });
-  OnEvent(b.LabelImage, QEvent::MouseButtonPress, [] { DoMainBodrelLabelImageMouseDown(); });
+  On(b.LabelImage, QEvent::MouseButtonPress, [](QEvent* event) {
+    DoMainBodrelLabelImageMouseDown(ShiftOf(event));
+    return false;
+  });
   connect(a.LabelImage, &TClickLabel::Clicked, this, [] { DoMainAddWineLabelImageClick(); });
   for (TClickLabel* c : {b.Copyright, a.Copyright}) {
     connect(c, &TClickLabel::Clicked, this, [] { DoMainCopyrightAddWineClick(); });
@@ -1723,10 +1737,10 @@ void TMainForm::WireDetailsNotes() {
   }
   connect(b.WinemakerNotes, &QTextEdit::textChanged, this, [] { DoMainBodrelWinemakerNotesMemoChange(); });
   On(b.WinemakerNotes, QEvent::KeyPress, KeyPress(DoMainBodrelWinemakerNotesMemoKeyPress));
-  OnEvent(b.WinemakerNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainBodrelWinemakerNotesMemoMouseDown(); });
+  On(b.WinemakerNotes->viewport(), QEvent::MouseButtonPress, NotesMouseDown(b.WinemakerNotes, DoMainBodrelWinemakerNotesMemoMouseDown));
   connect(a.WinemakerNotes, &QTextEdit::textChanged, this, [] { DoMainAddWineWinemakerNotesChange(); });
   On(a.WinemakerNotes, QEvent::KeyPress, KeyPress(DoMainAddWineWinemakerNotesKeyPress));
-  OnEvent(a.WinemakerNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainAddWineWinemakerNotesMouseDown(); });
+  On(a.WinemakerNotes->viewport(), QEvent::MouseButtonPress, NotesMouseDown(a.WinemakerNotes, DoMainAddWineWinemakerNotesMouseDown));
   OnEvent(b.VarietalNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainBodrelVarietalNotesMouseDown(); });
   OnEvent(a.VarietalNotes->viewport(), QEvent::MouseButtonPress, [] { DoMainAddWineVarietalNotesMouseDown(); });
   OnEvent(a.WineryDetails, QEvent::FocusOut, [] { DoMainAddWineWineryDetailsExit(); });

@@ -11,6 +11,7 @@
 
 #include "common/PagesSlots.h"
 #include "common/Text1252.h"
+#include "guide/ui/fLoadCountry.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/fMAIN.h"
 #include "pages/PagesInstall.h"
@@ -111,6 +112,15 @@ void PagesUiInstall() {
   v.SetHint = [](const std::string& n, const std::string& h) {
     if (auto* w = As<QWidget>(n)) w->setToolTip(ToQString(h));
   };
+  v.SetOpaque = [](const std::string& n, bool opaque) {
+    auto* w = As<QWidget>(n);
+    if (!w) return;
+    // The invalid code's picture stands out on a filled background.
+    w->setProperty("Opaque", opaque);
+    w->setAutoFillBackground(opaque);
+    w->setStyleSheet(opaque ? QString("background: palette(highlight);") : QString());
+  };
+  v.ChooseCountry = [] { return DoInitCountryDialog(); };
   v.CanFocus = [](const std::string& n) {
     auto* w = As<QWidget>(n);
     return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;

@@ -2,6 +2,7 @@
 // its bottles, shown on the Bodrel page, one bottle taken out through the
 // confirmation, a note changed and the bodrel saved; the file read back and
 // the transaction log agree.
+#include "common/SettingsReference.h"
 #include "common/SettingsWindow.h"
 #include "MainRoadFixture.h"
 
@@ -11,6 +12,7 @@
 #include <QMimeData>
 
 #include "common/ReportsSlots.h"
+#include <QPushButton>
 
 #include "../../rules/ForwardingGuideReader.h"
 
@@ -568,6 +570,93 @@ TEST_F(AddWineFill, AKeyTypedWhileTheGuideIsScannedStopsTheScan) {
   MainAddWineRecord.Wine.Names.Winery = "es";
   EXPECT_GT(BgndDisplayRefWines(500), 0);
   SearchGuideReader = installed;
+}
+
+// The single controls of the pages driven through their widgets.
+TEST_F(MainRoad, TypeButtonsBarcodeIndicatorLabelPictureAndMeritCaptionThroughTheirWidgets) {
+  StartAsRunning();
+  OpenOnBodrelPage(MakeBodrel());
+  MainBodrelDisplayRecord(1, std::string());
+  ASSERT_EQ(MainBodrelEditState, 1);
+  auto* red = Form->ControlAs<QToolButton>("ButtonBodrelRed");
+  auto* white = Form->ControlAs<QToolButton>("ButtonBodrelWhite");
+  red->setChecked(true);
+  white->click();
+  EXPECT_TRUE(white->isChecked());
+  EXPECT_FALSE(red->isChecked()) << "a shown record has one type";
+  EXPECT_EQ(MainBodrelEditState, 2);
+  MainBodrelEditState = 1;
+
+  auto* barcode = Form->ControlAs<QLineEdit>("sBodrelBarcode");
+  QWidget* indicator = Form->ControlAs<QWidget>("BodrelBarcodeImage");
+  barcode->setText("4006381333932");
+  EXPECT_TRUE(indicator->property("Opaque").toBool());
+  EXPECT_EQ(indicator->toolTip(), "Incorrect check digit in EAN/UPC Barcode");
+  barcode->setText("4006381333931");
+  EXPECT_FALSE(indicator->property("Opaque").toBool());
+  EXPECT_EQ(indicator->toolTip(), "EAN/UPC Barcode on the bottle");
+
+  // A right click on the label picture links a chosen picture.
+  const std::string picture = TestRoot() + "/label.png";
+  MainFileDialogHook = [&](const TMainFileDialog& d) {
+    EXPECT_EQ(d.Title, "Open a Label");
+    return TMainFileChoice(picture);
+  };
+  QTest::mousePress(Form->ControlAs<QWidget>("BodrelLabelImage"), Qt::RightButton);
+  MainFileDialogHook = nullptr;
+  TBodrel stored = BlankBodrel;
+  IOBodrelReadRecord(std::string(), stored, 1);
+  EXPECT_EQ(stored.Data.Image, picture);
+
+  // The merit caption offers "Rating" and "Merit".
+  FldSelectExecHook = [](TDlgFieldSelect& d) {
+    const int rating = d.sFldFields->findText("Rating");
+    EXPECT_GE(rating, 0);
+    d.sFldFields->setCurrentIndex(rating);
+    return true;
+  };
+  QTest::mouseClick(Form->ControlAs<QWidget>("LabelCellMerit"), Qt::LeftButton);
+  EXPECT_EQ(RatingOrMerit, "Rating");
+  EXPECT_EQ(FromQString(Form->ControlAs<QLabel>("LabelAddwineMerit")->text()), "Rating");
+  RatingOrMerit = "Merit";
+}
+
+TEST_F(MainRoad, TheAddWineCountryBoxSwitchesTheGuideAndAScanIsReadOnce) {
+  guidegen::TMakeOptions options;
+  options.Code = "AUS";
+  options.Wines = 40;
+  const guidegen::TMadeGuide aus = guidegen::MakeGuide(options);
+  for (const auto& [name, bytes] : guidegen::GuideFiles(aus)) WriteFile(RefFolder + name, bytes);
+  StartAsRunning();
+  OpenOnBodrelPage(MakeBodrel());
+  MainBgndInit(false);  // the start-up work fills the country box
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  RunTicks();
+  QComboBox* country = Form->sAddWineCountry;
+  ASSERT_GE(country->findText("Australia"), 0);
+
+  country->setEditText("Austr");
+  QTest::keyClick(country, Qt::Key_Return);
+  EXPECT_EQ(UserCountry, "AUS");
+  EXPECT_EQ(FromQString(country->currentText()), "Australia");
+  EXPECT_EQ(FromQString(Form->ButtonSearchCountry->text()), "Search Australia");
+
+  country->setEditText("us");
+  QTest::keyClick(country, Qt::Key_Tab);
+  EXPECT_EQ(UserCountry, "USA");
+  EXPECT_EQ(FromQString(country->currentText()), "United States");
+
+  // A scanner's burst into the barcode box is read once, when it ends.
+  auto* barcode = Form->ControlAs<QLineEdit>("sAddwineBarcode");
+  barcode->setFocus();
+  MainAddWineEditState = 0;
+  QTest::keyClicks(barcode, "4006381333931");
+  EXPECT_EQ(MainTypedBarcode, "4006381333931");
+  EXPECT_EQ(MainAddWineEditState, 0);
+  RunTicks(2);
+  EXPECT_EQ(MainAddWineEditState, 1);
+  EXPECT_EQ(Form->ControlAs<QWidget>("AddWineBarcodeImage")->toolTip(), "EAN/UPC Barcode on the bottle");
 }
 
 }  // namespace
