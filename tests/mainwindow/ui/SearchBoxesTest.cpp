@@ -91,6 +91,16 @@ class SearchBoxes : public MainWindowTest {
     for (const auto& row : rows) names.push_back({row[4], row[5]});
     return names;
   }
+  // A bodrel of one wine, "Quellfield Estate" "Cellar Shiraz" 2012.
+  static void OpenCellar() {
+    TBodrel wine = BlankBodrel;
+    wine.Wine.Names = {"Quellfield Estate", "Cellar Shiraz", "Shiraz", "AUS SA Somewhere"};
+    wine.Wine.Vintage = 12;
+    wine.Data.Qty = 2;
+    wine.Data.CountryCode = "AUS";
+    SetOpenBodrel(BodrelsFolder + "Cellar.bxt",
+                  {IOBodrelFieldHeaderLine(), StrEncodeLine(IOBodrelRecordToCsvLine("", wine, RecordLineFieldIDs.data()))});
+  }
   guidegen::TMadeGuide Guide;
   std::string Typed;
 };
@@ -151,13 +161,7 @@ TEST_F(SearchBoxes, SearchThisCountryShowsTheAddWinePage) {
 
 // Enter runs the tab's "Search" at once; other keys only type.
 TEST_F(SearchBoxes, EnterInTheBodrelBoxSearchesTheOpenBodrelAtOnce) {
-  TBodrel wine = BlankBodrel;
-  wine.Wine.Names = {"Quellfield Estate", "Cellar Shiraz", "Shiraz", "AUS SA Somewhere"};
-  wine.Wine.Vintage = 12;
-  wine.Data.Qty = 2;
-  wine.Data.CountryCode = "AUS";
-  SetOpenBodrel(BodrelsFolder + "Cellar.bxt",
-                {IOBodrelFieldHeaderLine(), StrEncodeLine(IOBodrelRecordToCsvLine("", wine, RecordLineFieldIDs.data()))});
+  OpenCellar();
   QLineEdit* box = Form->sFieldBodrelSearch;
   box->setText("cellar quellfield");
   QTest::keyClick(box, Qt::Key_Return);
@@ -165,6 +169,32 @@ TEST_F(SearchBoxes, EnterInTheBodrelBoxSearchesTheOpenBodrelAtOnce) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "2012");
   EXPECT_EQ(rows[0][5], "Cellar Shiraz");
+}
+
+// Text typed in the Bodrel box while its search runs is searched next
+// instead of being dropped, and its hits stay in the grid.
+TEST_F(SearchBoxes, TextTypedWhileTheBodrelBoxSearchesIsSearchedNext) {
+  OpenCellar();
+  QLineEdit* box = Form->sFieldBodrelSearch;
+  std::vector<std::string> searched;
+  bool typing = false;
+  const auto read = MainView.ControlText;
+  MainView.ControlText = [&](const std::string& control) {
+    if (control == "sFieldBodrelSearch" && MainDisplaying && !typing) {
+      searched.push_back(read(control));
+      // A key typed as the first search starts (its change reads the box).
+      typing = true;
+      if (searched.size() == 1) box->setText("cellar quellfield 2011");
+      typing = false;
+    }
+    return read(control);
+  };
+  box->setText("cellar");
+  Tick(20);
+  MainView.ControlText = read;
+  EXPECT_EQ(searched, (std::vector<std::string>{"cellar", "cellar quellfield 2011"}));
+  EXPECT_EQ(MainSearchCountdown, 0);
+  EXPECT_EQ(MainStatusLine, "No matching wines") << "the last search's result, not the page's wines";
 }
 
 // Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb), the Add Wine
