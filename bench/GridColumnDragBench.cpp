@@ -44,6 +44,7 @@ void DragColumn() {
   MainBodrelEditState = 0;
   MainDisplayPending = false;
   const std::string first = BodrelGridColumns.front();
+  MainGridDisplayed[1] = false;
   if (back) {
     DoMainStringGridBodrelWinesColumnMoved(0, 3);
   } else {
@@ -51,6 +52,7 @@ void DragColumn() {
   }
   back = !back;
   if (BodrelGridColumns.front() == first || MainBodrelGrid().Cell(0, 0).empty()) bench::Fail("no column moved");
+  if (!MainGridDisplayed[1]) bench::Fail("the grid was not filled again");
   CheckShown("column drag");
 }
 
