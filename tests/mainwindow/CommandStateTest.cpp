@@ -177,7 +177,7 @@ TEST(CommandRules, EveryCommandGetsItsEnabledStateAndUnbuiltOnesStayOff) {
   EXPECT_FALSE(*states["SpeedButtonNew"].Enabled);
   EXPECT_TRUE(*states["FileNewItem"].Enabled);
   EXPECT_TRUE(*states["xSaveBodrelAs1"].Enabled);
-  EXPECT_TRUE(later.count("DoMainLoadcountrydatabase1Click"));
+  EXPECT_FALSE(later.count("DoMainLoadcountrydatabase1Click"));
   EXPECT_FALSE(later.count("DoMainFileOpen"));
 
   in.GlobalReadOnly = true;
