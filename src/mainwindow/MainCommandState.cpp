@@ -14,7 +14,6 @@ namespace {
 
 using K = TMainCommandKind;
 constexpr bool Built = true;
-constexpr bool Later = false;
 
 const char WriteProtected[] = "Bodrel is write protected: Reopen the bodrel to make any changes";
 

@@ -69,19 +69,6 @@ class EventTable : public MainWindowTest {
   std::vector<std::string> reached, opened;
 };
 
-TEST_F(EventTable, EveryCommandWaitingForLaterWorkReachesItsRoutine) {
-  int checked = 0;
-  for (const TMainCommand& c : MainCommands()) {
-    if (c.Built) continue;
-    reached.clear();
-    Fire(c.Control);
-    ASSERT_FALSE(reached.empty()) << c.Control << " reached nothing";
-    EXPECT_EQ(Routines().back(), c.Routine) << c.Control;
-    ++checked;
-  }
-  EXPECT_GT(checked, 0);
-}
-
 TEST_F(EventTable, BuiltCommandsReachTheirRoutines) {
   std::vector<std::string> titles;
   MainFileDialogHook = [&titles](const TMainFileDialog& dialog) {
