@@ -47,7 +47,7 @@ void TListBodrel::Add(const TListRecord& record, int number) {
 
 void TListBodrel::AddTaken(TListRecord&& record, int number) {
   EnsureSlotZero();
-  record.ToCsv();  // the bottle lists joined into their fields
+  record.JoinBottleLists();
   if (number > 0) record.SetRecordIDInt(number);
   records_.push_back(std::make_unique<TListRecord>(std::move(record)));
   Changed = true;

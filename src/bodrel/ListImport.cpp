@@ -154,6 +154,7 @@ class TImport {
     offered_ = ImportOfferedNames();
     columnMap_.fill(-1);
     today_ = StrFromDate(DateToday());
+    for (int k = 0; k < 12; ++k) defaults_[size_t(k)] = StrListGetItem(k, UserFieldDefaults);
     year_ = std::to_string(DateToday().year());
   }
 
@@ -192,6 +193,8 @@ class TImport {
   TListBodrel& list_;
   std::string file_, kind_, letters_, header_;
   std::string today_, year_;
+  // The user fields' and notes' defaults that every record starts with.
+  std::array<std::string, 12> defaults_;
   int lineCount_;
   bool quiet_;
   bool restore_ = false;
@@ -329,11 +332,11 @@ void TImport::ReadRecord(const std::string& line) {
   r.SetModified(today_);
   r.SetRefYr(year_);
   for (int k = 0; k < 10; ++k) {
-    r.SetStr(k < 6 ? rfi::UserField1 + k : rfi::UserField7 + k - 6, StrListGetItem(k, UserFieldDefaults));
+    r.SetStr(k < 6 ? rfi::UserField1 + k : rfi::UserField7 + k - 6, defaults_[size_t(k)]);
   }
   // Notes hold line breaks in their line form, "/n", as the defaults do.
-  r.SetUserNotes1(StrListGetItem(10, UserFieldDefaults));
-  r.SetUserNotes2(StrListGetItem(11, UserFieldDefaults));
+  r.SetUserNotes1(defaults_[10]);
+  r.SetUserNotes2(defaults_[11]);
   r.SetStr(rfi::DrovelID, std::string());  // every record line field present
 
   // A record line of the program's own files holds its fields in their
@@ -441,7 +444,9 @@ void TImport::AddRecord() {
       ok_ = false;
     }
   }
-  for (int b = 0; b < r.BottleCount(); ++b) {
+  // Quotes are rare: the joined tags tell whether any tag holds one.
+  const bool quoted = r.GetTags().find_first_of("\"'") != std::string::npos;
+  for (int b = 0; quoted && b < r.BottleCount(); ++b) {
     std::string tag = r.GetBottleTag(b);
     if (tag.find_first_of("\"'") == std::string::npos) continue;
     StrRemoveCharInPlace(tag, '"');
@@ -486,8 +491,14 @@ void TImport::AddRecord() {
         return;
       }
       LogTrace("Import # " + std::to_string(position));
-      TListRecord added = r;
-      list_.AddTaken(std::move(added), position);
+      // The next line starts the record afresh; only the page's names
+      // still read it.
+      if (!quiet_ && PagesSlots.MainBodrelPageShowListRecordNames) {
+        TListRecord added = r;
+        list_.AddTaken(std::move(added), position);
+      } else {
+        list_.AddTaken(std::move(r), position);
+      }
     }
   }
   if (!quiet_ && PagesSlots.MainBodrelPageShowListRecordNames) {

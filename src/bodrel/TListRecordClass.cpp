@@ -112,8 +112,12 @@ void TListRecord::CsvToList(const std::string& line) {
 }
 
 std::string TListRecord::ToCsv() {
-  for (int w = 0; w < 4; ++w) JoinBottleList(w);
+  JoinBottleLists();
   return StrListToCsv(fields_);
+}
+
+void TListRecord::JoinBottleLists() {
+  for (int w = 0; w < 4; ++w) JoinBottleList(w);
 }
 
 void TListRecord::CopyFrom(const TListRecord& other) {

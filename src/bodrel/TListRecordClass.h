@@ -44,6 +44,8 @@ class TListRecord {
   void CsvToList(const std::string& line);
   // The record line, hidden entries included.
   std::string ToCsv();
+  // Joins the bottle lists into their fields, as ToCsv does first.
+  void JoinBottleLists();
   void CopyFrom(const TListRecord& other);
   TStrList& StringList() { return fields_; }
 

@@ -8,6 +8,8 @@ namespace drovel {
 
 QDateTime DateNow();
 QDate DateToday();
+// The local time of day of DateNow, for the run log's lines.
+QTime DateTimeOfDay();
 // An empty value returns to the system clock.
 void DateSetClockForTests(std::optional<QDateTime> now);
 

@@ -1,6 +1,8 @@
 #include "common/Dates.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/LineCodec.h"
@@ -46,35 +48,60 @@ int MonthAt(const std::string& table, size_t pos) {
   return month >= 1 && month <= 12 ? month : 0;
 }
 
-int MonthInTable(const std::string& monthPart, const char* tableText) {
-  std::string table = StrLowerCase(tableText);
-  size_t pos = table.find(monthPart);
-  if (pos == std::string::npos) {
-    for (char& c : table) {
-      if (c == '.') c = ' ';
+// The month tables in lower case, also with their dots blanked, and the
+// names each holds whole (dots dropped) with their months; made once, as a
+// date is read per line of an import.
+struct TMonthTable {
+  std::string Text, Undotted;
+  std::vector<std::pair<std::string, int>> Names;
+};
+
+const std::vector<TMonthTable>& LowerMonthTables() {
+  static const std::vector<TMonthTable> tables = [] {
+    std::vector<TMonthTable> out;
+    for (const char* tableText : MonthTables) {
+      TMonthTable t;
+      t.Text = StrLowerCase(tableText);
+      t.Undotted = t.Text;
+      for (char& c : t.Undotted) {
+        if (c == '.') c = ' ';
+      }
+      int month = 0;
+      size_t i = 2;
+      while (i < t.Text.size()) {
+        size_t end = t.Text.find(' ', i);
+        if (end == std::string::npos) end = t.Text.size();
+        if (end > i) {
+          ++month;
+          std::string name = t.Text.substr(i, end - i);
+          std::erase(name, '.');
+          if (month <= 12) t.Names.emplace_back(std::move(name), month);
+        }
+        i = end + 1;
+      }
+      out.push_back(std::move(t));
     }
-    pos = table.find(monthPart);
+    return out;
+  }();
+  return tables;
+}
+
+int MonthInTable(const std::string& monthPart, const TMonthTable& table) {
+  size_t pos = table.Text.find(monthPart);
+  const std::string* text = &table.Text;
+  if (pos == std::string::npos) {
+    text = &table.Undotted;
+    pos = text->find(monthPart);
   }
   if (pos == std::string::npos || pos == 0) return 0;
-  return MonthAt(table, pos);
+  return MonthAt(*text, pos);
 }
 
 // A name that a table holds whole (its dots aside); else 0.
 int MonthOfWholeName(const std::string& monthPart) {
-  for (const char* tableText : MonthTables) {
-    std::string table = StrLowerCase(tableText);
-    int month = 0;
-    size_t i = 2;
-    while (i < table.size()) {
-      size_t end = table.find(' ', i);
-      if (end == std::string::npos) end = table.size();
-      if (end > i) {
-        ++month;
-        std::string name = table.substr(i, end - i);
-        std::erase(name, '.');
-        if (name == monthPart && month <= 12) return month;
-      }
-      i = end + 1;
+  for (const TMonthTable& table : LowerMonthTables()) {
+    for (const auto& [name, month] : table.Names) {
+      if (name == monthPart) return month;
     }
   }
   for (const auto& extra : ExtraMonthWords) {
@@ -88,7 +115,7 @@ int MonthOfName(const std::string& monthPart) {
   // Whole names first: a short name must not be taken for the inside of a
   // longer one ("ag", August, inside "magg", May).
   if (int m = MonthOfWholeName(monthPart)) return m;
-  for (const char* table : MonthTables) {
+  for (const TMonthTable& table : LowerMonthTables()) {
     if (int m = MonthInTable(monthPart, table)) return m;
   }
   for (const auto& extra : ExtraMonthWords) {

@@ -99,7 +99,7 @@ size_t WaitingCount() {
 }  // namespace
 
 std::string LogTimestamp() {
-  QTime t = DateNow().time();
+  const QTime t = DateTimeOfDay();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d.%02d.%03d ", t.hour(), t.minute(), t.second(), t.msec());
   return buf;

@@ -3,6 +3,7 @@
 // vintage map at once, its other lists on first use; the index of guide
 // records by a winery's initial letter; the rating lines.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "common/CommonTypes.h"
@@ -35,6 +36,14 @@ void RefCreateContainers();
 // the user's country. A country without files, or one the country table
 // does not list, loads an empty guide.
 void RefInitData(const std::string& code);
+// A guide put aside by loading another one is kept (the last two), and
+// taken back by RefInitData while none of its files changed since it was
+// read. A writer of guide files may forget them at once.
+void RefForgetKeptGuides();
+// A guide read from a file changed less than this before is not kept: a
+// write within the same tick of the file system's clock could leave the
+// file's stamp as it was. Tests shorten it.
+inline int64_t RefGuideSettleNanoseconds = 2000000000;
 // False (after the database-failure message, once per run) when wines were
 // loaded without a valid vintage map; the guide is then cut to one wine.
 bool RefCheckVintageFile();

@@ -64,6 +64,7 @@ std::string TRefStringList::Line(long long n) {
 size_t TRefStringList::Add(const std::string& line) {
   StringList();
   List.push_back(line);
+  bAdded = true;
   return List.size() - 1;
 }
 
@@ -75,6 +76,7 @@ void TRefStringList::Clear() {
   sLoadedCountry.clear();
   sLoadedFile.clear();
   bLoaded = false;
+  bAdded = false;
 }
 
 void TRefStringList::sDataFilename() {
@@ -105,6 +107,7 @@ void TRefStringList::sDataFilename() {
   }
   if (load) {
     List.assign(1, std::string());
+    bAdded = false;
     sLoadedFile.clear();
     if (FileExists(chosen)) {
       StrListLoadSingle(chosen, List);

@@ -28,6 +28,9 @@ class TRefStringList {
   const std::string& Country() const { return sCountry; }
   // The last load found a file name to load.
   bool RefDatafileRead() const { return bFileRead; }
+  // Lines were appended since the list was read: it no longer matches its
+  // file.
+  bool LinesAdded() const { return bAdded; }
 
  private:
   void sDataFilename();
@@ -40,6 +43,7 @@ class TRefStringList {
   std::string sLoadedFile;
   bool bLoaded = false;
   bool bFileRead = false;
+  bool bAdded = false;
 };
 
 class TRefData {

@@ -115,20 +115,22 @@ void RefReadWineRecords(const std::string& path) {
   LogTrace("< Ref: RefInitData ReadWineRecordMap");
 }
 
-void RefReadVintageMap(const std::string& path) {
+bool RefReadVintageMap(const std::string& path) {
   LogTrace("> Ref: RefInitData 4a Vintage Map");
   const std::unique_ptr<TMappedFile> file = MapIfThere(path, 4 * (size_t(RefVintageMapEntries) + 1));
   if (file && file->Cut) SayCut(path, "Its vintages were read as far as it went.");
   RefVintageCount = 1;
   const uint8_t* data = file ? file->Data : nullptr;
   const int32_t size = file ? file->Size : 0;
-  if (data && size >= 1) RefGuideYear = int8_t(data[0]) + 2000;
+  const bool year = data && size >= 1;
+  if (year) RefGuideYear = int8_t(data[0]) + 2000;
   if (data && size >= 4 && data[1] == 4) {
     const size_t units = std::min<size_t>(size_t(size) / 4, size_t(RefVintageMapEntries) + 1);
     RefVintageMap.assign(data, data + 4 * units);
     RefVintageCount = int32_t(units);
   }
   LogTrace("< Ref: VintageMap");
+  return year;
 }
 
 TVintageData RefReadVintageRun(int index, int step) {

@@ -45,8 +45,9 @@ struct TVintageData {
 // Reads "wine.ref" into RefWines: a missing file gives no wines, a cut-off
 // last record is dropped.
 void RefReadWineRecords(const std::string& path);
-// Reads "vint.dat" into RefVintageMap.
-void RefReadVintageMap(const std::string& path);
+// Reads "vint.dat" into RefVintageMap; true when the file gave the guide
+// year (RefGuideYear).
+bool RefReadVintageMap(const std::string& path);
 // The vintage data of a wine's first vintage plus step years.
 TVintageData RefReadVintageRun(int index, int step);
 // The wine record of guide wine n in year (0 or less: the latest vintage).

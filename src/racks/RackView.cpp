@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,23 @@ const TKnownLine& KnownPlacesOf(size_t n, const std::string& line, TBodrelRackLi
   return known;
 }
 
-bool SameRack(std::string_view a, const std::string& b) { return StrSameText(StrTrim(std::string(a)), StrTrim(b)); }
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The trimmed names compared ignoring case, without copying them: a rack
+// is drawn by looking at every bottle of the bodrel.
+bool SameRack(std::string_view a, std::string_view b) {
+  a = Trimmed(a);
+  b = Trimmed(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (CharLower1252(a[i]) != CharLower1252(b[i])) return false;
+  }
+  return true;
+}
 
 bool IsBottle(const TRackCell& cell) {
   return cell.State == TCellState::OtherWine || cell.State == TCellState::ThisWine;

@@ -228,6 +228,34 @@ TEST_F(Import, TagsLoseQuotes) {
   EXPECT_EQ(At(1).GetBottleTag(1), "T2");
 }
 
+// A quiet import reads every line as the shown one does: each record
+// starts from the defaults again, and keeps its own tags and names.
+TEST_F(Import, QuietAndShownImportsReadTheSameRecords) {
+  UserFieldDefaults = {"Cellar", "750 ml", "", "", "", "", "", "", "", "", "Note one", "Note two"};
+  const std::string text =
+      "Winery,Label,Qty,Tags,Hold Until,Drink By,Vintage\r\n"
+      "Hill Estate,Reserve,2,A1;A2,1 Jan 2020,31 Dec 2030,2015\r\n"
+      "Cliff Top,Old Vines,3,\"B'1;\"\"B2\"\";B3\",,,2012\r\n"
+      "Old Mill,,1,C1,15 mars 2021,01 Jan 2025,2019\r\n";
+  Run(text, "CSV", AllButMerge, true);
+  ASSERT_EQ(Imported(), 3);
+  TStrList quiet;
+  for (int p = 1; p <= 3; ++p) quiet.push_back(At(p).ToCsv());
+  EXPECT_EQ(At(2).GetTags(), "B1;B2;B3");
+  EXPECT_EQ(At(3).GetTags(), "C1");
+  EXPECT_EQ(At(1).GetBest(), "2025");
+  EXPECT_EQ(At(3).GetBest(), "2023");
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(At(p).GetUserField1(), "Cellar") << p;
+    EXPECT_EQ(At(p).GetUserField2(), "750 ml") << p;
+    EXPECT_EQ(At(p).GetUserNotes2(), "Note two") << p;
+  }
+  TListBodrel shown;
+  shown.ImportFromFile(Write("shown.csv", text), "CSV", AllButMerge, std::string(), 0, false);
+  ASSERT_EQ(shown.Count(), 4);
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(shown.SelectRecord(p).ToCsv(), quiet[size_t(p - 1)]) << p;
+}
+
 TEST_F(Import, TheSameWineMergesIntoOneRecord) {
   Run("Winery,Label,Variety,Vintage,Qty,Tags,User Notes 1\r\n"
       "Hill Estate,Reserve,Shiraz,2010,2,A1;A2,Dark\r\n"

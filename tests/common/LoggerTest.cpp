@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <thread>
@@ -49,6 +51,19 @@ class RunLogTest : public ::testing::Test {
 
 TEST_F(RunLogTest, FileIsNamedByTheDayOfStartInTheLogFolder) {
   EXPECT_EQ(LogFileName(), LogFolder + "Drovel 05 Mar 2026.log");
+}
+
+// The stamp's time of day is the local clock's, also in a zone whose offset
+// is not whole hours, and stays so over several readings.
+TEST_F(RunLogTest, TimeOfDayIsTheLocalClocks) {
+  qputenv("TZ", "XYZ-5:45");
+  tzset();
+  DateSetClockForTests(std::nullopt);
+  for (int i = 0; i < 3; ++i) {
+    const QTime expected = QTime::currentTime();
+    const int gap = std::abs(expected.msecsTo(DateTimeOfDay()));
+    EXPECT_TRUE(gap < 1000 || gap > 86400000 - 1000) << expected.toString().toStdString();
+  }
 }
 
 TEST_F(RunLogTest, LineIsTimeOfDayToTheMillisecondThenText) {

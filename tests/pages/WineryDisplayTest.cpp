@@ -220,6 +220,38 @@ TEST_F(WineryDisplay, WineOfAnotherCountrysGuide) {
   EXPECT_GT(RefFindExactNames(found, home.Winery, home.Label, home.Variety), 0);
 }
 
+// Showing the wine again takes both guides back without reading them, and
+// shows the same; a guide file of the wine's country changed meanwhile is
+// read again.
+TEST_F(WineryDisplay, AnotherCountrysGuideIsKeptBetweenDisplays) {
+  const int64_t settle = RefGuideSettleNanoseconds;
+  RefGuideSettleNanoseconds = 0;  // the fixture wrote the guides just now
+  RefInitData("AUS");
+  const guidegen::TMadeWine& made = Detailed(Aus);
+  const TBodrel aussie = FromGuide(made, "AUS");
+  RefInitData("USA");
+  Open({aussie});
+  PickRow(1);
+  const std::string details = T("BodrelWineryDetailsMemo"), notes = T("BodrelWinemakerNotesMemo");
+  const int usaLoad = RefLoadCount;
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "unchanged");
+    // Written again as it was: a write is what is seen, not its bytes.
+    if (changed) WriteFile(RefFolder + "AUSLABL.DAT", ReadFile(RefFolder + "AUSLABL.DAT"));
+    const int loadsBefore = RefLoadCount;
+    MainBodrelEditState = 0;
+    PickRow(1);
+    EXPECT_EQ(T("BodrelWineryDetailsMemo"), details);
+    EXPECT_EQ(T("BodrelWinemakerNotesMemo"), notes);
+    EXPECT_EQ(UserCountry, "USA");
+    EXPECT_EQ(RefLoadCount, usaLoad) << "the user's guide taken back";
+    RefInitData("AUS");
+    EXPECT_EQ(RefLoadCount > loadsBefore, changed) << "the wine's guide read again only when changed";
+    RefInitData("USA");
+  }
+  RefGuideSettleNanoseconds = settle;
+}
+
 // A wine the guide does not know: no details, no consensus, and the
 // display still ends cleanly.
 TEST_F(WineryDisplay, ConsensusButtonFollowsTheGuideRecord) {
