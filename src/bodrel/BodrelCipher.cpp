@@ -174,12 +174,6 @@ struct TKnownHash {
 std::mutex KnownMutex;
 TKnownHash Known;
 
-bool SameFileState(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && S_ISREG(a.st_mode);
-}
-
 }  // namespace
 
 // The hash is taken on a thread of its own while the writer goes on making
@@ -251,7 +245,7 @@ std::string IOBodrelKnownFileHash(const std::string& file) {
   {
     std::lock_guard<std::mutex> lock(KnownMutex);
     struct stat st {};
-    if (!Known.File.empty() && Known.File == file && PosixLstat(file, st) == 0 && SameFileState(st, Known.Stat)) {
+    if (!Known.File.empty() && Known.File == file && PosixLstat(file, st) == 0 && PosixSameFileState(st, Known.Stat)) {
       return Known.Hash;
     }
   }

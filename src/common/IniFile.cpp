@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -1320,9 +1322,36 @@ bool IniIsPasswordKey(const std::string&, const std::string& key) {
   return StrFindText(key, "password") != std::string::npos;
 }
 
-std::string IniSettingsTextWithoutPasswords() {
+namespace {
+
+// The text as last made and the state of the file it was made from: every
+// save of a bodrel asks for it, and the file changes far less often.
+struct TPasswordFreeText {
+  std::mutex Mutex;
+  std::string File, Text;
+  struct stat Stat {};
+  bool Valid = false;
+};
+
+TPasswordFreeText& PasswordFreeText() {
+  static TPasswordFreeText memo;
+  return memo;
+}
+
+// A file changed in the last moments may change again within the same
+// tick of the file system's clock, unseen by its times.
+bool ChangedJustNow(const struct stat& st) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto nanos = [](const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  constexpr int64_t Settled = 100 * 1000 * 1000;
+  return nanos(now) - std::max(nanos(st.st_mtim), nanos(st.st_ctim)) < Settled;
+}
+
+std::string MakeSettingsTextWithoutPasswords(bool& readable) {
   TIni ini;
-  IniLoadFile(IniFileName, ini);
+  const TLoaded loaded = IniLoadFile(IniFileName, ini);
+  readable = loaded.readable && loaded.fault.empty();
   CSimpleIniA::TNamesDepend sections;
   ini.GetAllSections(sections);
   for (const auto& section : sections) {
@@ -1333,6 +1362,30 @@ std::string IniSettingsTextWithoutPasswords() {
     }
   }
   return IniText(ini);
+}
+
+}  // namespace
+
+std::string IniSettingsTextWithoutPasswords() {
+  TPasswordFreeText& memo = PasswordFreeText();
+  std::lock_guard<std::mutex> lock(memo.Mutex);
+  struct stat before {};
+  const bool there = !IniFileName.empty() && PosixStat(IniFileName, before) == 0;
+  if (there && memo.Valid && memo.File == IniFileName && PosixSameFileState(before, memo.Stat)) return memo.Text;
+  memo.Valid = false;
+  bool readable = false;
+  std::string text = MakeSettingsTextWithoutPasswords(readable);
+  // Kept only when the file stood still while it was read (a read that
+  // narrows its mode changes its state too: the next read keeps it).
+  struct stat after {};
+  if (there && readable && PosixStat(IniFileName, after) == 0 && PosixSameFileState(before, after) &&
+      !ChangedJustNow(after)) {
+    memo.File = IniFileName;
+    memo.Text = text;
+    memo.Stat = after;
+    memo.Valid = true;
+  }
+  return text;
 }
 
 std::string IniWritePasswordFreeCopy() {

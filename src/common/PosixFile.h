@@ -57,6 +57,13 @@ inline int PosixLstat(const std::string& path, struct stat& st) {
 
 // The owner of a file as the trust checks see it. Tests, which run as one
 // user, make a file another user's through the seam.
+// The same regular file, unchanged: node, size and both change times.
+inline bool PosixSameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && S_ISREG(a.st_mode);
+}
+
 inline std::function<uid_t(const std::string& path, uid_t owner)> PosixOwnerSeam;
 
 inline bool PosixOwnedByUser(const std::string& path, const struct stat& st) {

@@ -74,11 +74,14 @@ void BackupLocalCopy() {
 }
 
 // What the open of a bodrel by name shares with that of a web bodrel once
-// the file is open.
-void AfterOpenByName(const std::string& file) {
+// the file is open. The user's open of a local file has made the drop-down
+// lists of what it opened already (unless the program is ending).
+void AfterOpenByName(const std::string& file, bool listsMade = false) {
   MainReopenListAdd(file);
-  IOBodrelReadWineries();
-  IOBodrelCreateDropdownLists();
+  if (!listsMade) {
+    IOBodrelReadWineries();
+    IOBodrelCreateDropdownLists();
+  }
   BackupLocalCopy();
   MainShowPage(MainPageToTab(1), false);
 }
@@ -156,7 +159,7 @@ void MainOpenBodrelByName(const std::string& file) {
   if (!CloseForAnother()) return;
   if (StrSameText(FileNameOnly(file), FileNameOnly(before))) CallUp(OnlineSlots.DoWebWaitForQueue);
   BodrelUserOpenBodrel(file);
-  AfterOpenByName(file);
+  AfterOpenByName(file, !ProgramClosing);
   EndOfOpen();
 }
 

@@ -250,6 +250,35 @@ TEST_F(LogFlush, TheJournalNamesTheBodrelAsItIsOnDisk) {
   }
 }
 
+// The journal names the copy by the hash of the bytes it holds, read back
+// block by block as they were written; a copy of many blocks too.
+TEST_F(LogFlush, TheJournalNamesTheCopyByTheBytesItHolds) {
+  TStrList lines;
+  for (int i = 1; i <= 300; ++i) {
+    TBodrel wine = Wine(i);
+    wine.Data.WinemakerNotes = std::string(2500, char('a' + i % 26));
+    lines.push_back(StoredLine(wine));
+  }
+  ASSERT_TRUE(IOBodrelClose());
+  WriteBodrelFile(Home, IOBodrelHeaderLine("", ""), lines);
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  for (int round = 0; round < 2; ++round) {
+    std::string journal, copyHash;
+    FileCommitStepHook = [&](const std::string& step) {
+      if (step != "entries journaled") return;
+      journal = ReadFile(BodrelsFolder + "Prewrite Home.log");
+      copyHash = IOBodrelFileHash(BodrelsFolder + "Prewrite Home.bxt");
+    };
+    TakeOut(round + 1);
+    EXPECT_TRUE(IOBodrelSave(true));
+    FileCommitStepHook = nullptr;
+    ASSERT_GT(FileGetSize(Home), 2 * 256 * 1024);
+    ASSERT_FALSE(copyHash.empty());
+    EXPECT_EQ(StrCsvGetItem(5, journal.substr(0, journal.find("\r\n"))), copyHash) << round;
+    EXPECT_EQ(IOBodrelFileHash(Home), copyHash) << round;
+  }
+}
+
 TEST_F(LogFlush, ALogNotInTheFlushedFormIsRewrittenWholeWithABackupFirst) {
   TakeOut(1);
   ASSERT_TRUE(IOBodrelSave(true));

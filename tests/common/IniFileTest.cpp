@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -593,6 +594,51 @@ TEST_F(Settings, NoCopyOfTheSettingsCarriesAnyPassword) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(TempFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// The copy that travels with every save is made again whenever the file
+// changed: in place with the same size, with its old times put back, or
+// replaced by another file.
+TEST_F(Settings, ThePasswordFreeTextFollowsEveryChangeOfTheFile) {
+  auto age = [](const std::string& file) {
+    const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  };
+  WriteFile(IniFileName, "[Program]\r\nPage=1\r\nPassword=Hidden1\r\n");
+  ASSERT_EQ(::chmod(IniFileName.c_str(), 0600), 0);
+  age(IniFileName);
+  const std::string first = IniSettingsTextWithoutPasswords();
+  EXPECT_THAT(first, HasSubstr("Page=1\r\n"));
+  EXPECT_THAT(first, Not(HasSubstr("Hidden")));
+  EXPECT_EQ(IniSettingsTextWithoutPasswords(), first);
+
+  struct {
+    const char* What;
+    std::string Bytes, Expected;
+    bool Replace;
+  } const changes[] = {
+      {"in place, same size, old times", "[Program]\r\nPage=2\r\nPassword=Hidden2\r\n", "Page=2\r\n", false},
+      {"in place, longer", "[Program]\r\nPage=33\r\nPassword=Hidden3\r\n", "Page=33\r\n", false},
+      {"replaced by another file", "[Program]\r\nPage=44\r\nPassword=Hidden4\r\n", "Page=44\r\n", true},
+  };
+  for (const auto& change : changes) {
+    if (change.Replace) {
+      const std::string other = IniFileName + ".new";
+      WriteFile(other, change.Bytes);
+      ASSERT_EQ(::chmod(other.c_str(), 0600), 0);
+      age(other);
+      ASSERT_EQ(::rename(other.c_str(), IniFileName.c_str()), 0);
+    } else {
+      WriteFile(IniFileName, change.Bytes);
+      age(IniFileName);
+    }
+    const std::string text = IniSettingsTextWithoutPasswords();
+    EXPECT_THAT(text, HasSubstr(change.Expected)) << change.What;
+    EXPECT_THAT(text, Not(HasSubstr("Hidden"))) << change.What;
+    EXPECT_EQ(IniSettingsTextWithoutPasswords(), text) << change.What;
+  }
+  ASSERT_EQ(::unlink(IniFileName.c_str()), 0);
+  EXPECT_THAT(IniSettingsTextWithoutPasswords(), Not(HasSubstr("Page=")));
 }
 
 TEST_F(Settings, TheFileIsMadeReadableByItsOwnerAloneWhenItIsRead) {
