@@ -25,6 +25,7 @@
 #include "mainwindow/SearchPage.h"
 #include "mainwindow/WineGrid.h"
 #include "pages/PagesDisplay.h"
+#include "pages/PagesFieldHandlers.h"
 #include "pages/PagesFields.h"
 #include "pages/PagesPick.h"
 #include "pages/PagesView.h"
@@ -181,6 +182,7 @@ void PagesClearMostClick() {
   if (MainPageNumber == 5) MainShowPage(MainPageToTab(2), false);
   if (MainPageNumber == 1) {
     ClearSome();
+    MainTagTyped = false;
     MainFocusPageField();
   } else if (MainPageNumber == 2) {
     MainQueueClearForSearch();

@@ -271,6 +271,7 @@ void PagesGridKeyUp(int page) {
   if (page == BodrelPage) {
     if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
     MainBodrelDisplayWineFromRow(BodrelGridRow, std::string());
+    MainTagTyped = false;
   } else {
     MainAddWineLookUpRow(MainAddWineGridRow, MainAddWineRecord.Data.Barcode);
   }

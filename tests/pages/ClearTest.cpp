@@ -12,6 +12,7 @@
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/MainView.h"
 #include "pages/PagesClear.h"
+#include "pages/PagesFieldHandlers.h"
 
 namespace drovel::test {
 namespace {
@@ -62,8 +63,10 @@ TEST_F(Clearing, ClearMostKeepsTheWineryAndCountry) {
   T("sFieldBodrelCountry") = "Australia";
   T("BodrelWineryDetailsMemo") = "12 Vine Road";
   BgndFillContinues = true;
+  MainTagTyped = true;
   PagesClearMostClick();
   EXPECT_FALSE(BgndFillContinues) << "the next fill starts afresh";
+  EXPECT_FALSE(MainTagTyped) << "a tag typed before belongs to the cleared wine";
   EXPECT_EQ(T("sFieldBodrelWinery"), "Alpha");
   EXPECT_EQ(T("sFieldBodrelCountry"), "Australia");
   EXPECT_EQ(T("sFieldBodrelLabel"), "");
