@@ -210,6 +210,12 @@ void AddWineRowCountry(int row) {
 
 }  // namespace
 
+namespace {
+// The Bodrel grid row the selection last followed, so a key that moves the
+// current row can move the selection with it.
+int BodrelRowSelected = 0;
+}  // namespace
+
 void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
   int column = 0, row = 0;
   if (page == BodrelPage) {
@@ -218,6 +224,7 @@ void PagesGridMouseDown(int page, unsigned shift, int x, int y) {
     if (!PagesGridMouseToCell(page, x, y, column, row)) row = BodrelGridRow;
     if (column >= 0) BodrelGridColumn = column;
     BodrelGridRow = row;
+    BodrelRowSelected = row;
     if (row > 0) {
       if (MainMultiSelect.Count() == 0) PagesGridSelectRow(page, row);
       MainMultiSelect.Select(row, shift);
@@ -272,6 +279,13 @@ void PagesGridKeyUp(int page) {
     if (MainBodrelEditState == 2) PagesDrovelOrModifyButtonClick();
     MainBodrelDisplayWineFromRow(BodrelGridRow, std::string());
     MainTagTyped = false;
+    // The selection left behind would have the pop-up's delete and tag
+    // printing act on a wine no longer shown.
+    if (BodrelGridRow > 0 && BodrelGridRow != BodrelRowSelected) {
+      MainMultiSelect.Select(BodrelGridRow, 0);
+      CallUp(MainView.Repaint);
+    }
+    BodrelRowSelected = BodrelGridRow;
   } else {
     MainAddWineLookUpRow(MainAddWineGridRow, MainAddWineRecord.Data.Barcode);
   }

@@ -17,6 +17,7 @@
 #include "common/ReportsSlots.h"
 #include "common/SettingsRacks.h"
 #include "bodrel/ListBodrel.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
@@ -525,6 +526,11 @@ TEST_F(DailyRoad, AfterAClickTheArrowKeysStayWithTheGrid) {
   EXPECT_EQ(BodrelGridRow, row + 1);
   EXPECT_EQ(PageWinery(), FromQString(Grid()->model()->index(row, 4).data().toString()));
   EXPECT_EQ(MainBodrelEditState, 1) << "no box of the page was changed";
+  // The selection follows the key: the pop-up's delete and tag printing act
+  // on the wine shown, and only its row is painted as selected.
+  EXPECT_EQ(MainMultiSelect.Count(), 1);
+  EXPECT_TRUE(DoMainStringGridBodrelWinesGetCellColor(row + 1));
+  EXPECT_FALSE(DoMainStringGridBodrelWinesGetCellColor(row));
   EXPECT_EQ(QApplication::focusWidget(), Grid());
   EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
   ExpectStoredAsMadeBut({});
