@@ -54,11 +54,6 @@ bool IsCountryItem(const std::string& name) {
   return !StrTrim(name).empty() && std::find(items.begin(), items.end(), name) != items.end();
 }
 
-bool IsPictureName(const std::string& file) {
-  const std::string ext = StrLowerCase(FileNameExt(file));
-  return ext == ".bmp" || ext == ".gif" || ext == ".jpeg" || ext == ".jpg" || ext == ".png";
-}
-
 std::string Decoded(const std::string& stored) { return StrDecodeLine(stored); }
 
 void ClearGuideLinks(TBodrel& r) {
@@ -318,7 +313,7 @@ void MainLinkLabelDialog() {
   const bool shown = n > 0 && IOBodrelReadRecord(std::string(), r, n);
   const TMainFileChoice choice = MainFileDialog(dialog);
   if (!choice.File.empty()) {
-    if (!IsPictureName(choice.File)) {
+    if (!PagesIsPictureName(choice.File)) {
       ConfirmOKText("Linked file must be an image file");
     } else if (shown && PagesStoreLabelLink(n, choice.File, "Linked to a label")) {
       MainPagePictureFile[1] = Decoded(choice.File);

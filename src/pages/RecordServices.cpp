@@ -110,14 +110,17 @@ bool PagesStoreLabelLink(int n, const std::string& picture, const std::string& e
   return true;
 }
 
+bool PagesIsPictureName(const std::string& file) {
+  const std::string ext = StrLowerCase(FileNameExt(file));
+  return ext == ".bmp" || ext == ".gif" || ext == ".jpeg" || ext == ".jpg" || ext == ".png";
+}
+
 void MainLinkLabelImage(const std::string& picture) {
   if (!MainBodrelPageHasWine()) {
     ConfirmMsgText(SelectFirst);
     return;
   }
-  const std::string ext = StrLowerCase(FileNameExt(picture));
-  if ((ext != ".jpg" && ext != ".jpeg" && ext != ".png" && ext != ".gif" && ext != ".bmp") ||
-      !PagesPictureReadable(picture)) {
+  if (!PagesIsPictureName(picture) || !PagesPictureReadable(picture)) {
     ConfirmMsgText("You can drop BMP, GIF, JPEG or PNG image files");
     return;
   }

@@ -39,6 +39,8 @@ void MainLinkLabelImage(const std::string& picture);
 void MainDropLabelImage(const std::string& picture);
 // The picture file really is a picture of its extension's kind.
 bool PagesPictureReadable(const std::string& picture);
+// True when the file name ends in a picture extension the label takes.
+bool PagesIsPictureName(const std::string& file);
 
 void MainBodrelSummaryTemplate(std::string& definition);
 
