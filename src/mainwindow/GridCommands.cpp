@@ -14,6 +14,7 @@
 #include "common/RulesSlots.h"
 #include "common/SettingsProgram.h"
 #include "common/Usefull.h"
+#include "guide/RefDetails.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
@@ -304,12 +305,22 @@ void DoMainMainAddwineAutofitThisColumnWidthClick() {
   GridAutoFitColumn(AddWineGridClickedColumn, &MainAddWineGrid());
 }
 void DoMainMainAddwineAutofitAllColumnWidthsClick() { GridAutoFitAllColumns(&MainAddWineGrid()); }
+namespace {
+// The most guide wines "Display All Wines" lists.
+constexpr int AllGuideWinesShown = 30000;
+}  // namespace
+
 void DoMainMainAddwineDisplayAllWinesClick() {
   // The widths the fill gives are not the user's: the next click on the
   // grid does not store them.
   MainAddWineSkipWidths = true;
+  // A wine shown on the page would narrow the guide to itself.
+  CallUp(PagesSlots.MainClearAddWineFields);
+  RefClearWineryCache(std::string());
+  MainRefreshButtons();
+  MainStatusText("Please wait...");
   MainBusyOn();
-  BgndDisplayRefWines(SearchWholeFile);
+  BgndDisplayRefWines(AllGuideWinesShown);
   MainBusyOff();
 }
 

@@ -8,6 +8,7 @@
 #include "common/GuideSlots.h"
 #include "common/SettingsReference.h"
 #include "mainwindow/GridCommands.h"
+#include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/WineGridView.h"
 
 namespace drovel::test {
@@ -96,6 +97,21 @@ TEST_F(AddWineGridRoad, AClickOnARowsCountryLoadsThatCountrysGuide) {
   grid.SetCell(country, again, "");
   ClickRow(again, country);
   EXPECT_TRUE(loaded.empty());
+}
+
+// "Display All Wines" drops the picked wine first, or the guide would be
+// narrowed to it.
+TEST_F(AddWineGridRoad, DisplayAllWinesClearsThePickedWineAndListsTheGuide) {
+  ClickRow(ListWine());
+  ASSERT_EQ(MainAddWineRecord.Wine.Names.Label, StrEncodeLine(Wine->Label));
+  DoMainMainAddwineDisplayAllWinesClick();
+  RunTicks();
+  EXPECT_EQ(MainAddWineRecord.Wine.Names.Winery, "");
+  EXPECT_EQ(MainAddWineRecord.Wine.Names.Label, "");
+  int other = 0;
+  for (int row = 1; row < MainAddWineGrid().RowCount(); ++row)
+    if (MainAddWineGrid().Cell(4, row) != StrEncodeLine(Wine->Winery)) ++other;
+  EXPECT_GT(other, 0) << "wines of other wineries are listed";
 }
 
 }  // namespace
