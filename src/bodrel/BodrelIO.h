@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CommonTypes.h"
@@ -236,6 +237,10 @@ void IOBodrelRenumberLines(size_t from);
 // Record n built from its line: all fields, or (full off) without the
 // notes, picture, log, winemaker notes and web address.
 void IOBodrelParseRecordLine(TBodrel& record, int n, bool full);
+// The quick read (full false), and where each item of the line stands as
+// StrCsvItemSpans gives it; none when the line had to be read from a
+// repaired copy.
+void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_t, size_t>>& spans);
 // A field of record n read from its line; empty when the line or the field
 // is missing.
 std::string IOBodrelGetLineField(int n, int id);

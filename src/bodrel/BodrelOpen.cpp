@@ -5,6 +5,7 @@
 // sections and the consistency pass that repairs and renumbers records).
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "bodrel/BodrelCipher.h"
@@ -306,15 +307,29 @@ void ReportFindings(const TPassFindings& found, const std::string& file) {
 
 // Takes the apostrophes of the stored form out of the barcode item of a
 // record line in place; false when the line must be rebuilt for that.
-bool StripBarcodeApostrophes(std::string& line) {
+// The item places of the line (spans, when known) follow the change.
+bool StripBarcodeApostrophes(std::string& line, std::vector<std::pair<size_t, size_t>>& spans) {
   static const size_t column = size_t(
       std::find(RecordLineFieldIDs.begin(), RecordLineFieldIDs.end(), int(fid::Barcode2005)) -
       RecordLineFieldIDs.begin());
   size_t begin = 0, end = 0;
-  if (!StrCsvItemSpan(line, column, begin, end) || begin == end || line[begin] == '"') return false;
+  if (spans.size() > column) {
+    std::tie(begin, end) = spans[column];
+  } else if (!StrCsvItemSpan(line, column, begin, end)) {
+    return false;
+  }
+  if (begin == end || line[begin] == '"') return false;
   const auto kept = std::remove(line.begin() + long(begin), line.begin() + long(end), '\'');
   if (kept == line.begin() + long(end)) return false;
+  const size_t removed = size_t(line.begin() + long(end) - kept);
   line.erase(kept, line.begin() + long(end));
+  if (spans.size() > column) {
+    spans[column].second -= removed;
+    for (size_t i = column + 1; i < spans.size(); ++i) {
+      spans[i].first -= removed;
+      spans[i].second -= removed;
+    }
+  }
   return true;
 }
 
@@ -357,6 +372,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   TPassFindings found, again;
   int kept = 0;
   TBodrel r, reread;
+  std::vector<std::pair<size_t, size_t>> spans;
   IOBodrelOpenedNamesBegin(size_t(count));
   bool namesUsable = true;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
@@ -380,7 +396,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // and their lines stay as they are, the barcode's apostrophes taken out
     // in place. A record that changes, or whose log or picture path needs
     // a repair, is read whole and its line rebuilt.
-    IOBodrelParseRecordLine(r, position, false);
+    IOBodrelParseRecordLine(r, position, spans);
     const TWineStrings& names = r.Wine.Names;
     if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
       Note(found.Removed, found.FirstRemoved, position);
@@ -402,9 +418,14 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const bool unstored = StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
     namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
-    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line))) {
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line, spans))) {
       IOBodrelOpenedNamesNote(position, r);
-      CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
+      // The racks read the line's items where the read found them.
+      if (RacksSlots.RackAddRecordLineItemsToRackList && !spans.empty()) {
+        RacksSlots.RackAddRecordLineItemsToRackList(line, spans);
+      } else {
+        CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
+      }
       continue;
     }
     IOBodrelParseRecordLine(r, position, true);

@@ -3,6 +3,7 @@
 // line only when something else needs the lines, so that a run of changes
 // to one record costs one line conversion.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <utility>
 
@@ -161,7 +162,22 @@ void IOBodrelRemoveRecordLine(int n) {
 // ---- Lines
 
 namespace {
-void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TBodrel& record, bool full) {
+
+// A "|_" or a run of three backslashes.
+bool NeedsLineRepair(const std::string& line) {
+  const char* begin = line.data();
+  const char* end = begin + line.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '|', size_t(end - p)))); ++p) {
+    if (p + 1 < end && p[1] == '_') return true;
+  }
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\\', size_t(end - p)))); ++p) {
+    if (end - p >= 3 && p[1] == '\\' && p[2] == '\\') return true;
+  }
+  return false;
+}
+
+void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TBodrel& record, bool full,
+                     std::vector<std::pair<size_t, size_t>>* spans = nullptr) {
   const bool wasParsing = IOBodrelParsingLine;
   IOBodrelParsingLine = true;
   struct TRestore {
@@ -172,7 +188,7 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
   // The stored line is read in place; only a line that needs a repair is
   // copied.
   std::string repaired;
-  if (stored.find("|_") != std::string::npos || stored.find("\\\\\\") != std::string::npos) {
+  if (NeedsLineRepair(stored)) {
     repaired = StrListGetItem(n, lines);
     while (repaired.find("\\\\\\") != std::string::npos) repaired = StrReplacedExact(repaired, "\\\\\\", "\\\\");
   }
@@ -190,7 +206,12 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
       }
       return mask;
     }();
-    StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount);
+    if (spans && repaired.empty()) {
+      StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount, *spans);
+    } else {
+      if (spans) spans->clear();
+      StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount);
+    }
     IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
   }
   // A bodrel keeps no rating of its own: a record's rating is its merit.
@@ -198,7 +219,8 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
 }
 }  // namespace
 
-void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
+namespace {
+void ParseRecordLine(TBodrel& record, int n, bool full, std::vector<std::pair<size_t, size_t>>* spans) {
   TBodrelLock lock(BodrelMutex);
   if (n == 1) {
     // Served as a line being read, as before any of the lines.
@@ -208,7 +230,14 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) {
   }
   const TStrList& lines = RecordLines();
   static const std::string none;
-  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, full);
+  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, full, spans);
+}
+}  // namespace
+
+void IOBodrelParseRecordLine(TBodrel& record, int n, bool full) { ParseRecordLine(record, n, full, nullptr); }
+
+void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_t, size_t>>& spans) {
+  ParseRecordLine(record, n, false, &spans);
 }
 
 void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {

@@ -25,11 +25,25 @@ namespace drovel {
 
 namespace {
 
-int CompareText(const std::string& a, const std::string& b) {
+// Upper case of the code page, a table so that the hash and the compare
+// cost no call per byte.
+struct TUpperTable {
+  uint8_t upper[256];
+  TUpperTable() {
+    for (int c = 0; c < 256; ++c) upper[c] = uint8_t(CharUpper1252(char(c)));
+  }
+};
+const TUpperTable& Upper() {
+  static const TUpperTable table;
+  return table;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const uint8_t* up = Upper().upper;
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     if (a[i] == b[i]) continue;
-    const auto x = uint8_t(CharUpper1252(a[i])), y = uint8_t(CharUpper1252(b[i]));
+    const uint8_t x = up[uint8_t(a[i])], y = up[uint8_t(b[i])];
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -37,8 +51,42 @@ int CompareText(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool TValueList::TLessIgnoringCase::operator()(const std::string& a, const std::string& b) const {
-  return CompareText(a, b) < 0;
+size_t TValueList::TFoldedHash::operator()(std::string_view text) const {
+  const uint8_t* up = Upper().upper;
+  uint64_t h = 14695981039346656037ull;
+  for (char c : text) h = (h ^ up[uint8_t(c)]) * 1099511628211ull;
+  return size_t(h);
+}
+
+bool TValueList::TFoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+void TValueList::Index() {
+  held_.clear();
+  hasLast_ = false;
+  held_.reserve(values_.size());
+  for (const std::string& value : values_) held_.insert(value);
+}
+
+bool TValueList::Add(std::string_view text) {
+  // Records in a row often repeat a value: that one is known to be held.
+  if (hasLast_ && last_ == text) return false;
+  hasLast_ = true;
+  if (const auto at = held_.find(text); at != held_.end()) {
+    last_ = *at;
+    return false;
+  }
+  values_.emplace_back(text);
+  last_ = values_.back();
+  held_.insert(last_);
+  return true;
+}
+
+TStrList TValueList::Items() const {
+  TStrList items(values_.begin(), values_.end());
+  std::sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  return items;
 }
 
 void MainListAddUnique(TValueList& list, const std::string& stored) {
@@ -79,6 +127,21 @@ void IOBodrelResetDropdownLists() {
   }
 }
 
+namespace {
+
+// A stored list whose names the list splitter, decoding and encoding all
+// leave as they are: printable bytes, "," between names, nothing quoted,
+// coded or escaped.
+bool PlainStoredList(const std::string& text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126 || c == '"' || c == '&' || c == '\\' || c == '/' || c == '~' || c == ';') return false;
+  }
+  return !StrNeedsEncoding(text);
+}
+
+}  // namespace
+
 void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   auto& lists = DropdownLists;
   MainListAddUnique(lists[DropdownBarcodes], StrStripLeadingZeros(record.Data.Barcode));
@@ -90,18 +153,48 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   for (const std::string& variety : items) MainListAddUnique(lists[DropdownVarieties], StrEncodeLine(StrTrim(variety)));
   MainListAddUnique(lists[DropdownRegions],
                     CallUpOr(GuideSlots.RefRegionWithoutCountry, record.Wine.Names.Region, record.Wine.Names.Region));
-  StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
   // A wine's bottles mostly take turns in a few racks: a name among the
   // last few added is held already.
-  std::array<const std::string*, 4> recent{};
+  std::array<std::string_view, 4> recent{};
   size_t next = 0;
-  for (const std::string& rack : items) {
-    if (std::any_of(recent.begin(), recent.end(), [&](const std::string* r) { return r && *r == rack; })) continue;
-    MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack));
-    recent[next++ % recent.size()] = &rack;
+  auto addRack = [&](std::string_view rack, auto&& add) {
+    if (std::find(recent.begin(), recent.begin() + long(std::min(next, recent.size())), rack) !=
+        recent.begin() + long(std::min(next, recent.size()))) {
+      return;
+    }
+    add(rack);
+    recent[next++ % recent.size()] = rack;
+  };
+  const std::string& rackNames = record.Data.RackNames;
+  if (PlainStoredList(rackNames)) {
+    // Names that neither decoding nor encoding changes are split where they
+    // are, as the splitter splits them.
+    const size_t end = rackNames.find_last_not_of(',') + 1;
+    size_t i = 0;
+    while (i < end && rackNames[i] == ' ') ++i;
+    while (i < end) {
+      const size_t start = i;
+      while (i < end && rackNames[i] != ',') ++i;
+      addRack(std::string_view(rackNames).substr(start, i - start),
+              [&](std::string_view rack) { lists[DropdownRackNames].Add(rack); });
+      if (i < end) ++i;
+      while (i < end && rackNames[i] == ' ') ++i;
+    }
+  } else {
+    StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
+    for (const std::string& rack : items) {
+      addRack(rack, [&](std::string_view) { MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack)); });
+    }
   }
-  for (int i = 0; i < 10; ++i)
-    MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
+  for (int i = 0; i < 10; ++i) {
+    // The stored text, when decoding leaves it as it is.
+    const std::string& stored = record.Data.UserFields[size_t(i)];
+    if (stored.find_first_of("&\\") == std::string::npos) {
+      lists[DropdownUserFields + size_t(i)].Add(stored);
+    } else {
+      MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
+    }
+  }
 }
 
 namespace {

@@ -5,8 +5,10 @@
 // winery, where the add looks for stock already held.
 #include <array>
 #include <memory>
-#include <set>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/DrovelTypes.h"
@@ -28,38 +30,45 @@ enum TDropdownList {
 };
 
 // Texts in order without regard to case, each once (the first spelling
-// added stays). A value added takes its place without moving the others.
+// added stays). Held in the order added and sorted when asked for: an open
+// adds thousands, and the lists are read far less often.
 class TValueList {
  public:
   TValueList() = default;
-  TValueList(const TValueList& other) : values_(other.values_) {}
+  TValueList(const TValueList& other) : values_(other.values_) { Index(); }
   TValueList& operator=(const TValueList& other) {
-    values_ = other.values_;
-    last_ = nullptr;
+    if (this != &other) {
+      values_ = other.values_;
+      Index();
+    }
     return *this;
   }
   // False when the list already holds the text in any case.
-  bool Add(const std::string& text) {
-    // Records in a row often repeat a value: that one is known to be held.
-    if (last_ && *last_ == text) return false;
-    const auto [at, added] = values_.insert(text);
-    last_ = &*at;
-    return added;
-  }
+  bool Add(std::string_view text);
   void Clear() {
+    held_.clear();
     values_.clear();
-    last_ = nullptr;
+    hasLast_ = false;
   }
   bool Empty() const { return values_.empty(); }
   size_t Size() const { return values_.size(); }
-  TStrList Items() const { return TStrList(values_.begin(), values_.end()); }
+  TStrList Items() const;
 
  private:
-  struct TLessIgnoringCase {
-    bool operator()(const std::string& a, const std::string& b) const;
+  struct TFoldedHash {
+    size_t operator()(std::string_view text) const;
   };
-  std::set<std::string, TLessIgnoringCase> values_;
-  const std::string* last_ = nullptr;
+  struct TFoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  void Index();
+  // A deque: its texts stay where they are as it grows, so the index may
+  // view them.
+  std::deque<std::string> values_;
+  std::unordered_set<std::string_view, TFoldedHash, TFoldedEqual> held_;
+  // The text last added or found, a view into values_.
+  std::string_view last_;
+  bool hasLast_ = false;
 };
 
 inline std::array<TValueList, DropdownListCount> DropdownLists;

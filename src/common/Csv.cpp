@@ -101,6 +101,37 @@ void DecodeItem(std::string& item) {
   item.swap(out);
 }
 
+// The end of the unquoted item from text[i] on: the first control byte or
+// separator. decode is set when a "/", "&", "~" or "\\" comes before it.
+size_t ScanUnquoted(const std::string& text, size_t i, unsigned char separator, bool& decode) {
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i sep = _mm_set1_epi8(char(separator)), controls = _mm_set1_epi8(31), slash = _mm_set1_epi8('/'),
+                amp = _mm_set1_epi8('&'), tilde = _mm_set1_epi8('~'), backslash = _mm_set1_epi8('\\');
+  while (n - i >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // max(v, 31) == 31 for the bytes up to 31, taken without sign.
+    const int stop = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, controls), controls), _mm_cmpeq_epi8(v, sep)));
+    const int coded = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, amp)),
+                                                     _mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, backslash))));
+    if (stop) {
+      const int at = __builtin_ctz(unsigned(stop));
+      decode |= (coded & ((1 << at) - 1)) != 0;
+      return i + size_t(at);
+    }
+    decode |= coded != 0;
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned char u = static_cast<unsigned char>(text[i]);
+    if (u < 32 || u == separator) break;
+    decode |= DecodedBytes.in[u];
+  }
+  return i;
+}
+
 // The position after the closing quote of the quoted item at text[i],
 // without taking the item out.
 size_t SkipQuoted(const std::string& text, size_t i) {
@@ -121,16 +152,15 @@ size_t SkipQuoted(const std::string& text, size_t i) {
 // out.
 size_t SkipItem(const std::string& text, size_t i, char separator) {
   if (text[i] == '"') return SkipQuoted(text, i);
-  const size_t n = text.size();
-  const unsigned char sep = static_cast<unsigned char>(separator);
-  while (i < n && static_cast<unsigned char>(text[i]) >= 32 && static_cast<unsigned char>(text[i]) != sep) ++i;
-  return i;
+  bool decode = false;
+  return ScanUnquoted(text, i, static_cast<unsigned char>(separator), decode);
 }
 
 // Calls add(item) for every item until it answers false; items whose
 // index wanted(index) refuses are passed on empty, not taken out.
 template <typename Add, typename Wanted>
-void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wanted) {
+void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wanted,
+                std::vector<std::pair<size_t, size_t>>* spans = nullptr) {
   const size_t n = text.size();
   // Byte 0 counts as a blank too, so that every round moves on.
   auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
@@ -139,6 +169,7 @@ void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wan
   std::string item;
   for (size_t index = 0; i < n; ++index) {
     item.clear();
+    const size_t begin = i;
     if (!wanted(index)) {
       i = SkipItem(text, i, separator);
     } else if (text[i] == '"') {
@@ -146,16 +177,12 @@ void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wan
       DecodeItem(item);
     } else {
       const size_t start = i;
-      const unsigned char sep = static_cast<unsigned char>(separator);
       bool decode = false;
-      for (; i < n; ++i) {
-        unsigned char u = static_cast<unsigned char>(text[i]);
-        if (u < 32 || u == sep) break;
-        decode |= DecodedBytes.in[u];
-      }
+      i = ScanUnquoted(text, i, static_cast<unsigned char>(separator), decode);
       item.assign(text, start, i - start);
       if (decode) DecodeItem(item);
     }
+    if (spans) spans->emplace_back(begin, i);
     if (!add(item)) return;
     while (i < n && skippable(text[i])) ++i;
     if (i < n && text[i] == separator) {
@@ -359,8 +386,11 @@ void StrSplitToList(char separator, const std::string& text, TStrList& list) {
 
 void StrCsvToList(const std::string& text, TStrList& list) { StrSplitToList(CsvSeparatorOf(text), text, list); }
 
-void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems) {
+namespace {
+void SplitSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
+                   std::vector<std::pair<size_t, size_t>>* spans) {
   list.clear();
+  if (spans) spans->clear();
   if (maxItems == 0) return;
   SplitItems(
       CsvSeparatorOf(text), text,
@@ -368,7 +398,17 @@ void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skip
         list.push_back(std::move(item));
         return list.size() < maxItems;
       },
-      [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; });
+      [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; }, spans);
+}
+}  // namespace
+
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems) {
+  SplitSkipping(text, list, skipped, maxItems, nullptr);
+}
+
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
+                          std::vector<std::pair<size_t, size_t>>& spans) {
+  SplitSkipping(text, list, skipped, maxItems, &spans);
 }
 
 void StrCsvToListFirst(const std::string& text, TStrList& list, size_t maxItems) {

@@ -32,6 +32,9 @@ void StrCsvToListFirst(const std::string& text, TStrList& list, size_t maxItems)
 // As StrCsvToListFirst; the items whose index has its bit set in skipped (up
 // to 64) are left empty, without being taken out of the text.
 void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems);
+// The same, and where each item stands (as StrCsvItemSpans gives it).
+void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
+                          std::vector<std::pair<size_t, size_t>>& spans);
 // Where item index of the text stands, quotes included; false when the
 // text has fewer items.
 bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end);

@@ -76,10 +76,24 @@ void StrAppendEncoded(std::string& out, const std::string& text, bool filePlus, 
 }
 
 bool StrNeedsEncoding(const std::string& text) {
-  return text.find('\'') != std::string::npos || text.find('+') != std::string::npos ||
-         StrSkipUnescaped(reinterpret_cast<const unsigned char*>(text.data()),
-                       reinterpret_cast<const unsigned char*>(text.data()) + text.size()) !=
-             reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+  // One pass for the bytes StrSkipUnescaped stops at and the apostrophe.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), backslash = _mm_set1_epi8('\\'), plus = _mm_set1_epi8('+'),
+                apostrophe = _mm_set1_epi8('\'');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, apostrophe)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, plus)));
+    if (_mm_movemask_epi8(hit)) return true;
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (StrIsEntityByte(*p) || *p == '\\' || *p == '+' || *p == '\'') return true;
+  }
+  return false;
 }
 
 void StrEncodeLineInPlace(std::string& text) {

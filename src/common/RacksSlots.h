@@ -4,6 +4,7 @@
 // stay as read.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CommonTypes.h"
@@ -23,6 +24,9 @@ struct TRacksSlots : TSlotGroup {
   DROVEL_SLOT(BodrelRacksClear, void());
   DROVEL_SLOT(BodrelRacksAddLine, void(const std::string& line));
   DROVEL_SLOT(RackAddRecordLineToRackList, void(const std::string& line));
+  // The same, given where the line's items stand (StrCsvItemSpans).
+  DROVEL_SLOT(RackAddRecordLineItemsToRackList,
+              void(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans));
   DROVEL_SLOT(BodrelRacksDefinitionLines, TStrList());
   DROVEL_SLOT(BodrelRackNamesClear, void());
   DROVEL_SLOT(DoScanTick, void());

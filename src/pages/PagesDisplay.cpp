@@ -553,8 +553,9 @@ void MainBodrelPageFillDropdowns() {
   // first, sorted without regard to case.
   std::map<std::string, std::string> values[4];
   auto add = [&](int list, const std::string& stored) {
-    const std::string text = StrTrim(StrDecodeLine(stored));
-    if (!text.empty()) values[list].emplace(StrUpperCase(text), text);
+    std::string text = StrTrim(StrDecodeLine(stored));
+    // Most values come again: a held one costs no new entry.
+    if (!text.empty()) values[list].try_emplace(StrUpperCase(text), std::move(text));
   };
   TBodrel r = BlankBodrel;
   const int count = IOBodrelRecordCount(std::string(), r);

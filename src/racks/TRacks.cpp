@@ -209,7 +209,8 @@ void TBodrelRackList::AddBottles(int typeBits, const TStrList& names, const TStr
 void TBodrelRackList::AddPlaces(char letter, const std::vector<TPlace>& places) {
   ++changes_;
   // Bottles of a wine mostly share a rack, or take turns in a few.
-  std::vector<std::pair<std::string_view, int>> seen;
+  thread_local std::vector<std::pair<std::string_view, int>> seen;
+  seen.clear();
   for (const TPlace& place : places) {
     // Only a bottle with a place makes a rack: padded lists would otherwise
     // leave a rack without cells, which the next open drops.
@@ -306,6 +307,14 @@ int LabelIndex(std::string_view label) {
     for (char c : label) n = n * 10 + (c - '0');
     return n;
   }
+  // A numbered row of depth 2: "3 F" is the front of row 3, "3 B" its back.
+  if (label.size() >= 3 && label.size() < 10 && letter(label.back()) && label[label.size() - 2] == ' ' &&
+      std::all_of(label.begin(), label.end() - 2, digit)) {
+    long long n = 0;
+    for (char c : label.substr(0, label.size() - 2)) n = n * 10 + (c - '0');
+    const long long index = (n - 1) * 2 + 1 + ((label.back() == 'B' || label.back() == 'b') ? 1 : 0);
+    return index < 0 ? 0 : int(index);
+  }
   if (label.size() == 1 && letter(label[0])) return upper(label[0]) + 1;
   if (label.size() == 2 && letter(label[0]) && letter(label[1])) return (upper(label[0]) + 1) * 26 + upper(label[1]) + 1;
   return RackLabelToIndex(std::string(label));
@@ -319,11 +328,13 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-bool TBodrelRackList::ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out) {
+bool TBodrelRackList::ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out,
+                                          const std::vector<std::pair<size_t, size_t>>* given) {
   const TRackColumns& at = RackColumns();
-  thread_local std::vector<std::pair<size_t, size_t>> spans;
+  thread_local std::vector<std::pair<size_t, size_t>> found;
   thread_local std::vector<std::string_view> names, columns, rows;
-  StrCsvItemSpans(recordLine, at.Count, spans);
+  if (!given || given->size() < at.Count) StrCsvItemSpans(recordLine, at.Count, found);
+  const std::vector<std::pair<size_t, size_t>>& spans = given && given->size() >= at.Count ? *given : found;
   if (spans.size() < at.Count || recordLine.find(',') == std::string::npos) return false;
   std::string_view type, nameText, columnText, rowText;
   if (!PlainItem(recordLine, spans[at.Type], type) || !PlainItem(recordLine, spans[at.Names], nameText) ||
@@ -343,11 +354,12 @@ bool TBodrelRackList::ReadPlainLinePlaces(const std::string& recordLine, TLinePl
   return true;
 }
 
-void TBodrelRackList::ReadLinePlaces(const std::string& recordLine, TLinePlaces& out) {
+void TBodrelRackList::ReadLinePlaces(const std::string& recordLine, TLinePlaces& out,
+                                     const std::vector<std::pair<size_t, size_t>>* spans) {
   out.Letter = '?';
   out.Places.clear();
   out.Names.clear();
-  if (ReadPlainLinePlaces(recordLine, out)) return;
+  if (ReadPlainLinePlaces(recordLine, out, spans)) return;
   out.Places.clear();
   const TRackColumns& at = RackColumns();
   static const uint64_t others =
@@ -370,9 +382,10 @@ void TBodrelRackList::ReadLinePlaces(const std::string& recordLine, TLinePlaces&
   }
 }
 
-void TBodrelRackList::AddCSV2Racks(const std::string& recordLine) {
+void TBodrelRackList::AddCSV2Racks(const std::string& recordLine,
+                                   const std::vector<std::pair<size_t, size_t>>* spans) {
   thread_local TLinePlaces read;
-  ReadLinePlaces(recordLine, read);
+  ReadLinePlaces(recordLine, read, spans);
   if (!read.Places.empty()) AddPlaces(read.Letter, read.Places);
 }
 
@@ -630,6 +643,12 @@ void RackAddRecordLineToRackList(const std::string& line) {
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
   BodrelRacks.AddCSV2Racks(line);
+}
+
+void RackAddRecordLineItemsToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans) {
+  TBodrelLock lock(BodrelMutex);
+  LastRebuild.Valid = false;
+  BodrelRacks.AddCSV2Racks(line, &spans);
 }
 
 TStrList BodrelRacksDefinitionLines() {

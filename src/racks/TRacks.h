@@ -94,7 +94,8 @@ class TBodrelRackList {
   // Enters the located bottles of a record line (stored form); a rack named
   // by a located bottle but not listed is made just large enough. A bottle
   // that would take the racks past RackBottleGrowthLimit is not entered.
-  void AddCSV2Racks(const std::string& recordLine);
+  // spans, when given, are where the line's items stand (StrCsvItemSpans).
+  void AddCSV2Racks(const std::string& recordLine, const std::vector<std::pair<size_t, size_t>>* spans = nullptr);
   void AddRecord2Racks(const TBodrel& record);
 
   // One located bottle: its rack's name, trimmed, and its place.
@@ -111,7 +112,8 @@ class TBodrelRackList {
     std::vector<TPlace> Places;
     TStrList Names;
   };
-  static void ReadLinePlaces(const std::string& recordLine, TLinePlaces& out);
+  static void ReadLinePlaces(const std::string& recordLine, TLinePlaces& out,
+                             const std::vector<std::pair<size_t, size_t>>* spans = nullptr);
   // A cell a bottle took: rack index, row and column; Record is the
   // caller's to fill.
   struct TCell {
@@ -128,7 +130,8 @@ class TBodrelRackList {
   void AddPlaces(char letter, const std::vector<TPlace>& places);
   // The usual record line, read in place; false for a line that the general
   // reading must take (quotes or codes inside its lists).
-  static bool ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out);
+  static bool ReadPlainLinePlaces(const std::string& recordLine, TLinePlaces& out,
+                                  const std::vector<std::pair<size_t, size_t>>* spans);
   std::vector<std::unique_ptr<TBodrelRack>> racks_;
   TStrList rackNames_;
   long long grownCells_ = 0;
@@ -146,6 +149,7 @@ inline TBodrelRackList BodrelRacks;
 void BodrelRacksClear();
 void BodrelRacksAddLine(const std::string& line);
 void RackAddRecordLineToRackList(const std::string& line);
+void RackAddRecordLineItemsToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans);
 TStrList BodrelRacksDefinitionLines();
 
 // For the open bodrel (file empty, or naming it): the racks rebuilt from

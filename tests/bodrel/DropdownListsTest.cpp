@@ -10,6 +10,7 @@
 #include "bodrel/BodrelSort.h"
 #include "bodrel/DropdownLists.h"
 #include "bodrel/RecordChanges.h"
+#include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/LineCodec.h"
@@ -95,6 +96,29 @@ TEST_F(DropdownListsTest, ARecordAddsEachOfItsValues) {
   EXPECT_EQ(List(DropdownRackNames), (TStrList{"", "Attic", "Box", "Cellar", "Crate", "Main", "Shed", "Vault"}));
   EXPECT_EQ(List(DropdownListOfField(fid::UserField3)), (TStrList{"", "Box 4"}));
   EXPECT_EQ(DropdownListOfField(fid::SKU), -1);
+}
+
+TEST_F(DropdownListsTest, RackNamesAndUserFieldsGiveWhatTheGeneralReadingGives) {
+  // Plain names are split where they are; others take the field's text
+  // through the list splitter. Both give the same values.
+  const char* const names[] = {"Main, Side,,Cellar,", " Lead,A,  ,B", "Trail ,X,,,", "Dad's,Main",
+                               "Cave d&#233;,Main", "Main;Side", "\"Quoted, name\",Main", ","};
+  for (const char* stored : names) {
+    IOBodrelResetDropdownLists();
+    TBodrel r = Wine(1);
+    r.Data.RackNames = stored;
+    r.Data.UserFields[0] = stored;
+    IOBodrelAddToDropdowns(std::string(), r);
+    TValueList racks, field;
+    racks.Add(std::string());
+    field.Add(std::string());
+    TStrList items;
+    StrCsvToList(IOBodrelGetField(std::string(), r, fid::RackNames), items);
+    for (const std::string& name : items) MainListAddUnique(racks, StrEncodeLine(name));
+    MainListAddUnique(field, IOBodrelGetField(std::string(), r, fid::UserField1));
+    EXPECT_EQ(List(DropdownRackNames), racks.Items()) << stored;
+    EXPECT_EQ(List(DropdownUserFields), field.Items()) << stored;
+  }
 }
 
 TEST_F(DropdownListsTest, AnOpenRebuildsTheListsFromTheRecords) {

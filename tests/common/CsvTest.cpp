@@ -97,6 +97,9 @@ TEST(Csv, SkippedItemsLeaveTheOthersAsAWholeSplitGivesThem) {
       "one;\"two;three\";;four",
       "  lead,\"\",\"\"\"\",x\ty,last",
       "\"only\"",
+      // Items longer than one block of the scanner, codes inside and after.
+      std::string(40, 'a') + "/n" + std::string(20, 'b') + "," + std::string(33, 'c') + "\x01" + std::string(17, 'd') +
+          ",~" + std::string(31, 'e') + "&#233;",
   };
   for (const std::string& line : lines) {
     TStrList whole;
@@ -108,6 +111,11 @@ TEST(Csv, SkippedItemsLeaveTheOthersAsAWholeSplitGivesThem) {
       for (size_t i = 0; i < whole.size(); ++i) {
         EXPECT_EQ(some[i], (skipped >> i) & 1 ? std::string() : whole[i]) << line << " item " << i;
       }
+      // Where the items stand, as the span finder finds them.
+      std::vector<std::pair<size_t, size_t>> spans, found;
+      StrCsvToListSkipping(line, some, skipped, SIZE_MAX, spans);
+      StrCsvItemSpans(line, SIZE_MAX, found);
+      EXPECT_EQ(spans, found) << line;
     }
   }
 }

@@ -217,6 +217,9 @@ TEST_F(Occupancy, RecordLinesReadInPlaceGiveWhatTheRecordsGive) {
       {"\"Main;Main;Main\"", "\"1;2\"", "\"1\""},
       {"", "\"1;2;3\"", "\"1;2;3\""},
       {"\"Cave d&#233;;Cave d&#233;\"", "\"1;2\"", "\"1;1\""},
+      // Rows of depth 2, front and back, in the forms files hold.
+      {"\"Main;Main;Main;Main;Main\"", "\"1;2;3;4;5\"", "\"1 F;1 B;03 b;0 B;2 X\""},
+      {"\"Main;Main\"", "\"1;2\"", "\"12 B;123456789 F\""},
   };
   const size_t namesAt = size_t(IOBodrelColumnOfFieldID(fid::RackNames)),
                columnsAt = size_t(IOBodrelColumnOfFieldID(fid::RackCols)),
@@ -457,6 +460,25 @@ TEST_F(Occupancy, TheOpensOccupancyStandsForARebuildOnlyWhenTheLinesAgree) {
     EXPECT_EQ(RackGenerateRacklist(""), TStrList{"Main,\"rr,oo\",N,N,1"}) << c.what;
     ASSERT_TRUE(IOBodrelClose());
   }
+}
+
+TEST_F(Occupancy, TheOpenPlacesTheBottlesOfLinesWhoseBarcodesLoseTheirApostrophes) {
+  // The pass takes the apostrophes out of the line before its racks are
+  // read: the bottles stand where a rebuild puts them.
+  RackDualRows = "";
+  std::vector<TBodrel> wines = {Wine(1, 2, "T1,T2", "Main,Side", "1,2", "1,1"), Wine(2, 1, "T3", "Main", "2", "2"),
+                                Wine(3, 1, "T4", "Side", "1", "1", TypeWhite)};
+  wines[0].Data.Barcode = "'0930001'";
+  wines[1].Data.Barcode = "O'Neil's ''";
+  const TStrList placed = {"Main,\"ro,or\",N,N,1", "Side,wr,N,N,1"};
+  WriteBodrelFile(Home, wines, placed);
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  const uint64_t rebuilds = RackFullRebuilds;
+  EXPECT_EQ(RackGenerateRacklist(""), placed);
+  EXPECT_EQ(RackFullRebuilds, rebuilds) << "the open's occupancy stands for a rebuild";
+  RackForgetRebuild();
+  EXPECT_EQ(RackGenerateRacklist(""), placed);
+  ASSERT_TRUE(IOBodrelClose());
 }
 
 TEST_F(Occupancy, ARackOfRowsOfTheirOwnLengthsKeepsItsShapeAtEverySave) {
