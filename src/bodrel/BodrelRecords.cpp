@@ -193,7 +193,19 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
     while (repaired.find("\\\\\\") != std::string::npos) repaired = StrReplacedExact(repaired, "\\\\\\", "\\\\");
   }
   const std::string& line = repaired.empty() ? stored : repaired;
-  TStrList texts;
+  // The items' list is kept from one line to the next (its capacity), unless
+  // a read of a line is nested in this one.
+  thread_local TStrList kept;
+  thread_local bool keptInUse = false;
+  TStrList nested;
+  const bool own = !std::exchange(keptInUse, true);
+  struct TRelease {
+    bool own;
+    ~TRelease() {
+      if (own) keptInUse = false;
+    }
+  } release{own};
+  TStrList& texts = own ? kept : nested;
   if (full) {
     StrCsvToListFirst(line, texts, RecordLineFieldCount);
     IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);

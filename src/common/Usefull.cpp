@@ -89,12 +89,14 @@ char CharLower1252(char c) { return static_cast<char>(Case().lower[static_cast<u
 char CharUpper1252(char c) { return static_cast<char>(Case().upper[static_cast<unsigned char>(c)]); }
 
 std::string StrLowerCase(std::string text) {
-  for (char& c : text) c = CharLower1252(c);
+  const auto& table = Case().lower;
+  for (char& c : text) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return text;
 }
 
 std::string StrUpperCase(std::string text) {
-  for (char& c : text) c = CharUpper1252(c);
+  const auto& table = Case().upper;
+  for (char& c : text) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return text;
 }
 
@@ -604,7 +606,33 @@ double StrToFloatLenient(const std::string& text) {
   return StrReadsAsFloat(text, v) ? v : 0;
 }
 
+namespace {
+// "-12.50", "2014": digits, a dot only between digits, a sign only first.
+bool PlainDecimal(const std::string& text) {
+  size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const size_t first = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == first) return false;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fraction = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == fraction) return false;
+  }
+  return i == text.size() && text.size() <= 24;
+}
+}  // namespace
+
 bool StrReadsAsFloat(const std::string& text, double& value) {
+  // The usual stored number is read as it stands: none of the steps below
+  // would change it.
+  if (PlainDecimal(text)) {
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (r.ec == std::errc() && std::isfinite(v)) {
+      value = v;
+      return true;
+    }
+  }
   std::string t = StrTrim(text);
   if (IsNA(t)) return false;
   std::erase(t, '$');

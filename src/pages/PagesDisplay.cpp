@@ -551,11 +551,20 @@ void MainFocusPageField() {
 void MainBodrelPageFillDropdowns() {
   // Values that differ only in case are offered once, in the spelling met
   // first, sorted without regard to case.
-  std::map<std::string, std::string> values[4];
+  // Keyed by the upper-case text, sorted by it once filled.
+  std::unordered_map<std::string, std::string> values[4];
+  std::string key, decoded;
   auto add = [&](int list, const std::string& stored) {
-    std::string text = StrTrim(StrDecodeLine(stored));
-    // Most values come again: a held one costs no new entry.
-    if (!text.empty()) values[list].try_emplace(StrUpperCase(text), std::move(text));
+    // Most names hold nothing to decode or trim: they are taken as stored.
+    const std::string* text = &stored;
+    if (stored.find('&') != std::string::npos || stored.find('\\') != std::string::npos ||
+        (!stored.empty() && (uint8_t(stored.front()) <= ' ' || uint8_t(stored.back()) <= ' '))) {
+      decoded = StrTrim(StrDecodeLine(stored));
+      text = &decoded;
+    }
+    if (text->empty()) return;
+    key = StrUpperCase(*text);
+    values[list].try_emplace(key, *text);
   };
   TBodrel r = BlankBodrel;
   const int count = IOBodrelRecordCount(std::string(), r);
@@ -590,9 +599,13 @@ void MainBodrelPageFillDropdowns() {
   }
   TField* places[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
   for (int i = 0; i < 4; ++i) {
+    std::vector<const std::pair<const std::string, std::string>*> sorted;
+    sorted.reserve(values[i].size());
+    for (const auto& entry : values[i]) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     TStrList items;
-    items.reserve(values[i].size());
-    for (const auto& [key, text] : values[i]) items.push_back(StrCsvKeepAsIs(text));
+    items.reserve(sorted.size());
+    for (const auto* entry : sorted) items.push_back(StrCsvKeepAsIs(entry->second));
     const std::string shown = places[i]->Text();
     places[i]->SetCsv(StrListToCsv(items));
     places[i]->SetText(shown);
