@@ -2,6 +2,7 @@
 #include "mainwindow/ui/fPref.h"
 #include "mainwindow/ui/DoMainForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -544,7 +545,12 @@ void MainInstallView(TMainForm* form) {
     MainForm->activateWindow();
   };
   MainView.Repaint = [] {
-    if (MainForm) MainForm->update();
+    if (!MainForm) return;
+    MainForm->update();
+    // The grids' rows paint in their views' viewports, which an update of
+    // the window leaves as they are: a selection changed by a key would
+    // stay painted on the row it left.
+    for (QAbstractItemView* view : MainForm->findChildren<QAbstractItemView*>()) view->viewport()->update();
   };
   MainView.FileDialog = FormFileDialog;
   MainView.FocusPageField = FocusPageField;
