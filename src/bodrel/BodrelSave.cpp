@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "bodrel/BodrelCipher.h"
@@ -81,27 +82,42 @@ bool CsvItemSpan(const std::string& line, int n, size_t& begin, size_t& end) {
   }
 }
 
-// A record line as the file stores it: the barcode between apostrophes.
-// The line itself when it needs no change, else scratch.
-const std::string& StoredRecordLine(const std::string& line, std::string& scratch) {
+// The change a record line takes as the file stores it: its barcode item,
+// from begin to end, becomes middle (the barcode between apostrophes);
+// false when the line stays as it is.
+bool StoredBarcodeSplice(const std::string& line, size_t& begin, size_t& end, std::string& middle) {
   static const int column = IOBodrelColumnOfFieldID(FieldBarcode);
-  size_t begin, end;
-  if (!CsvItemSpan(line, column, begin, end) || begin == end) return line;
-  std::string item = line.substr(begin, end - begin);
-  if (item.find('\'') != std::string::npos) return line;
+  if (!CsvItemSpan(line, column, begin, end) || begin == end) return false;
+  const std::string_view item = std::string_view(line).substr(begin, end - begin);
+  if (item.find('\'') != std::string_view::npos) return false;
   std::string text;
   if (item[0] == '"') {
-    StrReadQuoted(item, 0, text);
+    StrReadQuoted(std::string(item), 0, text);
   } else {
     text = item;
   }
   StrDecodeLineInPlace(text);
-  std::string stored = StrCsvQuote(',', IOBodrelBarcodeToStored(text));
-  StrEncodeLineInPlace(stored);
+  middle = StrCsvQuote(',', IOBodrelBarcodeToStored(text));
+  StrEncodeLineInPlace(middle);
+  return true;
+}
+
+// A record line as the file stores it: the line itself when it needs no
+// change, else scratch.
+const std::string& StoredRecordLine(const std::string& line, std::string& scratch) {
+  size_t begin = 0, end = 0;
+  std::string middle;
+  if (!StoredBarcodeSplice(line, begin, end, middle)) return line;
   scratch.assign(line, 0, begin);
-  scratch += stored;
+  scratch += middle;
   scratch.append(line, end, std::string::npos);
   return scratch;
+}
+
+// The record lines written as the file stores them, each barcode put in
+// place as the line goes out rather than in a copy of the line.
+bool RecordLineSplice(size_t n, const std::string& line, size_t& begin, size_t& end, std::string& middle) {
+  return n > 0 && StoredBarcodeSplice(line, begin, end, middle);
 }
 
 // The settings as they travel with a bodrel: no password, cut before
@@ -157,9 +173,7 @@ void WriteBackupImage(const TBackupImage& image) {
   std::vector<TListOut> lists =
       BodrelFileLists(image.Header, image.Records,
                       {&image.Log, &image.WineryDetails, &image.Racks, &image.Rules, &image.Templates, &image.Backups});
-  lists[0].Line = [](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
-    return n == 0 ? line : StoredRecordLine(line, scratch);
-  };
+  lists[0].Splice = RecordLineSplice;
   TListPrewrite prewrite;
   if (Str8ListsWritePrewrite(image.Target, 8, lists, ConfigSectionName, image.Config, image.Mode, prewrite) &&
       StrListPutInPlace(prewrite)) {
@@ -271,6 +285,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
         BodrelFileLists(header, records,
                         {&BodrelLogSectionLines, &WineryDetailsLines, &RackLines, &RuleLines, &ReportTemplateLines,
                          &BackupList});
+    if (!sealed) lists[0].Splice = RecordLineSplice;
     lists[0].Line = [&](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
       if (n == 0) return line;
       const std::string& stored = StoredRecordLine(line, scratch);

@@ -54,7 +54,7 @@ bool StrHasEntityBytes(const std::string& text) {
 // Appends the text with "\" doubled and the bytes outside 32..127 as
 // entities; with filePlus every "+" as "&#43;" too; with keepBreaks CR, LF
 // and tab as they are.
-void StrAppendEncoded(std::string& out, const std::string& text, bool filePlus, bool keepBreaks) {
+void StrAppendEncoded(std::string& out, std::string_view text, bool filePlus, bool keepBreaks) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* end = p + text.size();
   while (p < end) {

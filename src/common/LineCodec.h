@@ -3,6 +3,7 @@
 // "&#nnn;" and "\" doubled, so that a line of any bytes is one line of
 // printable text; StrDecodeLine turns it back into bytes.
 #include <string>
+#include <string_view>
 
 namespace drovel {
 
@@ -26,6 +27,6 @@ const unsigned char* StrSkipUnescaped(const unsigned char* p, const unsigned cha
 // Appends the text with "\" doubled and the bytes outside 32..127 as
 // entities; with filePlus every "+" as "&#43;" too; with keepBreaks CR, LF
 // and tab as they are.
-void StrAppendEncoded(std::string& out, const std::string& text, bool filePlus, bool keepBreaks = false);
+void StrAppendEncoded(std::string& out, std::string_view text, bool filePlus, bool keepBreaks = false);
 
 }  // namespace drovel

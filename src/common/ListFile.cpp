@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -272,6 +273,28 @@ void AppendListLine(std::string& out, const std::string& line) {
   out += "\r\n";
 }
 
+// AppendListLine of line with its bytes from begin to end replaced by
+// middle, without making that line: the encoding goes byte by byte, so the
+// pieces encode as the whole would. Lines whose first bytes or length the
+// rules above look at are made whole.
+void AppendSplicedListLine(std::string& out, const std::string& line, size_t begin, size_t end,
+                           const std::string& middle, std::string& scratch) {
+  end = std::min(end, line.size());
+  begin = std::min(begin, end);
+  if (begin == 0 || line.size() - (end - begin) + middle.size() <= 3 || line[0] == '?' || line[0] == '!') {
+    scratch.assign(line, 0, begin);
+    scratch += middle;
+    scratch.append(line, end, std::string::npos);
+    AppendListLine(out, scratch);
+    return;
+  }
+  const std::string_view whole(line);
+  StrAppendEncoded(out, whole.substr(0, begin), true);
+  StrAppendEncoded(out, middle, true);
+  StrAppendEncoded(out, whole.substr(end), true);
+  out += "\r\n";
+}
+
 // A line of the free text, escaped so that the reader gives it back as it
 // was; only a line "EOF" comes back as "&#069;OF".
 void AppendTextLine(std::string& out, const std::string& line) {
@@ -439,8 +462,14 @@ bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const st
     bool noName = slot.Name == StrListNoName;
     if (!slot.Name.empty() && !noName) plainLine(slot.Name);
     const TStrList& list = *slot.List;
+    size_t begin = 0, end = 0;
+    std::string middle;
     for (size_t i = 0; i < list.size(); ++i) {
-      AppendListLine(out, slot.Line ? slot.Line(i, list[i], scratch) : list[i]);
+      if (slot.Splice && slot.Splice(i, list[i], begin, end, middle)) {
+        AppendSplicedListLine(out, list[i], begin, end, middle, scratch);
+      } else {
+        AppendListLine(out, slot.Line ? slot.Line(i, list[i], scratch) : list[i]);
+      }
       file.Line();
     }
     if (listCount > 1 && !noName) plainLine("EOF");

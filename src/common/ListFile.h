@@ -68,12 +68,17 @@ class TByteFile {
 // list changed on its way out need not be copied whole first.
 struct TListOut {
   using TLineOut = std::function<const std::string&(size_t index, const std::string& line, std::string& scratch)>;
+  // True when the line goes out with its bytes from begin to end replaced
+  // by middle; false leaves the line to Line.
+  using TSpliceOut =
+      std::function<bool(size_t index, const std::string& line, size_t& begin, size_t& end, std::string& middle)>;
   TListOut() = default;
   TListOut(std::string name, const TStrList* list, TLineOut line = {})
       : Name(std::move(name)), List(list), Line(std::move(line)) {}
   std::string Name;
   const TStrList* List = nullptr;
   TLineOut Line;
+  TSpliceOut Splice;
 };
 
 // One section slot for the reader. Name is in/out: StrListNoName (or no

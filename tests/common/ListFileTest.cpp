@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <random>
 
 #include "common/DoConfirm.h"
@@ -62,6 +63,48 @@ TEST_F(ListFileTest, MultiListLayout) {
   EXPECT_TRUE(r2.empty());
   EXPECT_EQ(n4, StrListNoName);
   EXPECT_EQ(r4, last);
+}
+
+TEST_F(ListFileTest, ALineSplicedOnItsWayOutIsWrittenAsTheWholeLineWouldBe) {
+  // A piece put in place of some bytes, next to codes, at either end, and
+  // lines whose first bytes or length the writer looks at.
+  struct Case {
+    std::string line;
+    size_t begin, end;
+    std::string middle;
+  } cases[] = {
+      {"12,plain,'x'", 3, 8, "'0930001'"},
+      {"1,a\\b+c\xE9,z", 2, 9, "m\xE9+\\"},
+      {"abc", 1, 2, ""},
+      {"?abc,def", 2, 3, "X"},
+      {"!x", 1, 2, "yz"},
+      {"E,F", 1, 2, "O"},
+      {"line", 2, 99, "ne end"},
+      {"xy", 0, 1, "EO"},
+  };
+  for (const Case& c : cases) {
+    const TStrList lines{"first", c.line};
+    TListOut spliced("Records", &lines), made("Records", &lines);
+    spliced.Splice = [&](size_t n, const std::string&, size_t& begin, size_t& end, std::string& middle) {
+      if (n == 0) return false;
+      begin = c.begin;
+      end = c.end;
+      middle = c.middle;
+      return true;
+    };
+    made.Line = [&](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
+      if (n == 0) return line;
+      scratch = line.substr(0, std::min(c.begin, line.size())) + c.middle +
+                (c.end < line.size() ? line.substr(c.end) : std::string());
+      return scratch;
+    };
+    TListPrewrite first, second;
+    ASSERT_TRUE(Str8ListsWritePrewrite(Path("spliced.bxt"), 8, {spliced}, "", "", 0777, first));
+    ASSERT_TRUE(StrListPutInPlace(first));
+    ASSERT_TRUE(Str8ListsWritePrewrite(Path("made.bxt"), 8, {made}, "", "", 0777, second));
+    ASSERT_TRUE(StrListPutInPlace(second));
+    EXPECT_EQ(ReadFile(Path("spliced.bxt")), ReadFile(Path("made.bxt"))) << c.line;
+  }
 }
 
 TEST_F(ListFileTest, EmptyListUnderNoNameGivesEmptyFileThatReplacesTarget) {
