@@ -421,11 +421,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line, spans))) {
       IOBodrelOpenedNamesNote(position, r);
       // The racks read the line's items where the read found them.
-      if (RacksSlots.RackAddRecordLineItemsToRackList && !spans.empty()) {
-        RacksSlots.RackAddRecordLineItemsToRackList(line, spans);
-      } else {
-        CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
-      }
+      CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::as_const(spans));
       continue;
     }
     IOBodrelParseRecordLine(r, position, true);
@@ -440,7 +436,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // The names as a later read of the rebuilt line gives them.
     IOBodrelParseRecordLine(reread, position, false);
     IOBodrelOpenedNamesNote(position, reread);
-    CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line));
+    CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::vector<std::pair<size_t, size_t>>());
   }
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;

@@ -285,17 +285,18 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
         BodrelFileLists(header, records,
                         {&BodrelLogSectionLines, &WineryDetailsLines, &RackLines, &RuleLines, &ReportTemplateLines,
                          &BackupList});
-    if (!sealed) lists[0].Splice = RecordLineSplice;
-    lists[0].Line = [&](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
-      if (n == 0) return line;
-      const std::string& stored = StoredRecordLine(line, scratch);
-      if (!sealed) return stored;
-      std::string sealedLine = IOBodrelScrambleLine(int(n), stored);
-      // Never in the clear: without the key nothing is put in place.
-      unsealed = unsealed || sealedLine.empty();
-      scratch = std::move(sealedLine);
-      return scratch;
-    };
+    if (!sealed) {
+      lists[0].Splice = RecordLineSplice;
+    } else {
+      lists[0].Line = [&](size_t n, const std::string& line, std::string& scratch) -> const std::string& {
+        if (n == 0) return line;
+        std::string sealedLine = IOBodrelScrambleLine(int(n), StoredRecordLine(line, scratch));
+        // Never in the clear: without the key nothing is put in place.
+        unsealed = unsealed || sealedLine.empty();
+        scratch = std::move(sealedLine);
+        return scratch;
+      };
+    }
     // A copy (a backup, another name) gets no wider a mode than the bodrel.
     TListPrewrite prewrite;
     if (saveAs) prewrite.Copy = LogSaveAsCopyName(file);

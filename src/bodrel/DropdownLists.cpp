@@ -158,10 +158,8 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
   std::array<std::string_view, 4> recent{};
   size_t next = 0;
   auto addRack = [&](std::string_view rack, auto&& add) {
-    if (std::find(recent.begin(), recent.begin() + long(std::min(next, recent.size())), rack) !=
-        recent.begin() + long(std::min(next, recent.size()))) {
-      return;
-    }
+    const auto held = recent.begin() + long(std::min(next, recent.size()));
+    if (std::find(recent.begin(), held, rack) != held) return;
     add(rack);
     recent[next++ % recent.size()] = rack;
   };

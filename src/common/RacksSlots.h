@@ -23,9 +23,9 @@ struct TRacksSlots : TSlotGroup {
   // stay as read). The rack names the tags and racks dialogs keep.
   DROVEL_SLOT(BodrelRacksClear, void());
   DROVEL_SLOT(BodrelRacksAddLine, void(const std::string& line));
-  DROVEL_SLOT(RackAddRecordLineToRackList, void(const std::string& line));
-  // The same, given where the line's items stand (StrCsvItemSpans).
-  DROVEL_SLOT(RackAddRecordLineItemsToRackList,
+  // The record line's item places (StrCsvItemSpans), when the caller has
+  // them; empty: the racks find them.
+  DROVEL_SLOT(RackAddRecordLineToRackList,
               void(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans));
   DROVEL_SLOT(BodrelRacksDefinitionLines, TStrList());
   DROVEL_SLOT(BodrelRackNamesClear, void());

@@ -21,7 +21,6 @@ void RacksInstallSlots() {
   RacksSlots.BodrelRacksClear = BodrelRacksClear;
   RacksSlots.BodrelRacksAddLine = BodrelRacksAddLine;
   RacksSlots.RackAddRecordLineToRackList = RackAddRecordLineToRackList;
-  RacksSlots.RackAddRecordLineItemsToRackList = RackAddRecordLineItemsToRackList;
   RacksSlots.BodrelRacksDefinitionLines = BodrelRacksDefinitionLines;
   RacksSlots.BodrelRackNamesClear = [] { TagRackNames.clear(); };
   RacksSlots.RackGenerateRacklist = RackGenerateRacklist;

@@ -639,13 +639,7 @@ void BodrelRacksAddLine(const std::string& line) {
   AddRackLine(line);
 }
 
-void RackAddRecordLineToRackList(const std::string& line) {
-  TBodrelLock lock(BodrelMutex);
-  LastRebuild.Valid = false;
-  BodrelRacks.AddCSV2Racks(line);
-}
-
-void RackAddRecordLineItemsToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans) {
+void RackAddRecordLineToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans) {
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
   BodrelRacks.AddCSV2Racks(line, &spans);

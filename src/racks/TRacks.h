@@ -148,8 +148,7 @@ inline TBodrelRackList BodrelRacks;
 // one record's bottles entered, and the definition line of every rack.
 void BodrelRacksClear();
 void BodrelRacksAddLine(const std::string& line);
-void RackAddRecordLineToRackList(const std::string& line);
-void RackAddRecordLineItemsToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans);
+void RackAddRecordLineToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans);
 TStrList BodrelRacksDefinitionLines();
 
 // For the open bodrel (file empty, or naming it): the racks rebuilt from
