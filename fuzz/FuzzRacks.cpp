@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The open's way in: the lines, then the records.
   BodrelRacksClear();
   for (const std::string& line : RackLines) BodrelRacksAddLine(line);
-  for (int n = 1; n < int(BodrelLines.size()) && n <= 64; ++n) RackAddRecordLineToRackList(BodrelLines[size_t(n)]);
+  for (int n = 1; n < int(BodrelLines.size()) && n <= 64; ++n) RackAddRecordLineToRackList(BodrelLines[size_t(n)], {});
 
   const TStrList first = RackGenerateRacklist("");
   for (const std::string& line : first) {
