@@ -156,8 +156,11 @@ inline TPendingRecord PendingRecord;
 // that what is kept beside the lines knows when to read them again.
 inline std::atomic<uint64_t> BodrelLinesStamp{0};
 
-// On while a record line is being turned into a record.
-inline bool IOBodrelParsingLine = false;
+// The fewest records whose lines the open reads on several threads at once
+// before its pass; a smaller bodrel is read in the pass alone.
+inline size_t BodrelReadAheadMinimum = 256;
+// On while a record line is being turned into a record (on that thread).
+inline thread_local bool IOBodrelParsingLine = false;
 // Set once the program is closing: long storage loops stop, opens and
 // creates give up.
 inline std::atomic<bool> ProgramClosing{false};
@@ -241,6 +244,11 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full);
 // StrCsvItemSpans gives it; none when the line had to be read from a
 // repaired copy.
 void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_t, size_t>>& spans);
+// The same read of line n of lines, for a thread of a parallel read: no
+// lock taken and no window served. The caller keeps the lines unchanged
+// meanwhile.
+void IOBodrelParseLineQuick(const TStrList& lines, int n, TBodrel& record,
+                            std::vector<std::pair<size_t, size_t>>& spans);
 // A field of record n read from its line; empty when the line or the field
 // is missing.
 std::string IOBodrelGetLineField(int n, int id);

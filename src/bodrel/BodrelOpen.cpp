@@ -27,6 +27,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
+#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/Progress.h"
 #include "common/RacksSlots.h"
@@ -346,6 +347,50 @@ bool OldLogText(const std::string& line) {
 
 bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "\n" || text == "\r"; }
 
+// A record line read before the pass, with what the pass asks of the line.
+struct TReadAhead {
+  TBodrel Record;
+  std::vector<std::pair<size_t, size_t>> Spans;
+  bool Read = false;      // Record and Spans hold the line's quick read
+  bool Sealed = false;    // the line is sealed, with no key to read it
+  bool LongTexts = false;
+  bool Unstored = false;
+};
+
+// Whether the line's log or picture path must be read whole for a repair.
+bool HasLongTextRepair(const std::string& line) {
+  return OldLogText(line) || line.find("\\\\\\") != std::string::npos;
+}
+
+// The quick reads of the records of an open bodrel of no access password,
+// taken on every core: each reads only its own lines, and the pass, which
+// changes them, waits for all. A bodrel of a few records is read in the
+// pass alone.
+std::vector<TReadAhead> ReadAhead(int count) {
+  std::vector<TReadAhead> ahead;
+  if (ClipboardMode || count <= 0 || size_t(count) < BodrelReadAheadMinimum) return ahead;
+  ahead.resize(size_t(count));
+  try {
+    ParallelSlices(size_t(count), std::max<size_t>(1, BodrelReadAheadMinimum / 2), [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const std::string& line = BodrelLines[k + 1];
+        TReadAhead& read = ahead[k];
+        if (IOBodrelIsEncryptedText(line)) {
+          read.Sealed = true;
+          continue;
+        }
+        IOBodrelParseLineQuick(BodrelLines, int(k + 1), read.Record, read.Spans);
+        read.LongTexts = HasLongTextRepair(line);
+        read.Unstored = StrHasEntityBytes(line);
+        read.Read = true;
+      }
+    });
+  } catch (const std::exception&) {
+    ahead.clear();  // the pass reads every line itself
+  }
+  return ahead;
+}
+
 void ConsistencyPass(const std::string& file, const std::string& given, int build, const std::string& accessHash,
                      bool fillLists, const TLoadFindings& load) {
   MainBusyOn();
@@ -373,12 +418,14 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   int kept = 0;
   TBodrel r, reread;
   std::vector<std::pair<size_t, size_t>> spans;
+  std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(count) : std::vector<TReadAhead>();
   IOBodrelOpenedNamesBegin(size_t(count));
   bool namesUsable = true;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
     if (position != i) line = std::move(BodrelLines[size_t(i)]);
+    TReadAhead* read = ahead.empty() ? nullptr : &ahead[size_t(i - 1)];
     // A record that cannot be read is kept in the damaged copy, never
     // taken for a blank one; the records around it are read.
     if (!accessHash.empty()) {
@@ -388,7 +435,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
         continue;
       }
       line = std::move(opened);
-    } else if (IOBodrelIsEncryptedText(line)) {
+    } else if (read ? read->Sealed : IOBodrelIsEncryptedText(line)) {
       Note(found.SealedWithoutKey, found.FirstSealedWithoutKey, i);
       continue;
     }
@@ -396,7 +443,12 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // and their lines stay as they are, the barcode's apostrophes taken out
     // in place. A record that changes, or whose log or picture path needs
     // a repair, is read whole and its line rebuilt.
-    IOBodrelParseRecordLine(r, position, spans);
+    if (read && read->Read) {
+      std::swap(r, read->Record);
+      spans.swap(read->Spans);
+    } else {
+      IOBodrelParseRecordLine(r, position, spans);
+    }
     const TWineStrings& names = r.Wine.Names;
     if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
       Note(found.Removed, found.FirstRemoved, position);
@@ -411,11 +463,11 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     const bool apostrophes = r.Data.Barcode.find('\'') != std::string::npos;
     std::erase(r.Data.Barcode, '\'');
     if (fillLists) IOBodrelAddToDropdowns(file, r);
-    const bool longTexts = OldLogText(line) || line.find("\\\\\\") != std::string::npos;
+    const bool longTexts = read && read->Read ? read->LongTexts : HasLongTextRepair(line);
     // A line of a damaged file may hold raw control bytes (or bytes from
     // 128 up), which the stored form writes as entities: read again after a
     // save, its items would split otherwise. It is rebuilt as it reads now.
-    const bool unstored = StrHasEntityBytes(line);
+    const bool unstored = read && read->Read ? read->Unstored : StrHasEntityBytes(line);
     bool changed = RepairRecord(file, r, position, found);
     namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
     if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line, spans))) {
@@ -438,6 +490,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     IOBodrelOpenedNamesNote(position, reread);
     CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::vector<std::pair<size_t, size_t>>());
   }
+  ahead = std::vector<TReadAhead>();
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
   DecideOnDamage(file, load, found);

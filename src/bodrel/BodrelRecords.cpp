@@ -252,6 +252,12 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_
   ParseRecordLine(record, n, false, &spans);
 }
 
+void IOBodrelParseLineQuick(const TStrList& lines, int n, TBodrel& record,
+                            std::vector<std::pair<size_t, size_t>>& spans) {
+  static const std::string none;
+  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, false, &spans);
+}
+
 void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
   if (n <= 0 || n > copy.RecordCount()) {
     record = BlankBodrel;

@@ -1,0 +1,16 @@
+#pragma once
+// Work split over the processor's cores for a moment, for a task whose
+// slices touch nothing the others do.
+
+#include <cstddef>
+#include <functional>
+
+namespace drovel {
+
+// Runs work(begin, end) over slices that cover [0, count) once, on up to one
+// thread per core (this one among them), and returns when every slice is
+// done. Fewer than minSlice items per thread run on this thread alone. An
+// exception of a slice is thrown again here, once all have ended.
+void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size_t, size_t)>& work);
+
+}  // namespace drovel
