@@ -408,6 +408,9 @@ void IOBodrelCheckCorruption();
 // The 20 drop-down value lists: emptied, and one record's values added.
 void IOBodrelResetDropdownLists();
 void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record);
+// The values of many records added, in their order, the lists filled on
+// several threads at once; the records stay unchanged meanwhile.
+void IOBodrelAddAllToDropdowns(const std::string& file, const std::vector<const TBodrel*>& records);
 // Sorting: the position map of the last sort cleared, and the open bodrel
 // sorted by a sort description.
 void IOBodrelSortPositionsClear();

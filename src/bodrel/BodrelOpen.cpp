@@ -4,6 +4,7 @@
 // proper (recovery of a missing file, the format check, the lock file, the
 // sections and the consistency pass that repairs and renumbers records).
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -419,6 +420,17 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   TBodrel r, reread;
   std::vector<std::pair<size_t, size_t>> spans;
   std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(count) : std::vector<TReadAhead>();
+  // Records read ahead stay where they were read, and the drop-down lists
+  // are filled from them after the pass, several lists at once. A record
+  // whose names the repair trims is listed as it was read.
+  const bool listsAfter = fillLists && !ahead.empty();
+  std::vector<const TBodrel*> listed;
+  std::deque<TBodrel> listedAsRead;
+  if (listsAfter) listed.reserve(size_t(count));
+  // So are the rack entries, from the lines as the pass leaves them.
+  const bool racksAfter = !ahead.empty() && RacksSlots.RackAddRecordLinesToRackList;
+  std::vector<const std::vector<std::pair<size_t, size_t>>*> rackSpans;
+  if (racksAfter) rackSpans.assign(size_t(count), nullptr);
   IOBodrelOpenedNamesBegin(size_t(count));
   bool namesUsable = true;
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
@@ -443,13 +455,16 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // and their lines stay as they are, the barcode's apostrophes taken out
     // in place. A record that changes, or whose log or picture path needs
     // a repair, is read whole and its line rebuilt.
+    TBodrel* record = &r;
+    std::vector<std::pair<size_t, size_t>>* lineSpans = &spans;
     if (read && read->Read) {
-      std::swap(r, read->Record);
-      spans.swap(read->Spans);
+      record = &read->Record;
+      lineSpans = &read->Spans;
     } else {
       IOBodrelParseRecordLine(r, position, spans);
     }
-    const TWineStrings& names = r.Wine.Names;
+    TBodrel& quick = *record;
+    const TWineStrings& names = quick.Wine.Names;
     if (names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) {
       Note(found.Removed, found.FirstRemoved, position);
       continue;
@@ -460,20 +475,30 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
       MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(position));
       UtilProcessMessages(false);
     }
-    const bool apostrophes = r.Data.Barcode.find('\'') != std::string::npos;
-    std::erase(r.Data.Barcode, '\'');
-    if (fillLists) IOBodrelAddToDropdowns(file, r);
+    const bool apostrophes = quick.Data.Barcode.find('\'') != std::string::npos;
+    std::erase(quick.Data.Barcode, '\'');
+    if (listsAfter) {
+      const bool trims = StrNeedsTrim(names.Winery) || StrNeedsTrim(names.Label) || StrNeedsTrim(names.Variety) ||
+                         StrNeedsTrim(names.Region);
+      listed.push_back(trims ? &listedAsRead.emplace_back(quick) : &quick);
+    } else if (fillLists) {
+      IOBodrelAddToDropdowns(file, quick);
+    }
     const bool longTexts = read && read->Read ? read->LongTexts : HasLongTextRepair(line);
     // A line of a damaged file may hold raw control bytes (or bytes from
     // 128 up), which the stored form writes as entities: read again after a
     // save, its items would split otherwise. It is rebuilt as it reads now.
     const bool unstored = read && read->Read ? read->Unstored : StrHasEntityBytes(line);
-    bool changed = RepairRecord(file, r, position, found);
-    namesUsable = namesUsable && !IOBodrelImpossibleValue(r.Wine.Value);
-    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line, spans))) {
-      IOBodrelOpenedNamesNote(position, r);
+    bool changed = RepairRecord(file, quick, position, found);
+    namesUsable = namesUsable && !IOBodrelImpossibleValue(quick.Wine.Value);
+    if (!changed && !longTexts && !unstored && (!apostrophes || StripBarcodeApostrophes(line, *lineSpans))) {
+      IOBodrelOpenedNamesNote(position, quick);
       // The racks read the line's items where the read found them.
-      CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::as_const(spans));
+      if (racksAfter) {
+        rackSpans[size_t(position - 1)] = lineSpans;
+      } else {
+        CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::as_const(*lineSpans));
+      }
       continue;
     }
     IOBodrelParseRecordLine(r, position, true);
@@ -488,8 +513,18 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     // The names as a later read of the rebuilt line gives them.
     IOBodrelParseRecordLine(reread, position, false);
     IOBodrelOpenedNamesNote(position, reread);
-    CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::vector<std::pair<size_t, size_t>>());
+    if (!racksAfter) {
+      CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::vector<std::pair<size_t, size_t>>());
+    }
   }
+  if (listsAfter) IOBodrelAddAllToDropdowns(file, listed);
+  if (racksAfter) {
+    std::vector<TRecordLineItems> racked(static_cast<size_t>(kept));
+    for (int n = 1; n <= kept; ++n) racked[size_t(n - 1)] = {&BodrelLines[size_t(n)], rackSpans[size_t(n - 1)]};
+    RacksSlots.RackAddRecordLinesToRackList(racked);
+  }
+  listed = {};
+  listedAsRead.clear();
   ahead = std::vector<TReadAhead>();
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;

@@ -16,6 +16,7 @@
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
+#include "common/Parallel.h"
 #include "common/RacksSlots.h"
 #include "common/SettingsBodrel.h"
 #include "common/Slots.h"
@@ -142,17 +143,17 @@ bool PlainStoredList(const std::string& text) {
 
 }  // namespace
 
-void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
-  auto& lists = DropdownLists;
-  MainListAddUnique(lists[DropdownBarcodes], StrStripLeadingZeros(record.Data.Barcode));
-  MainListAddUnique(lists[DropdownCountries], record.Data.CountryCode);
-  MainListAddUnique(lists[DropdownWineries], record.Wine.Names.Winery);
-  MainListAddUnique(lists[DropdownLabels], record.Wine.Names.Label);
-  TStrList items;
-  StrCsvToList(StrDecodeLine(record.Wine.Names.Variety), items);
-  for (const std::string& variety : items) MainListAddUnique(lists[DropdownVarieties], StrEncodeLine(StrTrim(variety)));
-  MainListAddUnique(lists[DropdownRegions],
-                    CallUpOr(GuideSlots.RefRegionWithoutCountry, record.Wine.Names.Region, record.Wine.Names.Region));
+namespace {
+
+// The lists a record's values go to; each is filled from its own fields
+// alone, so that lists may be filled at the same time.
+constexpr std::array<size_t, 17> RecordDropdowns = {
+    DropdownBarcodes, DropdownCountries, DropdownWineries, DropdownLabels,     DropdownVarieties, DropdownRegions,
+    DropdownRackNames, DropdownUserFields + 0, DropdownUserFields + 1, DropdownUserFields + 2,
+    DropdownUserFields + 3, DropdownUserFields + 4, DropdownUserFields + 5, DropdownUserFields + 6,
+    DropdownUserFields + 7, DropdownUserFields + 8, DropdownUserFields + 9};
+
+void AddRackNames(const std::string& file, const TBodrel& record, TValueList& list) {
   // A wine's bottles mostly take turns in a few racks: a name among the
   // last few added is held already.
   std::array<std::string_view, 4> recent{};
@@ -173,26 +174,74 @@ void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
     while (i < end) {
       const size_t start = i;
       while (i < end && rackNames[i] != ',') ++i;
-      addRack(std::string_view(rackNames).substr(start, i - start),
-              [&](std::string_view rack) { lists[DropdownRackNames].Add(rack); });
+      addRack(std::string_view(rackNames).substr(start, i - start), [&](std::string_view rack) { list.Add(rack); });
       if (i < end) ++i;
       while (i < end && rackNames[i] == ' ') ++i;
     }
   } else {
+    TStrList items;
     StrCsvToList(IOBodrelGetField(file, record, fid::RackNames), items);
     for (const std::string& rack : items) {
-      addRack(rack, [&](std::string_view) { MainListAddUnique(lists[DropdownRackNames], StrEncodeLine(rack)); });
+      addRack(rack, [&](std::string_view) { MainListAddUnique(list, StrEncodeLine(rack)); });
     }
   }
-  for (int i = 0; i < 10; ++i) {
-    // The stored text, when decoding leaves it as it is.
-    const std::string& stored = record.Data.UserFields[size_t(i)];
-    if (stored.find_first_of("&\\") == std::string::npos) {
-      lists[DropdownUserFields + size_t(i)].Add(stored);
-    } else {
-      MainListAddUnique(lists[DropdownUserFields + size_t(i)], IOBodrelGetField(file, record, fid::UserFields[i]));
+}
+
+// The record's values of one list added to it.
+void AddToDropdown(size_t which, const std::string& file, const TBodrel& record) {
+  TValueList& list = DropdownLists[which];
+  switch (which) {
+    case DropdownBarcodes:
+      MainListAddUnique(list, StrStripLeadingZeros(record.Data.Barcode));
+      return;
+    case DropdownCountries:
+      MainListAddUnique(list, record.Data.CountryCode);
+      return;
+    case DropdownWineries:
+      MainListAddUnique(list, record.Wine.Names.Winery);
+      return;
+    case DropdownLabels:
+      MainListAddUnique(list, record.Wine.Names.Label);
+      return;
+    case DropdownVarieties: {
+      TStrList items;
+      StrCsvToList(StrDecodeLine(record.Wine.Names.Variety), items);
+      for (const std::string& variety : items) MainListAddUnique(list, StrEncodeLine(StrTrim(variety)));
+      return;
     }
+    case DropdownRegions:
+      MainListAddUnique(list, CallUpOr(GuideSlots.RefRegionWithoutCountry, record.Wine.Names.Region,
+                                       record.Wine.Names.Region));
+      return;
+    case DropdownRackNames:
+      AddRackNames(file, record, list);
+      return;
+    default:
+      break;
   }
+  const size_t field = which - DropdownUserFields;
+  // The stored text, when decoding leaves it as it is.
+  const std::string& stored = record.Data.UserFields[field];
+  if (stored.find_first_of("&\\") == std::string::npos) {
+    list.Add(stored);
+  } else {
+    MainListAddUnique(list, IOBodrelGetField(file, record, fid::UserFields[field]));
+  }
+}
+
+}  // namespace
+
+void IOBodrelAddToDropdowns(const std::string& file, const TBodrel& record) {
+  for (const size_t which : RecordDropdowns) AddToDropdown(which, file, record);
+}
+
+void IOBodrelAddAllToDropdowns(const std::string& file, const std::vector<const TBodrel*>& records) {
+  // Each list takes the records in their order, as one at a time would.
+  ParallelSlices(RecordDropdowns.size(), 1, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      for (const TBodrel* record : records) AddToDropdown(RecordDropdowns[k], file, *record);
+    }
+  });
 }
 
 namespace {

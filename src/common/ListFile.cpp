@@ -199,9 +199,13 @@ TReadEnd ReadListLine(Src& src, std::string& line, const TLineRules& rules, unsi
       }
     } else {
       line.push_back(char(c));
+      // An entity kept as it stands ("&#" and its digits) reads as plain
+      // bytes do.
+      const bool plainEntities = rules.keepEntities && !rules.entityMode;
       for (;;) {
         const unsigned char* p = SkipPlain(src.cur_, src.end_);
         const unsigned char* end = src.end_;
+        while (plainEntities && end - p >= 2 && p[0] == '&' && p[1] == '#') p = SkipPlain(p + 2, end);
         line.append(reinterpret_cast<const char*>(src.cur_), size_t(p - src.cur_));
         src.cur_ = p;
         // A run of plain bytes (a hole of a sparse file) stops at the limit.

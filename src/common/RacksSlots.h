@@ -13,6 +13,13 @@
 
 namespace drovel {
 
+// A record line and where its items stand (StrCsvItemSpans), when known;
+// null or empty: the reader finds them.
+struct TRecordLineItems {
+  const std::string* Line = nullptr;
+  const std::vector<std::pair<size_t, size_t>>* Spans = nullptr;
+};
+
 struct TRacksSlots : TSlotGroup {
   TRacksSlots() : TSlotGroup("racks") {}
 
@@ -27,6 +34,9 @@ struct TRacksSlots : TSlotGroup {
   // them; empty: the racks find them.
   DROVEL_SLOT(RackAddRecordLineToRackList,
               void(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans));
+  // Many record lines entered in their order, as one at a time would be;
+  // their items are found on several threads at once.
+  DROVEL_SLOT(RackAddRecordLinesToRackList, void(const std::vector<TRecordLineItems>& lines));
   DROVEL_SLOT(BodrelRacksDefinitionLines, TStrList());
   DROVEL_SLOT(BodrelRackNamesClear, void());
   DROVEL_SLOT(DoScanTick, void());

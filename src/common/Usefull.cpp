@@ -107,6 +107,10 @@ std::string StrTrim(const std::string& text) {
   return text.substr(b, e - b);
 }
 
+bool StrNeedsTrim(const std::string& text) {
+  return !text.empty() && (IsBlankOrControl(text.front()) || IsBlankOrControl(text.back()));
+}
+
 std::string StrTrimLeft(const std::string& text) {
   size_t b = 0;
   while (b < text.size() && IsBlankOrControl(text[b])) ++b;

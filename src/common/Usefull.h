@@ -20,6 +20,8 @@ std::string StrLowerCase(std::string text);
 std::string StrUpperCase(std::string text);
 // Without leading and trailing bytes of code 0..32.
 std::string StrTrim(const std::string& text);
+// Whether StrTrim would change the text.
+bool StrNeedsTrim(const std::string& text);
 std::string StrTrimLeft(const std::string& text);
 std::string StrTrimRight(const std::string& text);
 bool StrStartsText(const std::string& prefix, const std::string& text);

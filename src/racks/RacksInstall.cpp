@@ -21,6 +21,7 @@ void RacksInstallSlots() {
   RacksSlots.BodrelRacksClear = BodrelRacksClear;
   RacksSlots.BodrelRacksAddLine = BodrelRacksAddLine;
   RacksSlots.RackAddRecordLineToRackList = RackAddRecordLineToRackList;
+  RacksSlots.RackAddRecordLinesToRackList = RackAddRecordLinesToRackList;
   RacksSlots.BodrelRacksDefinitionLines = BodrelRacksDefinitionLines;
   RacksSlots.BodrelRackNamesClear = [] { TagRackNames.clear(); };
   RacksSlots.RackGenerateRacklist = RackGenerateRacklist;

@@ -14,6 +14,7 @@
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/Parallel.h"
 #include "common/TextFiles.h"
 #include "common/Usefull.h"
 
@@ -386,7 +387,7 @@ void TBodrelRackList::AddCSV2Racks(const std::string& recordLine,
                                    const std::vector<std::pair<size_t, size_t>>* spans) {
   thread_local TLinePlaces read;
   ReadLinePlaces(recordLine, read, spans);
-  if (!read.Places.empty()) AddPlaces(read.Letter, read.Places);
+  AddLinePlaces(read);
 }
 
 void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
@@ -643,6 +644,20 @@ void RackAddRecordLineToRackList(const std::string& line, const std::vector<std:
   TBodrelLock lock(BodrelMutex);
   LastRebuild.Valid = false;
   BodrelRacks.AddCSV2Racks(line, &spans);
+}
+
+void RackAddRecordLinesToRackList(const std::vector<TRecordLineItems>& lines) {
+  TBodrelLock lock(BodrelMutex);
+  LastRebuild.Valid = false;
+  // Reading a line touches nothing else; entering its bottles must keep
+  // the lines' order (a rack is made where its first bottle stands).
+  std::vector<TBodrelRackList::TLinePlaces> read(lines.size());
+  ParallelSlices(lines.size(), 128, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      if (lines[k].Line) TBodrelRackList::ReadLinePlaces(*lines[k].Line, read[k], lines[k].Spans);
+    }
+  });
+  for (const TBodrelRackList::TLinePlaces& places : read) BodrelRacks.AddLinePlaces(places);
 }
 
 TStrList BodrelRacksDefinitionLines() {

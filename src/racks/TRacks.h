@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/DrovelTypes.h"
+#include "common/RacksSlots.h"
 
 namespace drovel {
 
@@ -114,6 +115,10 @@ class TBodrelRackList {
   };
   static void ReadLinePlaces(const std::string& recordLine, TLinePlaces& out,
                              const std::vector<std::pair<size_t, size_t>>* spans = nullptr);
+  // The bottles ReadLinePlaces read entered, as AddCSV2Racks enters them.
+  void AddLinePlaces(const TLinePlaces& read) {
+    if (!read.Places.empty()) AddPlaces(read.Letter, read.Places);
+  }
   // A cell a bottle took: rack index, row and column; Record is the
   // caller's to fill.
   struct TCell {
@@ -149,6 +154,7 @@ inline TBodrelRackList BodrelRacks;
 void BodrelRacksClear();
 void BodrelRacksAddLine(const std::string& line);
 void RackAddRecordLineToRackList(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans);
+void RackAddRecordLinesToRackList(const std::vector<TRecordLineItems>& lines);
 TStrList BodrelRacksDefinitionLines();
 
 // For the open bodrel (file empty, or naming it): the racks rebuilt from

@@ -481,6 +481,43 @@ TEST_F(Occupancy, TheOpenPlacesTheBottlesOfLinesWhoseBarcodesLoseTheirApostrophe
   ASSERT_TRUE(IOBodrelClose());
 }
 
+// A bodrel large enough to be read on several threads places its bottles
+// as one read line by line does: racks made in the order their first
+// bottles come, rebuilt lines and lines that lose apostrophes among them.
+TEST_F(Occupancy, AnOpenReadOnSeveralThreadsPlacesTheBottlesAsOneThreadDoes) {
+  RackDualRows = "";
+  std::vector<TBodrel> wines;
+  const char* racks[] = {"Main", "Side", "main", "Cellar", "Door"};
+  for (int i = 1; i <= 300; ++i) {
+    const std::string a = racks[i % 5], b = racks[(i / 7) % 5];
+    TBodrel r = Wine(i, 2, "", a + "," + b, std::to_string(1 + i % 9) + "," + std::to_string(1 + i % 4),
+                     std::to_string(1 + i % 6) + "," + std::to_string(2 + i % 30), i % 3 ? TypeRed : TypeWhite);
+    if (i % 11 == 0) r.Wine.Names = {"", "", "", ""};
+    if (i % 5 == 0) r.Data.Barcode = "'0930" + std::to_string(i) + "'";
+    if (i % 17 == 0) r.Data.Log = StrEncodeLine("--------\r\nDroveled\r\n");
+    if (i % 13 == 0) r.RecordID = 0;
+    wines.push_back(r);
+  }
+  auto open = [&](size_t minimum) {
+    WriteBodrelFile(Home, wines, {"Side,oooo,N,N,1"});
+    BodrelReadAheadMinimum = minimum;
+    Dialogs().Allow("");
+    const bool opened = BodrelUserOpenBodrel(Home);
+    BodrelReadAheadMinimum = 256;
+    EXPECT_TRUE(opened);
+    // The occupancy as the open left it, then as a rebuild gives it.
+    std::pair<TStrList, TStrList> out{BodrelRacksDefinitionLines(), {}};
+    RackForgetRebuild();
+    out.second = RackGenerateRacklist("");
+    EXPECT_TRUE(IOBodrelClose());
+    return out;
+  };
+  const auto alone = open(SIZE_MAX), ahead = open(0);
+  EXPECT_EQ(alone.first.size(), 4u);
+  EXPECT_EQ(ahead.first, alone.first);
+  EXPECT_EQ(ahead.second, alone.second);
+}
+
 TEST_F(Occupancy, ARackOfRowsOfTheirOwnLengthsKeepsItsShapeAtEverySave) {
   WriteBodrelFile(Home, {Wine(1, 1, "T1", "Odd", "2", "3"), Wine(2, 1, "T2", "Cellar", "1", "2")},
                   {"Odd,\"oooo,o,oo\",N,N,1", "Cellar,\"ooo,oo_o\",N,N,1", "Spare,\"ooo,o\",N,N,1"});
