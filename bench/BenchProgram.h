@@ -15,11 +15,13 @@
 #include <string>
 
 #include "BenchFolder.h"
+#include "BenchRatios.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
 #include "common/FieldNames.h"
 #include "common/DoConfirm.h"
 #include "common/IniFile.h"
+#include "common/ListFile.h"
 #include "common/Init.h"
 #include "common/Main.h"
 #include "common/Text1252.h"
@@ -55,6 +57,7 @@ class TProgram {
  public:
   TProgram(int& argc, char** argv, const TUiInstall& ui = {}) : app_(argc, argv) {
     if (ui.Common) ui.Common();
+    Settle = [] { StrListWaitFreed(); };
     BodrelInstallSlots();
     GuideInstallSlots();
     RacksInstallSlots();

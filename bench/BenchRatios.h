@@ -59,8 +59,13 @@ inline double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Ends what the program left running in the background (an old file's
+// blocks being let go), so that no timed run pays for an earlier one.
+inline std::function<void()> Settle;
+
 inline double RunMs(const TSide& side) {
   if (side.Prepare) side.Prepare();
+  if (Settle) Settle();
   const auto start = std::chrono::steady_clock::now();
   side.Run();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -181,6 +186,7 @@ inline TRow Hold(const std::string& operation, const std::string& size, const TS
                  TRounds rounds = {}) {
   auto held = [&] {
     if (ours.Prepare) ours.Prepare();
+    if (Settle) Settle();
     return LongestHold(ours.Run);
   };
   held();

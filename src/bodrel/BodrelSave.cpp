@@ -321,6 +321,7 @@ bool IOBodrelWriteFile(const std::string& target, bool fullLog, const std::strin
       return notWritten(cause);
     }
     const std::string copyHash = hasher ? hasher->Hex() : std::string();
+    const TFreeLaterScope keepOldBlocks;
     TLogCommit log;
     if (ownFile && !LogCommitBegin(file, log, copyHash)) {
       const int cause = IOLastResult;

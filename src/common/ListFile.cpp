@@ -12,7 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "common/DoConfirm.h"
 #include "common/LineCodec.h"
@@ -423,6 +429,59 @@ bool RemoveIfPresent(const std::string& path) {
   return false;
 }
 
+// The files whose blocks are being let go; never destroyed, as a thread
+// may still end after the program's statics are gone.
+struct TFreeing {
+  std::mutex Mutex;
+  std::condition_variable Done;
+  int Pending = 0;
+};
+TFreeing& Freeing() {
+  static TFreeing* freeing = [] {
+    // The program ends once its old files are let go.
+    std::atexit(StrListWaitFreed);
+    return new TFreeing;
+  }();
+  return *freeing;
+}
+
+thread_local int FreeLaterDepth = 0;
+thread_local std::vector<int> FreeLaterHeld;
+
+// The files closed on a thread of their own.
+void CloseOnThread(std::vector<int> held) {
+  TFreeing& freeing = Freeing();
+  {
+    const std::lock_guard<std::mutex> hold(freeing.Mutex);
+    ++freeing.Pending;
+  }
+  auto release = [held = std::move(held), &freeing] {
+    for (const int fd : held) ::close(fd);
+    const std::lock_guard<std::mutex> hold(freeing.Mutex);
+    if (--freeing.Pending == 0) freeing.Done.notify_all();
+  };
+  try {
+    std::thread(release).detach();
+  } catch (const std::system_error&) {
+    release();
+  }
+}
+
+// Removes the name; when it was the file's last, the blocks the file frees
+// (many milliseconds for a large one) are let go on a thread of its own,
+// which holds the file open until then.
+bool RemoveFreeingLater(const std::string& path) {
+  const int held = PosixOpen(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  const bool removed = RemoveIfPresent(path);
+  if (held < 0) return removed;
+  if (FreeLaterDepth > 0) {
+    FreeLaterHeld.push_back(held);
+  } else {
+    CloseOnThread({held});
+  }
+  return removed;
+}
+
 }  // namespace
 
 std::string StrListPrewriteName(const std::string& fileName) {
@@ -523,9 +582,21 @@ bool StrListPutInPlace(const TListPrewrite& prewrite) {
     return false;
   }
   FileCommitStep("copy in place");
-  if (!RemoveIfPresent(previous)) LogTrace("Write Remove Previous not OK - " + target);
+  if (!RemoveFreeingLater(previous)) LogTrace("Write Remove Previous not OK - " + target);
   FileCommitStep("previous removed");
   return true;
+}
+
+TFreeLaterScope::TFreeLaterScope() { ++FreeLaterDepth; }
+
+TFreeLaterScope::~TFreeLaterScope() {
+  if (--FreeLaterDepth == 0 && !FreeLaterHeld.empty()) CloseOnThread(std::exchange(FreeLaterHeld, {}));
+}
+
+void StrListWaitFreed() {
+  TFreeing& freeing = Freeing();
+  std::unique_lock<std::mutex> hold(freeing.Mutex);
+  freeing.Done.wait(hold, [&] { return freeing.Pending == 0; });
 }
 
 void StrListDropPrewrite(const TListPrewrite& prewrite) {

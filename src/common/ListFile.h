@@ -158,6 +158,19 @@ bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const st
 // then as it was, and the copy is removed. The copy's bytes were flushed to
 // disk before: a power failure leaves the old file or the new one.
 bool StrListPutInPlace(const TListPrewrite& prewrite);
+// The old file's blocks are let go after the put in place returns, on a
+// thread of its own; this waits until every such release has ended.
+void StrListWaitFreed();
+// While one is held on this thread, the old files' blocks are kept until
+// the last one ends, so that a flush of the same change (its log) does not
+// wait for them.
+class TFreeLaterScope {
+ public:
+  TFreeLaterScope();
+  ~TFreeLaterScope();
+  TFreeLaterScope(const TFreeLaterScope&) = delete;
+  TFreeLaterScope& operator=(const TFreeLaterScope&) = delete;
+};
 void StrListDropPrewrite(const TListPrewrite& prewrite);
 // Tests see every step of a commit on disk: called with the step's name
 // after each.

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include "common/ListFile.h"
 #include "common/SettingsBodrel.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -204,6 +205,9 @@ class FailureCause : public Copies {
     std::fclose(f);
   }
   static bool ReadOnly(const std::string& folder) {
+    // A file system keeping a removed file's blocks stays writable: the
+    // last save's old file is let go first.
+    StrListWaitFreed();
     return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <random>
 
 #include "common/DoConfirm.h"
@@ -354,6 +356,46 @@ TEST_F(ListFileTest, WriteReplacesSafelyAndLeavesNoSideFiles) {
                                   BodrelsFolder + "Previous Home.bxt"}) {
     EXPECT_FALSE(FileExists(side)) << side;
   }
+}
+
+// The old file's name goes at once, and the file itself (its blocks) once
+// nothing keeps it any more: at once without a scope, at the end of the
+// last scope with one.
+TEST_F(ListFileTest, TheReplacedFileIsLetGoOnceNoScopeKeepsIt) {
+  const std::string f = Path("Kept.bxt");
+  auto heldOld = [&] {
+    int held = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+      if (target.find("Previous Kept.bxt") != std::string::npos) ++held;
+    }
+    return held;
+  };
+  auto replace = [&](const std::string& text) {
+    TStrList list{text};
+    TListPrewrite prewrite;
+    ASSERT_TRUE(Str8ListsWritePrewrite(f, 8, {{"Name", &list}}, "", "", 0777, prewrite));
+    ASSERT_TRUE(StrListPutInPlace(prewrite));
+    EXPECT_FALSE(FileExists(Path("Previous Kept.bxt")));
+  };
+  WriteFile(f, "first\r\n");
+  {
+    const TFreeLaterScope outer;
+    {
+      const TFreeLaterScope inner;
+      replace("second");
+      replace("third");
+    }
+    StrListWaitFreed();
+    EXPECT_EQ(heldOld(), 2) << "kept while a scope stands";
+  }
+  StrListWaitFreed();
+  EXPECT_EQ(heldOld(), 0);
+  replace("fourth");
+  StrListWaitFreed();
+  EXPECT_EQ(heldOld(), 0);
+  EXPECT_EQ(ReadFile(f), "Name\r\nfourth\r\nEOF\r\n");
 }
 
 TEST_F(ListFileTest, FailedWriteLeavesTheTargetAlone) {
