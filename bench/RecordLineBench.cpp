@@ -53,7 +53,7 @@ void FixedRecordLines() {
   size_t total = 0;
   for (const std::string& line : Lines()) {
     IOBodrelRecordFromCsv(record, line);
-    total += StrEncodeLine(IOBodrelRecordToCsvLine("", record, RecordLineFieldIDs.data())).size();
+    total += IOBodrelRecordToStoredLine("", record, RecordLineFieldIDs.data()).size();
   }
   bench::DoNotOptimize(total);
 }

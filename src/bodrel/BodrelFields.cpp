@@ -11,6 +11,7 @@
 #include "bodrel/BodrelIO.h"
 #include "bodrel/Maturity.h"
 #include "bodrel/RecordHelpers.h"
+#include "bodrel/RecordLineForm.h"
 #include "common/CommonTypes.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
@@ -438,21 +439,6 @@ std::string FieldText(const std::string& file, const TBodrel& record, int id, in
   return text;
 }
 
-std::string LineBreaksAsSlashN(const std::string& text) {
-  static const TSpecialBytes breaks("\r\n");
-  std::string out;
-  out.reserve(text.size() + 8);
-  const size_t n = text.size();
-  for (size_t i = 0;;) {
-    const size_t next = breaks.Find(text, i);
-    out.append(text, i, next - i);
-    if (next == n) break;
-    out += "/n";
-    i = next + (text[next] == '\r' && next + 1 < n && text[next + 1] == '\n' ? 2 : 1);
-  }
-  return out;
-}
-
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
 
 }  // namespace
@@ -714,59 +700,134 @@ std::string IOBodrelFieldCaptionsCsv(const int* ids, int terminator) {
   return StrListToCsv(captions);
 }
 
+namespace {
+
+bool IsListField(int id) { return id >= fid::Tags && id <= fid::RackRows; }
+bool IsNotesField(int id) { return id == fid::UserNotes1 || id == fid::UserNotes2; }
+
+// A field's item of the record line, decoded and not yet quoted.
+std::string LineItemText(const std::string& file, const TBodrel& record, int id) {
+  if (id < 0) return std::string();
+  std::string text = IOBodrelGetField(file, record, id, 0);
+  if (IsListField(id)) std::replace(text.begin(), text.end(), ',', ';');
+  if (IsNotesField(id)) {
+    // Line breaks become "/n" here, as the join would make them, so that
+    // the join need not pass over the whole line again.
+    if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos) {
+      text = LineBreaksAsSlashN(text);
+    }
+    return text;
+  }
+  return StrCsvKeepAsIs(text);
+}
+
+}  // namespace
+
 std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& record, const int* ids) {
   TStrList texts;
   texts.reserve(RecordLineFieldCount);
-  for (const int* id = ids; *id != fid::EndExport; ++id) {
-    std::string text = *id < 0 ? std::string() : IOBodrelGetField(file, record, *id, 0);
-    if (*id >= fid::Tags && *id <= fid::RackRows) std::replace(text.begin(), text.end(), ',', ';');
-    if (*id == fid::UserNotes1 || *id == fid::UserNotes2) {
-      // Line breaks become "/n" here, as the join would make them, so that
-      // the join need not pass over the whole line again.
-      if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos) {
-        text = LineBreaksAsSlashN(text);
-      }
-    } else {
-      text = StrCsvKeepAsIs(text);
-    }
-    texts.push_back(std::move(text));
-  }
+  for (const int* id = ids; *id != fid::EndExport; ++id) texts.push_back(LineItemText(file, record, *id));
   return StrListToCsv(texts);
 }
+
+std::string IOBodrelRecordToStoredLine(const std::string& file, const TBodrel& record, const int* ids) {
+  std::string line;
+  line.reserve(1024);
+  const bool empty = IOBodrelIsEmptyRecord(record);
+  for (const int* id = ids; *id != fid::EndExport; ++id) {
+    if (id != ids) line.push_back(',');
+    if (*id < 0) continue;
+    if (IsNotesField(*id)) {
+      const std::string& notes = *id == fid::UserNotes1 ? record.Data.UserNotes1 : record.Data.UserNotes2;
+      if (IOBodrelAppendStoredItem(line, notes, TLineItemForm::Notes)) continue;
+    } else {
+      bool blankIfEmpty = false;
+      const std::string text = RawField(file, record, *id, 0, blankIfEmpty, nullptr);
+      if (blankIfEmpty && empty) continue;
+      if (IOBodrelAppendStoredItem(line, text, IsListField(*id) ? TLineItemForm::List : TLineItemForm::Text)) continue;
+    }
+    // The item's text needs the steps; no item holds a line break by now,
+    // so the join would change nothing but the quotes.
+    StrAppendEncoded(line, StrCsvQuote(',', LineItemText(file, record, *id)), false);
+  }
+  return line;
+}
+
+namespace {
+
+// Reads the decoded text of the record line's field into the record; the
+// reference year waits in refYr for the fields it follows.
+void SetFieldFromLine(TBodrel& record, int id, std::string& text, std::string& refYr) {
+  if (id == fid::RefYr) {
+    refYr = text;
+    return;
+  }
+  // A list of one character stays as it is.
+  if (IsListField(id) && text.size() > 1) std::replace(text.begin(), text.end(), ';', ',');
+  try {
+    if (NeedsGivenText(id)) {
+      IOBodrelSetField(std::string(), record, id, text, 0);
+    } else {
+      // The line's own text is not needed again: encode it where it is.
+      StrEncodeLineInPlace(text);
+      SetStoredField(std::string(), record, id, std::move(text), std::string(), 0);
+    }
+  } catch (const std::exception&) {
+    // The field keeps its blank value; the rest of the record is read.
+  }
+}
+
+// The stored text of the field when the one pass can make it from the
+// line's undecoded item; false, the item as it was, when not.
+bool SetFieldInOnePass(TBodrel& record, int id, std::string& item) {
+  if (IsNotesField(id)) {
+    if (!IOBodrelLineItemToStored(item, true)) return false;
+    (id == fid::UserNotes1 ? record.Data.UserNotes1 : record.Data.UserNotes2) = std::move(item);
+    return true;
+  }
+  if (id == fid::RefYr || NeedsGivenText(id)) return false;
+  // The ";" of an entity is no list separator: a list whose stored form
+  // would hold one takes the steps.
+  if (!(IsListField(id) ? IOBodrelLineItemIsPlain(item) : IOBodrelLineItemToStored(item, false))) return false;
+  if (IsListField(id) && item.size() > 1) std::replace(item.begin(), item.end(), ';', ',');
+  try {
+    SetStoredField(std::string(), record, id, std::move(item), std::string(), 0);
+  } catch (const std::exception&) {
+    // The field keeps its blank value, as the steps would leave it.
+  }
+  return true;
+}
+
+}  // namespace
 
 void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts) {
   record = BlankBodrel;
   std::string refYr;
   for (size_t i = 0; ids[i] != fid::EndExport; ++i) {
-    const int id = ids[i];
-    if (id < 0) continue;
+    if (ids[i] < 0) continue;
     if (texts.size() < i + 1) texts.resize(i + 1);
-    std::string& text = texts[i];
-    if (id == fid::RefYr) {
-      refYr = text;
-      continue;
-    }
-    // A list of one character stays as it is.
-    if (id >= fid::Tags && id <= fid::RackRows && text.size() > 1) std::replace(text.begin(), text.end(), ';', ',');
-    try {
-      if (NeedsGivenText(id)) {
-        IOBodrelSetField(std::string(), record, id, text, 0);
-      } else {
-        // The line's own text is not needed again: encode it where it is.
-        StrEncodeLineInPlace(text);
-        SetStoredField(std::string(), record, id, std::move(text), std::string(), 0);
-      }
-    } catch (const std::exception&) {
-      // The field keeps its blank value; the rest of the record is read.
-    }
+    SetFieldFromLine(record, ids[i], texts[i], refYr);
+  }
+  if (!refYr.empty()) IOBodrelSetField(std::string(), record, fid::RefYr, refYr, 0);
+}
+
+void IOBodrelRecordFromLineItems(TBodrel& record, const int* ids, TStrList& items) {
+  record = BlankBodrel;
+  std::string refYr;
+  for (size_t i = 0; ids[i] != fid::EndExport; ++i) {
+    if (ids[i] < 0) continue;
+    if (items.size() < i + 1) items.resize(i + 1);
+    if (SetFieldInOnePass(record, ids[i], items[i])) continue;
+    StrCsvDecodeItem(items[i]);
+    SetFieldFromLine(record, ids[i], items[i], refYr);
   }
   if (!refYr.empty()) IOBodrelSetField(std::string(), record, fid::RefYr, refYr, 0);
 }
 
 void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line) {
-  TStrList texts;
-  StrCsvToListFirst(line, texts, RecordLineFieldCount);
-  IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
+  TStrList items;
+  StrCsvToListUndecoded(line, items, 0, RecordLineFieldCount);
+  IOBodrelRecordFromLineItems(record, RecordLineFieldIDs.data(), items);
 }
 
 int IOBodrelColumnOfFieldID(int id) {

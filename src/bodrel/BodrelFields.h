@@ -59,8 +59,13 @@ bool IOBodrelIsEmptyRecord(const TBodrel& record);
 std::string IOBodrelFieldCaptionsCsv(const int* ids, int terminator);
 // The record's line of the fields of a table (up to 164).
 std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& record, const int* ids);
+// The same line in the stored form: StrEncodeLine of it, made in one pass.
+std::string IOBodrelRecordToStoredLine(const std::string& file, const TBodrel& record, const int* ids);
 // The record built from the texts of a table's fields (-1 skipped).
 void IOBodrelRecordFromFields(TBodrel& record, const int* ids, TStrList& texts);
+// The same from a stored line's items as StrCsvToListUndecoded gives them;
+// the items are used up.
+void IOBodrelRecordFromLineItems(TBodrel& record, const int* ids, TStrList& items);
 void IOBodrelRecordFromCsv(TBodrel& record, const std::string& line);
 // The column of a field in the record line; 0 when absent.
 int IOBodrelColumnOfFieldID(int id);

@@ -508,8 +508,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
       RackTidyBottleLists(file, r);
       if (!readOnly) BodrelChanged = true;
     }
-    line = IOBodrelRecordToCsvLine(file, r, RecordLineFieldIDs.data());
-    StrEncodeLineInPlace(line);
+    line = IOBodrelRecordToStoredLine(file, r, RecordLineFieldIDs.data());
     // The names as a later read of the rebuilt line gives them.
     IOBodrelParseRecordLine(reread, position, false);
     IOBodrelOpenedNamesNote(position, reread);

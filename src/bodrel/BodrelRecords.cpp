@@ -207,8 +207,8 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
   } release{own};
   TStrList& texts = own ? kept : nested;
   if (full) {
-    StrCsvToListFirst(line, texts, RecordLineFieldCount);
-    IOBodrelRecordFromFields(record, RecordLineFieldIDs.data(), texts);
+    StrCsvToListUndecoded(line, texts, 0, RecordLineFieldCount);
+    IOBodrelRecordFromLineItems(record, RecordLineFieldIDs.data(), texts);
   } else {
     // The long texts are stepped over, not taken out of the line.
     static const uint64_t longTexts = [] {
@@ -219,12 +219,12 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
       return mask;
     }();
     if (spans && repaired.empty()) {
-      StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount, *spans);
+      StrCsvToListUndecoded(line, texts, longTexts, RecordLineFieldCount, spans);
     } else {
       if (spans) spans->clear();
-      StrCsvToListSkipping(line, texts, longTexts, RecordLineFieldCount);
+      StrCsvToListUndecoded(line, texts, longTexts, RecordLineFieldCount);
     }
-    IOBodrelRecordFromFields(record, RecordLineQuickFieldIDs.data(), texts);
+    IOBodrelRecordFromLineItems(record, RecordLineQuickFieldIDs.data(), texts);
   }
   // A bodrel keeps no rating of its own: a record's rating is its merit.
   record.Wine.RefRating = MeritAsRating(record.Wine.Merit);
@@ -311,8 +311,7 @@ void IOBodrelFlushPendingRecord() {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   if (!BodrelIsOpen || PendingRecord.Number == 0) return;
-  std::string line = IOBodrelRecordToCsvLine(OpenBodrelFile, PendingRecord.Record, RecordLineFieldIDs.data());
-  StrEncodeLineInPlace(line);
+  std::string line = IOBodrelRecordToStoredLine(OpenBodrelFile, PendingRecord.Record, RecordLineFieldIDs.data());
   StrListPutItem(line, PendingRecord.Number, BodrelLines);
   PendingRecord.Number = 0;
   IOBodrelSetChanged();

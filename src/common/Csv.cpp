@@ -160,7 +160,7 @@ size_t SkipItem(const std::string& text, size_t i, char separator) {
 // index wanted(index) refuses are passed on empty, not taken out.
 template <typename Add, typename Wanted>
 void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wanted,
-                std::vector<std::pair<size_t, size_t>>* spans = nullptr) {
+                std::vector<std::pair<size_t, size_t>>* spans = nullptr, bool decodeItems = true) {
   const size_t n = text.size();
   // Byte 0 counts as a blank too, so that every round moves on.
   auto skippable = [&](char c) { return static_cast<unsigned char>(c) <= 32 && c != separator; };
@@ -174,13 +174,13 @@ void SplitItems(char separator, const std::string& text, Add&& add, Wanted&& wan
       i = SkipItem(text, i, separator);
     } else if (text[i] == '"') {
       i = StrReadQuoted(text, i, item);
-      DecodeItem(item);
+      if (decodeItems) DecodeItem(item);
     } else {
       const size_t start = i;
       bool decode = false;
       i = ScanUnquoted(text, i, static_cast<unsigned char>(separator), decode);
       item.assign(text, start, i - start);
-      if (decode) DecodeItem(item);
+      if (decode && decodeItems) DecodeItem(item);
     }
     if (spans) spans->emplace_back(begin, i);
     if (!add(item)) return;
@@ -388,7 +388,7 @@ void StrCsvToList(const std::string& text, TStrList& list) { StrSplitToList(CsvS
 
 namespace {
 void SplitSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
-                   std::vector<std::pair<size_t, size_t>>* spans) {
+                   std::vector<std::pair<size_t, size_t>>* spans, bool decodeItems = true) {
   list.clear();
   if (spans) spans->clear();
   if (maxItems == 0) return;
@@ -398,9 +398,16 @@ void SplitSkipping(const std::string& text, TStrList& list, uint64_t skipped, si
         list.push_back(std::move(item));
         return list.size() < maxItems;
       },
-      [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; }, spans);
+      [skipped](size_t index) { return index >= 64 || ((skipped >> index) & 1) == 0; }, spans, decodeItems);
 }
 }  // namespace
+
+void StrCsvToListUndecoded(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
+                           std::vector<std::pair<size_t, size_t>>* spans) {
+  SplitSkipping(text, list, skipped, maxItems, spans, false);
+}
+
+void StrCsvDecodeItem(std::string& item) { DecodeItem(item); }
 
 void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems) {
   SplitSkipping(text, list, skipped, maxItems, nullptr);

@@ -35,6 +35,11 @@ void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skip
 // The same, and where each item stands (as StrCsvItemSpans gives it).
 void StrCsvToListSkipping(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
                           std::vector<std::pair<size_t, size_t>>& spans);
+// As StrCsvToListSkipping, but the items are only taken out of their
+// quotes: StrCsvDecodeItem then gives what StrCsvToList would.
+void StrCsvToListUndecoded(const std::string& text, TStrList& list, uint64_t skipped, size_t maxItems,
+                           std::vector<std::pair<size_t, size_t>>* spans = nullptr);
+void StrCsvDecodeItem(std::string& item);
 // Where item index of the text stands, quotes included; false when the
 // text has fewer items.
 bool StrCsvItemSpan(const std::string& text, size_t index, size_t& begin, size_t& end);
