@@ -5,6 +5,7 @@
 // sections and the consistency pass that repairs and renumbers records).
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -420,6 +421,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   TBodrel r, reread;
   std::vector<std::pair<size_t, size_t>> spans;
   std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(count) : std::vector<TReadAhead>();
+  // The log is read beside the pass, which works on one core; a sealed log
+  // is read where its key is at hand.
+  if (accessHash.empty()) LogReadAhead(file);
   // Records read ahead stay where they were read, and the drop-down lists
   // are filled from them after the pass, several lists at once. A record
   // whose names the repair trims is listed as it was read.
@@ -523,8 +527,10 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
     RacksSlots.RackAddRecordLinesToRackList(racked);
   }
   listed = {};
-  listedAsRead.clear();
-  ahead = std::vector<TReadAhead>();
+  // A hundred thousand texts: let go while the open goes on.
+  auto released = std::make_shared<std::pair<std::vector<TReadAhead>, std::deque<TBodrel>>>(std::move(ahead),
+                                                                                           std::move(listedAsRead));
+  ReleaseLater([released = std::move(released)]() mutable { released.reset(); });
   BodrelLines.resize(size_t(kept) + 1);
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
   DecideOnDamage(file, load, found);
@@ -686,6 +692,7 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
     BodrelFileName.clear();
     BodrelIsOpen = false;
   }
+  LogDropReadAhead();
   LogTrace("< IOBodrelOpenTheBodrel " + given);
   return result;
 }

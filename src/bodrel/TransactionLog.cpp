@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <vector>
 
 #include "bodrel/BodrelCipher.h"
@@ -230,15 +233,18 @@ int OpenLogLines(TStrList& lines, const std::string& accessHash, bool plain = fa
 }
 
 // A log's lines, read within a bodrel's limits; the name line read, and
-// whether a line or the whole went past them.
-std::string LoadBounded(const std::string& fileName, TStrList& list, bool& tooLong) {
+// whether a line or the whole went past them. With failed, a file that
+// cannot be read is not reported but answered there.
+std::string LoadBounded(const std::string& fileName, TStrList& list, bool& tooLong, bool* failed = nullptr) {
   std::string name = LogName;
   TListIn section{&name, &list};
   section.LineLimit = BodrelLineLimit;
   section.ByteLimit = BodrelRecordsByteLimit;
   TListLoadReport report;
+  report.Quiet = failed != nullptr;
   StrListLoad(fileName, {section}, nullptr, nullptr, false, false, false, nullptr, &report);
   tooLong = report.TooLong;
+  if (failed) *failed = report.Failed;
   return name;
 }
 
@@ -313,6 +319,93 @@ bool InFlushForm(const std::string& fileName, const std::string& name, const TSt
   return holds() && file.ReadRaw(&more, 1) == 0;
 }
 
+// ---- The log read ahead while the open reads the records
+
+// A file as it stands: the same identity before and after a read means the
+// read saw one version of it.
+struct TFileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = -1;
+  int64_t Modified = 0, Changed = 0;  // nanoseconds
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+bool IdentityOf(const std::string& file, TFileIdentity& identity) {
+  struct stat st {};
+  if (PosixStat(file, st) != 0 || !S_ISREG(st.st_mode)) return false;
+  identity = {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+              int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+  return true;
+}
+
+struct TLogReadAhead {
+  bool Usable = false;
+  TFileIdentity Identity;
+  std::string Name;
+  TStrList Lines;
+  bool TooLong = false;
+  int FlushForm = -1;
+};
+
+// The read of a plain log (no access password): the lines and whether the
+// file is in flush form, as LoadLog finds them. Shows nothing.
+TLogReadAhead ReadLogAhead(const std::string& fileName) {
+  TLogReadAhead read;
+  TFileIdentity before, after;
+  if (!IdentityOf(fileName, before)) return read;
+  try {
+    bool failed = false;
+    read.Name = LoadBounded(fileName, read.Lines, read.TooLong, &failed);
+    if (failed) return read;
+    if (!read.TooLong) read.FlushForm = int(InFlushForm(fileName, read.Name, read.Lines, read.Lines.size(), false));
+  } catch (...) {
+    return read;
+  }
+  if (!IdentityOf(fileName, after) || !(after == before)) return read;
+  read.Identity = after;
+  read.Usable = true;
+  return read;
+}
+
+// Touched on the open's thread only.
+struct TLogAhead {
+  std::string FileName;
+  std::future<TLogReadAhead> Result;
+};
+std::unique_ptr<TLogAhead> LogAhead;
+
+// The log read ahead for the file, when there is one and the file has not
+// changed since; the slot is emptied either way.
+bool TakeLogReadAhead(const std::string& fileName, TLogReadAhead& read) {
+  if (!LogAhead) return false;
+  const std::unique_ptr<TLogAhead> ahead = std::move(LogAhead);
+  if (ahead->FileName != fileName) return false;
+  read = ahead->Result.get();
+  TFileIdentity now;
+  return read.Usable && IdentityOf(fileName, now) && now == read.Identity;
+}
+
+}  // namespace
+
+void LogReadAhead(const std::string& bodrelFile) {
+  LogAhead.reset();
+  const std::string fileName = LogLogfileName(bodrelFile);
+  if (fileName.empty() || fileName == LogLoadedFileName || !FileExists(fileName)) return;
+  try {
+    auto ahead = std::make_unique<TLogAhead>();
+    ahead->FileName = fileName;
+    ahead->Result = std::async(std::launch::async, ReadLogAhead, fileName);
+    LogAhead = std::move(ahead);
+  } catch (const std::system_error&) {
+    // No thread to be had: the open reads the log itself.
+  }
+}
+
+void LogDropReadAhead() { LogAhead.reset(); }
+
+namespace {
+
 // The log's lines opened; false (nothing loaded) without the access
 // password's key, which the log then reads nothing without. With state (the
 // loaded log), an entry that cannot be read is left out and counted, the
@@ -334,14 +427,26 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
     return false;
   }
   bool tooLong = false;
-  const std::string name = LoadWithRetry(fileName, list, tooLong);
+  std::string name;
+  TLogReadAhead ahead;
+  const bool readAhead = state && accessHash.empty() && TakeLogReadAhead(fileName, ahead);
+  if (readAhead) {
+    name = std::move(ahead.Name);
+    list = std::move(ahead.Lines);
+    tooLong = ahead.TooLong;
+  } else {
+    name = LoadWithRetry(fileName, list, tooLong);
+  }
   const bool plain = state && LogTakePlainEntries;
   // A sealed log's form shows only in its lines as stored; a plain log's in
   // its lines as loaded, looked at while the file is fresh from this read
   // rather than at the first save after a change.
   int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
   const int bad = OpenLogLines(list, accessHash, plain);
-  if (state && flushForm < 0 && bad == 0 && !tooLong) flushForm = int(InFlushForm(fileName, name, list, list.size(), false));
+  // A plain log's lines are as read when none was left out.
+  if (state && flushForm < 0 && bad == 0 && !tooLong) {
+    flushForm = readAhead ? ahead.FlushForm : int(InFlushForm(fileName, name, list, list.size(), false));
+  }
   if ((bad > 0 || tooLong) && !state) {
     list.clear();
     LogTrace("Transaction log not read, entries cannot be read: " + fileName);

@@ -79,6 +79,11 @@ void LogAppendRawLine(const std::string& bodrelFile, const std::string& line);
 // False when the log could not be read; nothing is then loaded, so that
 // nothing is written over it.
 bool LogOpenLogfile(const std::string& bodrelFile);
+// Begins reading the log of a bodrel without an access password on a thread
+// of its own, for the bodrel's LogOpenLogfile to take if the file has not
+// changed meanwhile; LogDropReadAhead lets a read not taken go.
+void LogReadAhead(const std::string& bodrelFile);
+void LogDropReadAhead();
 void LogCloseLogfile();
 // False when lines were waiting and could not be written; they stay
 // waiting for the next flush. Entries of the open bodrel's log wait for the

@@ -23,6 +23,7 @@
 #include "common/DoConfirm.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
+#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -429,42 +430,14 @@ bool RemoveIfPresent(const std::string& path) {
   return false;
 }
 
-// The files whose blocks are being let go; never destroyed, as a thread
-// may still end after the program's statics are gone.
-struct TFreeing {
-  std::mutex Mutex;
-  std::condition_variable Done;
-  int Pending = 0;
-};
-TFreeing& Freeing() {
-  static TFreeing* freeing = [] {
-    // The program ends once its old files are let go.
-    std::atexit(StrListWaitFreed);
-    return new TFreeing;
-  }();
-  return *freeing;
-}
-
 thread_local int FreeLaterDepth = 0;
 thread_local std::vector<int> FreeLaterHeld;
 
 // The files closed on a thread of their own.
 void CloseOnThread(std::vector<int> held) {
-  TFreeing& freeing = Freeing();
-  {
-    const std::lock_guard<std::mutex> hold(freeing.Mutex);
-    ++freeing.Pending;
-  }
-  auto release = [held = std::move(held), &freeing] {
+  ReleaseLater([held = std::move(held)] {
     for (const int fd : held) ::close(fd);
-    const std::lock_guard<std::mutex> hold(freeing.Mutex);
-    if (--freeing.Pending == 0) freeing.Done.notify_all();
-  };
-  try {
-    std::thread(release).detach();
-  } catch (const std::system_error&) {
-    release();
-  }
+  });
 }
 
 // Removes the name; when it was the file's last, the blocks the file frees
@@ -593,11 +566,7 @@ TFreeLaterScope::~TFreeLaterScope() {
   if (--FreeLaterDepth == 0 && !FreeLaterHeld.empty()) CloseOnThread(std::exchange(FreeLaterHeld, {}));
 }
 
-void StrListWaitFreed() {
-  TFreeing& freeing = Freeing();
-  std::unique_lock<std::mutex> hold(freeing.Mutex);
-  freeing.Done.wait(hold, [&] { return freeing.Pending == 0; });
-}
+void StrListWaitFreed() { WaitReleased(); }
 
 void StrListDropPrewrite(const TListPrewrite& prewrite) {
   if (!prewrite.Copy.empty()) PosixUnlink(prewrite.Copy);
@@ -620,7 +589,11 @@ bool StrListSaveToFile(const std::string& fileName, const std::string& name, con
 void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists, std::string* textName,
                  std::string* text, bool entityMode, bool returnName1, bool skipEmpty, std::string* name1Read,
                  TListLoadReport* report) {
-  if (report) *report = TListLoadReport();
+  const bool quiet = report && report->Quiet;
+  if (report) {
+    *report = TListLoadReport();
+    report->Quiet = quiet;
+  }
   const size_t slotCount = std::min<size_t>(lists.size(), 8);
   for (size_t k = 0; k < slotCount; ++k) {
     if (lists[k].List) lists[k].List->clear();
@@ -638,6 +611,10 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   TByteFile file;
   if (!file.Open(fileName)) {
     addEmptyLines();
+    if (quiet) {
+      report->Failed = true;
+      return;
+    }
     LogTrace("StrListLoad: Cannot Open " + fileName);
     ErrorReport(IOLastResult, "Cannot Open " + fileName + "\r\n\r\n" + IOErrorText(IOLastResult));
     return;
@@ -649,6 +626,7 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   bool dataLeft = true;
   std::string line;
   TListLoadReport found;
+  found.Quiet = quiet;
   auto readLine = [&]() {
     if (!dataLeft) return false;
     const TReadEnd end = ReadListLine(file, line, rules, lastByte);
@@ -708,6 +686,10 @@ void StrListLoad(const std::string& fileName, const std::vector<TListIn>& lists,
   auto reportReadError = [&] {
     if (file.ReadError() == 0) return;
     IOLastResult = file.ReadError();
+    if (quiet) {
+      if (report) report->Failed = true;
+      return;
+    }
     IOResultOK(IOLastResult, "Cannot read " + fileName +
                                  "\r\nCheck that you do not have the file already open in another application");
   };

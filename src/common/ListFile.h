@@ -105,6 +105,10 @@ struct TListIn {
 // How a read ended: a file cut short ends fewer sections with "EOF" than
 // were written.
 struct TListLoadReport {
+  // In: a file that cannot be opened or read is not reported to the user (a
+  // read on a thread of its own, which shows nothing); Failed says so.
+  bool Quiet = false;
+  bool Failed = false;
   int SectionsEnded = 0;  // sections (the free text too) read up to their "EOF"
   bool Overflow = false;  // a list went past its limit; the reading stopped
   bool TooLong = false;   // a line or a section went past its byte limits; the reading stopped
@@ -159,7 +163,8 @@ bool Str8ListsWritePrewrite(const std::string& fileName, int listCount, const st
 // disk before: a power failure leaves the old file or the new one.
 bool StrListPutInPlace(const TListPrewrite& prewrite);
 // The old file's blocks are let go after the put in place returns, on a
-// thread of its own; this waits until every such release has ended.
+// thread of its own; this waits until every such release (and every other
+// ReleaseLater) has ended.
 void StrListWaitFreed();
 // While one is held on this thread, the old files' blocks are kept until
 // the last one ends, so that a flush of the same change (its log) does not

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -48,6 +50,50 @@ void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size
   run();
   for (std::thread& helper : helpers) helper.join();
   if (failed) std::rethrow_exception(failed);
+}
+
+namespace {
+
+// The releases still running; never destroyed, as a thread may still end
+// after the program's statics are gone.
+struct TReleases {
+  std::mutex Mutex;
+  std::condition_variable Done;
+  int Pending = 0;
+};
+TReleases& Releases() {
+  static TReleases* releases = [] {
+    std::atexit(WaitReleased);
+    return new TReleases;
+  }();
+  return *releases;
+}
+
+}  // namespace
+
+void ReleaseLater(std::function<void()> release) {
+  TReleases& releases = Releases();
+  {
+    const std::lock_guard<std::mutex> hold(releases.Mutex);
+    ++releases.Pending;
+  }
+  auto run = [release = std::move(release), &releases]() mutable {
+    release();
+    release = nullptr;
+    const std::lock_guard<std::mutex> hold(releases.Mutex);
+    if (--releases.Pending == 0) releases.Done.notify_all();
+  };
+  try {
+    std::thread(std::move(run)).detach();
+  } catch (const std::system_error&) {
+    run();
+  }
+}
+
+void WaitReleased() {
+  TReleases& releases = Releases();
+  std::unique_lock<std::mutex> hold(releases.Mutex);
+  releases.Done.wait(hold, [&] { return releases.Pending == 0; });
 }
 
 }  // namespace drovel

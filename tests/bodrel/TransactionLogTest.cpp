@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "bodrel/BodrelFiles.h"
+#include "bodrel/TransactionLog.h"
 #include "common/CommonTypes.h"
 #include "common/LineCodec.h"
 #include "common/SettingsBodrel.h"
@@ -247,6 +250,40 @@ TEST_F(TransactionLog, ALogCutShortIsTakenBackFromItsCopy) {
   EXPECT_EQ(LogEntryCount(bodrel), 1);
   EXPECT_TRUE(test::FileExists(log));
   EXPECT_FALSE(test::FileExists(BodrelsFolder + "Prewrite Home.log"));
+}
+
+// The log read on a thread while the open reads the records is taken only
+// while the file is the one read: changed since (even to the same size), it
+// is read again.
+TEST_F(TransactionLog, ALogReadAheadIsTakenOnlyWhileTheFileIsAsRead) {
+  const std::string header = "Bodrel Log\r\n" + LogHeaderLine() + "\r\n";
+  WriteFile(log, header + "2021,1,1,R,,A,L,V,0,1\r\n");
+  LogReadAhead(bodrel);
+  EXPECT_EQ(LogEntryCount(bodrel), 1);
+  EXPECT_EQ(Column(LogReadLine(bodrel, 1), 5), "A");
+  LogCloseLogfile();
+
+  struct Change {
+    std::string entries;
+    int count;
+    std::string winery;
+  };
+  for (const Change& change : {Change{"2021,1,1,R,,B,L,V,0,1\r\n", 1, "B"},
+                               Change{"2021,1,1,R,,C,L,V,0,1\r\n2021,1,2,R,,D,L,V,1,0\r\n", 2, "C"}}) {
+    LogReadAhead(bodrel);
+    // Mostly after the thread has read the file, at times before: either
+    // way the open sees the file as it is now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WriteFile(log, header + change.entries);
+    EXPECT_EQ(LogEntryCount(bodrel), change.count);
+    EXPECT_EQ(Column(LogReadLine(bodrel, 1), 5), change.winery);
+    LogCloseLogfile();
+  }
+
+  // A read ahead that nobody takes is let go.
+  LogReadAhead(bodrel);
+  LogDropReadAhead();
+  EXPECT_EQ(Column(LogReadLine(bodrel, 1), 5), "C");
 }
 
 TEST_F(TransactionLog, AFailedWriteKeepsTheLinesForTheNextFlush) {
