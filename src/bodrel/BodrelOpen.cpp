@@ -421,9 +421,6 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   TBodrel r, reread;
   std::vector<std::pair<size_t, size_t>> spans;
   std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(count) : std::vector<TReadAhead>();
-  // The log is read beside the pass, which works on one core; a sealed log
-  // is read where its key is at hand.
-  if (accessHash.empty()) LogReadAhead(file);
   // Records read ahead stay where they were read, and the drop-down lists
   // are filled from them after the pass, several lists at once. A record
   // whose names the repair trims is listed as it was read.
@@ -679,6 +676,9 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         if (BodrelLines.empty()) BodrelLines.push_back(StrEncodeLine(IOBodrelFieldHeaderLine()));
         work = BlankBodrel;
         passStarted = true;
+        // The log is read beside the pass; a sealed log is read where its
+        // key is at hand.
+        if (BodrelAccessPassword.empty()) LogReadAhead(file);
         ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists, load);
         if (ProgramClosing) {
           ClearOpenState();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/OnlineSlots.h"
+#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/RacksSlots.h"
 #include "common/SafeCopy.h"
@@ -584,9 +586,25 @@ void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string&
   }
   try {
     IOBodrelFlushPendingRecord();
-    if (!BackupLogSection(image->Target, std::string(), image->Log)) return;
+    // Nothing changes the records from here on: they (megabytes) are copied
+    // on other cores while this one takes the log.
+    LogWritePending();
+    LogFlushDirtyLogfile();
+    std::future<void> records;
+    if (!BodrelLines.empty()) {
+      image->Records.resize(BodrelLines.size());
+      records = std::async(std::launch::async, [&image] {
+        ParallelSlices(BodrelLines.size(), 256, [&image](size_t begin, size_t end) {
+          std::copy(BodrelLines.begin() + long(begin), BodrelLines.begin() + long(end),
+                    image->Records.begin() + long(begin));
+        });
+      });
+    }
+    const bool logTaken = BackupLogSection(image->Target, std::string(), image->Log);
+    if (records.valid()) records.get();
+    if (!logTaken) return;
     image->Header = IOBodrelHeaderLine(BodrelReadOnlyPassword, BodrelAccessPassword);
-    image->Records = BodrelLines.empty() ? TStrList{IOBodrelFieldHeaderLine()} : BodrelLines;
+    if (BodrelLines.empty()) image->Records = {IOBodrelFieldHeaderLine()};
     CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
     image->WineryDetails = WineryDetailsLines;
     image->Racks = RackLines;

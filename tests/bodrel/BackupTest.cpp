@@ -111,6 +111,24 @@ TEST_F(Backups, ACopyInTheBackgroundIsTheBodrelAsItWasAskedFor) {
   EXPECT_TRUE(std::filesystem::is_directory(copy));
 }
 
+// A bodrel of many records is copied on several threads: the copy holds
+// every record in its place.
+TEST_F(Backups, ACopyOfManyRecordsInTheBackgroundHoldsThemInOrder) {
+  std::vector<TBodrel> wines;
+  for (int n = 1; n <= 700; ++n) wines.push_back(Wine("Winery " + std::to_string(n), "Reserve", "Shiraz", 2, 10));
+  OpenState(bodrel, wines);
+  const std::string copy = TempFolder + "Local_Copy of Home.csv";
+  std::filesystem::remove_all(copy);
+  WriteLocalCopy();
+  const std::string atOnce = ReadFile(copy);
+  ASSERT_NE(atOnce.find("Winery 700"), std::string::npos);
+  std::filesystem::remove(copy);
+
+  IOBodrelBackupToCsvInBackground(bodrel, "Local_Copy", " of ");
+  IOBodrelBackupWait();
+  EXPECT_EQ(ReadFile(copy), atOnce);
+}
+
 // A close right after the open finishes the copy in flight first: the
 // day's backup is the bodrel as it was opened.
 TEST_F(Backups, AQuickCloseKeepsTheCopyInFlight) {
