@@ -88,6 +88,11 @@ int EntityAt(const char* p, size_t i, size_t n) {
 
 constexpr size_t EntitySize = 6;
 
+void Put(char*& o, const char* text, size_t size) {
+  std::memcpy(o, text, size);
+  o += size;
+}
+
 }  // namespace
 
 bool IOBodrelLineItemIsPlain(const std::string& item) {
@@ -111,24 +116,20 @@ bool IOBodrelLineItemToStored(std::string& item, bool notes) {
   // A "~" grows the most: to an entity of six bytes.
   char* const buffer = Scratch(6 * n);
   bool changed = false;
-  auto put = [](char*& o, const char* text, size_t size) {
-    std::memcpy(o, text, size);
-    o += size;
-  };
   char* end = CopyUntilStops<'/', '&', '~', '\\'>(p, n, buffer, [&](size_t i, char*& o) -> size_t {
     changed = true;
     switch (p[i]) {
       case '/':
         if (i + 1 < n && p[i + 1] == 'n') {
-          if (notes) put(o, "\r\n", 2);
-          else put(o, "&#013;&#010;", 12);
+          if (notes) Put(o, "\r\n", 2);
+          else Put(o, "&#013;&#010;", 12);
           return i + 2;
         }
         *o++ = '/';
         return i + 1;
       case '~':
         if (notes) *o++ = '\r';
-        else put(o, "&#013;", 6);
+        else Put(o, "&#013;", 6);
         return i + 1;
       case '&': {
         const int entity = EntityAt(p, i, n);
@@ -138,7 +139,7 @@ bool IOBodrelLineItemToStored(std::string& item, bool notes) {
           return i + 1;
         }
         if (notes && (entity == '\r' || entity == '\n' || entity == '\t')) *o++ = char(entity);
-        else put(o, p + i, EntitySize);
+        else Put(o, p + i, EntitySize);
         return i + EntitySize;
       }
       default:
@@ -156,11 +157,6 @@ bool IOBodrelLineItemToStored(std::string& item, bool notes) {
 }
 
 namespace {
-
-void Put(char*& o, const char* text, size_t size) {
-  std::memcpy(o, text, size);
-  o += size;
-}
 
 // Appends the item, in quotes when asked; the body starts at buffer + 1.
 bool AppendBody(std::string& line, char* buffer, char* end, bool quote) {
