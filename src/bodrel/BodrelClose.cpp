@@ -97,6 +97,7 @@ bool IOBodrelClose() {
     OpenBodrelFile.clear();
     BodrelAccessPassword.clear();
     BodrelLines.clear();
+    ++BodrelLinesStamp;
     BodrelChanged = false;
     WineryDetailsChanged = false;
     LogWithholdRecordText = false;
@@ -172,6 +173,7 @@ bool IOBodrelCreateNewBodrel(const std::string& file, TBodrel& work) {
   {
     TBodrelLock lock(BodrelMutex);
     BodrelLines.clear();
+    ++BodrelLinesStamp;
     BodrelLogSectionLines.clear();
     BackupList.clear();
     RackLines.clear();
@@ -260,6 +262,7 @@ void BodrelDeleteAllWines() {
     UndoClear();
     PendingRecord.Number = 0;
     BodrelLines.clear();
+    ++BodrelLinesStamp;
     LogCreateLogfile(OpenBodrelFile);
     BodrelChanged = true;
   }

@@ -132,9 +132,13 @@ std::string LineListText(const std::string& text) {
 
 // Apostrophes out and ";" as ",".
 std::string StoredListText(const std::string& text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\'' || c == ';'; })) return text;
   std::string stored = text;
-  std::erase(stored, '\'');
-  std::replace(stored.begin(), stored.end(), ';', ',');
+  size_t kept = 0;
+  for (const char c : text) {
+    if (c != '\'') stored[kept++] = c == ';' ? ',' : c;
+  }
+  stored.resize(kept);
   return stored;
 }
 
@@ -265,6 +269,8 @@ uint32_t DrovelIDOf(TBodrel& r, const std::string& text) {
 // The winery-detail item (1..20) that a field ID names; 0 for none.
 int DetailItemOfID(int id) {
   static constexpr int ids[] = {57, 33, 34, 42, 43, 44, 37, 38, 48, 49, 50, 51, 39, 40, 41, 45, 46, 47, 56, 58};
+  // Asked of every field of every record read: the stored fields lie above.
+  if (id < 33 || id > 58) return 0;
   for (int k = 0; k < 20; ++k) {
     if (ids[k] == id) return k + 1;
   }
@@ -441,6 +447,12 @@ std::string FieldText(const std::string& file, const TBodrel& record, int id, in
 
 float FloatOf(const std::string& text) { return float(StrToFloatLenient(text)); }
 
+// A record read from its line changes no line: the stamp of the lines stays,
+// and the records read on several cores at once share no counter.
+void ChangedUnlessRead() {
+  if (!IOBodrelParsingLine) IOBodrelSetChanged();
+}
+
 }  // namespace
 
 uint8_t AlcoholTenths(double percent) {
@@ -531,7 +543,7 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 242: w.Morvik = Clamped<uint8_t>(IntOf(text)); break;
     case 208:
       w.KvlWineID = StrToCardinal(text);
-      IOBodrelSetChanged();
+      ChangedUnlessRead();
       break;
     case 244:
       if (text.empty()) w.ConsensusNumber = 0;
@@ -571,9 +583,9 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 80: case 201: d.HoldUntil = std::move(text); break;
     case 81: case 202: d.DrinkBy = std::move(text); break;
     case 222: case 223: d.Www = std::move(text); break;
-    case 207: d.Contributed = text; IOBodrelSetChanged(); break;
-    case 209: d.DateValued = text; IOBodrelSetChanged(); break;
-    case 213: d.KvlCurrency = text; IOBodrelSetChanged(); break;
+    case 207: d.Contributed = text; ChangedUnlessRead(); break;
+    case 209: d.DateValued = text; ChangedUnlessRead(); break;
+    case 213: d.KvlCurrency = text; ChangedUnlessRead(); break;
     case 105: d.UserNotes1 = StrReplacedExact(StrReplacedExact(text, "/n", "\r\n"), "~", "\r"); break;
     case 210: d.WinemakerNotes = std::move(text); break;
     case 197: d.Image = std::move(text); break;

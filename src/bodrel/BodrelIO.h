@@ -152,8 +152,8 @@ struct TPendingRecord {
 };
 inline TPendingRecord PendingRecord;
 // Moves on with every change of the record lines or the pending write
-// (IOBodrelSetChanged) and every open that rebuilds the value lists, so
-// that what is kept beside the lines knows when to read them again.
+// (IOBodrelSetChanged), every open and every close, so that what is kept
+// beside the lines knows when to read them again.
 inline std::atomic<uint64_t> BodrelLinesStamp{0};
 
 // The fewest records whose lines the open reads on several threads at once

@@ -88,6 +88,7 @@ void Note(int& count, int& first, int position) {
 // Nothing of a refused or failed open stays behind.
 void ClearOpenState() {
   BodrelLines.clear();
+  ++BodrelLinesStamp;
   RackLines.clear();
   BackupList.clear();
   BodrelLogSectionLines.clear();
@@ -282,6 +283,25 @@ bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindin
   return changed;
 }
 
+// Whether RepairRecord would change the record, or note it, at the given
+// position: read only, so that it may run where the record was read.
+bool RepairWouldTouch(const std::string& file, const TBodrel& r, int position) {
+  if (r.RecordID != position) return true;
+  const std::pair<int, int> dates[] = {{fid::TasteNext2005, fid::EstTasteNext},
+                                       {fid::HoldUntil2005, fid::EstHoldUntil},
+                                       {fid::DrinkBy2005, fid::EstDrinkBy}};
+  for (const auto& [date, estimate] : dates) {
+    if (IOBodrelGetField(file, r, date).empty() && !IOBodrelGetField(file, r, estimate).empty()) return true;
+  }
+  if (r.Data.Image.find("\\\\\\") != std::string::npos) return true;
+  const TWineStrings& names = r.Wine.Names;
+  for (const std::string* name : {&names.Winery, &names.Variety, &names.Label, &names.Region}) {
+    if (StrNeedsTrim(*name)) return true;
+  }
+  if (names.Winery.empty() && names.Variety.empty() && names.Label.empty()) return true;
+  return r.Data.Log.find("--------") != std::string::npos;
+}
+
 std::string RecordsLine(int count, int first, const std::string& file, const std::string& what) {
   std::string line = "Record " + std::to_string(first);
   if (count > 1) line += " (and " + std::to_string(count - 1) + " others)";
@@ -357,6 +377,10 @@ struct TReadAhead {
   bool Sealed = false;    // the line is sealed, with no key to read it
   bool LongTexts = false;
   bool Unstored = false;
+  // The pass has nothing to do with the record if it stays at its place
+  // (no record before it removed): its names are noted already.
+  bool Plain = false;
+  bool ImpossibleValue = false;
 };
 
 // Whether the line's log or picture path must be read whole for a repair.
@@ -368,7 +392,7 @@ bool HasLongTextRepair(const std::string& line) {
 // taken on every core: each reads only its own lines, and the pass, which
 // changes them, waits for all. A bodrel of a few records is read in the
 // pass alone.
-std::vector<TReadAhead> ReadAhead(int count) {
+std::vector<TReadAhead> ReadAhead(const std::string& file, int count) {
   std::vector<TReadAhead> ahead;
   if (ClipboardMode || count <= 0 || size_t(count) < BodrelReadAheadMinimum) return ahead;
   ahead.resize(size_t(count));
@@ -385,6 +409,20 @@ std::vector<TReadAhead> ReadAhead(int count) {
         read.LongTexts = HasLongTextRepair(line);
         read.Unstored = StrHasEntityBytes(line);
         read.Read = true;
+        // What the pass does with a record that stays at its place and needs
+        // no repair is done here.
+        TBodrel& record = read.Record;
+        const TWineStrings& names = record.Wine.Names;
+        const int position = int(k + 1);
+        read.ImpossibleValue = IOBodrelImpossibleValue(record.Wine.Value);
+        read.Plain = !read.LongTexts && !read.Unstored &&
+                     !(names.Winery.empty() && names.Label.empty() && names.Variety.empty() && names.Region.empty()) &&
+                     !RepairWouldTouch(file, record, position);
+        if (read.Plain && record.Data.Barcode.find('\'') != std::string::npos) {
+          read.Plain = StripBarcodeApostrophes(BodrelLines[k + 1], read.Spans);
+          if (read.Plain) std::erase(record.Data.Barcode, '\'');
+        }
+        if (read.Plain) IOBodrelOpenedNamesNote(position, record);
       }
     });
   } catch (const std::exception&) {
@@ -420,7 +458,8 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   int kept = 0;
   TBodrel r, reread;
   std::vector<std::pair<size_t, size_t>> spans;
-  std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(count) : std::vector<TReadAhead>();
+  IOBodrelOpenedNamesBegin(size_t(count));
+  std::vector<TReadAhead> ahead = accessHash.empty() ? ReadAhead(file, count) : std::vector<TReadAhead>();
   // Records read ahead stay where they were read, and the drop-down lists
   // are filled from them after the pass, several lists at once. A record
   // whose names the repair trims is listed as it was read.
@@ -432,8 +471,13 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
   const bool racksAfter = !ahead.empty() && RacksSlots.RackAddRecordLinesToRackList;
   std::vector<const std::vector<std::pair<size_t, size_t>>*> rackSpans;
   if (racksAfter) rackSpans.assign(size_t(count), nullptr);
-  IOBodrelOpenedNamesBegin(size_t(count));
   bool namesUsable = true;
+  auto served = [&](int position) {
+    if (position % 10 != 0) return;
+    MainProgressBarStep(ProgressOwnerConsistency, position, true);
+    MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(position));
+    UtilProcessMessages(false);
+  };
   for (int i = 1; i <= count && !ProgramClosing; ++i) {
     const int position = kept + 1;
     std::string& line = BodrelLines[size_t(position)];
@@ -450,6 +494,22 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
       line = std::move(opened);
     } else if (read ? read->Sealed : IOBodrelIsEncryptedText(line)) {
       Note(found.SealedWithoutKey, found.FirstSealedWithoutKey, i);
+      continue;
+    }
+    if (read && read->Plain && position == i) {
+      kept = position;
+      served(position);
+      if (listsAfter) {
+        listed.push_back(&read->Record);
+      } else if (fillLists) {
+        IOBodrelAddToDropdowns(file, read->Record);
+      }
+      namesUsable = namesUsable && !read->ImpossibleValue;
+      if (racksAfter) {
+        rackSpans[size_t(position - 1)] = &read->Spans;
+      } else {
+        CallUp(RacksSlots.RackAddRecordLineToRackList, std::as_const(line), std::as_const(read->Spans));
+      }
       continue;
     }
     // Most records need nothing: they are read without their long texts
@@ -471,11 +531,7 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
       continue;
     }
     kept = position;
-    if (position % 10 == 0) {
-      MainProgressBarStep(ProgressOwnerConsistency, position, true);
-      MainStatusText("Please wait... Checking bodrel consistency " + std::to_string(position));
-      UtilProcessMessages(false);
-    }
+    served(position);
     const bool apostrophes = quick.Data.Barcode.find('\'') != std::string::npos;
     std::erase(quick.Data.Barcode, '\'');
     if (listsAfter) {
@@ -529,6 +585,9 @@ void ConsistencyPass(const std::string& file, const std::string& given, int buil
                                                                                            std::move(listedAsRead));
   ReleaseLater([released = std::move(released)]() mutable { released.reset(); });
   BodrelLines.resize(size_t(kept) + 1);
+  // Lines of another file, or of another read of it, may sit where the last
+  // ones did.
+  ++BodrelLinesStamp;
   if (found.Removed > 0 && !readOnly) BodrelChanged = true;
   DecideOnDamage(file, load, found);
   if (earlierForm && !IOBodrelIsReadOnly()) {

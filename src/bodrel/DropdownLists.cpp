@@ -90,9 +90,16 @@ TStrList TValueList::Items() const {
   return items;
 }
 
+namespace {
+// No "&" and no backslash: find_first_of would make a call for every byte.
+bool NothingToDecode(const std::string& stored) {
+  return std::none_of(stored.begin(), stored.end(), [](char c) { return c == '&' || c == '\\'; });
+}
+}  // namespace
+
 void MainListAddUnique(TValueList& list, const std::string& stored) {
   // Most values hold nothing to decode: they are looked up as they are.
-  if (stored.find_first_of("&\\") == std::string::npos) {
+  if (NothingToDecode(stored)) {
     list.Add(stored);
   } else {
     list.Add(StrDecodeLine(stored));
@@ -222,7 +229,7 @@ void AddToDropdown(size_t which, const std::string& file, const TBodrel& record)
   const size_t field = which - DropdownUserFields;
   // The stored text, when decoding leaves it as it is.
   const std::string& stored = record.Data.UserFields[field];
-  if (stored.find_first_of("&\\") == std::string::npos) {
+  if (NothingToDecode(stored)) {
     list.Add(stored);
   } else {
     MainListAddUnique(list, IOBodrelGetField(file, record, fid::UserFields[field]));

@@ -576,6 +576,12 @@ int StrToIntChecked(const std::string& text) {
 }
 
 uint32_t StrToCardinal(const std::string& text) {
+  // Plain short numbers, the common case, need none of the rules below.
+  if (!text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); })) {
+    uint32_t n = 0;
+    for (char c : text) n = n * 10 + uint32_t(c - '0');
+    return n;
+  }
   std::string t = StrTrim(text);
   if (t.size() == 10 && !(t[0] >= '0' && t[0] <= '3') && t.compare(0, 2, "40") != 0 &&
       t.compare(0, 2, "41") != 0) {

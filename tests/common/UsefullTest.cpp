@@ -163,6 +163,10 @@ TEST_F(Numbers, IntegerParsers) {
   EXPECT_EQ(StrToCardinal("4200000000"), 0u);
   EXPECT_EQ(StrToCardinal("-5"), 0u);
   EXPECT_EQ(StrToCardinal("12345678901"), 0u);
+  EXPECT_EQ(StrToCardinal("007"), 7u);
+  EXPECT_EQ(StrToCardinal("999999999"), 999999999u);
+  EXPECT_EQ(StrToCardinal(" 42 "), 42u);
+  EXPECT_EQ(StrToCardinal(""), 0u);
   EXPECT_EQ(StrToSmallInt("70000"), 4464);
   EXPECT_EQ(StrToSmallInt("-1"), -1);
   EXPECT_EQ(StrToSmallInt("1e300"), 0);
