@@ -37,6 +37,20 @@ const std::array<int, RecordLineFieldCount + 1> RecordLineQuickFieldIDs = [] {
   return ids;
 }();
 
+const std::array<int, RecordLineFieldCount + 1> RecordLinePassFieldIDs = [] {
+  constexpr int uf = fid::UserField1Stored;  // user fields 1 to 6 follow it, 7 to 10 are apart
+  static constexpr int read[] = {
+      fid::RecordID,      fid::Vintage2005,   fid::Winery2005,   fid::Label2005,     fid::Variety2005, fid::Region2005,
+      fid::Country2005,   fid::Value2005,     fid::Best2005,     fid::Barcode2005,   uf,               uf + 1,
+      uf + 2,             uf + 3,             uf + 4,            uf + 5,             fid::UserField7,  fid::UserField7 + 1,
+      fid::UserField7 + 2, fid::UserField10,  fid::TasteNext2005, fid::HoldUntil2005, fid::DrinkBy2005, fid::RackNames};
+  auto ids = RecordLineFieldIDs;
+  for (int& id : ids) {
+    if (id != fid::EndExport && std::find(std::begin(read), std::end(read), id) == std::end(read)) id = -1;
+  }
+  return ids;
+}();
+
 namespace {
 
 // ---- Small conversions

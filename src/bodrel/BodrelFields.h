@@ -13,10 +13,13 @@ namespace drovel {
 
 // The fields of a record line in order, ended by "EndExport" (164); the
 // quick table skips (-1) the notes, picture, log, winemaker notes and web
-// address.
+// address; the pass table keeps only what the open's pass reads of a
+// record: its number, names, country, vintage, best year, value, barcode,
+// user fields, dates and rack names.
 constexpr int RecordLineFieldCount = 51;
 extern const std::array<int, RecordLineFieldCount + 1> RecordLineFieldIDs;
 extern const std::array<int, RecordLineFieldCount + 1> RecordLineQuickFieldIDs;
+extern const std::array<int, RecordLineFieldCount + 1> RecordLinePassFieldIDs;
 
 // The picture path and the log text of the last record written through
 // fields 106 and 107.

@@ -14,6 +14,7 @@
 // recursive: storage routines call one another.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -236,6 +237,11 @@ void IOBodrelRemoveRecordLine(int n);
 // Gives the open bodrel's lines from the given one on the record number of
 // their place.
 void IOBodrelRenumberLines(size_t from);
+// A copy of the open bodrel's record lines as they stand, shared by all
+// that keep one (the racks' last rebuild, the open's local copy): made
+// once, on every core, for as long as the lines stay as they are
+// (BodrelLinesStamp).
+std::shared_ptr<const TStrList> IOBodrelLinesCopy();
 
 // Record n built from its line: all fields, or (full off) without the
 // notes, picture, log, winemaker notes and web address.
@@ -244,11 +250,12 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, bool full);
 // StrCsvItemSpans gives it; none when the line had to be read from a
 // repaired copy.
 void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_t, size_t>>& spans);
-// The same read of line n of lines, for a thread of a parallel read: no
-// lock taken and no window served. The caller keeps the lines unchanged
+// The fields the open's pass reads (RecordLinePassFieldIDs) of line n of
+// lines, and the items' places, for a thread of a parallel read: no lock
+// taken and no window served. The caller keeps the lines unchanged
 // meanwhile.
-void IOBodrelParseLineQuick(const TStrList& lines, int n, TBodrel& record,
-                            std::vector<std::pair<size_t, size_t>>& spans);
+void IOBodrelParseLineForPass(const TStrList& lines, int n, TBodrel& record,
+                              std::vector<std::pair<size_t, size_t>>& spans);
 // A field of record n read from its line; empty when the line or the field
 // is missing.
 std::string IOBodrelGetLineField(int n, int id);

@@ -373,7 +373,7 @@ bool BareLineBreak(const std::string& text) { return text == "\r\n" || text == "
 struct TReadAhead {
   TBodrel Record;
   std::vector<std::pair<size_t, size_t>> Spans;
-  bool Read = false;      // Record and Spans hold the line's quick read
+  bool Read = false;      // Record holds the fields the pass reads, Spans the items' places
   bool Sealed = false;    // the line is sealed, with no key to read it
   bool LongTexts = false;
   bool Unstored = false;
@@ -397,7 +397,7 @@ std::vector<TReadAhead> ReadAhead(const std::string& file, int count) {
   if (ClipboardMode || count <= 0 || size_t(count) < BodrelReadAheadMinimum) return ahead;
   ahead.resize(size_t(count));
   try {
-    ParallelSlices(size_t(count), std::max<size_t>(1, BodrelReadAheadMinimum / 2), [&](size_t begin, size_t end) {
+    ParallelSlices(size_t(count), std::max<size_t>(1, BodrelReadAheadMinimum / 8), [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
         const std::string& line = BodrelLines[k + 1];
         TReadAhead& read = ahead[k];
@@ -405,7 +405,7 @@ std::vector<TReadAhead> ReadAhead(const std::string& file, int count) {
           read.Sealed = true;
           continue;
         }
-        IOBodrelParseLineQuick(BodrelLines, int(k + 1), read.Record, read.Spans);
+        IOBodrelParseLineForPass(BodrelLines, int(k + 1), read.Record, read.Spans);
         read.LongTexts = HasLongTextRepair(line);
         read.Unstored = StrHasEntityBytes(line);
         read.Read = true;

@@ -19,6 +19,7 @@
 #include "common/GuideSlots.h"
 #include "common/LineCodec.h"
 #include "common/Logger.h"
+#include "common/Parallel.h"
 #include "common/SettingsBodrel.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
@@ -176,7 +177,19 @@ bool NeedsLineRepair(const std::string& line) {
   return false;
 }
 
-void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TBodrel& record, bool full,
+// The columns a table of record line fields skips (-1).
+uint64_t SkippedColumns(const std::array<int, RecordLineFieldCount + 1>& ids) {
+  uint64_t mask = 0;
+  for (int column = 0; column < RecordLineFieldCount; ++column) {
+    if (ids[size_t(column)] < 0) mask |= uint64_t(1) << column;
+  }
+  return mask;
+}
+
+// The fields of ids read from the line; the items of the fields it skips
+// are stepped over, not taken out of the line.
+void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TBodrel& record,
+                     const std::array<int, RecordLineFieldCount + 1>& ids,
                      std::vector<std::pair<size_t, size_t>>* spans = nullptr) {
   const bool wasParsing = IOBodrelParsingLine;
   IOBodrelParsingLine = true;
@@ -206,26 +219,18 @@ void ParseStoredLine(const std::string& stored, const TStrList& lines, int n, TB
     }
   } release{own};
   TStrList& texts = own ? kept : nested;
-  if (full) {
-    StrCsvToListUndecoded(line, texts, 0, RecordLineFieldCount);
-    IOBodrelRecordFromLineItems(record, RecordLineFieldIDs.data(), texts);
+  static const uint64_t quick = SkippedColumns(RecordLineQuickFieldIDs),
+                        pass = SkippedColumns(RecordLinePassFieldIDs);
+  const uint64_t skipped = &ids == &RecordLineQuickFieldIDs ? quick
+                           : &ids == &RecordLinePassFieldIDs ? pass
+                                                             : SkippedColumns(ids);
+  if (spans && repaired.empty()) {
+    StrCsvToListUndecoded(line, texts, skipped, RecordLineFieldCount, spans);
   } else {
-    // The long texts are stepped over, not taken out of the line.
-    static const uint64_t longTexts = [] {
-      uint64_t mask = 0;
-      for (int column = 0; column < RecordLineFieldCount; ++column) {
-        if (RecordLineQuickFieldIDs[size_t(column)] < 0) mask |= uint64_t(1) << column;
-      }
-      return mask;
-    }();
-    if (spans && repaired.empty()) {
-      StrCsvToListUndecoded(line, texts, longTexts, RecordLineFieldCount, spans);
-    } else {
-      if (spans) spans->clear();
-      StrCsvToListUndecoded(line, texts, longTexts, RecordLineFieldCount);
-    }
-    IOBodrelRecordFromLineItems(record, RecordLineQuickFieldIDs.data(), texts);
+    if (spans) spans->clear();
+    StrCsvToListUndecoded(line, texts, skipped, RecordLineFieldCount);
   }
+  IOBodrelRecordFromLineItems(record, ids.data(), texts);
   // A bodrel keeps no rating of its own: a record's rating is its merit.
   record.Wine.RefRating = MeritAsRating(record.Wine.Merit);
 }
@@ -242,7 +247,8 @@ void ParseRecordLine(TBodrel& record, int n, bool full, std::vector<std::pair<si
   }
   const TStrList& lines = RecordLines();
   static const std::string none;
-  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, full, spans);
+  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record,
+                  full ? RecordLineFieldIDs : RecordLineQuickFieldIDs, spans);
 }
 }  // namespace
 
@@ -252,10 +258,11 @@ void IOBodrelParseRecordLine(TBodrel& record, int n, std::vector<std::pair<size_
   ParseRecordLine(record, n, false, &spans);
 }
 
-void IOBodrelParseLineQuick(const TStrList& lines, int n, TBodrel& record,
-                            std::vector<std::pair<size_t, size_t>>& spans) {
+void IOBodrelParseLineForPass(const TStrList& lines, int n, TBodrel& record,
+                              std::vector<std::pair<size_t, size_t>>& spans) {
   static const std::string none;
-  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record, false, &spans);
+  ParseStoredLine(n >= 0 && size_t(n) < lines.size() ? lines[size_t(n)] : none, lines, n, record,
+                  RecordLinePassFieldIDs, &spans);
 }
 
 void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
@@ -263,7 +270,7 @@ void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
     record = BlankBodrel;
     return;
   }
-  ParseStoredLine(copy.Lines[size_t(n)], copy.Lines, n, record, true);
+  ParseStoredLine(copy.Lines[size_t(n)], copy.Lines, n, record, RecordLineFieldIDs);
   NotesToDisplay(record.Data.UserNotes1);
   NotesToDisplay(record.Data.UserNotes2);
   record.Wine.VintageCount = 1;
@@ -294,6 +301,33 @@ void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst) {
   IOBodrelFlushPendingRecord();
   if (saveFirst) IOBodrelSave(false);
   StrCsvToListFirst(StrListGetItem(n, BodrelLines), list, RecordLineFieldCount);
+}
+
+namespace {
+struct TLinesCopy {
+  std::string File;
+  uint64_t Stamp = 0;
+  const std::string* Lines = nullptr;
+  size_t Count = 0;
+  std::weak_ptr<const TStrList> Copy;  // kept no longer than by those that share it
+};
+TLinesCopy LastLinesCopy;
+}  // namespace
+
+std::shared_ptr<const TStrList> IOBodrelLinesCopy() {
+  TBodrelLock lock(BodrelMutex);
+  TLinesCopy& last = LastLinesCopy;
+  const uint64_t stamp = BodrelLinesStamp;
+  if (last.Stamp == stamp && last.Lines == BodrelLines.data() && last.Count == BodrelLines.size() &&
+      last.File == OpenBodrelFile) {
+    if (std::shared_ptr<const TStrList> kept = last.Copy.lock()) return kept;
+  }
+  auto copy = std::make_shared<TStrList>(BodrelLines.size());
+  ParallelSlices(BodrelLines.size(), 256, [&copy](size_t begin, size_t end) {
+    std::copy(BodrelLines.begin() + long(begin), BodrelLines.begin() + long(end), copy->begin() + long(begin));
+  });
+  last = TLinesCopy{OpenBodrelFile, stamp, BodrelLines.data(), BodrelLines.size(), copy};
+  return copy;
 }
 
 // ---- The pending write

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +27,6 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/OnlineSlots.h"
-#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/RacksSlots.h"
 #include "common/SafeCopy.h"
@@ -158,7 +156,8 @@ bool BackupLogSection(const std::string& file, const std::string& logFile, TStrL
 // can be written on a thread of its own while the bodrel goes on.
 struct TBackupImage {
   std::string Target, Header, Config;
-  TStrList Records, Log, WineryDetails, Racks, Rules, Templates, Backups;
+  std::shared_ptr<const TStrList> Records;
+  TStrList Log, WineryDetails, Racks, Rules, Templates, Backups;
   unsigned Mode = 0;
 };
 
@@ -173,7 +172,7 @@ void WriteBackupImage(const TBackupImage& image) {
   // A copy that fails leaves no earlier one under its name.
   FileDeleteIfExists(image.Target);
   std::vector<TListOut> lists =
-      BodrelFileLists(image.Header, image.Records,
+      BodrelFileLists(image.Header, *image.Records,
                       {&image.Log, &image.WineryDetails, &image.Racks, &image.Rules, &image.Templates, &image.Backups});
   lists[0].Splice = RecordLineSplice;
   TListPrewrite prewrite;
@@ -586,25 +585,14 @@ void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string&
   }
   try {
     IOBodrelFlushPendingRecord();
-    // Nothing changes the records from here on: they (megabytes) are copied
-    // on other cores while this one takes the log.
     LogWritePending();
     LogFlushDirtyLogfile();
-    std::future<void> records;
-    if (!BodrelLines.empty()) {
-      image->Records.resize(BodrelLines.size());
-      records = std::async(std::launch::async, [&image] {
-        ParallelSlices(BodrelLines.size(), 256, [&image](size_t begin, size_t end) {
-          std::copy(BodrelLines.begin() + long(begin), BodrelLines.begin() + long(end),
-                    image->Records.begin() + long(begin));
-        });
-      });
-    }
-    const bool logTaken = BackupLogSection(image->Target, std::string(), image->Log);
-    if (records.valid()) records.get();
-    if (!logTaken) return;
+    if (!BackupLogSection(image->Target, std::string(), image->Log)) return;
     image->Header = IOBodrelHeaderLine(BodrelReadOnlyPassword, BodrelAccessPassword);
-    if (BodrelLines.empty()) image->Records = {IOBodrelFieldHeaderLine()};
+    // The lines as opened are shared with the racks' last rebuild: most
+    // often nothing is copied here.
+    image->Records = BodrelLines.empty() ? std::make_shared<const TStrList>(TStrList{IOBodrelFieldHeaderLine()})
+                                         : IOBodrelLinesCopy();
     CallUp(RacksSlots.RackGenerateRacklist, CurrentBodrel());
     image->WineryDetails = WineryDetailsLines;
     image->Racks = RackLines;

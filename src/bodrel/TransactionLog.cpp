@@ -35,6 +35,7 @@
 #include "common/LineCodec.h"
 #include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/SafeCopy.h"
 #include "common/SettingsBodrel.h"
@@ -395,10 +396,12 @@ void LogReadAhead(const std::string& bodrelFile) {
   try {
     auto ahead = std::make_unique<TLogAhead>();
     ahead->FileName = fileName;
-    ahead->Result = std::async(std::launch::async, ReadLogAhead, fileName);
+    auto read = std::make_shared<std::packaged_task<TLogReadAhead()>>([fileName] { return ReadLogAhead(fileName); });
+    ahead->Result = read->get_future();
+    RunInBackground([read] { (*read)(); });
     LogAhead = std::move(ahead);
-  } catch (const std::system_error&) {
-    // No thread to be had: the open reads the log itself.
+  } catch (const std::exception&) {
+    // The open reads the log itself.
   }
 }
 

@@ -3,14 +3,103 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace drovel {
+
+namespace {
+
+// Helper threads kept for the slices of one task at a time: starting
+// threads anew costs more than a small task does. A task started while one
+// runs (by another thread, or inside a slice), or in a forked process,
+// starts threads of its own. Never destroyed: a task may run while the
+// program's statics go.
+class TSlicePool {
+ public:
+  static TSlicePool& Get() {
+    static TSlicePool* pool = new TSlicePool;
+    return *pool;
+  }
+  // Runs job on this thread and on those of up to helpers threads that
+  // come to it before it ends here: job returns once no work is left to
+  // take. False, nothing run, when the pool is taken.
+  bool TryRun(size_t helpers, const std::function<void()>& job) {
+    if (::getpid() != owner_ || busy_.exchange(true)) return false;
+    struct TFree {
+      std::atomic<bool>& busy;
+      ~TFree() { busy = false; }
+    } free{busy_};
+    helpers = Started(helpers);
+    if (helpers == 0) return false;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      job_ = &job;
+      wanted_ = helpers;
+      open_ = true;
+      ++generation_;
+    }
+    wake_.notify_all();
+    job();
+    // A helper that comes later finds nothing left: it is not waited for.
+    std::unique_lock<std::mutex> hold(mutex_);
+    open_ = false;
+    done_.wait(hold, [this] { return running_ == 0; });
+    job_ = nullptr;
+    return true;
+  }
+
+ private:
+  TSlicePool() : owner_(::getpid()) {}
+
+  // The helpers there are, up to wanted, started as needed.
+  size_t Started(size_t wanted) {
+    while (threads_ < wanted) {
+      try {
+        std::thread([this, index = threads_] { Serve(index); }).detach();
+        ++threads_;
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    return std::min(wanted, threads_);
+  }
+
+  void Serve(size_t index) {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      wake_.wait(hold, [&] { return generation_ != seen; });
+      seen = generation_;
+      if (!open_ || index >= wanted_) continue;
+      ++running_;
+      const std::function<void()>* job = job_;
+      hold.unlock();
+      (*job)();
+      hold.lock();
+      if (--running_ == 0) done_.notify_one();
+    }
+  }
+
+  const pid_t owner_;
+  std::atomic<bool> busy_{false};  // a task runs
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  size_t threads_ = 0;
+  const std::function<void()>* job_ = nullptr;
+  size_t wanted_ = 0, running_ = 0;
+  uint64_t generation_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace
 
 void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size_t, size_t)>& work) {
   if (count == 0) return;
@@ -26,7 +115,7 @@ void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size
   std::atomic<size_t> next{0};
   std::exception_ptr failed;
   std::mutex failedMutex;
-  auto run = [&] {
+  const std::function<void()> run = [&] {
     for (;;) {
       const size_t begin = next.fetch_add(slice);
       if (begin >= count) return;
@@ -38,62 +127,98 @@ void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size
       }
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (size_t i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the others and this one do it all
+  if (!TSlicePool::Get().TryRun(threads - 1, run)) {
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (size_t i = 1; i < threads; ++i) {
+      try {
+        helpers.emplace_back(run);
+      } catch (const std::system_error&) {
+        break;  // no thread to be had: the others and this one do it all
+      }
     }
+    run();
+    for (std::thread& helper : helpers) helper.join();
   }
-  run();
-  for (std::thread& helper : helpers) helper.join();
   if (failed) std::rethrow_exception(failed);
 }
 
 namespace {
 
-// The releases still running; never destroyed, as a thread may still end
-// after the program's statics are gone.
-struct TReleases {
-  std::mutex Mutex;
-  std::condition_variable Done;
-  int Pending = 0;
+// Threads kept for work left to run beside the window's thread: a task
+// goes to one that waits, or to a new one when none does. Never destroyed,
+// as a task may still end after the program's statics are gone; the
+// program waits for the tasks when it ends.
+class TBackground {
+ public:
+  static TBackground& Get() {
+    static TBackground* background = [] {
+      std::atexit(WaitReleased);
+      return new TBackground;
+    }();
+    return *background;
+  }
+
+  void Post(std::function<void()> task) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    queue_.push_back(std::move(task));
+    ++pending_;
+    if (queue_.size() > waiting_) {
+      try {
+        std::thread([this] { Serve(); }).detach();
+      } catch (const std::system_error&) {
+        // No thread to be had: a waiting one takes it, or this one does.
+        if (waiting_ == 0) {
+          std::function<void()> now = std::move(queue_.back());
+          queue_.pop_back();
+          hold.unlock();
+          Run(now);
+          return;
+        }
+      }
+    }
+    wake_.notify_one();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    done_.wait(hold, [this] { return pending_ == 0; });
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      ++waiting_;
+      wake_.wait(hold, [this] { return !queue_.empty(); });
+      --waiting_;
+      std::function<void()> task = std::move(queue_.front());
+      queue_.pop_front();
+      hold.unlock();
+      Run(task);
+      hold.lock();
+    }
+  }
+
+  void Run(std::function<void()>& task) {
+    task();
+    task = nullptr;  // what it held goes before it counts as run
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (--pending_ == 0) done_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<std::function<void()>> queue_;
+  size_t waiting_ = 0, pending_ = 0;
 };
-TReleases& Releases() {
-  static TReleases* releases = [] {
-    std::atexit(WaitReleased);
-    return new TReleases;
-  }();
-  return *releases;
-}
 
 }  // namespace
 
-void ReleaseLater(std::function<void()> release) {
-  TReleases& releases = Releases();
-  {
-    const std::lock_guard<std::mutex> hold(releases.Mutex);
-    ++releases.Pending;
-  }
-  auto run = [release = std::move(release), &releases]() mutable {
-    release();
-    release = nullptr;
-    const std::lock_guard<std::mutex> hold(releases.Mutex);
-    if (--releases.Pending == 0) releases.Done.notify_all();
-  };
-  try {
-    std::thread(std::move(run)).detach();
-  } catch (const std::system_error&) {
-    run();
-  }
-}
+void RunInBackground(std::function<void()> task) { TBackground::Get().Post(std::move(task)); }
 
-void WaitReleased() {
-  TReleases& releases = Releases();
-  std::unique_lock<std::mutex> hold(releases.Mutex);
-  releases.Done.wait(hold, [&] { return releases.Pending == 0; });
-}
+void ReleaseLater(std::function<void()> release) { RunInBackground(std::move(release)); }
+
+void WaitReleased() { TBackground::Get().Wait(); }
 
 }  // namespace drovel

@@ -13,10 +13,13 @@ namespace drovel {
 // exception of a slice is thrown again here, once all have ended.
 void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size_t, size_t)>& work);
 
-// Runs release on a thread of its own, for letting go of what the user
-// need not wait for (large structures, the blocks of a removed file); it
-// must touch nothing else. WaitReleased returns once every release has run;
-// the program waits for them when it ends.
+// Runs task on a thread beside this one (threads are kept for it, so that
+// none is started while the user waits), for work whose result is taken
+// later or not at all: reading ahead, letting go of large structures and
+// of the blocks of a removed file. A task touches nothing another thread
+// changes meanwhile. WaitReleased returns once every task has run; the
+// program waits for them when it ends.
+void RunInBackground(std::function<void()> task);
 void ReleaseLater(std::function<void()> release);
 void WaitReleased();
 

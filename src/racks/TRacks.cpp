@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
@@ -409,11 +411,39 @@ namespace {
 // them again, so that rebuild is skipped; a record whose items changed is
 // followed alone, cell by cell. A record line counts by its rack items only
 // when the rebuild reads it in place (ReadPlainLinePlaces).
+// The record lines a rebuild read: the copy of them it shared (taken once
+// for all that keep one), and the lines followed since.
+class TReadLines {
+ public:
+  TReadLines() = default;
+  explicit TReadLines(std::shared_ptr<const TStrList> shared)
+      : shared_(std::move(shared)), count_(shared_ ? shared_->size() : 0) {}
+  size_t size() const { return count_; }
+  const std::string& operator[](size_t n) const {
+    if (!since_.empty()) {
+      const auto followed = since_.find(n);
+      if (followed != since_.end()) return followed->second;
+    }
+    static const std::string none;
+    return shared_ && n < shared_->size() ? (*shared_)[n] : none;
+  }
+  void Follow(size_t n, const std::string& line) {
+    since_[n] = line;
+    count_ = std::max(count_, n + 1);
+  }
+  void Resize(size_t count) { count_ = count; }
+
+ private:
+  std::shared_ptr<const TStrList> shared_;
+  std::unordered_map<size_t, std::string> since_;
+  size_t count_ = 0;
+};
+
 struct TLastRebuild {
   bool Valid = false;
   std::string File;
   TStrList Racks;
-  TStrList Records;
+  TReadLines Records;
   uint64_t Occupancy = 0;  // BodrelRacks.Changes() as the rebuild left it
   // The lines as last compared: while storage reports no change of them
   // (BodrelLinesStamp) they need no comparing again.
@@ -577,8 +607,8 @@ bool FollowChanges() {
     }
     changed.push_back(n);
   }
-  last.Records.resize(BodrelLines.size());
-  for (size_t n : changed) last.Records[n] = BodrelLines[n];
+  last.Records.Resize(BodrelLines.size());
+  for (size_t n : changed) last.Records.Follow(n, BodrelLines[n]);
   bool moved = false;
   for (size_t i = 0; i < touched.size(); ++i) {
     if (!touched[i]) continue;
@@ -705,7 +735,7 @@ TStrList RackGenerateRacklist(const std::string& file) {
     LastRebuild.Valid = true;
     LastRebuild.File = OpenBodrelFile;
     LastRebuild.Racks = RackLines;
-    LastRebuild.Records = BodrelLines;
+    LastRebuild.Records = TReadLines(IOBodrelLinesCopy());
     LastRebuild.Stamp = BodrelLinesStamp;
     LastRebuild.Lines = BodrelLines.data();
     CountTaken(taken);
@@ -717,7 +747,12 @@ TStrList RackGenerateRacklist(const std::string& file) {
 void RackOpenOccupancyRebuilt() {
   TBodrelLock lock(BodrelMutex);
   if (!BodrelIsOpen || PendingRecord.Number != 0 || BodrelRacksDefinitionLines() != RackLines) return;
-  LastRebuild = TLastRebuild{true, OpenBodrelFile, RackLines, BodrelLines, BodrelRacks.Changes(), BodrelLinesStamp,
+  LastRebuild = TLastRebuild{true,
+                             OpenBodrelFile,
+                             RackLines,
+                             TReadLines(IOBodrelLinesCopy()),
+                             BodrelRacks.Changes(),
+                             BodrelLinesStamp,
                              BodrelLines.data()};
 }
 

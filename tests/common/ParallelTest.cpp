@@ -26,6 +26,34 @@ TEST(ParallelSlices, EveryItemIsWorkedOnceAndAFailureComesBack) {
                std::runtime_error);
 }
 
+// The helpers are kept from one task to the next; a task started inside a
+// slice, or by another thread while one runs, starts helpers of its own.
+// Each item is still worked once, and nothing waits on itself.
+TEST(ParallelSlices, TasksInsideSlicesAndFromOtherThreadsEachRunWhole) {
+  auto task = [](size_t count) {
+    std::vector<std::atomic<int>> seen(count);
+    ParallelSlices(count, 8, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) ++seen[k];
+    });
+    for (size_t k = 0; k < count; ++k) {
+      if (seen[k].load() != 1) return false;
+    }
+    return true;
+  };
+  std::atomic<int> inner{0};
+  ParallelSlices(64, 8, [&](size_t, size_t) { inner += task(300) ? 1 : 0; });
+  EXPECT_GT(inner.load(), 0);
+  std::atomic<int> whole{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) whole += task(500) ? 1 : 0;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(whole.load(), 200);
+}
+
 TEST(ReleaseLater, WaitingReturnsOnceEveryReleaseHasRun) {
   std::atomic<int> released{0};
   for (int k = 0; k < 4; ++k) {
@@ -37,6 +65,23 @@ TEST(ReleaseLater, WaitingReturnsOnceEveryReleaseHasRun) {
   WaitReleased();
   EXPECT_EQ(released.load(), 4);
   WaitReleased();  // nothing pending: returns at once
+}
+
+// A task posted while the others run, or from a task, runs too, and before
+// the wait returns.
+TEST(RunInBackground, TasksPostedMeanwhileRunBeforeTheWaitReturns) {
+  std::atomic<int> ran{0};
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 6; ++k) {
+      RunInBackground([&ran] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RunInBackground([&ran] { ++ran; });
+        ++ran;
+      });
+    }
+    WaitReleased();
+    EXPECT_EQ(ran.load(), 12 * (round + 1));
+  }
 }
 
 }  // namespace
