@@ -24,16 +24,10 @@ namespace drovel {
 namespace {
 
 struct TLastCheck {
-  std::string File;
-  uint64_t Stamp = 0;
-  const std::string* Lines = nullptr;
-  size_t Count = 0;
+  TLinesRead From;
   int First = 0;
   std::string Last;
-  bool Same(const TLastCheck& other) const {
-    return !File.empty() && File == other.File && Stamp == other.Stamp && Lines == other.Lines &&
-           Count == other.Count;
-  }
+  bool Same() const { return !From.File.empty() && From.Same(); }
 };
 
 }  // namespace
@@ -49,12 +43,14 @@ void IOBodrelCheckCorruption() {
     // The check around a save looks at the same lines twice: while storage
     // reports no change of them, the finding stands.
     static TLastCheck checked;
-    const TLastCheck now{OpenBodrelFile, BodrelLinesStamp, BodrelLines.data(), BodrelLines.size()};
-    if (checked.Same(now)) {
+    const bool same = checked.Same();
+    TLinesRead now;
+    now.Take();
+    if (same) {
       first = checked.First;
       last = checked.Last;
     }
-    const int count = checked.Same(now) || BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
+    const int count = same || BodrelLines.empty() ? 0 : int(BodrelLines.size()) - 1;
     const int winery = IOBodrelColumnOfFieldID(fid::Winery2005), label = IOBodrelColumnOfFieldID(fid::Label2005),
               variety = IOBodrelColumnOfFieldID(fid::Variety2005);
     std::vector<std::pair<size_t, size_t>> spans;
@@ -90,7 +86,7 @@ void IOBodrelCheckCorruption() {
         }
       }
     }
-    checked = now;
+    checked.From = now;
     checked.First = first;
     checked.Last = last;
   } catch (const std::exception&) {

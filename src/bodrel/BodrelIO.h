@@ -157,6 +157,18 @@ inline TPendingRecord PendingRecord;
 // beside the lines knows when to read them again.
 inline std::atomic<uint64_t> BodrelLinesStamp{0};
 
+// Which record lines something kept beside them was read from: the same
+// while the stamp, the file and the lines' storage stay as they were.
+struct TLinesRead {
+  uint64_t Stamp = 0;
+  std::string File;
+  const std::string* Lines = nullptr;
+  size_t Count = 0;
+
+  void Take();
+  bool Same() const;
+};
+
 // The fewest records whose lines the open reads on several threads at once
 // before its pass; a smaller bodrel is read in the pass alone.
 inline size_t BodrelReadAheadMinimum = 256;

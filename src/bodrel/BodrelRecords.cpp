@@ -303,12 +303,21 @@ void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst) {
   StrCsvToListFirst(StrListGetItem(n, BodrelLines), list, RecordLineFieldCount);
 }
 
+void TLinesRead::Take() {
+  Stamp = BodrelLinesStamp;
+  File = OpenBodrelFile;
+  Lines = BodrelLines.data();
+  Count = BodrelLines.size();
+}
+
+bool TLinesRead::Same() const {
+  return Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
+         Count == BodrelLines.size();
+}
+
 namespace {
 struct TLinesCopy {
-  std::string File;
-  uint64_t Stamp = 0;
-  const std::string* Lines = nullptr;
-  size_t Count = 0;
+  TLinesRead From;
   std::weak_ptr<const TStrList> Copy;  // kept no longer than by those that share it
 };
 TLinesCopy LastLinesCopy;
@@ -317,16 +326,15 @@ TLinesCopy LastLinesCopy;
 std::shared_ptr<const TStrList> IOBodrelLinesCopy() {
   TBodrelLock lock(BodrelMutex);
   TLinesCopy& last = LastLinesCopy;
-  const uint64_t stamp = BodrelLinesStamp;
-  if (last.Stamp == stamp && last.Lines == BodrelLines.data() && last.Count == BodrelLines.size() &&
-      last.File == OpenBodrelFile) {
+  if (last.From.Same()) {
     if (std::shared_ptr<const TStrList> kept = last.Copy.lock()) return kept;
   }
   auto copy = std::make_shared<TStrList>(BodrelLines.size());
   ParallelSlices(BodrelLines.size(), 256, [&copy](size_t begin, size_t end) {
     std::copy(BodrelLines.begin() + long(begin), BodrelLines.begin() + long(end), copy->begin() + long(begin));
   });
-  last = TLinesCopy{OpenBodrelFile, stamp, BodrelLines.data(), BodrelLines.size(), copy};
+  last.From.Take();
+  last.Copy = copy;
   return copy;
 }
 

@@ -277,24 +277,6 @@ std::string WineryKey(const std::string& stored) { return StrLowerCase(stored); 
 
 // The open bodrel's lines as something was read from them: it holds while
 // they stay as they were.
-struct TLinesRead {
-  uint64_t Stamp = 0;
-  std::string File;
-  const std::string* Lines = nullptr;
-  size_t Count = 0;
-
-  void Take() {
-    Stamp = BodrelLinesStamp;
-    File = OpenBodrelFile;
-    Lines = BodrelLines.data();
-    Count = BodrelLines.size();
-  }
-  bool Same() const {
-    return Stamp == BodrelLinesStamp && File == OpenBodrelFile && Lines == BodrelLines.data() &&
-           Count == BodrelLines.size();
-  }
-};
-
 // The record numbers of each winery (by its key), and what they were read
 // from.
 struct TWineryIndex {
