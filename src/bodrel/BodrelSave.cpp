@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "bodrel/BodrelCipher.h"
 #include "bodrel/BodrelClose.h"
@@ -27,6 +27,7 @@
 #include "common/ListFile.h"
 #include "common/Logger.h"
 #include "common/OnlineSlots.h"
+#include "common/Parallel.h"
 #include "common/PosixFile.h"
 #include "common/RacksSlots.h"
 #include "common/SafeCopy.h"
@@ -161,10 +162,10 @@ struct TBackupImage {
   unsigned Mode = 0;
 };
 
-// The copy in flight, if any; its thread is joined before any other backup,
+// The copy in flight, if any; it is waited for before any other backup,
 // the backups of the close and the close itself.
 std::mutex BackupInFlightMutex;
-std::thread BackupInFlight;
+std::future<void> BackupInFlight;
 
 void WriteBackupImage(const TBackupImage& image) {
   // The commit steps that tests watch are those of the window's thread.
@@ -607,13 +608,16 @@ void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string&
   }
   LogTrace("Backup written in the background " + image->Target);
   std::lock_guard<std::mutex> guard(BackupInFlightMutex);
-  if (BackupInFlight.joinable()) BackupInFlight.join();
-  BackupInFlight = std::thread([image] { WriteBackupImage(*image); });
+  if (BackupInFlight.valid()) BackupInFlight.get();
+  // On a thread kept for such work: none is started while the user waits.
+  auto write = std::make_shared<std::packaged_task<void()>>([image] { WriteBackupImage(*image); });
+  BackupInFlight = write->get_future();
+  RunInBackground([write] { (*write)(); });
 }
 
 void IOBodrelBackupWait() {
   std::lock_guard<std::mutex> guard(BackupInFlightMutex);
-  if (BackupInFlight.joinable()) BackupInFlight.join();
+  if (BackupInFlight.valid()) BackupInFlight.get();
 }
 
 void IOBodrelBackupOnClose() {
