@@ -238,6 +238,11 @@ std::string UpgradeMessage(const std::string& file) {
 
 // The record with the renumbering, trims and fills that a current record
 // needs; true when it changed.
+// The dates a repair fills from their estimates when empty.
+constexpr std::pair<int, int> EstimatedDates[] = {{fid::TasteNext2005, fid::EstTasteNext},
+                                                  {fid::HoldUntil2005, fid::EstHoldUntil},
+                                                  {fid::DrinkBy2005, fid::EstDrinkBy}};
+
 bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindings& found) {
   bool changed = false;
   if (r.RecordID != position) {
@@ -245,10 +250,7 @@ bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindin
     r.RecordID = int16_t(position);
     changed = true;
   }
-  const std::pair<int, int> dates[] = {{fid::TasteNext2005, fid::EstTasteNext},
-                                       {fid::HoldUntil2005, fid::EstHoldUntil},
-                                       {fid::DrinkBy2005, fid::EstDrinkBy}};
-  for (const auto& [date, estimate] : dates) {
+  for (const auto& [date, estimate] : EstimatedDates) {
     if (!IOBodrelGetField(file, std::as_const(r), date).empty()) continue;
     const std::string text = IOBodrelGetField(file, std::as_const(r), estimate);
     if (text.empty()) continue;
@@ -287,10 +289,7 @@ bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindin
 // position: read only, so that it may run where the record was read.
 bool RepairWouldTouch(const std::string& file, const TBodrel& r, int position) {
   if (r.RecordID != position) return true;
-  const std::pair<int, int> dates[] = {{fid::TasteNext2005, fid::EstTasteNext},
-                                       {fid::HoldUntil2005, fid::EstHoldUntil},
-                                       {fid::DrinkBy2005, fid::EstDrinkBy}};
-  for (const auto& [date, estimate] : dates) {
+  for (const auto& [date, estimate] : EstimatedDates) {
     if (IOBodrelGetField(file, r, date).empty() && !IOBodrelGetField(file, r, estimate).empty()) return true;
   }
   if (r.Data.Image.find("\\\\\\") != std::string::npos) return true;

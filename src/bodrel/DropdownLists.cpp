@@ -275,8 +275,6 @@ std::string StoredWineryOfLine(const std::string& line) {
 
 std::string WineryKey(const std::string& stored) { return StrLowerCase(stored); }
 
-// The open bodrel's lines as something was read from them: it holds while
-// they stay as they were.
 // The record numbers of each winery (by its key), and what they were read
 // from.
 struct TWineryIndex {

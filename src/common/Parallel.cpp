@@ -33,10 +33,10 @@ class TSlicePool {
   // take. False, nothing run, when the pool is taken.
   bool TryRun(size_t helpers, const std::function<void()>& job) {
     if (::getpid() != owner_ || busy_.exchange(true)) return false;
-    struct TFree {
+    struct TTaken {
       std::atomic<bool>& busy;
-      ~TFree() { busy = false; }
-    } free{busy_};
+      ~TTaken() { busy = false; }
+    } taken{busy_};
     helpers = Started(helpers);
     if (helpers == 0) return false;
     {

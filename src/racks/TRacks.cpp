@@ -405,12 +405,6 @@ void TBodrelRackList::AddRecord2Racks(const TBodrel& record) {
 
 namespace {
 
-// What the open bodrel's last rebuild read, when it gave its rack lines back
-// unchanged: then every bottle stands inside its rack's rows and no rack
-// grew. The same rack lines over records whose rack items are the same give
-// them again, so that rebuild is skipped; a record whose items changed is
-// followed alone, cell by cell. A record line counts by its rack items only
-// when the rebuild reads it in place (ReadPlainLinePlaces).
 // The record lines a rebuild read: the copy of them it shared (taken once
 // for all that keep one), and the lines followed since.
 class TReadLines {
@@ -431,7 +425,6 @@ class TReadLines {
     since_[n] = line;
     count_ = std::max(count_, n + 1);
   }
-  void Resize(size_t count) { count_ = count; }
 
  private:
   std::shared_ptr<const TStrList> shared_;
@@ -439,6 +432,12 @@ class TReadLines {
   size_t count_ = 0;
 };
 
+// What the open bodrel's last rebuild read, when it gave its rack lines back
+// unchanged: then every bottle stands inside its rack's rows and no rack
+// grew. The same rack lines over records whose rack items are the same give
+// them again, so that rebuild is skipped; a record whose items changed is
+// followed alone, cell by cell. A record line counts by its rack items only
+// when the rebuild reads it in place (ReadPlainLinePlaces).
 struct TLastRebuild {
   bool Valid = false;
   std::string File;
@@ -607,7 +606,7 @@ bool FollowChanges() {
     }
     changed.push_back(n);
   }
-  last.Records.Resize(BodrelLines.size());
+  // Every line past those read is among the changed ones.
   for (size_t n : changed) last.Records.Follow(n, BodrelLines[n]);
   bool moved = false;
   for (size_t i = 0; i < touched.size(); ++i) {
