@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +17,50 @@
 namespace drovel {
 
 namespace {
+
+constexpr size_t MostThreads = 8;
+
+// Some kernels (seen on virtual machines) put a thread that is woken on the
+// waker's CPU, where it takes that CPU from the waker for up to a whole
+// slice of time: the window's thread would wait for its own helpers. A kept
+// thread is therefore woken on the CPUs its waker may use, less the one it
+// is on. The mask is changed only when another thread wakes it or the
+// waker has moved, and never left empty.
+class TWakeAway {
+ public:
+  // On the kept thread, as it starts.
+  void Here() {
+    pid_ = ::getpid();
+    tid_ = pid_t(::gettid());
+  }
+  // By the waker, with the lock the kept thread sleeps on held.
+  void BeforeWake() {
+    // A forked process has none of the threads.
+    if (failed_ || tid_ == 0 || ::getpid() != pid_) return;
+    thread_local const pid_t waker = pid_t(::gettid());
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0 || cpu >= CPU_SETSIZE || (cpu == avoided_ && waker == waker_)) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) {
+      failed_ = true;
+      return;
+    }
+    CPU_CLR(cpu, &set);
+    if (CPU_COUNT(&set) == 0) return;
+    if (::sched_setaffinity(tid_, sizeof set, &set) != 0) {
+      failed_ = true;
+      return;
+    }
+    avoided_ = cpu;
+    waker_ = waker;
+  }
+
+ private:
+  pid_t pid_ = 0, tid_ = 0, waker_ = 0;
+  bool failed_ = false;
+  int avoided_ = -1;
+};
 
 // Helper threads kept for the slices of one task at a time: starting
 // threads anew costs more than a small task does. A task started while one
@@ -45,6 +90,7 @@ class TSlicePool {
       wanted_ = helpers;
       open_ = true;
       ++generation_;
+      for (size_t i = 0; i < helpers; ++i) away_[i].BeforeWake();
     }
     wake_.notify_all();
     job();
@@ -61,6 +107,7 @@ class TSlicePool {
 
   // The helpers there are, up to wanted, started as needed.
   size_t Started(size_t wanted) {
+    wanted = std::min(wanted, MostHelpers);
     while (threads_ < wanted) {
       try {
         std::thread([this, index = threads_] { Serve(index); }).detach();
@@ -75,6 +122,7 @@ class TSlicePool {
   void Serve(size_t index) {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> hold(mutex_);
+    away_[index].Here();
     for (;;) {
       wake_.wait(hold, [&] { return generation_ != seen; });
       seen = generation_;
@@ -88,8 +136,10 @@ class TSlicePool {
     }
   }
 
+  static constexpr size_t MostHelpers = MostThreads - 1;
   const pid_t owner_;
   std::atomic<bool> busy_{false};  // a task runs
+  TWakeAway away_[MostHelpers];
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   size_t threads_ = 0;
@@ -103,7 +153,6 @@ class TSlicePool {
 
 void ParallelSlices(size_t count, size_t minSlice, const std::function<void(size_t, size_t)>& work) {
   if (count == 0) return;
-  constexpr size_t MostThreads = 8;
   const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
   const size_t threads = std::min({cores, MostThreads, std::max<size_t>(1, count / std::max<size_t>(1, minSlice))});
   if (threads <= 1) {
@@ -177,6 +226,7 @@ class TBackground {
         }
       }
     }
+    for (TWakeAway& away : away_) away.BeforeWake();
     wake_.notify_one();
   }
 
@@ -188,6 +238,7 @@ class TBackground {
  private:
   void Serve() {
     std::unique_lock<std::mutex> hold(mutex_);
+    away_.emplace_back().Here();
     for (;;) {
       ++waiting_;
       wake_.wait(hold, [this] { return !queue_.empty(); });
@@ -210,6 +261,7 @@ class TBackground {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::deque<std::function<void()>> queue_;
+  std::deque<TWakeAway> away_;  // one for each thread, kept in place
   size_t waiting_ = 0, pending_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -52,6 +55,73 @@ TEST(ParallelSlices, TasksInsideSlicesAndFromOtherThreadsEachRunWhole) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(whole.load(), 200);
+}
+
+// Kept threads are woken away from their waker's CPU, on the CPUs the
+// waker may use: a thread held to some CPUs has its helpers kept to them,
+// one held to a single CPU still has its work done, and a thread free to
+// use every CPU frees the helpers again.
+TEST(ParallelSlices, HelpersKeepToTheCpusTheirWakerMayUse) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &all)) cpus.push_back(c);
+  }
+  if (cpus.size() < 3) GTEST_SKIP() << "fewer than three CPUs";
+  // The kept threads start here, free to use every CPU.
+  ParallelSlices(4000, 8, [](size_t, size_t) {});
+  RunInBackground([] {});
+  WaitReleased();
+  auto heldTo = [&](std::vector<int> allowed) {
+    std::set<int> used;
+    std::thread([&] {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      for (int c : allowed) CPU_SET(c, &set);
+      ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+      std::mutex mutex;
+      const std::thread::id caller = std::this_thread::get_id();
+      for (int round = 0; round < 4; ++round) {
+        std::vector<std::atomic<int>> seen(4000);
+        ParallelSlices(seen.size(), 8, [&](size_t begin, size_t end) {
+          for (size_t k = begin; k < end; ++k) ++seen[k];
+          // Long enough for the system to spread the helpers.
+          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+          while (std::chrono::steady_clock::now() < until) {
+          }
+          if (std::this_thread::get_id() == caller) return;
+          const std::lock_guard<std::mutex> hold(mutex);
+          used.insert(sched_getcpu());
+        });
+        for (const std::atomic<int>& n : seen) ASSERT_EQ(n.load(), 1);
+        std::atomic<bool> ran{false};
+        RunInBackground([&] {
+          const std::lock_guard<std::mutex> hold(mutex);
+          used.insert(sched_getcpu());
+          ran = true;
+        });
+        WaitReleased();
+        ASSERT_TRUE(ran.load());
+      }
+    }).join();
+    return used;
+  };
+  for (int cpu : heldTo({cpus[0], cpus[1]})) EXPECT_TRUE(cpu == cpus[0] || cpu == cpus[1]) << "on CPU " << cpu;
+  heldTo({cpus[2]});
+  std::set<int> everywhere;
+  for (int round = 0; round < 50 && everywhere.size() < 3; ++round) {
+    std::mutex mutex;
+    ParallelSlices(4000, 8, [&](size_t, size_t) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      const std::lock_guard<std::mutex> hold(mutex);
+      everywhere.insert(sched_getcpu());
+    });
+  }
+  EXPECT_GE(everywhere.size(), 3u) << "the helpers stayed held to the CPUs of an earlier waker";
 }
 
 TEST(ReleaseLater, WaitingReturnsOnceEveryReleaseHasRun) {
