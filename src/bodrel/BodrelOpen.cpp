@@ -699,6 +699,9 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         return result;
       }
 
+      // The log is read beside the records and the pass; a sealed log is
+      // read where its key is at hand.
+      if (BodrelAccessPassword.empty()) LogReadAhead(file);
       TBodrelLock lock(BodrelMutex);
       CallUp(RacksSlots.BodrelRacksClear);
       std::string header, logName, detailsName, racksName, rulesName, templatesName, backupsName, eighthName;
@@ -734,9 +737,6 @@ std::string OpenTheBodrel(const std::string& given, TBodrel& work, bool fillList
         if (BodrelLines.empty()) BodrelLines.push_back(StrEncodeLine(IOBodrelFieldHeaderLine()));
         work = BlankBodrel;
         passStarted = true;
-        // The log is read beside the pass; a sealed log is read where its
-        // key is at hand.
-        if (BodrelAccessPassword.empty()) LogReadAhead(file);
         ConsistencyPass(file, given, parsed.Build, BodrelAccessPassword, fillLists, load);
         if (ProgramClosing) {
           ClearOpenState();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -347,6 +348,7 @@ struct TLogReadAhead {
   TStrList Lines;
   bool TooLong = false;
   int FlushForm = -1;
+  size_t SealedLines = 0;  // entries an open without a key leaves out
 };
 
 // The read of a plain log (no access password): the lines and whether the
@@ -360,6 +362,7 @@ TLogReadAhead ReadLogAhead(const std::string& fileName) {
     read.Name = LoadBounded(fileName, read.Lines, read.TooLong, &failed);
     if (failed) return read;
     if (!read.TooLong) read.FlushForm = int(InFlushForm(fileName, read.Name, read.Lines, read.Lines.size(), false));
+    read.SealedLines = size_t(std::count_if(read.Lines.begin(), read.Lines.end(), IOBodrelIsEncryptedText));
   } catch (...) {
     return read;
   }
@@ -433,6 +436,7 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   std::string name;
   TLogReadAhead ahead;
   const bool readAhead = state && accessHash.empty() && TakeLogReadAhead(fileName, ahead);
+  // Without a key only sealed entries are left out; the read ahead counted them.
   if (readAhead) {
     name = std::move(ahead.Name);
     list = std::move(ahead.Lines);
@@ -445,7 +449,7 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   // its lines as loaded, looked at while the file is fresh from this read
   // rather than at the first save after a change.
   int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
-  const int bad = OpenLogLines(list, accessHash, plain);
+  const int bad = readAhead && ahead.SealedLines == 0 ? 0 : OpenLogLines(list, accessHash, plain);
   // A plain log's lines are as read when none was left out.
   if (state && flushForm < 0 && bad == 0 && !tooLong) {
     flushForm = readAhead ? ahead.FlushForm : int(InFlushForm(fileName, name, list, list.size(), false));
@@ -533,11 +537,28 @@ bool WriteLog(const std::string& fileName, const std::string& bodrelFile, const 
 }
 
 TStrList WrittenLines(const TStrList& lines) {
-  TStrList out;
-  out.reserve(lines.size());
-  for (const std::string& line : lines) {
-    if (!line.empty()) out.push_back(StrCsvTrimEnd(line));
+  // Twenty thousand entries are taken for every copy of the bodrel: on
+  // every core.
+  TStrList out(lines.size());
+  std::atomic<bool> empties{false};
+  ParallelSlices(lines.size(), 2048, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const std::string& line = lines[k];
+      size_t e = line.size();
+      while (e > 0 && (line[e - 1] == ',' || line[e - 1] == ';')) --e;
+      if (line.empty()) empties = true;
+      out[k].assign(line, 0, e);
+    }
+  });
+  if (!empties) return out;
+  // An empty line goes; one of separators alone stays, empty.
+  size_t kept = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].empty()) continue;
+    if (kept != k) out[kept] = std::move(out[k]);
+    ++kept;
   }
+  out.resize(kept);
   return out;
 }
 

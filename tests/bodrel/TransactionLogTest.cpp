@@ -286,6 +286,33 @@ TEST_F(TransactionLog, ALogReadAheadIsTakenOnlyWhileTheFileIsAsRead) {
   EXPECT_EQ(Column(LogReadLine(bodrel, 1), 5), "C");
 }
 
+// The log a copy of the bodrel takes is the loaded one as a flush writes
+// it: empty lines go, separators at the end of an entry go, and an entry
+// of separators alone stays as an empty one, wherever they stand in a
+// long log.
+TEST_F(TransactionLog, ACopyTakesTheLoadedLogAsAFlushWritesIt) {
+  OpenState(bodrel, {});
+  std::string file = "Bodrel Log\r\n" + LogHeaderLine() + "\r\n";
+  TStrList expected{LogHeaderLine()};
+  for (int n = 1; n <= 5000; ++n) {
+    const std::string entry = "2021,1," + std::to_string(n % 28 + 1) + ",R,,W" + std::to_string(n) + ",L,V,0,1";
+    if (n % 7 == 0) {
+      file += "\r\n";
+    } else if (n % 11 == 0) {
+      file += ",,;\r\n";
+      expected.push_back("");
+    } else {
+      file += entry + (n % 3 == 0 ? ",,\r\n" : "\r\n");
+      expected.push_back(entry);
+    }
+  }
+  WriteFile(log, file);
+  ASSERT_TRUE(LogOpenLogfile(bodrel));
+  TStrList lines;
+  ASSERT_TRUE(LogSectionOfBackup(bodrel, "", lines));
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(TransactionLog, AFailedWriteKeepsTheLinesForTheNextFlush) {
   OpenState(bodrel, {});
   LogCreateLogfile(bodrel);
