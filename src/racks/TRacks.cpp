@@ -219,6 +219,18 @@ void TBodrelRackList::AddPlaces(char letter, const std::vector<TPlace>& places) 
     // leave a rack without cells, which the next open drops.
     const int r = place.Row, c = place.Col;
     if (r < 1 || c < 1 || r > RackSizeLimit || c > RackSizeLimit) continue;
+    if (place.Listed >= 0) {
+      // The usual bottle: a cell inside a rack listed before; nothing grows.
+      TBodrelRack& rack = *racks_[size_t(place.Listed)];
+      if (size_t(r) <= rack.Rows.size() && c <= rack.ColCount && size_t(c) <= rack.Rows[size_t(r) - 1].size()) {
+        char& cell = rack.Rows[size_t(r) - 1][size_t(c) - 1];
+        if (cell != '_') {
+          cell = letter;
+          if (taken_) taken_->push_back(TCell{place.Listed, r, c, 0});
+        }
+        continue;
+      }
+    }
     auto known = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == place.Name; });
     if (known == seen.end()) known = seen.insert(seen.end(), {place.Name, GetRackIndex(std::string(place.Name))});
     int& index = known->second;
@@ -382,6 +394,14 @@ void TBodrelRackList::ReadLinePlaces(const std::string& recordLine, TLinePlaces&
   for (size_t i = 0; i < located && i < names.size(); ++i) out.Names[i] = StrTrim(names[i]);
   for (size_t i = 0; i < located; ++i) {
     out.Places.push_back(TPlace{out.Names[i], RackLabelToIndex(rows[i]), RackLabelToIndex(columns[i])});
+  }
+}
+
+void TBodrelRackList::LookUpRacks(TLinePlaces& read) const {
+  const TPlace* last = nullptr;
+  for (TPlace& place : read.Places) {
+    place.Listed = last && last->Name == place.Name ? last->Listed : GetRackIndex(std::string(place.Name));
+    last = &place;
   }
 }
 
@@ -683,7 +703,9 @@ void RackAddRecordLinesToRackList(const std::vector<TRecordLineItems>& lines) {
   std::vector<TBodrelRackList::TLinePlaces> read(lines.size());
   ParallelSlices(lines.size(), 128, [&](size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
-      if (lines[k].Line) TBodrelRackList::ReadLinePlaces(*lines[k].Line, read[k], lines[k].Spans);
+      if (!lines[k].Line) continue;
+      TBodrelRackList::ReadLinePlaces(*lines[k].Line, read[k], lines[k].Spans);
+      BodrelRacks.LookUpRacks(read[k]);
     }
   });
   for (const TBodrelRackList::TLinePlaces& places : read) BodrelRacks.AddLinePlaces(places);

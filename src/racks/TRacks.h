@@ -99,11 +99,15 @@ class TBodrelRackList {
   void AddCSV2Racks(const std::string& recordLine, const std::vector<std::pair<size_t, size_t>>* spans = nullptr);
   void AddRecord2Racks(const TBodrel& record);
 
-  // One located bottle: its rack's name, trimmed, and its place.
+  // One located bottle: its rack's name, trimmed, and its place. Listed,
+  // when not Unlooked, is the index of the rack of that name as the list
+  // stood before any bottle was entered (-1: none).
+  static constexpr int Unlooked = -2;
   struct TPlace {
     std::string_view Name;
     int Row;
     int Col;
+    int Listed = Unlooked;
   };
   // The bottles of one record line as AddCSV2Racks enters them: the cell
   // letter of its wine and every bottle with a column and a row. The names
@@ -115,6 +119,9 @@ class TBodrelRackList {
   };
   static void ReadLinePlaces(const std::string& recordLine, TLinePlaces& out,
                              const std::vector<std::pair<size_t, size_t>>* spans = nullptr);
+  // Looks up the rack of every place read; many threads may at once, while
+  // the list does not change.
+  void LookUpRacks(TLinePlaces& read) const;
   // The bottles ReadLinePlaces read entered, as AddCSV2Racks enters them.
   void AddLinePlaces(const TLinePlaces& read) {
     if (!read.Places.empty()) AddPlaces(read.Letter, read.Places);

@@ -487,9 +487,11 @@ TEST_F(Occupancy, TheOpenPlacesTheBottlesOfLinesWhoseBarcodesLoseTheirApostrophe
 TEST_F(Occupancy, AnOpenReadOnSeveralThreadsPlacesTheBottlesAsOneThreadDoes) {
   RackDualRows = "";
   std::vector<TBodrel> wines;
-  const char* racks[] = {"Main", "Side", "main", "Cellar", "Door"};
+  // Racks listed before (one with unavailable cells, named in either
+  // case) and racks the bottles make, cells taken again by later records.
+  const char* racks[] = {"Main", "Side", "main", "Cellar", "Door", "Wall", "wALL"};
   for (int i = 1; i <= 300; ++i) {
-    const std::string a = racks[i % 5], b = racks[(i / 7) % 5];
+    const std::string a = racks[i % 7], b = racks[(i / 7) % 7];
     TBodrel r = Wine(i, 2, "", a + "," + b, std::to_string(1 + i % 9) + "," + std::to_string(1 + i % 4),
                      std::to_string(1 + i % 6) + "," + std::to_string(2 + i % 30), i % 3 ? TypeRed : TypeWhite);
     if (i % 11 == 0) r.Wine.Names = {"", "", "", ""};
@@ -499,7 +501,8 @@ TEST_F(Occupancy, AnOpenReadOnSeveralThreadsPlacesTheBottlesAsOneThreadDoes) {
     wines.push_back(r);
   }
   auto open = [&](size_t minimum) {
-    WriteBodrelFile(Home, wines, {"Side,oooo,N,N,1"});
+    WriteBodrelFile(Home, wines,
+                    {"Side,oooo,N,N,1", "Wall,\"o_ooooooo,ooooooooo,oo_oooooo,ooooooooo,ooooooooo,ooooooooo\",N,N,1"});
     BodrelReadAheadMinimum = minimum;
     Dialogs().Allow("");
     const bool opened = BodrelUserOpenBodrel(Home);
@@ -513,7 +516,8 @@ TEST_F(Occupancy, AnOpenReadOnSeveralThreadsPlacesTheBottlesAsOneThreadDoes) {
     return out;
   };
   const auto alone = open(SIZE_MAX), ahead = open(0);
-  EXPECT_EQ(alone.first.size(), 4u);
+  ASSERT_EQ(alone.first.size(), 5u);
+  EXPECT_NE(alone.first[1].find("_"), std::string::npos) << alone.first[1];
   EXPECT_EQ(ahead.first, alone.first);
   EXPECT_EQ(ahead.second, alone.second);
 }
