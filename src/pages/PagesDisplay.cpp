@@ -1,7 +1,9 @@
 #include "pages/PagesDisplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -18,6 +20,7 @@
 #include "common/LineCodec.h"
 #include "common/Logger.h"
 #include "common/Main.h"
+#include "common/Parallel.h"
 #include "common/RacksSlots.h"
 #include "common/SettingsProgram.h"
 #include "common/Usefull.h"
@@ -548,35 +551,21 @@ void MainFocusPageField() {
 }
 
 void MainBodrelPageFillDropdowns() {
-  // Values that differ only in case are offered once, in the spelling met
-  // first, sorted without regard to case.
-  // Keyed by the upper-case text, sorted by it once filled.
-  std::unordered_map<std::string, std::string> values[4];
-  std::string key, decoded;
-  auto add = [&](int list, const std::string& stored) {
-    // Most names hold nothing to decode or trim: they are taken as stored.
-    const std::string* text = &stored;
-    if (stored.find('&') != std::string::npos || stored.find('\\') != std::string::npos ||
-        (!stored.empty() && (uint8_t(stored.front()) <= ' ' || uint8_t(stored.back()) <= ' '))) {
-      decoded = StrTrim(StrDecodeLine(stored));
-      text = &decoded;
-    }
-    if (text->empty()) return;
-    key = StrUpperCase(*text);
-    values[list].try_emplace(key, *text);
-  };
   TBodrel r = BlankBodrel;
   const int count = IOBodrelRecordCount(std::string(), r);
+  // The four texts of every record: winery, label, a variety that is not a
+  // blend, and the region in its display form.
+  static const std::string none;
+  std::vector<std::array<const std::string*, 4>> texts(size_t(std::max(count, 0)), {&none, &none, &none, &none});
+  std::deque<std::string> held;  // texts of records read one by one
   const std::shared_ptr<const std::vector<TOpenedNames>> opened = IOBodrelOpenedNames();
+  // The display form of each region, looked up once.
+  std::unordered_map<std::string, std::string> regions;
   if (opened && opened->size() == size_t(count) + 1) {
-    // The names the open read; a region's display form is looked up once.
-    std::unordered_map<std::string, std::string> regions;
+    // The names the open read.
     std::string key;
     for (int n = 1; n <= count; ++n) {
       const TOpenedNames& names = (*opened)[size_t(n)];
-      add(0, names.Winery);
-      add(1, names.Label);
-      if (names.Variety.find(',') == std::string::npos) add(2, names.Variety);
       key.assign(names.Region).push_back('\0');
       key += names.CountryCode;
       auto region = regions.find(key);
@@ -585,28 +574,54 @@ void MainBodrelPageFillDropdowns() {
         r.Data.CountryCode = names.CountryCode;
         region = regions.emplace(key, RefRegionForDisplay(r)).first;
       }
-      add(3, region->second);
+      texts[size_t(n - 1)] = {&names.Winery, &names.Label,
+                              names.Variety.find(',') == std::string::npos ? &names.Variety : &none, &region->second};
     }
   } else {
     for (int n = 1; n <= count; ++n) {
       if (!IOBodrelReadRecord(std::string(), r, n)) continue;
-      add(0, r.Wine.Names.Winery);
-      add(1, r.Wine.Names.Label);
-      if (r.Wine.Names.Variety.find(',') == std::string::npos) add(2, r.Wine.Names.Variety);
-      add(3, RefRegionForDisplay(r));
+      auto& record = texts[size_t(n - 1)];
+      record[0] = &held.emplace_back(r.Wine.Names.Winery);
+      record[1] = &held.emplace_back(r.Wine.Names.Label);
+      if (r.Wine.Names.Variety.find(',') == std::string::npos) record[2] = &held.emplace_back(r.Wine.Names.Variety);
+      record[3] = &held.emplace_back(RefRegionForDisplay(r));
     }
   }
+  // Values that differ only in case are offered once, in the spelling met
+  // first, sorted without regard to case: the four lists at once.
+  std::string csv[4];
+  ParallelSlices(4, 1, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      // Keyed by the upper-case text, sorted by it once filled.
+      std::unordered_map<std::string, std::string> values;
+      std::string key, decoded;
+      for (const auto& record : texts) {
+        const std::string& stored = *record[i];
+        // Most names hold nothing to decode or trim: they are taken as stored.
+        const std::string* text = &stored;
+        if (stored.find('&') != std::string::npos || stored.find('\\') != std::string::npos ||
+            (!stored.empty() && (uint8_t(stored.front()) <= ' ' || uint8_t(stored.back()) <= ' '))) {
+          decoded = StrTrim(StrDecodeLine(stored));
+          text = &decoded;
+        }
+        if (text->empty()) continue;
+        key = StrUpperCase(*text);
+        values.try_emplace(key, *text);
+      }
+      std::vector<const std::pair<const std::string, std::string>*> sorted;
+      sorted.reserve(values.size());
+      for (const auto& entry : values) sorted.push_back(&entry);
+      std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+      TStrList items;
+      items.reserve(sorted.size());
+      for (const auto* entry : sorted) items.push_back(StrCsvKeepAsIs(entry->second));
+      csv[i] = StrListToCsv(items);
+    }
+  });
   TField* places[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
   for (int i = 0; i < 4; ++i) {
-    std::vector<const std::pair<const std::string, std::string>*> sorted;
-    sorted.reserve(values[i].size());
-    for (const auto& entry : values[i]) sorted.push_back(&entry);
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    TStrList items;
-    items.reserve(sorted.size());
-    for (const auto* entry : sorted) items.push_back(StrCsvKeepAsIs(entry->second));
     const std::string shown = places[i]->Text();
-    places[i]->SetCsv(StrListToCsv(items));
+    places[i]->SetCsv(csv[i]);
     places[i]->SetText(shown);
   }
   const std::string country = PageText("sFieldBodrelCountry"), tag = PageText("sBodrelTag");
