@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "common/DoConfirm.h"
@@ -32,6 +33,7 @@ TByteFile::~TByteFile() { Close(); }
 bool TByteFile::Open(const std::string& path) {
   Close();
   readError_ = 0;
+  filled_ = 0;
   DropBuffer();
   fd_ = PosixOpenRegular(path);
   if (fd_ < 0) {
@@ -67,9 +69,20 @@ long TByteFile::ReadRaw(char* data, size_t size) {
 
 bool TByteFile::Fill() {
   DropBuffer();
-  long n = ReadRaw(reinterpret_cast<char*>(buffer_), BlockSize);
+  unsigned char* into = buffer_;
+  size_t size = BlockSize;
+  if (filled_ >= LargeAfter) {
+    if (!large_) large_.reset(new (std::nothrow) unsigned char[LargeBlockSize]);
+    if (large_) {
+      into = large_.get();
+      size = LargeBlockSize;
+    }
+  }
+  long n = ReadRaw(reinterpret_cast<char*>(into), size);
   if (n <= 0) return false;
-  end_ = buffer_ + n;
+  filled_ += size_t(n);
+  cur_ = into;
+  end_ = into + n;
   return true;
 }
 

@@ -10,6 +10,7 @@
 // has one character), which the reader removes again. Entities stay as they
 // are on reading; StrDecodeLine turns them back into bytes.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class EInOutError : public std::runtime_error {
 class TByteFile {
  public:
   static constexpr size_t BlockSize = 16384;
+  // A file that gave this much is read on a megabyte at a time: a read call
+  // for every small block costs a bodrel's open milliseconds.
+  static constexpr size_t LargeAfter = 4 * BlockSize;
+  static constexpr size_t LargeBlockSize = size_t(1) << 20;
 
   TByteFile() = default;
   explicit TByteFile(const std::string& path) { Open(path); }
@@ -58,6 +63,8 @@ class TByteFile {
  private:
   int fd_ = -1;
   int readError_ = 0;
+  size_t filled_ = 0;  // bytes the buffers took since the open
+  std::unique_ptr<unsigned char[]> large_;
   unsigned char buffer_[BlockSize];
 };
 

@@ -157,33 +157,38 @@ TEST_F(ListFileTest, DecodingGivesTheTextBack) {
   EXPECT_EQ(StrDecodeLine(LoadOne(f, name).at(0)), "two\\slashes");
 }
 
+// A file of a few blocks, and one of megabytes, which is read a megabyte
+// at a time: escapes and line ends fall across the blocks' ends.
 TEST_F(ListFileTest, AnyBytesComeBackInTheirStoredForm) {
-  std::mt19937 random(20190722);
-  std::uniform_int_distribution<int> byte(0, 255), length(0, 40), pick(0, 9);
-  const std::string alphabet = "?!+\\&#;EOF0123 \r\n";
-  TStrList lines;
-  for (int i = 0; i < 3000; ++i) {
-    std::string line;
-    int n = length(random);
-    for (int k = 0; k < n; ++k) {
-      // Mostly the bytes that escapes are made of, so that they meet often.
-      line.push_back(pick(random) < 7 ? alphabet[size_t(byte(random)) % alphabet.size()] : char(byte(random)));
+  for (int count : {3000, 80000}) {
+    SCOPED_TRACE(count);
+    std::mt19937 random(20190722);
+    std::uniform_int_distribution<int> byte(0, 255), length(0, 40), pick(0, 9);
+    const std::string alphabet = "?!+\\&#;EOF0123 \r\n";
+    TStrList lines;
+    for (int i = 0; i < count; ++i) {
+      std::string line;
+      int n = length(random);
+      for (int k = 0; k < n; ++k) {
+        // Mostly the bytes that escapes are made of, so that they meet often.
+        line.push_back(pick(random) < 7 ? alphabet[size_t(byte(random)) % alphabet.size()] : char(byte(random)));
+      }
+      lines.push_back(line);
     }
-    lines.push_back(line);
-  }
-  lines.push_back("EOF");
-  lines.push_back("&#12\\x");
-  const std::string f = Path("random.bxt");
-  TStrList after{"after"};
-  ASSERT_TRUE(Str8ListsSaveToFile(f, 8, {{"Random", &lines}, {"After", &after}}, "", ""));
-  for (bool entityMode : {false, true}) {
-    std::string n1 = "", n2 = "";
-    TStrList r1, r2;
-    StrListLoad(f, {{&n1, &r1}, {&n2, &r2}}, nullptr, nullptr, entityMode, false, false);
-    ASSERT_EQ(r1.size(), lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(r1[i], StoredForm(lines[i])) << i;
-    EXPECT_EQ(n2, "After");
-    EXPECT_EQ(r2, after);
+    lines.push_back("EOF");
+    lines.push_back("&#12\\x");
+    const std::string f = Path("random.bxt");
+    TStrList after{"after"};
+    ASSERT_TRUE(Str8ListsSaveToFile(f, 8, {{"Random", &lines}, {"After", &after}}, "", ""));
+    for (bool entityMode : {false, true}) {
+      std::string n1 = "", n2 = "";
+      TStrList r1, r2;
+      StrListLoad(f, {{&n1, &r1}, {&n2, &r2}}, nullptr, nullptr, entityMode, false, false);
+      ASSERT_EQ(r1.size(), lines.size());
+      for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(r1[i], StoredForm(lines[i])) << i;
+      EXPECT_EQ(n2, "After");
+      EXPECT_EQ(r2, after);
+    }
   }
 }
 
