@@ -543,11 +543,8 @@ TStrList WrittenLines(const TStrList& lines) {
   std::atomic<bool> empties{false};
   ParallelSlices(lines.size(), 2048, [&](size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
-      const std::string& line = lines[k];
-      size_t e = line.size();
-      while (e > 0 && (line[e - 1] == ',' || line[e - 1] == ';')) --e;
-      if (line.empty()) empties = true;
-      out[k].assign(line, 0, e);
+      if (lines[k].empty()) empties = true;
+      out[k] = StrCsvTrimEnd(lines[k]);
     }
   });
   if (!empties) return out;
