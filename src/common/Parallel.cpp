@@ -28,15 +28,18 @@ constexpr size_t MostThreads = 8;
 // waker has moved, and never left empty.
 class TWakeAway {
  public:
-  // On the kept thread, as it starts.
+  // On the kept thread, as it starts, with the lock held: a thread woken
+  // before it got here takes the mask it was meant to have.
   void Here() {
     pid_ = ::getpid();
     tid_ = pid_t(::gettid());
+    if (pending_ && ::sched_setaffinity(0, sizeof mask_, &mask_) != 0) failed_ = true;
+    pending_ = false;
   }
   // By the waker, with the lock the kept thread sleeps on held.
   void BeforeWake() {
     // A forked process has none of the threads.
-    if (failed_ || tid_ == 0 || ::getpid() != pid_) return;
+    if (failed_ || (tid_ != 0 && ::getpid() != pid_)) return;
     thread_local const pid_t waker = pid_t(::gettid());
     const int cpu = ::sched_getcpu();
     if (cpu < 0 || cpu >= CPU_SETSIZE || (cpu == avoided_ && waker == waker_)) return;
@@ -48,7 +51,10 @@ class TWakeAway {
     }
     CPU_CLR(cpu, &set);
     if (CPU_COUNT(&set) == 0) return;
-    if (::sched_setaffinity(tid_, sizeof set, &set) != 0) {
+    if (tid_ == 0) {
+      mask_ = set;
+      pending_ = true;
+    } else if (::sched_setaffinity(tid_, sizeof set, &set) != 0) {
       failed_ = true;
       return;
     }
@@ -58,8 +64,9 @@ class TWakeAway {
 
  private:
   pid_t pid_ = 0, tid_ = 0, waker_ = 0;
-  bool failed_ = false;
+  bool failed_ = false, pending_ = false;
   int avoided_ = -1;
+  cpu_set_t mask_{};
 };
 
 // Helper threads kept for the slices of one task at a time: starting
