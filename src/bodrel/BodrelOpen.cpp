@@ -236,13 +236,13 @@ std::string UpgradeMessage(const std::string& file) {
          support;
 }
 
-// The record with the renumbering, trims and fills that a current record
-// needs; true when it changed.
 // The dates a repair fills from their estimates when empty.
 constexpr std::pair<int, int> EstimatedDates[] = {{fid::TasteNext2005, fid::EstTasteNext},
                                                   {fid::HoldUntil2005, fid::EstHoldUntil},
                                                   {fid::DrinkBy2005, fid::EstDrinkBy}};
 
+// The record with the renumbering, trims and fills that a current record
+// needs; true when it changed.
 bool RepairRecord(const std::string& file, TBodrel& r, int position, TPassFindings& found) {
   bool changed = false;
   if (r.RecordID != position) {

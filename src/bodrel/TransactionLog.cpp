@@ -436,7 +436,6 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   std::string name;
   TLogReadAhead ahead;
   const bool readAhead = state && accessHash.empty() && TakeLogReadAhead(fileName, ahead);
-  // Without a key only sealed entries are left out; the read ahead counted them.
   if (readAhead) {
     name = std::move(ahead.Name);
     list = std::move(ahead.Lines);
@@ -449,6 +448,7 @@ bool LoadLog(const std::string& fileName, const std::string& bodrelFile, TStrLis
   // its lines as loaded, looked at while the file is fresh from this read
   // rather than at the first save after a change.
   int flushForm = accessHash.empty() ? -1 : int(InFlushForm(fileName, name, list, list.size(), true));
+  // Without a key only sealed entries are left out: the read ahead counted them.
   const int bad = readAhead && ahead.SealedLines == 0 ? 0 : OpenLogLines(list, accessHash, plain);
   // A plain log's lines are as read when none was left out.
   if (state && flushForm < 0 && bad == 0 && !tooLong) {
