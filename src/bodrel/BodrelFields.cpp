@@ -253,6 +253,12 @@ std::string BottleSizeStored(const std::string& text) {
   return IOBodrelJoinNames({size});
 }
 
+// The stored country of a code: the listed name, or the text of a country
+// the list lacks as it stands.
+std::string StoredCountryName(const std::string& code) {
+  return code.empty() ? IniCountryNameOf(code) : IniCountryNameOrText(code);
+}
+
 std::string SlotText(const std::function<std::string(const TBodrel&)>& slot, const TBodrel& r) {
   return slot ? slot(r) : std::string();
 }
@@ -354,7 +360,7 @@ std::string RawField(const std::string& file, const TBodrel& r, int id, int bott
     case 212: return IOBodrelFieldMoneyText(d.ActualCost);
     case 12: case 199: return blanked(d.Modified);
     case 31: case 200: return blanked(d.TasteNext);
-    case 35: case 174: return IniCountryNameOf(d.CountryCode);
+    case 35: case 174: return StoredCountryName(d.CountryCode);
     case 238: return d.CountryCode;
     case 11: return FirstEntry(d.Barcode);
     case 182: return d.Barcode;
@@ -579,8 +585,9 @@ void SetStoredField(const std::string& file, TBodrel& r, int id, std::string tex
     case 12: case 199: d.Modified = std::move(text); break;
     case 31: case 200: d.TasteNext = std::move(text); break;
     case 174: case 238: {
-      std::string code = id == 174 && text.size() > 3 ? IniCountryCodeOf(StrDecodeLine(text)) : text;
-      d.CountryCode = code.substr(0, 3);
+      // A country the list lacks stays whole: it is the wine's, not the user's.
+      const std::string listed = id == 174 && text.size() > 3 ? IniCountryCodeOrBlank(StrDecodeLine(text)) : text;
+      d.CountryCode = listed.empty() ? std::move(text) : listed.substr(0, 3);
       break;
     }
     case 11: d.Barcode = StrExpandExponent(text); break;

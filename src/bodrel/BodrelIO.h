@@ -280,6 +280,9 @@ void IOBodrelReadLineFields(int n, TStrList& list, bool saveFirst);
 void IOBodrelSetChanged();
 // Puts the pending write into its line.
 void IOBodrelFlushPendingRecord();
+// The line written for record n of lines, with every item whose value is
+// the one the stored line reads as keeping the stored bytes.
+std::string IOBodrelKeepUnchangedItems(const TStrList& lines, int n, std::string written);
 // Stores record n (0: record 1) as the pending write. A record without
 // winery, label and variety is never written; a write past the end of a
 // bodrel in the current format is refused. With the identity check, a

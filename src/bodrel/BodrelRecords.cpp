@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "bodrel/BodrelCopy.h"
@@ -265,12 +266,11 @@ void IOBodrelParseLineForPass(const TStrList& lines, int n, TBodrel& record,
                   RecordLinePassFieldIDs, &spans);
 }
 
-void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
-  if (n <= 0 || n > copy.RecordCount()) {
-    record = BlankBodrel;
-    return;
-  }
-  ParseStoredLine(copy.Lines[size_t(n)], copy.Lines, n, record, RecordLineFieldIDs);
+namespace {
+
+// The record as IOBodrelReadRecord hands it out: what a command changes
+// starts from this.
+void AsRead(TBodrel& record, int n) {
   NotesToDisplay(record.Data.UserNotes1);
   NotesToDisplay(record.Data.UserNotes2);
   record.Wine.VintageCount = 1;
@@ -279,8 +279,19 @@ void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
     record.Wine.GuideMerit = uint8_t(record.Wine.Merit);
     record.Wine.RefRating = uint8_t(record.Wine.Merit);
   }
-  if (IOBodrelImpossibleValue(record.Wine.Value)) record.Wine.Value = 0;
   record.RecordID = int16_t(n);
+}
+
+}  // namespace
+
+void IOBodrelCopyRecord(const TBodrelCopy& copy, int n, TBodrel& record) {
+  if (n <= 0 || n > copy.RecordCount()) {
+    record = BlankBodrel;
+    return;
+  }
+  ParseStoredLine(copy.Lines[size_t(n)], copy.Lines, n, record, RecordLineFieldIDs);
+  AsRead(record, n);
+  if (IOBodrelImpossibleValue(record.Wine.Value)) record.Wine.Value = 0;
 }
 
 std::string IOBodrelGetLineField(int n, int id) {
@@ -349,11 +360,49 @@ void IOBodrelSetChanged() {
   BodrelChanged = true;
 }
 
+namespace {
+
+std::string_view ItemOf(const std::string& line, const std::vector<std::pair<size_t, size_t>>& spans, size_t i) {
+  if (i >= spans.size()) return {};
+  return std::string_view(line).substr(spans[i].first, spans[i].second - spans[i].first);
+}
+
+}  // namespace
+
+std::string IOBodrelKeepUnchangedItems(const TStrList& lines, int n, std::string written) {
+  if (n < 1 || size_t(n) >= lines.size()) return written;
+  const std::string& stored = lines[size_t(n)];
+  if (stored.empty() || stored == written || NeedsLineRepair(stored)) return written;
+  // A stored text can read as a value that writes back in another form (an
+  // empty wine type as "?", a rating "" as "0"): an item whose value the
+  // record did not change keeps the bytes it was stored with.
+  TBodrel before = BlankBodrel;
+  ParseStoredLine(stored, lines, n, before, RecordLineFieldIDs);
+  AsRead(before, n);
+  if (IOBodrelImpossibleValue(before.Wine.Value)) return written;
+  const std::string canonical = IOBodrelRecordToStoredLine(OpenBodrelFile, before, RecordLineFieldIDs.data());
+  if (canonical == written) return stored;
+  std::vector<std::pair<size_t, size_t>> s, c, w;
+  StrCsvItemSpans(stored, RecordLineFieldCount, s);
+  StrCsvItemSpans(canonical, RecordLineFieldCount, c);
+  StrCsvItemSpans(written, RecordLineFieldCount, w);
+  std::string line;
+  line.reserve(written.size() + 64);
+  for (size_t i = 0; i < size_t(RecordLineFieldCount); ++i) {
+    const std::string_view was = ItemOf(canonical, c, i), now = ItemOf(written, w, i);
+    if (i) line.push_back(',');
+    line.append(was == now ? ItemOf(stored, s, i) : now);
+  }
+  return line;
+}
+
 void IOBodrelFlushPendingRecord() {
   TBodrelTrace trace;
   TBodrelLock lock(BodrelMutex);
   if (!BodrelIsOpen || PendingRecord.Number == 0) return;
-  std::string line = IOBodrelRecordToStoredLine(OpenBodrelFile, PendingRecord.Record, RecordLineFieldIDs.data());
+  std::string line = IOBodrelKeepUnchangedItems(
+      BodrelLines, PendingRecord.Number,
+      IOBodrelRecordToStoredLine(OpenBodrelFile, PendingRecord.Record, RecordLineFieldIDs.data()));
   StrListPutItem(line, PendingRecord.Number, BodrelLines);
   PendingRecord.Number = 0;
   IOBodrelSetChanged();

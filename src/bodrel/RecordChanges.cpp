@@ -18,6 +18,7 @@
 #include "bodrel/TransactionLog.h"
 #include "bodrel/Undo.h"
 #include "common/GuideSlots.h"
+#include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
 #include "common/Main.h"
@@ -95,6 +96,14 @@ struct TBottleLists {
 
 }  // namespace
 
+bool IOBodrelSameWineryDetails(const std::string& a, const std::string& b) {
+  auto plain = [](const std::string& text) {
+    std::string t = StrReplacedExact(StrReplacedExact(StrReplacedExact(text, "\r\n", "\n"), "\r", "\n"), "/n", "\n");
+    return StrTrim(t);
+  };
+  return plain(a) == plain(b);
+}
+
 std::string IOBodrelGetLogText(const TBodrel& record) { return IOBodrelGetField(std::string(), record, FieldLog); }
 
 void IOBodrelSetLogText(TBodrel& record, const std::string& text) {
@@ -164,12 +173,25 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
   if (IOBodrelRefusesChange("IOBodrelAddRecord")) return -1;
   if (IOBodrelRecordCount(file, work) >= BodrelCapacity) return -1;
 
-  if (record.Wine.DrovelID != 0 && GuideSlots.RefWineIDToBodrel) {
+  // A wine's guide link is checked against the guide of its own country
+  // only: the loaded guide's numbers name other wines.
+  if (record.Wine.DrovelID != 0 && GuideSlots.RefWineIDToBodrel &&
+      (record.Data.CountryCode.empty() || StrSameText(record.Data.CountryCode, UserCountry))) {
     TBodrel guide = BlankBodrel;
     if (!GuideSlots.RefWineIDToBodrel(record.Wine.DrovelID, 0, guide)) guide = BlankBodrel;
     CheckGuideLink(record, guide);
   }
-  record.Data.CountryCode = IniValidCountryCode(IOBodrelGetField(file, record, FieldRegion)).substr(0, 3);
+  // The region's country code names the country; a region without one
+  // leaves the wine's own country, and only a wine without any takes the
+  // user's.
+  {
+    const std::string region = IOBodrelGetField(file, record, FieldRegion);
+    const std::string listed = IniCountryCodeOrBlank(StrTrim(region.substr(0, 3)));
+    if (!listed.empty() && StrSameText(listed, StrTrim(region.substr(0, 3))))
+      record.Data.CountryCode = listed.substr(0, 3);
+    else if (record.Data.CountryCode.empty())
+      record.Data.CountryCode = IniValidCountryCode(region).substr(0, 3);
+  }
   TrimNames(file, record);
   IOBodrelLimitNotesSize(file, record);
   if (record.Data.Price == 0 && GuideSlots.RefEstimateValue) record.Data.Price = GuideSlots.RefEstimateValue(record, false);
@@ -184,8 +206,7 @@ int IOBodrelAddRecord(const std::string& file, TBodrel& record, const std::strin
   IOBodrelLogAction(file, record, HistoryAdded, record.Data.Qty, date, record.Wine.Value, log);
   LogTrace("   IOBodrelAddRecord 3");
 
-  if (!BodrelImporting && details != "*" &&
-      StrTrim(WineryDetailsText(file, record, false)) != StrTrim(details)) {
+  if (!BodrelImporting && details != "*" && !IOBodrelSameWineryDetails(WineryDetailsText(file, record, false), details)) {
     IOBodrelSetWineryDetails(file, record, details, false);
   }
 
@@ -247,7 +268,9 @@ void IOBodrelModifyRecord(const std::string& file, TBodrel& record, int n, const
     LogTrace("IOBodrelModifyRecord: no record " + std::to_string(n));
     return;
   }
-  if (!details.empty() && details != WineryDetailsText(file, changed, true)) {
+  // "*" leaves the details as they are; a text that differs from the shown
+  // details only in its line breaks or trailing blanks is no change.
+  if (!details.empty() && details != "*" && !IOBodrelSameWineryDetails(details, WineryDetailsText(file, changed, true))) {
     IOBodrelSetWineryDetails(file, changed, details, deleteBlankDetails);
   } else if (details.empty() && deleteBlankDetails) {
     IOBodrelSetWineryDetails(file, changed, std::string(), true);

@@ -20,6 +20,10 @@ constexpr size_t BodrelNotesLimit = 10000;
 // The kinds of history line.
 constexpr int HistoryAdded = 1, HistoryOneDroveled = 2, HistoryModified = 3, HistoryAddedAgain = 4;
 
+// Winery details that differ only in their line breaks (stored "/n", shown
+// "\r\n") or in leading and trailing blanks are the same details.
+bool IOBodrelSameWineryDetails(const std::string& a, const std::string& b);
+
 // Adds the wine (record number and adjustments go into the record); the
 // new record number, -1 when the bodrel cannot be opened, is full, or the
 // wine has no name. details "*" leaves the winery details alone; log "*"

@@ -178,6 +178,19 @@ std::string IniCountryCodeOf(const std::string& text) {
   return IniValidCountryCode(CountryCodes[size_t(i)]);
 }
 
+std::string IniCountryNameOrText(const std::string& code) {
+  const std::string text = StrTrim(code);
+  const int i = IndexIgnoringCase(CountryCodes, text);
+  return i >= 0 && size_t(i) < CountryNames.size() ? CountryNames[size_t(i)] : text;
+}
+
+std::string IniCountryCodeOrText(const std::string& text) {
+  const std::string name = StrTrim(text);
+  int i = IndexIgnoringCase(CountryNames, name);
+  if (i < 0) i = IndexIgnoringCase(CountryCodes, name);
+  return i >= 0 && size_t(i) < CountryCodes.size() ? CountryCodes[size_t(i)] : name;
+}
+
 void IniResellerDefaults() {
   CompanyName = "Drovel Pty Ltd";
   CompanyWebSite = "https://www.drovel.example/";

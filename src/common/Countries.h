@@ -61,6 +61,11 @@ std::string IniCountryNameOf(const std::string& text);
 std::string IniCountryCodeOrBlank(const std::string& text);
 // As IniCountryCodeOrBlank, with the user's country for an unlisted name.
 std::string IniCountryCodeOf(const std::string& text);
+// A wine's country as it is shown and stored: the listed name of a listed
+// code; any other text (a country the list lacks) as it stands.
+std::string IniCountryNameOrText(const std::string& code);
+// The listed code of a listed name or code; any other text as it stands.
+std::string IniCountryCodeOrText(const std::string& text);
 
 void IniResellerDefaults();
 void IniReadReseller();

@@ -90,9 +90,62 @@ std::string RefVarietalNotesWithHeading(const std::string& varieties, int typeBi
   return "\r\n\r\nVarietal Notes:\r\n\r\n" + notes;
 }
 
+namespace {
+
+// The length of the line break at p ("/n", CR LF, CR or LF, as they are
+// or as entities); 0 for none.
+size_t BreakAt(const std::string& text, size_t p) {
+  for (const char* form : {"&#013;&#010;", "&#013;", "&#010;", "/n", "\r\n", "\r", "\n"}) {
+    const size_t n = std::char_traits<char>::length(form);
+    if (text.compare(p, n, form) == 0) return n;
+  }
+  return 0;
+}
+
+// The text with every line break as one LF, and where each of its
+// characters began in the text.
+std::string PlainBreaks(const std::string& text, std::vector<size_t>* from = nullptr) {
+  std::string plain;
+  for (size_t p = 0; p < text.size();) {
+    if (from) from->push_back(p);
+    const size_t n = BreakAt(text, p);
+    plain.push_back(n ? '\n' : text[p]);
+    p += n ? n : 1;
+  }
+  if (from) from->push_back(text.size());
+  return plain;
+}
+
+bool BlankFrom(const std::string& text, size_t p) {
+  for (; p < text.size(); ++p)
+    if (uint8_t(text[p]) > ' ') return false;
+  return true;
+}
+
+}  // namespace
+
 std::string RefRemoveVarietalNotes(const std::string& notes, const std::string& varieties, int typeBits) {
   const std::string heading = StrTrim(RefVarietalNotesWithHeading(varieties, typeBits));
   if (heading.empty()) return notes;
+  // The notes were added after the wine's own, with up to three line
+  // breaks before them, in whichever form the text took since: all of it
+  // goes, so that the wine's notes come back as they were. They may have
+  // been added before the wine had its type, which chooses the food of a
+  // blend: the notes of every type are looked for.
+  std::vector<size_t> from;
+  const std::string plain = PlainBreaks(notes, &from);
+  for (const int bits : {typeBits, 0, int(TypeRed), int(TypeWhite), int(TypeSparkling), int(TypeBlush)}) {
+    const std::string added = bits == typeBits ? heading : StrTrim(RefVarietalNotesWithHeading(varieties, bits));
+    if (added.empty()) continue;
+    for (const std::string& form : {added, StrEncodeLine(added)}) {
+      const std::string wanted = PlainBreaks(form);
+      const size_t at = plain.rfind(wanted);
+      if (at == std::string::npos || !BlankFrom(plain, at + wanted.size())) continue;
+      size_t begin = at;
+      for (int k = 0; k < 3 && begin > 0 && plain[begin - 1] == '\n'; ++k) --begin;
+      return notes.substr(0, from[begin]);
+    }
+  }
   std::string text = StrReplaced(notes, heading, "");
   return StrReplaced(text, StrEncodeLine(heading), "");
 }

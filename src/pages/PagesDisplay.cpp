@@ -18,6 +18,7 @@
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/LineCodec.h"
+#include "bodrel/RecordLineForm.h"
 #include "common/Logger.h"
 #include "common/Main.h"
 #include "common/Parallel.h"
@@ -111,6 +112,103 @@ bool HasNames(const TBodrel& r) {
 }
 
 }  // namespace
+
+// ---- What the Bodrel page showed.
+//
+// Showing a record turns stored texts into display texts (a region without
+// its country code, notes with the varietal notes after them, a country
+// name for its code) that do not all lead back to what was stored. The page
+// remembers what it showed, and reading it back writes a field only where
+// the user changed its box.
+
+namespace {
+
+struct TBodrelShown {
+  std::unordered_map<std::string, std::string> Boxes;
+  bool NamesKnown = false;
+  std::array<std::string, 4> Names;
+  std::array<std::pair<int, std::string>, 12> Options{};
+  bool OptionsKnown = false;
+  int TypeFlags = -1;
+  // The varietal notes shown after the record's own winemaker notes.
+  std::string WinemakerTail;
+};
+TBodrelShown BodrelShown;
+
+constexpr const char* BodrelValueBoxes[] = {"sBodrelVintage", "sBodrelBestAt",  "sBodrelAlc",    "sBodrelVR",
+                                            "sBodrelValue",   "sBodrelTotal",   "sBodrelBarcode", "sBodrelNotes1",
+                                            "sBodrelNotes2",  "MemoBodrelLog",  "sFieldBodrelCountry",
+                                            "sBodrelCases",   "sBodrelBottles"};
+
+TField* const BodrelNameSlots[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
+
+bool NameEdited(int i) { return MainBodrelNameEdited(i); }
+
+bool OptionEdited(int index, int field, const std::string& text) {
+  if (!BodrelShown.OptionsKnown) return true;
+  const auto& [shownField, shownText] = BodrelShown.Options[size_t(index)];
+  return shownField != field || shownText != text;
+}
+
+}  // namespace
+
+void MainBodrelRememberOptions() {
+  for (int n = 0; n < 12; ++n) {
+    const TField& slot = FieldBodrelOption[size_t(n)];
+    BodrelShown.Options[size_t(n)] = {FieldIDByName(MainOptionFieldName(n)), slot.Text()};
+  }
+  BodrelShown.OptionsKnown = true;
+}
+
+namespace {
+
+void RememberBodrelPage() {
+  for (const char* box : BodrelValueBoxes) MainBodrelRememberBox(box);
+  for (int i = 0; i < 4; ++i) BodrelShown.Names[size_t(i)] = BodrelNameSlots[i]->Text();
+  BodrelShown.NamesKnown = true;
+  BodrelShown.TypeFlags = MainBodrelTypeButtonFlags();
+  MainBodrelRememberOptions();
+}
+
+}  // namespace
+
+bool MainBodrelNameEdited(int i) {
+  if (i < 0 || i > 3) return false;
+  return !BodrelShown.NamesKnown || BodrelNameSlots[i]->Text() != BodrelShown.Names[size_t(i)];
+}
+
+void MainBodrelRememberBox(const std::string& box) { BodrelShown.Boxes[box] = PageText(box); }
+
+bool MainBodrelBoxEdited(const std::string& box) {
+  const auto it = BodrelShown.Boxes.find(box);
+  return it == BodrelShown.Boxes.end() || PageText(box) != it->second;
+}
+
+void MainBodrelShowWinemakerNotes(const std::string& memoText, const std::string& ownNotes) {
+  PageSetText("BodrelWinemakerNotesMemo", memoText);
+  MainBodrelRememberWinemakerNotes(ownNotes);
+}
+
+void MainBodrelRememberWinemakerNotes(const std::string& ownNotes) {
+  const std::string shown = PageText("BodrelWinemakerNotesMemo");
+  const std::string own = NotesToMemo(ownNotes);
+  BodrelShown.WinemakerTail = shown.compare(0, own.size(), own) == 0 ? shown.substr(own.size()) : std::string();
+  BodrelShown.Boxes["BodrelWinemakerNotesMemo"] = shown;
+}
+
+std::string MainBodrelWineryDetailsFromPage() {
+  if (!MainBodrelBoxEdited("BodrelWineryDetailsMemo")) return "*";
+  return StrTrim(PageText("BodrelWineryDetailsMemo"));
+}
+
+std::string MainBodrelWinemakerNotesFromMemo() {
+  std::string text = PageText("BodrelWinemakerNotesMemo");
+  const std::string& tail = BodrelShown.WinemakerTail;
+  // What the display added after the wine's own notes is not the wine's.
+  if (!tail.empty() && text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+    text.resize(text.size() - tail.size());
+  return LineBreaksAsSlashN(text);
+}
 
 void MainFilterNamesAsTyped(TWineFilter& f, int page) {
   if (page == 1) NamesAsTyped(f.Wine.Names, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
@@ -214,41 +312,65 @@ void MainBodrelOptionToRecord(int index) {
   TField* slot = MainBodrelOptionSlot(index);
   if (!slot || !slot->Enabled()) return;
   const int field = FieldIDByName(MainOptionFieldName(index));
-  if (field < 0) return;
+  if (field < 0 || !OptionEdited(index, field, slot->Text())) return;
   TBodrel& r = MainBodrelRecord;
   int bottle = r.Data.SelectedTag.empty() ? 0 : IOBodrelBottleOfTag(std::string(), r, r.Data.SelectedTag);
   IOBodrelSetField(std::string(), r, field, slot->Text(), std::max(0, bottle));
 }
 
+std::string MainBodrelCountryCodeOf(const std::string& text) {
+  const std::string name = StrTrim(text);
+  if (name.empty()) return std::string();
+  const std::string code = IniCountryCodeOrBlank(name);
+  // A country the list lacks is kept as typed, never taken for the user's.
+  return code.empty() ? name : code.substr(0, 3);
+}
+
 void MainBodrelPageToRecord(bool types) {
   TBodrel& r = MainBodrelRecord;
+  const uint8_t typesBefore = r.Wine.TypeBits;
   r.Wine.TypeBits = 0;
   for (int n = 0; n < 12; ++n) MainBodrelOptionToRecord(n);
   const bool typeFromSlots = r.Wine.TypeBits != 0;
-  const std::string region = r.Wine.Names.Region, shown = ShownRegion(r);
-  NamesFromSlots(r, FieldBodrelWinery, FieldBodrelLabel, FieldBodrelVariety, FieldBodrelRegion);
-  RegionFromPage(r, region, shown);
-  const std::string country = PageText("sFieldBodrelCountry");
-  r.Data.CountryCode = country.empty() ? std::string() : IniCountryCodeOf(country).substr(0, 3);
-  r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sBodrelVintage"));
-  if (types || !typeFromSlots) r.Wine.TypeBits = uint8_t(MainBodrelTypeButtonFlags());
-  r.Wine.Best = PageYearByte(PageText("sBodrelBestAt"));
-  const std::string meritText = PageText("sBodrelVR");
-  const int merit = PageBodrelMerit(meritText);
-  if (MeritMode()) {
-    r.Wine.Merit = int8_t(merit);
-    r.Wine.GuideMerit = uint8_t(merit);
-  } else {
-    r.Wine.RatingByte = uint8_t((r.Wine.RatingByte & 0x80) | (StrToIntClamped(meritText) & 0x7F));
+  if (!typeFromSlots) r.Wine.TypeBits = typesBefore;
+  std::string* names[4] = {&r.Wine.Names.Winery, &r.Wine.Names.Label, &r.Wine.Names.Variety, &r.Wine.Names.Region};
+  for (int i = 0; i < 3; ++i) {
+    if (!NameEdited(i)) continue;
+    const std::string text = BodrelNameSlots[i]->Text();
+    *names[i] = StrEncodeLine(i == 2 ? StrCommaSpaced(text) : text);
   }
-  r.Wine.Alcohol = PageAlcoholTenths(PageText("sBodrelAlc"));
-  r.Wine.Value = PageAmount(PageText("sBodrelValue"));
-  r.Data.Qty = PageStock(PageText("sBodrelTotal"));
-  r.Data.Barcode = PageText("sBodrelBarcode");
+  if (NameEdited(3)) {
+    r.Wine.Names.Region = StrEncodeLine(FieldBodrelRegion.Text());
+    if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
+  }
+  if (MainBodrelBoxEdited("sFieldBodrelCountry"))
+    r.Data.CountryCode = MainBodrelCountryCodeOf(PageText("sFieldBodrelCountry"));
+  if (MainBodrelBoxEdited("sBodrelVintage"))
+    r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sBodrelVintage"));
+  if (types || !typeFromSlots) {
+    const int flags = MainBodrelTypeButtonFlags();
+    if (flags != BodrelShown.TypeFlags) r.Wine.TypeBits = uint8_t(flags);
+  }
+  if (MainBodrelBoxEdited("sBodrelBestAt")) r.Wine.Best = PageYearByte(PageText("sBodrelBestAt"));
+  if (MainBodrelBoxEdited("sBodrelVR")) {
+    const std::string meritText = PageText("sBodrelVR");
+    const int merit = PageBodrelMerit(meritText);
+    if (MeritMode()) {
+      r.Wine.Merit = int8_t(merit);
+      r.Wine.GuideMerit = uint8_t(merit);
+    } else {
+      r.Wine.RatingByte = uint8_t((r.Wine.RatingByte & 0x80) | (StrToIntClamped(meritText) & 0x7F));
+    }
+  }
+  if (MainBodrelBoxEdited("sBodrelAlc")) r.Wine.Alcohol = PageAlcoholTenths(PageText("sBodrelAlc"));
+  if (MainBodrelBoxEdited("sBodrelValue")) r.Wine.Value = PageAmount(PageText("sBodrelValue"));
+  if (MainBodrelBoxEdited("sBodrelTotal")) r.Data.Qty = PageStock(PageText("sBodrelTotal"));
+  if (MainBodrelBoxEdited("sBodrelBarcode")) r.Data.Barcode = PageText("sBodrelBarcode");
   r.Data.SelectedTag = PageTagText(PageText("sBodrelTag"));
   for (auto [memo, field] : {std::pair{"sBodrelNotes1", fid::UserNotes1}, std::pair{"sBodrelNotes2", fid::UserNotes2}})
-    IOBodrelSetField(std::string(), r, field, StrReplaced(StrHtmlToText(PageText(memo)), "+", "&#43;"), 0);
-  IOBodrelSetLogText(r, PageText("MemoBodrelLog"));
+    if (MainBodrelBoxEdited(memo))
+      IOBodrelSetField(std::string(), r, field, StrReplaced(StrHtmlToText(PageText(memo)), "+", "&#43;"), 0);
+  if (MainBodrelBoxEdited("MemoBodrelLog")) IOBodrelSetLogText(r, PageText("MemoBodrelLog"));
 }
 
 void MainBodrelCompleteBarcodeAndTag() {
@@ -366,23 +488,17 @@ void MainDisplayBodrelPageRecord() {
   MainBodrelFillTagList(r);
   PageSetText("sBodrelNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));
   PageSetText("sBodrelNotes2", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes2)));
-  std::string winemaker = IOBodrelGetField(std::string(), r, fid::WinemakerNotes);
-  if (winemaker.find("Varietal Notes:/n") == std::string::npos &&
-      winemaker.find("Varietal Notes:\r\n") == std::string::npos) {
-    const std::string varietal = PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, true);
-    if (!varietal.empty()) winemaker += (winemaker.empty() ? "" : "/n") + varietal;
-  }
-  PageSetText("BodrelWinemakerNotesMemo", NotesToMemo(winemaker));
+  MainBodrelShowWinemakerNotes(NotesToMemo(MainBodrelWinemakerMemoText(r)), r.Data.WinemakerNotes);
   MainWineLogShow(IOBodrelGetLogText(r));
   PageSetText("BodrelVarietalNotes", PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, false));
   {
-    std::string name = r.Data.CountryCode;
-    if (!StrTrim(r.Wine.Names.Region.substr(0, 3)).empty() || name.size() < 3) name = IniCountryNameOf(name);
-    if (r.Data.CountryCode.empty()) name.clear();
+    // A country the list lacks is shown as stored, never as the user's.
+    std::string name = IniCountryNameOrText(r.Data.CountryCode);
     PageSetText("sFieldBodrelCountry", name);
   }
   MainPageWineryWeb[1] = MainFindWebAddress(PageText("BodrelWineryDetailsMemo"));
   MainBodrelShowMaturity(r);
+  RememberBodrelPage();
   LogTrace("< MainDisplayBodrelPageRecord");
 }
 
@@ -461,6 +577,16 @@ void MainBodrelLogScrollToEnd() {
   if (PageVisible("MemoBodrelLog") && !PageText("MemoBodrelLog").empty()) PageScrollToEnd("MemoBodrelLog");
 }
 
+std::string MainBodrelWinemakerMemoText(const TBodrel& r) {
+  std::string winemaker = IOBodrelGetField(std::string(), r, fid::WinemakerNotes);
+  if (winemaker.find("Varietal Notes:/n") == std::string::npos &&
+      winemaker.find("Varietal Notes:\r\n") == std::string::npos) {
+    const std::string varietal = PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, true);
+    if (!varietal.empty()) winemaker += (winemaker.empty() ? "" : "/n") + varietal;
+  }
+  return winemaker;
+}
+
 void MainRecordAddVarietalNotes(TBodrel& record) {
   IOBodrelLimitNotesSize(std::string(), record);
   const std::string varietal = PagesVarietalNotes(StrDecodeLine(record.Wine.Names.Variety), record.Wine.TypeBits, true);
@@ -484,7 +610,8 @@ void MainWineLogShow(const std::string& text) {
 void MainBodrelClearNotesMemos() {
   TMainLockScope fill(MainUpdateLock);
   PageSetText("BodrelWineryDetailsMemo", "");
-  PageSetText("BodrelWinemakerNotesMemo", "");
+  MainBodrelRememberBox("BodrelWineryDetailsMemo");
+  MainBodrelShowWinemakerNotes("", "");
   // Emptied details are no longer shown: a shown wine gets them back with
   // the next display.
   BgndResetWineryDetails();

@@ -60,6 +60,31 @@ void MainBodrelTagListRemove(const std::string& tag);
 void MainBodrelPageFillDropdowns();
 void MainBodrelLogScrollToEnd();
 void MainRecordAddVarietalNotes(TBodrel& record);
+// The winemaker notes as the Bodrel page shows them: the record's own, then
+// the varietal notes of its variety unless the notes hold them already.
+std::string MainBodrelWinemakerMemoText(const TBodrel& record);
+
+// What the Bodrel page showed, so that reading the page back writes only
+// the fields whose boxes the user changed. A box never shown counts as
+// changed.
+void MainBodrelRememberBox(const std::string& box);
+bool MainBodrelBoxEdited(const std::string& box);
+// Name slot i (winery, label, variety, region) changed since shown.
+bool MainBodrelNameEdited(int i);
+// The option places as they show now (after they were filled again).
+void MainBodrelRememberOptions();
+// The winemaker notes memo filled with memoText, of which ownNotes (stored
+// form) are the wine's own; the rest is display only.
+void MainBodrelShowWinemakerNotes(const std::string& memoText, const std::string& ownNotes);
+void MainBodrelRememberWinemakerNotes(const std::string& ownNotes);
+// The memo's text as the wine's own notes, in stored form.
+std::string MainBodrelWinemakerNotesFromMemo();
+// The winery details to store with the shown wine: "*" (as they are) unless
+// the user changed the details memo.
+std::string MainBodrelWineryDetailsFromPage();
+// The code of a country box's text: a listed country's code, an unlisted
+// country as typed, "" for none.
+std::string MainBodrelCountryCodeOf(const std::string& text);
 // The maturity word and its text colour for a maturity colour; empty word
 // for none.
 std::string MaturityWord(uint32_t colour, bool& whiteText);

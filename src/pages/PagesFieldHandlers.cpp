@@ -248,6 +248,8 @@ void MainAddWineChanged() {
 // ---- Varieties.
 
 void MainBodrelVarietyExit() {
+  // Leaving the box unchanged leaves the stored spelling alone.
+  if (!MainBodrelNameEdited(2)) return;
   FieldBodrelVariety.SetText(StrCommaSpaced(FieldBodrelVariety.Text()));
   const TBodrel& r = MainBodrelRecord;
   MemoSetTextWithLinks(PagesVarietalNotes(Decoded(r.Wine.Names.Variety), r.Wine.TypeBits, false),
@@ -265,8 +267,8 @@ void MainBodrelVarietyChange() {
     TMainLockScope fill(MainUpdateLock);
     PageSetText("BodrelVarietalNotes", PagesVarietalNotes(Decoded(r.Wine.Names.Variety), r.Wine.TypeBits, false));
   }
-  MainRecordAddVarietalNotes(r);
-  ShowMemo("BodrelWinemakerNotesMemo", r.Data.WinemakerNotes);
+  TMainLockScope fill(MainUpdateLock);
+  MainBodrelShowWinemakerNotes(StrSlashNToCRLF(MainBodrelWinemakerMemoText(r)), r.Data.WinemakerNotes);
 }
 
 void MainAddWineVarietyExit() {

@@ -7,6 +7,7 @@
 #include "common/SettingsProgram.h"
 #include "common/Usefull.h"
 #include "mainwindow/DoMain.h"
+#include "pages/PagesDisplay.h"
 #include "pages/PagesGrid.h"
 #include "pages/PagesView.h"
 
@@ -183,6 +184,7 @@ void MainRefreshOptionFields() {
   TMainLockScope lock(MainUpdateLock);
   TStrList inUse;
   for (int i = 0; i <= 11; ++i) MainRefreshOptionField(MainBodrelRecord, i, inUse);
+  MainBodrelRememberOptions();
   inUse.clear();
   for (int i = 20; i <= 31; ++i) MainRefreshOptionField(MainAddWineRecord, i, inUse);
   const std::string notes1 = FieldCaptionByID(fid::UserNotes1), notes2 = FieldCaptionByID(fid::UserNotes2);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "bodrel/BodrelIO.h"
+#include "bodrel/RecordChanges.h"
 #include "bodrel/RecordHelpers.h"
 #include "common/Countries.h"
 #include "common/Init.h"
@@ -14,6 +15,7 @@
 #include "common/SettingsReference.h"
 #include "common/Usefull.h"
 #include "common/Utils.h"
+#include "guide/RefDetails.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridCommands.h"
@@ -143,14 +145,17 @@ void PagesControlChanged(const std::string& routine, const std::string& sender, 
     MainRequestDisplay();
   } else if (routine == "DoMainBodrelWinemakerNotesMemoChange") {
     MainBodrelPageEdited();
-    MainBodrelRecord.Data.WinemakerNotes = PageText("BodrelWinemakerNotesMemo");
+    MainBodrelRecord.Data.WinemakerNotes = MainBodrelWinemakerNotesFromMemo();
   } else if (routine == "DoMainAddWineWinemakerNotesChange") {
     MainAddWinePageEdited();
     MainAddWineRecord.Data.WinemakerNotes = PageText("AddWineWinemakerNotes");
   } else if (routine == "DoMainAddWineWineryDetailsExit") {
     TMainLockScope lock(MainUpdateLock);
     const std::string text = StrTrim(PageText("AddWineWineryDetails"));
-    if (text != StrTrim(IOBodrelGetWineryDetails(std::string(), MainAddWineRecord)))
+    // Leaving the details as shown (the guide's, say) stores nothing.
+    std::string shown = IOBodrelGetWineryDetails(std::string(), MainAddWineRecord);
+    if (shown.empty()) shown = RefWineryDetailsText(MainAddWineRecord, false);
+    if (!IOBodrelSameWineryDetails(text, shown))
       IOBodrelSetWineryDetails(std::string(), MainAddWineRecord, text, false);
   } else if (routine == "DoMainButtonAddWineRWSFClick") {
     MainAddWinePageEdited();

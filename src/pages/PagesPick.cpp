@@ -66,7 +66,8 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   IOBodrelReadRecord(std::string(), work, n);
   MainBodrelReadCopy = work;
   MainBodrelReadNo = n;
-  MainRecordAddVarietalNotes(work);
+  // The varietal notes are shown after the wine's own notes, never kept in
+  // them: the record stays as stored.
   MainBodrelRecord = work;
   const std::string tag = tagGiven.empty() ? PageText("sBodrelTag") : tagGiven;
   if (!tag.empty()) {

@@ -123,12 +123,15 @@ void MainAddWineBottlesToStock() {
 }
 
 void MainBodrelBottlesToStock() {
+  // Leaving the boxes without a change changes nothing.
+  if (!MainBodrelBoxEdited("sBodrelBottles") && !MainBodrelBoxEdited("sBodrelCases")) return;
+  const int16_t before = MainBodrelRecord.Data.Qty;
   {
     TMainLockScope lock(MainUpdateLock);
     BottlesToStock(MainBodrelRecord, "sBodrelBottles", "sBodrelCases");
   }
   MainDisplayBodrelPageRecord();
-  if (MainBodrelEditState == 1) MainSetBodrelEditState(2);
+  if (MainBodrelEditState == 1 && MainBodrelRecord.Data.Qty != before) MainSetBodrelEditState(2);
   MainRefreshButtons();
 }
 
@@ -138,6 +141,7 @@ void MainAddWineTotalShow() {
 }
 
 void MainBodrelTotalShow() {
+  if (!MainBodrelBoxEdited("sBodrelTotal")) return;
   MainBodrelRecord.Data.Qty = PageStock(PageText("sBodrelTotal"));
   MainDisplayBodrelPageRecord();
 }
@@ -300,8 +304,11 @@ void PagesSpinButtonClick(const std::string& spin, int direction) {
 void MainDatePickerEnter(int option) {
   TField* slot = MainOptionSlot(option);
   if (!slot) return;
-  if (StrTrim(slot->Text()).empty()) slot->SetText(StrFromDate(DateToday()));
-  slot->SetDate(StrToDateMultiLang(slot->Text()));
+  // Passing through the picker is no edit: an empty date stays empty and
+  // the picker only opens on today; choosing a date fills the field.
+  TMainLockScope lock(MainUpdateLock);
+  const QDate date = StrToDateMultiLang(slot->Text());
+  slot->SetDate(date.isValid() ? date : DateToday());
 }
 
 void MainAddWineDatePickerChange(int option) {

@@ -18,6 +18,7 @@
 #include "mainwindow/GridOps.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/WineGrid.h"
+#include "pages/PagesDisplay.h"
 #include "pages/PagesLinks.h"
 #include "pages/PagesView.h"
 
@@ -113,9 +114,13 @@ void BgndDisplayBodrelWinery() {
     }
     if (going()) {
       MemoSetTextWithLinks(details, "BodrelWineryDetailsMemo");
+      MainBodrelRememberBox("BodrelWineryDetailsMemo");
       LogTrace("============= Winery Details Displayed");
       const std::string notes = WinemakerNotes(r);
-      if (!notes.empty()) MemoSetTextWithLinks(notes, "BodrelWinemakerNotesMemo");
+      if (!notes.empty()) {
+        MemoSetTextWithLinks(notes, "BodrelWinemakerNotesMemo");
+        MainBodrelRememberWinemakerNotes(r.Data.WinemakerNotes);
+      }
       LogTrace("============= Winemake Notes Displayed");
       MainPageWineryWeb[1] = MainFindWebAddress(details);
       MainPageWineryEmail[1] = MainFindEmailAddress(details);

@@ -512,7 +512,7 @@ int AddWineAddBottlesOfShownWine() {
   }
   RackClearTagsAndLocations(std::string(), shown);
   shown.Data.Qty = int16_t(count);
-  shown.WineryDetailsText = PageText("BodrelWineryDetailsMemo");
+  shown.WineryDetailsText = MainBodrelWineryDetailsFromPage();
   MainAddWineRecord = shown;
   MainDisplayAddWinePageRecord();
   PageSetText("AddWineNotes1", PageText("sBodrelNotes1"));
@@ -615,23 +615,14 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
   if (tagDemand && (chosenTag.empty() || !noQuestions)) return;
 
   UndoRegisterDrovel(file, t, n);
+  // A take-out changes the stock, the bottle's tag and place, the dates
+  // and the history: every other field stays as stored, whatever the
+  // page shows of it (a region without its country code, say). The caller
+  // names the bottle and may name the day it went (a scan).
   IOBodrelReadRecord(file, s, n);
-  s.Wine.Names.Winery = record.Wine.Names.Winery;
-  s.Wine.Names.Label = record.Wine.Names.Label;
-  s.Wine.Names.Variety = record.Wine.Names.Variety;
-  s.Wine.Names.Region = RefRegionForDisplay(record);
-  s.Wine.Vintage = record.Wine.Vintage;
-  s.Wine.GuideVintage = record.Wine.Vintage;
-  s.Wine.Best = record.Wine.Best;
-  s.Wine.Merit = record.Wine.Merit;
-  s.Wine.Alcohol = record.Wine.Alcohol;
-  s.Wine.RatingByte = record.Wine.RatingByte;
-  s.Data = record.Data;
-  s.Data.Qty = t.Data.Qty;  // the stored stock: one bottle goes from what is stored
-  s.Data.Tags = t.Data.Tags;
-  s.Data.RackNames = t.Data.RackNames;
-  s.Data.RackCols = t.Data.RackCols;
-  s.Data.RackRows = t.Data.RackRows;
+  s.Data.SelectedTag = record.Data.SelectedTag;
+  s.Data.SelectedBottle = record.Data.SelectedBottle;
+  s.Data.DateDroveled = record.Data.DateDroveled;
   s.Wine.RefYr = CurrentYearByte();
 
   const int which = chosenBottle < 0 ? 0 : chosenBottle;
@@ -694,7 +685,7 @@ void MainDrovelOneBottle(const std::string& file, TBodrel& record, int n, int bo
     LogTrace("Error: Wine droveled=" + IOBodrelWineName(s));
     return;
   }
-  IOBodrelModifyRecord(file, s, n, BlankBodrel, record.WineryDetailsText, IOBodrelGetLogText(record), false);
+  IOBodrelModifyRecord(file, s, n, BlankBodrel, "*", "*", false);
   PagesFireRules("Droveled", n);
   if (file.empty() && &record == &MainBodrelRecord) {
     if (!PagesRuleMovedWine()) {
@@ -776,8 +767,8 @@ void MainSaveModifiedRecord(bool noTagChosen, bool confirm) {
                     message);
     if (go) {
       IOBodrelSetModifiedToday(s);
-      IOBodrelModifyRecord(std::string(), s, n, BlankBodrel, PageText("BodrelWineryDetailsMemo"),
-                           PageText("MemoBodrelLog"), true);
+      IOBodrelModifyRecord(std::string(), s, n, BlankBodrel, MainBodrelWineryDetailsFromPage(),
+                           MainBodrelBoxEdited("MemoBodrelLog") ? PageText("MemoBodrelLog") : std::string("*"), true);
       PagesFireRules("Modified", n);
       MainStatusText("Changes to " + IOBodrelWineName(s) + " saved ");
       if (confirm && AutoClearBodrelFieldsAfterModify == "Y") {

@@ -255,7 +255,7 @@ TTransferWine PageWine() {
   TTransferWine w;
   w.Notes1 = PageText("sBodrelNotes1");
   w.Notes2 = PageText("sBodrelNotes2");
-  w.WineryDetails = PageText("BodrelWineryDetailsMemo");
+  w.WineryDetails = MainBodrelWineryDetailsFromPage();
   w.Tag = PageTagText(PageText("sBodrelTag"));
   w.Bottles = r.Data.Qty;
   w.PerCase = r.Data.QtyPerCase;

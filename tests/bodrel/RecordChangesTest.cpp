@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bodrel/RecordChanges.h"
 #include "bodrel/RecordHelpers.h"
+#include "bodrel/BodrelFields.h"
+#include "common/Csv.h"
+#include "common/FieldNames.h"
+#include "common/SettingsReference.h"
 #include "StorageFixture.h"
 
 namespace drovel {
@@ -248,6 +254,84 @@ TEST_F(RecordChanges, CountryCodeOfAWine) {
     r.Data.CountryCode = c.code;
     r.Wine.Names.Region = c.region;
     EXPECT_EQ(IOBodrelWineCountryCode("", r), c.expected) << c.code << "/" << c.region;
+  }
+}
+
+// Whatever a stored item holds, a change to another field of the record
+// leaves its bytes as they were: an empty wine type or rating, a text in a
+// number's place, a number with leading zeros.
+TEST_F(RecordChanges, AChangeKeepsTheBytesOfEveryOtherItem) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 6, 20)});
+  IOBodrelFlushPendingRecord();
+  const std::string base = BodrelLines[1];
+  auto items = [](const std::string& line) {
+    std::vector<std::pair<size_t, size_t>> spans;
+    StrCsvItemSpans(line, RecordLineFieldCount, spans);
+    std::vector<std::string> out(RecordLineFieldCount);
+    for (size_t i = 0; i < spans.size(); ++i) out[i] = line.substr(spans[i].first, spans[i].second - spans[i].first);
+    return out;
+  };
+  const std::set<int> changed = {IOBodrelColumnOfFieldID(fid::UserNotes1), IOBodrelColumnOfFieldID(fid::Modified2005),
+                                 IOBodrelColumnOfFieldID(fid::Log2005)};
+  for (int column = 0; column < RecordLineFieldCount; ++column) {
+    if (changed.count(column)) continue;
+    for (const std::string odd : {"", "?", "0", "x y", "00012", "-3"}) {
+      // A value no wine can hold (a negative value or stock) is repaired.
+      const int id = RecordLineFieldIDs[size_t(column)];
+      if (odd == "-3" && (id == fid::Value2005 || id == fid::Qty2005)) continue;
+      std::vector<std::string> line = items(base);
+      line[size_t(column)] = odd;
+      std::string text;
+      for (size_t i = 0; i < line.size(); ++i) text += (i ? "," : "") + line[i];
+      PendingRecord = TPendingRecord();
+      BodrelLines[1] = text;
+      TBodrel r = Stored(1);
+      r.Data.UserNotes1 = "Changed";
+      IOBodrelModifyRecord("", r, 1, BlankBodrel, "", "*", false, false);
+      IOBodrelFlushPendingRecord();
+      const std::vector<std::string> after = items(BodrelLines[1]);
+      EXPECT_EQ(after[size_t(column)], odd) << "column " << column << " (" << FieldNameByID(RecordLineFieldIDs[size_t(column)]) << ")";
+      EXPECT_EQ(after[size_t(IOBodrelColumnOfFieldID(fid::UserNotes1))], "Changed");
+    }
+  }
+}
+
+// A wine keeps its own country when its region names none, and a country
+// the list lacks is stored as it is named, however often it is saved.
+TEST_F(RecordChanges, AWineKeepsItsCountry) {
+  const std::string user = std::exchange(UserCountry, "AUS");
+  struct TRestore {
+    std::string was;
+    ~TRestore() { UserCountry = was; }
+  } restore{user};
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 6, 20)});
+  struct Case {
+    const char* region;
+    const char* country;
+    const char* stored;
+  } cases[] = {
+      {"Mosel", "Germany", "Germany"},         // unlisted, named in full
+      {"Napa", "USA", "USA"},                  // listed, region without code
+      {"NZL Marlborough", "", "NZL"},          // the region's code names it
+      {"FRA Beaujolais", "USA", "FRA"},        // and wins over the record's
+      {"Beaujolais", "", "AUS"},               // nothing at all: the user's
+  };
+  for (const Case& c : cases) {
+    TBodrel wine = Wine("Weingut", c.region, "Riesling", 2, 10);
+    wine.Wine.Names.Region = c.region;
+    wine.Data.CountryCode = c.country;
+    const int n = IOBodrelAddRecord("", wine, "*", "");
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Stored(n).Data.CountryCode, c.stored) << c.region;
+    // Stored, read and stored again, the country's text stays.
+    IOBodrelFlushPendingRecord();
+    const std::string line = BodrelLines[size_t(n)];
+    TBodrel again = Stored(n);
+    again.Data.UserNotes1 = "seen";
+    IOBodrelModifyRecord("", again, n, BlankBodrel, "", "*", false, false);
+    IOBodrelFlushPendingRecord();
+    EXPECT_EQ(IOBodrelFieldOfLine(BodrelLines[size_t(n)], 174), IOBodrelFieldOfLine(line, 174)) << c.region;
+    EXPECT_EQ(Stored(n).Data.CountryCode, c.stored) << c.region;
   }
 }
 

@@ -43,13 +43,30 @@ TEST_F(VarietalNotes, HeadingAndFoodSuggestions) {
 TEST_F(VarietalNotes, RemovedFromANotesTextInEitherForm) {
   const std::string notes = RefVarietalNotesWithHeading("Riesling", 0);
   const std::string mine = "Bought at the cellar door.";
-  // The notes' text is taken out; the line breaks around it stay.
-  const std::string breaks = "\r\n\r\n\r\n\r\n";
-  EXPECT_EQ(RefRemoveVarietalNotes(mine + notes, "Riesling", 0), mine + breaks);
-  EXPECT_EQ(RefRemoveVarietalNotes(StrEncodeLine(mine + notes), "riesling", 0), StrEncodeLine(mine + breaks));
+  // The notes go with the line breaks that joined them to the wine's own,
+  // whichever form the breaks took: the wine's notes come back as they
+  // were, their own line breaks too.
+  // Appended after "/n" to notes as they stand, or after the trimmed
+  // notes with the heading's own breaks, or two "/n".
+  const std::pair<std::string, std::string> cases[] = {
+      {mine, mine + "/n" + notes},           {mine + "/n/n", mine + "/n/n/n" + notes},
+      {std::string(), "/n" + notes},         {std::string(), StrTrim(notes)},
+      {mine, mine + notes},                  {mine, mine + "/n/n" + StrTrim(notes)},
+  };
+  for (const auto& [own, joined] : cases) {
+    EXPECT_EQ(RefRemoveVarietalNotes(joined, "Riesling", 0), own) << StrEncodeLine(joined);
+    EXPECT_EQ(RefRemoveVarietalNotes(StrEncodeLine(joined), "riesling", 0), StrEncodeLine(own)) << joined;
+  }
   EXPECT_EQ(RefRemoveVarietalNotes(mine, "Nebbiolo", 0), mine);
+  // Added before the wine had its type, they go once it has one, though the
+  // type chose another food for them.
+  RulesSlots.FoodNotesWithHeading = [](const std::string&, int bits) {
+    return std::string(bits == TypeRed ? "Suggested Food \r\nLamb\r\n" : "");
+  };
+  EXPECT_EQ(RefRemoveVarietalNotes(mine + "/n" + RefVarietalNotesWithHeading("Riesling", 0), "Riesling", TypeRed), mine);
+  RulesSlots.FoodNotesWithHeading = nullptr;
   ASSERT_TRUE(GuideSlots.RefRemoveVarietalNotes);
-  EXPECT_EQ(GuideSlots.RefRemoveVarietalNotes(mine + notes, "Riesling", 0), mine + breaks);
+  EXPECT_EQ(GuideSlots.RefRemoveVarietalNotes(mine + notes, "Riesling", 0), mine);
 }
 
 TEST_F(VarietalNotes, ReadUnderTheKeySetting) {

@@ -270,8 +270,11 @@ TEST_F(FieldPlaces, DatePickerWritesTheSlotsText) {
   OptionSlotFieldNames.assign(40, "");
   OptionSlotFieldNames[21] = "Purchased";
   MainRefreshOptionFields();
+  // Entering the picker of an empty date opens it on today and leaves the
+  // field empty: only a date chosen fills it.
   MainDatePickerEnter(21);
-  EXPECT_EQ(T("sAddWineOptionEdit1"), "15 Mar 2021");
+  EXPECT_EQ(T("sAddWineOptionEdit1"), "");
+  EXPECT_EQ(C("AddWineDateTimePicker1").Date, QDate(2021, 3, 15));
   C("AddWineDateTimePicker1").Date = QDate(2020, 2, 3);
   MainAddWineDatePickerChange(21);
   EXPECT_EQ(T("sAddWineOptionEdit1"), "03 Feb 2020");
