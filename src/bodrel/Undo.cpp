@@ -6,16 +6,23 @@
 #include "bodrel/TransactionLog.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
+#include "common/Logger.h"
 #include "common/Main.h"
-#include "common/PagesSlots.h"
 #include "common/SettingsRacks.h"
+#include "common/Usefull.h"
 #include "common/WindowSlots.h"
 
 namespace drovel {
 
 namespace {
 
-void Register(int kind, const std::string& file, int n, const std::string& what) {
+bool SameWine(const TBodrel& a, const TBodrel& b) {
+  const TWineStrings &x = a.Wine.Names, &y = b.Wine.Names;
+  return a.Wine.Vintage == b.Wine.Vintage && StrSameText(x.Winery, y.Winery) && StrSameText(x.Label, y.Label) &&
+         StrSameText(x.Variety, y.Variety);
+}
+
+void Register(int kind, const std::string& file, const TBodrel& changed, int n, const std::string& what) {
   if (UndoSuspended) return;
   TBodrel stored;
   IOBodrelReadRecord(file, stored, n);
@@ -25,6 +32,7 @@ void Register(int kind, const std::string& file, int n, const std::string& what)
   UndoStep.RecordNumber = n;
   UndoStep.File = file;
   UndoStep.Record.Saved = stored;
+  UndoStep.Changed = changed;
   UndoStep.LogText = IOBodrelGetLogText(stored);
   UndoStep.TagNext = UndoTagNextNoted;
 }
@@ -33,35 +41,55 @@ void Register(int kind, const std::string& file, int n, const std::string& what)
 
 void UndoSetSuspended(bool suspended) { UndoSuspended = suspended; }
 
-void UndoRegisterAdd(const std::string& file, const TBodrel&, int n) { Register(UndoAdd, file, n, "Add "); }
-
-void UndoRegisterSave(const std::string& file, const TBodrel&, int n) {
-  Register(UndoSave, file, n, "Save Wine details of ");
+void UndoRegisterAdd(const std::string& file, const TBodrel& record, int n) {
+  Register(UndoAdd, file, record, n, "Add ");
 }
 
-void UndoRegisterDrovel(const std::string& file, const TBodrel&, int n) {
-  Register(UndoDrovel, file, n, "Drovel a bottle of ");
+void UndoRegisterSave(const std::string& file, const TBodrel& record, int n) {
+  Register(UndoSave, file, record, n, "Save Wine details of ");
+}
+
+void UndoRegisterDrovel(const std::string& file, const TBodrel& record, int n) {
+  Register(UndoDrovel, file, record, n, "Drovel a bottle of ");
 }
 
 void UndoLastAction() {
   if (UndoSuspended || UndoStep.Kind == UndoNone) return;
+  TBodrelLock lock(BodrelMutex);
   const TUndoStep step = UndoStep;
+  const int n = step.RecordNumber;
+  TBodrel saved = step.Record.Saved;
+  TBodrel current = BlankBodrel;
+  IOBodrelReadRecord(step.File, current, n);
+  // Records may have moved since (a rule took the wine away): another wine
+  // that now holds the number is never written over.
+  if (!SameWine(current, saved) && !SameWine(current, step.Changed)) {
+    LogTrace("Undo: record " + std::to_string(n) + " no longer holds " + IOBodrelWineName(saved));
+    UndoClear();
+    return;
+  }
+  // A step whose change never reached the record (a take-out cancelled in
+  // its confirmation) has nothing to take back, nor the pending entry,
+  // which is then an earlier change's.
+  const bool changed = step.Kind == UndoAdd || !(current == saved);
   // While the change's entry is still pending, dropping it leaves no trace
   // of the change; once written, the undo is logged like any change, so
   // that the log's stock comes back too.
-  const bool entryPending = LogHasPending();
-  LogDropPending();
-  TBodrel saved = step.Record.Saved;
+  const bool entryPending = changed && LogHasPending();
+  if (changed) LogDropPending();
   if (step.Kind == UndoAdd) {
-    IOBodrelDeleteRecord(step.File, saved, step.RecordNumber, false);
-  } else {
-    saved.Data.Modified = StrFromDate(DateToday());
-    IOBodrelModifyRecord(step.File, saved, step.RecordNumber, BlankBodrel, std::string(), "*", false, true);
-    CallUp(PagesSlots.MainWineLogAppend, IOBodrelGetLogText(saved));
+    IOBodrelDeleteRecord(step.File, saved, n, false);
+  } else if (changed && !IOBodrelRefusesChange("UndoLastAction")) {
+    // The record gets back exactly what it held: the change is taken back,
+    // not made again, so no history line and no new Modified date.
+    LogNoteBefore(current);
+    IOBodrelWriteRecord(step.File, saved, n, false);
+    LogNoteAfter(step.File, saved, StrFromDate(DateToday()));
   }
-  UndoRestoreLogText(step.File, saved);
   if (!step.TagNext.empty()) TagNext = step.TagNext;
-  if (step.RecordNumber == MainBodrelRecordNo) {
+  // The page's wine log is left alone: it belongs to the wine shown, which
+  // takes it back as its history when saved.
+  if (n == MainBodrelRecordNo) {
     MainClearAllPages();
   } else if (WindowSlots.IOBodrelRefreshBodrelGrid) {
     CallUp(WindowSlots.IOBodrelRefreshBodrelGrid);

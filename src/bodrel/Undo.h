@@ -21,6 +21,9 @@ struct TUndoStep {
   int32_t RecordNumber = 0;
   std::string File;
   TUndoRecord Record;
+  // The wine as the change names it: a save of its details may rename it,
+  // and its record is then found under either name.
+  TBodrel Changed;
   std::string LogText;  // the saved copy's Log text
   std::string TagNext;  // "Tag Next" as the tags dialog noted it
 };
@@ -32,6 +35,8 @@ inline bool UndoSuspended = false;
 inline std::string UndoTagNextNoted;
 
 void UndoSetSuspended(bool suspended);
+// The record given is the wine as the change leaves it (for an add, the
+// wine added).
 void UndoRegisterAdd(const std::string& file, const TBodrel& record, int n);
 void UndoRegisterSave(const std::string& file, const TBodrel& record, int n);
 void UndoRegisterDrovel(const std::string& file, const TBodrel& record, int n);

@@ -742,7 +742,7 @@ void MainSaveModifiedRecord(bool noTagChosen, bool confirm) {
     go = MainWineryRenameQuestion(s.Wine.Names.Winery, shown.Wine.Names.Winery);
   }
   if (go) {
-    UndoRegisterSave(std::string(), s, n);
+    UndoRegisterSave(std::string(), shown, n);
     shown.RecordID = int16_t(n);
     shown.Wine.GuideVintage = shown.Wine.Vintage;
     shown.Wine.RefYr = CurrentYearByte();

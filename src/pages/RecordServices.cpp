@@ -79,7 +79,7 @@ bool MainSaveChangedRecord(const std::string& file, TBodrel& record, int n) {
     LogTrace("MainSaveChangedRecord: no record of " + IOBodrelWineName(record));
     return false;
   }
-  UndoRegisterSave(file, stored, n);
+  UndoRegisterSave(file, record, n);
   IOBodrelSetModifiedToday(record);
   record.RecordID = int16_t(n);
   const std::string details = IOBodrelGetWineryDetails(file, stored);

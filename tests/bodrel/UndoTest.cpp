@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "bodrel/RecordChanges.h"
 #include "common/CommonTypes.h"
+#include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/SettingsRacks.h"
 #include "common/WindowSlots.h"
@@ -20,6 +24,18 @@ class Undo : public test::StorageTest {
       buttonEnabled = enabled;
       buttonHint = hint;
     };
+    FreshLog();
+  }
+  void TearDown() override {
+    UndoStep = TUndoStep();
+    StorageTest::TearDown();
+  }
+  // No log, loaded or on disk, and no step left by an earlier test.
+  void FreshLog() {
+    LogDropPending();
+    LogCloseLogfile();
+    std::remove(log.c_str());
+    UndoStep = TUndoStep();
   }
   static TBodrel Stored(int n) {
     TBodrel r;
@@ -106,18 +122,95 @@ TEST_F(Undo, UndoingAnAddRemovesTheWine) {
   EXPECT_EQ(Column(entries[1], 8) + ">" + Column(entries[1], 9), "3>0");
 }
 
-TEST_F(Undo, UndoingSavedDetails) {
-  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
-  TBodrel r = Stored(1);
-  UndoRegisterSave("", r, 1);
-  EXPECT_EQ(buttonHint, "Oops...Undo \"Save Wine details of 2015 Hill Reserve Shiraz\"");
-  r.Data.UserFields[3] = "Changed";
-  IOBodrelModifyRecord("", r, 1, r, "", "*", false);
-  std::string appended;
-  PagesSlots.MainWineLogAppend = [&](const std::string& text) { appended = text; };
+// Whatever the undone change was, and whether its log entry went out
+// already, the record gets back its stored line byte for byte: no history
+// line, no new Modified date; the other records keep theirs.
+TEST_F(Undo, UndoingGivesTheRecordBackItsLineByteForByte) {
+  struct TCase {
+    const char* name;
+    std::function<void()> change;
+    bool logged;   // the change's entry went out before the undo
+    bool changed;  // the change reached the record
+  };
+  const TCase cases[] = {
+      {"take-out", [this] { TakeOutLastBottle(2); }, false, true},
+      {"saved details",
+       [] {
+         TBodrel r = Stored(2);
+         UndoRegisterSave("", r, 2);
+         r.Data.UserFields[3] = "Changed";
+         IOBodrelModifyRecord("", r, 2, r, "", "Typed log\r\n", false);
+       },
+       false, true},
+      {"a take-out cancelled in its confirmation", [] { UndoRegisterDrovel("", Stored(2), 2); }, false, false},
+      {"take-out, then a save wrote its entry", [this] { TakeOutLastBottle(2); }, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBodrel b = Wine("Dale", "Gold", "Merlot", 3, 5);
+    IOBodrelSetLogText(b, "01 Jan 2021 - 3 Bottles added at 5.00 [Total 15.00]\r\n");
+    b.Data.Modified = "2 Feb 2021";
+    OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10), b, Wine("Vale", "Blue", "Grenache", 1, 7)});
+    const TStrList before = BodrelLines;
+    c.change();
+    if (c.logged) LogWritePending();
+    BodrelChanged = false;
+    UndoLastAction();
+    IOBodrelFlushPendingRecord();
+    EXPECT_EQ(BodrelLines, before);
+    EXPECT_EQ(BodrelChanged, c.changed) << "only a change undone leaves a change to save";
+    EXPECT_EQ(UndoStep.Kind, UndoNone);
+    LogCloseLogfile();
+    if (!c.logged) {
+      EXPECT_FALSE(test::FileExists(log));
+    }
+    FreshLog();
+  }
+}
+
+// The Bodrel page may show another wine, edited or not: the undo leaves
+// its wine log alone, or that wine's next save would take the other's
+// history for its own.
+TEST_F(Undo, UndoingLeavesTheShownWinesLogAlone) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10), Wine("Dale", "Gold", "Merlot", 3, 5)});
+  int shown = 0;
+  PagesSlots.MainWineLogAppend = [&](const std::string&) { ++shown; };
+  MainHooks.OnClearAllPages = [&] { ADD_FAILURE() << "the shown wine is not the one undone"; };
+  MainBodrelRecordNo = 2;
+  TakeOutLastBottle(1);
   UndoLastAction();
-  EXPECT_EQ(Stored(1).Data.UserFields[3], "");
-  EXPECT_NE(appended.find("Record Modified"), std::string::npos);
+  MainBodrelRecordNo = 0;
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+}
+
+// A step whose record another wine now holds (a rule moved the wine away,
+// the records below moved up) undoes nothing: the other wine stays. A
+// step for a wine its change renamed still finds it.
+TEST_F(Undo, AStepUndoesOnlyItsOwnRecord) {
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 1, 10), Wine("Dale", "Gold", "Merlot", 3, 5)});
+  TakeOutLastBottle(1);
+  UndoSetSuspended(true);
+  IOBodrelDeleteRecord("", Stored(1), 1, false);
+  UndoSetSuspended(false);
+  IOBodrelFlushPendingRecord();
+  const TStrList moved = BodrelLines;
+  UndoLastAction();
+  IOBodrelFlushPendingRecord();
+  EXPECT_EQ(BodrelLines, moved);
+  EXPECT_EQ(UndoStep.Kind, UndoNone);
+
+  OpenState(bodrel, {Wine("Hill", "Reserve", "Shiraz", 2, 10)});
+  const TStrList before = BodrelLines;
+  TBodrel renamed = Stored(1);
+  renamed.Wine.Names.Winery = "Hillside";
+  renamed.Wine.Vintage = renamed.Wine.GuideVintage = 16;
+  UndoRegisterSave("", renamed, 1);
+  IOBodrelModifyRecord("", renamed, 1, BlankBodrel, "", "*", false);
+  ASSERT_EQ(Stored(1).Wine.Names.Winery, "Hillside");
+  UndoLastAction();
+  IOBodrelFlushPendingRecord();
+  EXPECT_EQ(BodrelLines, before);
 }
 
 TEST_F(Undo, ClearingWritesTheChangeToTheLog) {
