@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TImportSummary {
   int DataLines = 0;
   TStrList IgnoredColumns;
   bool LogRestored = false;  // the transaction log was made anew from the file
+  // Positions of the records that lines were merged into: of the records
+  // held before the import, the only ones it changed.
+  std::set<int> MergedInto;
 };
 
 class TListBodrel {

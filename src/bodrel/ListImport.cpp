@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <stdexcept>
 
@@ -167,6 +168,7 @@ class TImport {
     summary.DataLines = dataLines_;
     summary.IgnoredColumns = ignoredHeadings_;
     summary.LogRestored = logRestored_;
+    summary.MergedInto = mergedInto_;
     return summary;
   }
 
@@ -206,6 +208,10 @@ class TImport {
   TImportText text_;
   std::string line_;
   TListRecord record_, existing_;
+  // The record fields the current line gives a value (a cell or the guide),
+  // by record field index: a merge changes no other field of the wine held.
+  std::bitset<RecordLineFieldCount> given_;
+  std::set<int> mergedInto_;
   int dataLines_ = 0;
   int found_ = 0;
   bool ok_ = true;
@@ -346,11 +352,14 @@ void TImport::ReadRecord(const std::string& line) {
   } else {
     StrSplitToList(separator_, line, cells_);
   }
+  given_.reset();
   for (size_t i = 0; i < cells_.size() && i < size_t(ImportColumns); ++i) {
     if (columnMap_[i] < 0) continue;
     const int index = ImportRecordIndex(columnMap_[i]);
     if (index < 0) continue;
-    r.SetFieldStr(index, StrTrim(cells_[i]));
+    const std::string cell = StrTrim(cells_[i]);
+    r.SetFieldStr(index, cell);
+    given_.set(size_t(index), !cell.empty());
   }
   r.SetBarcode(StrRemoveChar(r.GetBarcode(), '\''));
   if (Letter(11)) GuideLookup();
@@ -362,6 +371,7 @@ void TImport::ReadRecord(const std::string& line) {
     const int year = RoundHalfEven(hold / 365.25) + 1900 + RoundHalfEven((drink - hold) / 365.25 / 2);
     if (year > 1875 && year < 2125 && IOBodrelYearToByte(year) > r.GetVintageByte()) {
       r.SetBest(std::to_string(year));
+      given_.set(rfi::Best);
     }
   }
 
@@ -400,6 +410,7 @@ void TImport::GuideLookup() {
   r.SetVariety(guide.GetVariety());
   r.SetWineType(WineTypeLetter(wine.Wine.TypeBits));
   r.SetCountry(guide.GetCountry());
+  for (int index : {rfi::Winery, rfi::Label, rfi::Variety, rfi::WineType, rfi::Country}) given_.set(size_t(index));
 }
 
 void TImport::AddRecord() {
@@ -415,7 +426,10 @@ void TImport::AddRecord() {
       TBodrel wine = BlankBodrel;
       TWineFilter filter;
       filter.Wine.Names.Winery = r.GetWinery();
-      if (GuideSlots.RefFindExactWine(wine, filter) > 0) r.SetRegion(StrDecodeLine(wine.Wine.Names.Region));
+      if (GuideSlots.RefFindExactWine(wine, filter) > 0) {
+        r.SetRegion(StrDecodeLine(wine.Wine.Names.Region));
+        given_.set(rfi::Region);
+      }
     }
     if (Letter(9) && qty != 0) {
       const int at = list_.IndexOf(r);
@@ -455,32 +469,51 @@ void TImport::AddRecord() {
   }
   if (ok_ && !passOver) {
     if (existing > 0) {
-      TListRecord& old = existing_;
-      r.SetUserNotes1(IOBodrelMergeNotes(old.GetUserNotes1(), r.GetUserNotes1()));
-      r.SetUserNotes2(IOBodrelMergeNotes(old.GetUserNotes2(), r.GetUserNotes2()));
-      r.SetWinemakerNotes(IOBodrelMergeNotes(old.GetWinemakerNotes(), r.GetWinemakerNotes()));
-      const int oldCount = old.BottleCount(), newCount = r.BottleCount();
+      // The wine held with what the line gives: its other fields stay as
+      // they are.
+      const TListRecord& old = existing_;
+      TListRecord merged;
+      merged.CopyFrom(old);
+      const TStrList& fields = r.StringList();
+      for (int index = 0; index < RecordLineFieldCount && size_t(index) < fields.size(); ++index) {
+        const bool own = index == rfi::Qty || (index >= rfi::Tags && index <= rfi::RackRows) ||
+                         index == rfi::UserNotes1 || index == rfi::UserNotes2 || index == rfi::WinemakerNotes;
+        if (given_.test(size_t(index)) && !own) merged.SetStr(index, fields[size_t(index)]);
+      }
+      merged.SetModified(r.GetModified());
+      if (given_.test(rfi::UserNotes1)) {
+        merged.SetUserNotes1(IOBodrelMergeNotes(old.GetUserNotes1(), r.GetUserNotes1()));
+      }
+      if (given_.test(rfi::UserNotes2)) {
+        merged.SetUserNotes2(IOBodrelMergeNotes(old.GetUserNotes2(), r.GetUserNotes2()));
+      }
+      if (given_.test(rfi::WinemakerNotes)) {
+        merged.SetWinemakerNotes(IOBodrelMergeNotes(old.GetWinemakerNotes(), r.GetWinemakerNotes()));
+      }
+      const int oldCount = merged.BottleCount(), newCount = r.BottleCount();
       struct TBottle { std::string Tag, Name, Col, Row; };
       std::vector<TBottle> bottles;
       for (int b = 0; b < oldCount; ++b) {
-        bottles.push_back({old.GetBottleTag(b), old.GetBottleRackName(b), old.GetBottleRackCol(b), old.GetBottleRackRow(b)});
+        bottles.push_back({merged.GetBottleTag(b), merged.GetBottleRackName(b), merged.GetBottleRackCol(b),
+                           merged.GetBottleRackRow(b)});
       }
       for (int b = 0; b < newCount; ++b) {
         bottles.push_back({r.GetBottleTag(b), r.GetBottleRackName(b), r.GetBottleRackCol(b), r.GetBottleRackRow(b)});
       }
-      r.SetQtyInt(std::min(32767, std::max(0, r.GetQtyInt()) + std::max(0, old.GetQtyInt())));
-      r.SetTags(std::string());
-      r.SetRackNames(std::string());
-      r.SetRackCols(std::string());
-      r.SetRackRows(std::string());
+      merged.SetQtyInt(std::min(32767, std::max(0, r.GetQtyInt()) + std::max(0, old.GetQtyInt())));
+      merged.SetTags(std::string());
+      merged.SetRackNames(std::string());
+      merged.SetRackCols(std::string());
+      merged.SetRackRows(std::string());
       for (size_t b = 0; b < bottles.size(); ++b) {
-        r.SetBottleTag(int(b), bottles[b].Tag);
-        r.SetBottleRackName(int(b), bottles[b].Name);
-        r.SetBottleRackCol(int(b), bottles[b].Col);
-        r.SetBottleRackRow(int(b), bottles[b].Row);
+        merged.SetBottleTag(int(b), bottles[b].Tag);
+        merged.SetBottleRackName(int(b), bottles[b].Name);
+        merged.SetBottleRackCol(int(b), bottles[b].Col);
+        merged.SetBottleRackRow(int(b), bottles[b].Row);
       }
-      r.SetRecordIDInt(existing);
-      list_.SetRecord(existing, r);
+      merged.SetRecordIDInt(existing);
+      list_.SetRecord(existing, merged);
+      mergedInto_.insert(existing);
     } else if (qty > 0 || keepZero_) {
       const int position = std::max(list_.Count(), 1);
       if (position > BodrelCapacity) {

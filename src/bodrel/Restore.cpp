@@ -103,9 +103,14 @@ bool IOBodrelImportFromFile(const std::string& file, const std::string& kind, co
                             const std::string& header, int lineCount, bool replace) {
   if (IOBodrelRefusesChange("IOBodrelImportFromFile")) return false;
   TListBodrel list;
+  // The record lines held before the import, the pending record's change
+  // written into its line.
+  TStrList held;
   if (!replace) {
     TBodrelLock lock(BodrelMutex);
-    list.StringlistToListBodrel(BodrelLines, true);
+    IOBodrelFlushPendingRecord();
+    held = BodrelLines;
+    list.StringlistToListBodrel(held, false);
   }
   list.ImportFromFile(file, kind, letters, header, lineCount, false);
   if (!list.LastImport.Completed) {
@@ -122,8 +127,17 @@ bool IOBodrelImportFromFile(const std::string& file, const std::string& kind, co
     }
     PendingRecord.Number = 0;
     list.ToCsvList(BodrelLines);
-    // Record lines are held in their stored form, as an open reads them.
-    for (size_t i = 1; i < BodrelLines.size(); ++i) StrEncodeLineInPlace(BodrelLines[i]);
+    for (size_t i = 1; i < BodrelLines.size(); ++i) {
+      // A record the import did not merge into keeps its line as it was:
+      // read into the list and written back, its bottle lists would come
+      // out padded to its bottle count.
+      if (i < held.size() && !list.LastImport.MergedInto.contains(int(i))) {
+        BodrelLines[i] = held[i];
+      } else {
+        // Record lines are held in their stored form, as an open reads them.
+        StrEncodeLineInPlace(BodrelLines[i]);
+      }
+    }
     IOBodrelSetChanged();
     BodrelChanged = true;
   }

@@ -7,6 +7,7 @@
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordChanges.h"
 #include "bodrel/RecordHelpers.h"
+#include "bodrel/RecordLineForm.h"
 #include "bodrel/Undo.h"
 #include "common/Countries.h"
 #include "common/DoConfirm.h"
@@ -78,13 +79,26 @@ std::string KnownWineryDetails(const TBodrel& r) {
   return known;
 }
 
-// Two notes joined: the stored one, then the page's under a dated heading.
-std::string MergedNote(const std::string& stored, const std::string& page) {
-  const std::string a = StrTrim(StrEncodeLine(StrDecodeLine(stored)));
-  const std::string b = StrTrim(StrEncodeLine(StrDecodeLine(page)));
-  if (!a.empty() && !b.empty() && a != b)
-    return a + "/n----Notes for wine added " + TodayText + " start here----/n" + b;
-  return a.empty() ? b : a;
+// What a stored note says: the page shows its double quotes as apostrophes,
+// and line breaks of either kind and outer blanks say nothing.
+std::string NoteSays(const std::string& stored) {
+  std::string says = LineBreaksAsSlashN(StrTrim(stored));
+  std::replace(says.begin(), says.end(), '"', '\'');
+  return says;
+}
+
+// The note an add into stock held leaves, in its stored form. The page's
+// note joins the stored one under a dated heading only when both say
+// something and say it differently; otherwise the stored note stays as it
+// is, or becomes the page's when it says nothing. The page shows the
+// stored note, so comparing the texts as they are would join a note to
+// itself on every add.
+std::string MergedNote(const std::string& stored, const std::string& pageText) {
+  const std::string page = IOBodrelNotesFromLine(StrEncodeLineKeepBreaks(pageText));
+  const std::string held = NoteSays(stored), added = NoteSays(page);
+  if (added.empty() || held == added) return stored;
+  if (held.empty()) return StrTrim(page);
+  return StrTrim(stored) + "\r\n----Notes for wine added " + TodayText + " start here----\r\n" + StrTrim(page);
 }
 
 void AddWineAddedMessage(const TBodrel& w, int before) {
@@ -395,11 +409,10 @@ int AddWineAddWine(bool readPage) {
     {
       TMainLockScope lock(MainUpdateLock);
       if (lock.First()) {
-        for (auto [field, memo, page] : {std::tuple{fid::UserNotes1, "AddWineNotes1", pageNote1},
-                                         std::tuple{fid::UserNotes2, "AddWineNotes2", pageNote2}}) {
-          const std::string merged = MergedNote(IOBodrelGetField(std::string(), w, field), page);
-          if (!merged.empty()) PageSetText(memo, StrSlashNToCRLF(merged));
-          IOBodrelSetField(std::string(), w, field, merged.empty() ? PageText(memo) : merged, 0);
+        for (auto [note, memo, page] : {std::tuple{&w.Data.UserNotes1, "AddWineNotes1", pageNote1},
+                                        std::tuple{&w.Data.UserNotes2, "AddWineNotes2", pageNote2}}) {
+          *note = MergedNote(*note, page);
+          if (!NoteSays(*note).empty()) PageSetText(memo, StrSlashNToCRLF(IOBodrelNotesToLine(*note)));
         }
       }
     }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "BodrelFixture.h"
+#include "bodrel/BodrelClose.h"
+#include "bodrel/BodrelSave.h"
 #include "bodrel/ListBodrel.h"
 #include "bodrel/RecordChanges.h"
+#include "bodrel/Restore.h"
 #include "common/Csv.h"
 #include "common/FieldNames.h"
 #include "common/PagesSlots.h"
@@ -381,6 +384,91 @@ TEST_F(Import, BinaryGarbageNeverCrashes) {
   Run(bytes, "RestoreCSV", AllButMerge, true);
   Run(bytes, "Tab", AllButMerge, true);
   EXPECT_FALSE(BodrelImporting);
+}
+
+// Importing into the open bodrel: the wines the file does not name keep
+// their lines byte for byte, through the import's own save, the next save
+// and an open; the wine a line adds bottles to keeps what the file does not
+// set.
+class ImportIntoOpen : public HomeBodrelTest {};
+
+TEST_F(ImportIntoOpen, OnlyTheWinesTheFileNamesAreWritten) {
+  // Six bottles, four of them placed and two tagged.
+  TBodrel placed = Wine(6);
+  placed.Data.Tags = "A1,A2";
+  placed.Data.RackNames = "Main,Main,Main,Main";
+  placed.Data.RackCols = "1,1,1,1";
+  placed.Data.RackRows = "1,2,3,4";
+  TBodrel noted = Wine(2);
+  noted.Wine.Names.Label = "Caf&#233; \\ Rouge, Vieux";
+  noted.Data.UserNotes1 = "Dark fruit\r\nSaid \"keep\"";
+  TBodrel held = Wine(3);
+  held.Data.RackNames = "Main,Main,Main";
+  held.Data.RackCols = "A,B,C";
+  held.Data.RackRows = "1,1,1";
+  held.Data.Barcode = "9312";
+  held.Data.SKU = "SKU-3";
+  held.Data.QtyPerCase = 6;
+  held.Data.Price = 20;
+  held.Data.Purchased = "1 Jan 2014";
+  held.Data.UserNotes1 = "Old note";
+  // A line is the same wine when its first two user fields match too.
+  for (size_t k : {0, 1}) held.Data.UserFields[k] = StrListGetItem(int(k), UserFieldDefaults);
+  // Four bottles, two placed; one is taken out before the import, the
+  // change not yet in its line.
+  TBodrel taken = Wine(4);
+  taken.Data.RackNames = "Main,Main";
+  taken.Data.RackCols = "2,2";
+  taken.Data.RackRows = "1,2";
+  WriteBodrelFile(Home, IOBodrelHeaderLine("", ""),
+                  {StoredLine(placed), StoredLine(noted), StoredLine(held), StoredLine(taken)});
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  const TStrList before = BodrelLines;
+  ASSERT_EQ(before.size(), 5u);
+  TBodrel held3 = BlankBodrel, stored4 = BlankBodrel;
+  ASSERT_TRUE(IOBodrelReadRecord("", held3, 3));
+  ASSERT_TRUE(IOBodrelReadRecord("", stored4, 4));
+  TBodrel fewer = stored4;
+  fewer.Data.Qty = 3;
+  IOBodrelModifyRecord("", fewer, 4, stored4, "", "*", false);
+  ASSERT_EQ(PendingRecord.Number, 4);
+  const std::string takenLine = StoredLine(PendingRecord.Record);
+
+  const std::string file = TestRoot() + "/import/wines.csv";
+  WriteFile(file,
+            "Winery,Label,Variety,Vintage,Qty,Rack Names\r\n"
+            "Winery 3,Label 3,Shiraz,2010,2,Side;Side\r\n"
+            "Brook,Young,Merlot,2012,4,\r\n");
+  ASSERT_TRUE(IOBodrelImportFromFile(file, "CSV", Merge, "", 3));
+  auto untouched = [&](const char* when) {
+    for (size_t i : {1, 2}) EXPECT_EQ(BodrelLines[i], before[i]) << when << " line " << i;
+    EXPECT_EQ(BodrelLines[4], takenLine) << when;
+  };
+  untouched("after the import");
+  ASSERT_EQ(BodrelLines.size(), 6u);
+
+  TBodrel merged = BlankBodrel;
+  ASSERT_TRUE(IOBodrelReadRecord("", merged, 3));
+  EXPECT_EQ(merged.Data.Qty, 5);
+  EXPECT_EQ(IOBodrelGetField("", merged, fid::RackNames), "Main;Main;Main;Side;Side");
+  EXPECT_EQ(StrCsvTrimEnd(merged.Data.RackCols), held3.Data.RackCols);
+  EXPECT_EQ(merged.Data.Barcode, held3.Data.Barcode);
+  EXPECT_EQ(merged.Data.SKU, held3.Data.SKU);
+  EXPECT_EQ(merged.Data.QtyPerCase, held3.Data.QtyPerCase);
+  EXPECT_EQ(merged.Data.Purchased, held3.Data.Purchased);
+  EXPECT_FLOAT_EQ(merged.Data.Price, held3.Data.Price);
+  EXPECT_EQ(merged.Data.UserNotes1, held3.Data.UserNotes1);
+  EXPECT_EQ(merged.Data.UserFields, held3.Data.UserFields);
+  TBodrel added = BlankBodrel;
+  ASSERT_TRUE(IOBodrelReadRecord("", added, 5));
+  EXPECT_EQ(added.Wine.Names.Winery, "Brook");
+
+  BodrelChanged = true;
+  ASSERT_TRUE(IOBodrelSave(true));
+  untouched("after the next save");
+  ASSERT_TRUE(IOBodrelClose());
+  ASSERT_TRUE(BodrelUserOpenBodrel(Home));
+  untouched("after an open");
 }
 
 // A backup: header line, field names, records, then the sections.

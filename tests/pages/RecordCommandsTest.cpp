@@ -102,6 +102,46 @@ TEST_F(AddWine, MergeOfNoBottlesKeepsTheStoredPrice) {
   EXPECT_FALSE(std::isnan(Stored(1).Data.Price));
 }
 
+// Adding to stock held: the page's note joins the stored note under a
+// dated heading only when both say something and say it differently; a
+// stored note holds its quotes as apostrophes and its accents encoded, so
+// those say nothing new, nor do line breaks of another kind or blanks
+// around. Otherwise the stored note stays as it is, or takes the page's
+// when it has none.
+TEST_F(AddWine, MergeJoinsThePagesNoteOnlyWhenItSaysSomethingNew) {
+  struct Case {
+    const char* name;
+    std::string stored, page, expected;
+  };
+  const std::string same = "(stored)";
+  const Case cases[] = {
+      {"the same lines", "Dark fruit\r\nLong finish", "Dark fruit\r\nLong finish", same},
+      {"line feeds alone", "Dark fruit\r\nLong finish", "Dark fruit\nLong finish", same},
+      {"a double quote typed", "Say 'when'", "Say \"when\"", same},
+      {"an accent typed", "Caf&#233; noir", "Caf\xE9 noir", same},
+      {"blanks and line breaks around", "Dark\r\n", "  Dark  \r\n\r\n", same},
+      {"no page note", "Dark", "", same},
+      {"a blank page note", "Dark", " \r\n ", same},
+      {"no stored note", "", "New\r\nnote", "New\r\nnote"},
+      {"both differ", "Old\r\nnote\r\n", "New",
+       "Old\r\nnote\r\n----Notes for wine added 15 Mar 2021 start here----\r\nNew"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBodrel held = Untagged("Alpha", 4, 10);
+    held.Data.UserNotes1 = c.stored;
+    Open({held});
+    const std::string stored = Stored(1).Data.UserNotes1;
+    Page("Alpha", 2, "10");
+    T("AddWineNotes1") = c.page;
+    Dialogs().Expect("4 bottle(s) of", mrYes);
+    Dialogs().Expect("2 bottles of", mrOk);
+    ASSERT_EQ(AddWineAddWine(true), 1);
+    EXPECT_EQ(Stored(1).Data.Qty, 6);
+    EXPECT_EQ(Stored(1).Data.UserNotes1, c.expected == same ? stored : c.expected);
+  }
+}
+
 TEST_F(AddWine, NoToEveryMatchAddsANewRecordAndCancelAddsNothing) {
   Open({Untagged("Alpha", 4, 10), Untagged("Alpha", 2, 10)});
   Page("Alpha", 3, "12");

@@ -375,6 +375,56 @@ TEST_F(ScanAdd, LeavingTheWineryOffersItsGuideWines) {
   }
 }
 
+// Each scan of a wine already held adds to its record; the notes the scan
+// brought from that record are the record's own and stay as stored, line
+// breaks, quotes (stored as apostrophes), an accent and a trailing line
+// break and all.
+TEST_F(ScanAdd, AddingToAWineHeldAgainAndAgainKeepsItsNotes) {
+  TBodrel held = WithBarcode("Alpha", "4711", 2015, 2);
+  held.Data.UserFields[1] = UserFieldDefaults[1];  // the bottle size a scan gives
+  held.Data.UserNotes1 = "Dark fruit\r\nSaid \"keep it\" at the caf&#233;\r\n";
+  held.Data.UserNotes2 = "One line";
+  Open({held});
+  const TBodrel before = Stored(1);
+  OpenForm(false, true);
+  Form["ScanShowTagsRacks"].Checked = false;
+  for (int scan = 1; scan <= 3; ++scan) {
+    SCOPED_TRACE(scan);
+    // The form shows the wine added last; the vintage is typed each time.
+    Form["ScanVintageField"].Text = "2015";
+    Scan("4711");
+    ASSERT_EQ(Records(), 1);
+    const TBodrel stored = Stored(1);
+    EXPECT_EQ(stored.Data.Qty, 2 + scan);
+    EXPECT_EQ(stored.Data.UserNotes1, before.Data.UserNotes1);
+    EXPECT_EQ(stored.Data.UserNotes2, before.Data.UserNotes2);
+  }
+}
+
+// The scan brings the notes of the wine's first record; added to another
+// record of the wine with notes of its own, the two are joined once.
+TEST_F(ScanAdd, NotesOfAnotherRecordOfTheWineAreJoinedOnce) {
+  TBodrel first = WithBarcode("Alpha", "4711", 2015, 2), second = WithBarcode("Alpha", "4711", 2015, 3);
+  first.Data.UserFields[1] = second.Data.UserFields[1] = UserFieldDefaults[1];
+  first.Data.UserNotes1 = "From the cellar door";
+  second.Data.UserNotes1 = "Dark fruit\r\nLong finish";
+  Open({first, second});
+  OpenForm(false, true);
+  Form["ScanShowTagsRacks"].Checked = true;
+  Dialogs().Expect("2 bottle(s) of", mrNo);
+  Dialogs().Expect("3 bottle(s) of", mrYes);
+  Dialogs().Allow("added to your bodrel");
+  Scan("4711");
+  ASSERT_EQ(Records(), 2);
+  EXPECT_EQ(Stored(2).Data.Qty, 4);
+  EXPECT_EQ(Stored(2).Data.UserNotes1,
+            "Dark fruit\r\nLong finish\r\n----Notes for wine added 15 Mar 2021 start here----\r\n"
+            "From the cellar door");
+  EXPECT_EQ(Stored(1).Data.UserNotes1, first.Data.UserNotes1);
+  EXPECT_EQ(Stored(2).Data.UserNotes2, "");
+  EXPECT_TRUE(Dialogs().Script.empty());
+}
+
 TEST_F(ScanAdd, UnknownBarcodeIsReportedAndNothingAdded) {
   Open({Tagged("Alpha", "T1")});
   OpenForm(false, true);
