@@ -492,7 +492,12 @@ void IOBodrelGridSummary(TWineGrid* grid, bool show, int count) {
   const bool addWine = grid == &MainAddWineGrid();
   if (addWine) LogTrace("Rowcount= " + std::to_string(grid->RowCount()));
   const int n = GridDataRowCount(grid);
-  if (!show || n <= 0) return;
+  if (!show) return;
+  if (n <= 0) {
+    // The count of an earlier fill must not stand over an empty grid.
+    if (addWine || grid == &MainBodrelGrid()) MainStatusText("No matching wines");
+    return;
+  }
   if (addWine) {
     std::string text = n >= 500 ? "At Least " : "";
     text += std::to_string(n);

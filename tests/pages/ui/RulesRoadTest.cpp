@@ -171,6 +171,37 @@ TEST_F(RulesRoad, MatchFoodNarrowsTheBodrelGridToTheWinesThatSuit) {
   EXPECT_EQ(shown, 1);
 }
 
+// A food that no wine suits leaves the grid empty; every way back to the
+// whole collection brings it back with its own count.
+TEST_F(RulesRoad, AFoodMatchWithNoWineIsUndoneByClear) {
+  struct TWayBack {
+    const char* name;
+    std::function<void()> act;
+  };
+  const std::vector<TWayBack> ways = {
+      {"Clear", [&] { Press("SpeedButtonClearAll"); }},
+      {"Clear Search", [&] { Form->findChild<QPushButton*>("ButtonBodrelClearSearch")->click(); }},
+  };
+  for (const TWayBack& way : ways) {
+    SCOPED_TRACE(way.name);
+    MatchFoodExecHook = [&](TfMatchFood& f) {
+      f.findChild<QPushButton*>("Fish")->click();
+      f.findChild<QPushButton*>("Red")->click();
+      RunTicks();
+      EXPECT_TRUE(Listed().empty());
+      f.OkButton->click();
+    };
+    Trigger("FoodMatch1");
+    RunTicks();
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(MainStatusLine, "No matching wines");
+    way.act();
+    RunTicks();
+    EXPECT_EQ(Listed(), (TStrList{"Cliff Top", "Hill Estate", "Old Mill"}));
+    EXPECT_EQ(MainStatusLine.substr(0, 27), "3 matching wines  (9 bottle");
+  }
+}
+
 TEST_F(RulesRoad, TheReportsDialogPreviewsTheOpenBodrelOnTheTimer) {
   TRuleOrReport check;
   check.DefaultReport("[ Inventory Check ]");
