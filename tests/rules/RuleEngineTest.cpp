@@ -222,7 +222,8 @@ TEST_F(RuleEngineTest, ATargetNamedLikeTheOpenBodrelInOtherLettersIsAnotherBodre
 // why.
 TEST_F(RuleEngineTest, ARuleOnAnUnknownFieldIsNamedInTheRunLogAndDoesNotAct) {
   Start({Wine("Alpha", "Reserve", "Shiraz", 2, 20)});
-  for (const TStrList& conditions : {TStrList{"Stok,<,5,And"}, TStrList{"Winery,Contains,A,And", "Colour,Is blank,,Or"}}) {
+  const std::vector<TStrList> damaged = {{"Stok,<,5,And"}, {"Winery,Contains,A,And", "Colour,Is blank,,Or"}};
+  for (const TStrList& conditions : damaged) {
     SCOPED_TRACE(conditions.back());
     RuleLines = {RuleHeaderLine, Rule("Damaged", "Added", "Move wine", Target("Archive.bxt"), conditions)};
     EXPECT_EQ(DoRuleFireRules("Added", 1), 0);
