@@ -21,6 +21,8 @@
 #include "common/Utils.h"
 #include "guide/RefRecords.h"
 #include "guide/RefValue.h"
+#include "mainwindow/BgndDisplay.h"
+#include "mainwindow/DoMain.h"
 #include "mainwindow/GridOps.h"
 
 namespace drovel {
@@ -492,7 +494,12 @@ void IOBodrelGridSummary(TWineGrid* grid, bool show, int count) {
   const bool addWine = grid == &MainAddWineGrid();
   if (addWine) LogTrace("Rowcount= " + std::to_string(grid->RowCount()));
   const int n = GridDataRowCount(grid);
-  if (!show || n <= 0) return;
+  if (!show) return;
+  if (n <= 0) {
+    // The count of an earlier fill must not stand over an empty grid.
+    if (addWine || grid == &MainBodrelGrid()) MainStatusText("No matching wines");
+    return;
+  }
   if (addWine) {
     std::string text = n >= 500 ? "At Least " : "";
     text += std::to_string(n);
@@ -531,6 +538,38 @@ void IOBodrelRefreshRecordRows(int recordNo) {
     shown = true;
   }
   if (!shown) IOBodrelRefreshBodrelGrid();
+}
+
+void IOBodrelGridRecordGone(int recordNo) {
+  if (recordNo <= 0) return;
+  TWineGrid& grid = MainBodrelGrid();
+  // A fill cut short would go on from numbers that moved.
+  BgndResetFillContinuation();
+  MainMultiSelect.Clear();
+  for (int row = grid.RowCount() - 1; row >= 1; --row) {
+    const int n = BodrelGridRowRecord(row);
+    if (n > recordNo) {
+      BodrelGridRowRecordMap[size_t(row)] = n - 1;
+      continue;
+    }
+    if (n != recordNo) continue;
+    if (grid.RowCount() > 2) {
+      grid.RemoveRow(row);
+      BodrelGridRowRecordMap.erase(BodrelGridRowRecordMap.begin() + row);
+    } else {
+      // The grid keeps one blank row, as after a fill of no wine.
+      TGridRow blank(size_t(grid.ColCount()));
+      for (TGridCell& cell : blank) cell.Color = BodrelColor;
+      grid.SetRow(row, blank);
+      BodrelGridRowRecordMap[size_t(row)] = 0;
+    }
+    if (BodrelGridRow == row) {
+      BodrelGridRow = 0;
+    } else if (BodrelGridRow > row) {
+      --BodrelGridRow;
+    }
+  }
+  IOBodrelGridSummary(&grid, true, -1);
 }
 
 void IOBodrelRefreshBodrelGrid() {

@@ -157,6 +157,10 @@ void IOBodrelRefreshBodrelGrid();
 // Rewrites the Bodrel grid rows that show record n from the stored record;
 // a record no row shows refills the grid.
 void IOBodrelRefreshRecordRows(int recordNo);
+// Record n left the open bodrel: the Bodrel grid's rows of it go, the rows
+// of the records after it name their new numbers, and the summary counts
+// the rows left.
+void IOBodrelGridRecordGone(int recordNo);
 // The next (previous) record with stock that passes the filter; the index
 // stays where it was when there is none.
 void IOBodrelNextMatch(const std::string& file, TBodrel& record, int& index, const TWineFilter& filter);

@@ -137,6 +137,8 @@ void MainResetCurrentPage() {
       break;
     case 1:
       MainLockReset(MainUpdateLock);
+      // A food match or a saved search would keep the collection hidden.
+      MainClearSavedFilter();
       MainBodrelPageClear();
       if (PageTabShown(1)) {
         IniSetDates();

@@ -3,6 +3,7 @@
 
 #include "common/RacksSlots.h"
 #include "common/RulesSlots.h"
+#include "mainwindow/GridDisplay.h"
 
 namespace drovel {
 
@@ -17,6 +18,9 @@ int RuleMovedRecord = 0;
 void PagesFireRules(const std::string& event, int n) {
   if (PagesFireRulesTrace) PagesFireRulesTrace(event, n);
   RuleMovedRecord = CallUpOr(RulesSlots.DoRuleFireRules, 0, event, n);
+  // The rows name records by number: with one gone, a row would show a
+  // wine that is not there and the rows after it their neighbours'.
+  if (RuleMovedRecord != 0) IOBodrelGridRecordGone(RuleMovedRecord);
 }
 bool PagesRuleMovedWine() { return RuleMovedRecord != 0; }
 

@@ -152,17 +152,6 @@ void AddToNameLists(const TBodrel& r) {
 
 // ---- Filters.
 
-void MainRecordToFilterBasic(const TBodrel& r, TWineFilter& f) {
-  f = BlankFilter;
-  f.Wine.Names.Winery = r.Wine.Names.Winery;
-  f.Wine.Names.Label = r.Wine.Names.Label;
-  f.Wine.Names.Variety = r.Wine.Names.Variety;
-  f.Data.CountryCode = r.Data.CountryCode.substr(0, 3);
-  f.Wine.Vintage = f.Wine.GuideVintage = r.Wine.Vintage;
-  f.Wine.TypeBits = r.Wine.TypeBits;
-  if (StrUpperCase(FieldCaptionByID(fid::UserField2)) == "BOTTLE SIZE") f.Data.UserFields[1] = r.Data.UserFields[1];
-}
-
 namespace {
 // The record's details, stock and rack places as conditions; a named wine
 // is not narrowed by its merit or value.
@@ -187,12 +176,6 @@ void DetailsToFilter(const TBodrel& r, TWineFilter& f) {
   }
 }
 }  // namespace
-
-void MainRecordToFilter(const TBodrel& r, TWineFilter& f) {
-  MainRecordToFilterBasic(r, f);
-  f.Wine.Names.Region = RefRegionForDisplay(r);
-  DetailsToFilter(r, f);
-}
 
 void MainBodrelPageFilter(TWineFilter& f) {
   if (MainSavedFilter) {

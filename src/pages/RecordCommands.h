@@ -6,12 +6,11 @@
 #include <string>
 
 #include "common/DrovelTypes.h"
+#include "common/MainFilters.h"
 
 namespace drovel {
 
 // Filters from records.
-void MainRecordToFilterBasic(const TBodrel& record, TWineFilter& filter);
-void MainRecordToFilter(const TBodrel& record, TWineFilter& filter);
 void MainBodrelPageFilter(TWineFilter& filter);
 void MainFilterClearUserFields(TWineFilter& filter);
 // The basic filter of the Bodrel page's record.

@@ -249,6 +249,11 @@ void LowerSource(const std::string& source, const std::string& target, const TWi
   MainStatusText(StrFromInt(w.Bottles) + " bottle(s) of " + IOBodrelWineName(s) + " transferred to " + target);
 }
 
+void DateNewRecord(TBodrel& add, const TTransferWine& w) {
+  IOBodrelSetModifiedToday(add);
+  if (!w.Modified.empty()) add.Data.Modified = w.Modified;
+}
+
 // The Bodrel page's wine as a transfer takes it.
 TTransferWine PageWine() {
   const TBodrel& r = MainBodrelRecord;
@@ -323,7 +328,7 @@ bool BodrelTransfer(const std::string& target, TBodrel& out, const std::string& 
     if (p <= 0) {
       TBodrel add = r;
       if (PrepareNewRecord(to, add, wine, tail) && TagsFree(to, add, TagsOf(to, add, add.Data.Qty), tail)) {
-        IOBodrelSetModifiedToday(add);
+        DateNewRecord(add, wine);
         if (IOBodrelAddOrMergeRecord(to, add) > 0)
           done = true;
         else
@@ -341,7 +346,7 @@ bool BodrelTransfer(const std::string& target, TBodrel& out, const std::string& 
       } else if (answer == mrNo) {
         TBodrel add = r;
         if (PrepareNewRecord(to, add, wine, tail) && TagsFree(to, add, TagsOf(to, add, add.Data.Qty), tail)) {
-          IOBodrelSetModifiedToday(add);
+          DateNewRecord(add, wine);
           const std::string log = StrSlashNToCRLF(IOBodrelGetLogText(add)) + "Moved from " +
                                   IOBodrelBaseName(from) + "\r\n";
           if (IOBodrelAddRecord(to, add, wine.WineryDetails, log) > 0)

@@ -17,6 +17,8 @@ struct TTransferWine {
   std::string Tag;  // the bottle that moves, when one does
   std::string UserField1, UserField2, Purchased;
   float Price = 0;
+  // The Modified date of the wine's new record there; empty: today.
+  std::string Modified;
 };
 
 // The core: the wine at the position of the source (empty: the open

@@ -62,8 +62,23 @@ std::string FactoryColumns(const std::string& name) {
 // The file the program has open (or will open) as the current bodrel.
 std::string CurrentBodrel() { return BodrelIsOpen ? OpenBodrelFile : IOBodrelFullName(BodrelFileName); }
 
+// File names are case-sensitive: "CELLAR.bxt" beside "Cellar.bxt" is
+// another bodrel.
 bool SameBodrel(const std::string& a, const std::string& b) {
-  return StrSameText(a, b) || PathSameFile(IOBodrelFullName(a), IOBodrelFullName(b));
+  return a == b || PathSameFile(IOBodrelFullName(a), IOBodrelFullName(b));
+}
+
+// The field of the first condition line that names none the catalogue
+// knows (a damaged definition, which would read an empty text there);
+// empty when every line names one.
+std::string UnknownConditionField(const TStrList& lines) {
+  if (!lines.empty() && StrCsvGetItem(0, lines.front()) == "FoodMatch") return std::string();
+  for (const std::string& line : lines) {
+    const TStrList items = Items(line);
+    if (items.size() < 4 || items[0].empty()) continue;
+    if (FieldIDByName(FieldStripUserCaption(items[0])) < 0) return items[0];
+  }
+  return std::string();
 }
 
 // Why a target cannot take the wine, empty when it can: the file is
@@ -99,11 +114,15 @@ TTransferWine TransferOf(const TBodrel& r) {
   return w;
 }
 
-// The wine given as it stands (numbered as the position) into the target.
-bool Send(const std::string& target, const std::string& source, const TWineFilter& wineFilter, TBodrel wine, int n) {
+// The wine given as it stands (numbered as the position) into the target;
+// with keepDate a new record there keeps the wine's Modified date.
+bool Send(const std::string& target, const std::string& source, const TWineFilter& wineFilter, TBodrel wine, int n,
+          bool keepDate = false) {
   wine.RecordID = int16_t(n);
+  TTransferWine w = TransferOf(wine);
+  if (keepDate) w.Modified = wine.Data.Modified;
   TBodrel out;
-  return BodrelTransfer(target, out, source, wineFilter, wine, true, n, TransferOf(wine), false);
+  return BodrelTransfer(target, out, source, wineFilter, wine, true, n, w, false);
 }
 
 // The bottles of the record before the take-out that are gone from it.
@@ -155,7 +174,7 @@ int DoRuleAction(const TRuleRun& run) {
     TBodrel copy = run.Record;
     RackClearTagList(copy);
     copy.Data.Modified = copy.Data.Purchased;
-    Send(run.Target, run.Source, run.Wine, copy, run.N);
+    Send(run.Target, run.Source, run.Wine, copy, run.N, true);
     return 0;
   }
   if (!StrStartsText("Move ", run.Action)) return 0;
@@ -165,7 +184,7 @@ int DoRuleAction(const TRuleRun& run) {
   }
   if (run.Event == "Droveled") {
     const TBodrel moved = TakenOutBottles(run.Source, run.Record, run.Before);
-    if (moved.Data.Qty > 0 && !Send(run.Target, run.Source, run.Wine, moved, run.N)) return 0;
+    if (moved.Data.Qty > 0 && !Send(run.Target, run.Source, run.Wine, moved, run.N, true)) return 0;
     return run.Record.Data.Qty <= 0 ? DeleteFromSource(run) : 0;
   }
   // Added, or Modified without a change of stock: the whole record moves.
@@ -267,6 +286,10 @@ int DoRuleFireRules(const std::string& event, int n) {
     if (!rule.Enabled || rule.Action.empty() || rule.TargetBodrel.empty() || rule.Event != run.Event) continue;
     if (!rule.WatchedBodrel.empty() && !SameBodrel(rule.WatchedBodrel, source)) continue;
     if (SameBodrel(rule.TargetBodrel, source)) continue;
+    if (const std::string unknown = UnknownConditionField(*rule.Filter.Conditions); !unknown.empty()) {
+      LogTrace("Rule " + name + " not applied: its condition names the unknown field \"" + unknown + "\"");
+      continue;
+    }
     if (!IOBodrelRecordMatchesFilter(std::string(), run.Record, rule.Filter, false, true, true)) continue;
     if (definition.find("Stock,") != std::string::npos && run.Record.Data.Qty != rule.Filter.Data.Qty) continue;
     const std::string refusal = TargetRefusal(rule.TargetBodrel, name);

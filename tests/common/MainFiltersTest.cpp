@@ -81,6 +81,16 @@ TEST_F(MainFilters, TheFullFilterTakesEveryCondition) {
   EXPECT_EQ(f.Wine.GuideMerit, 0);
   EXPECT_FLOAT_EQ(f.Wine.Value, 0);
 
+  // The region shown is plain text; the filter holds it as records store
+  // it, so that it finds the record it came from.
+  GuideSlots.RefRegionForDisplay = [](const TBodrel&) { return std::string("C\xF4te R\xF4tie"); };
+  MainRecordToFilter(FullRecord(), f);
+  EXPECT_EQ(f.Wine.Names.Region, "C&#244;te R&#244;tie");
+  // Without a guide the stored region stands.
+  GuideSlots.RefRegionForDisplay = nullptr;
+  MainRecordToFilter(FullRecord(), f);
+  EXPECT_EQ(f.Wine.Names.Region, "AUS SA Kelvor Hills");
+
   TBodrel unnamed = FullRecord();
   unnamed.Wine.Names = {};
   MainRecordToFilter(unnamed, f);

@@ -290,10 +290,45 @@ TEST_F(GridTest, AnEmptyListShowsOneBlankRowAndCountsNoWine) {
   IOBodrelMapGridColumns(&grid, "Winery,Stock");
   IOBodrelGridHeadings(&grid, "Winery,Stock");
   TListBodrel none;
+  MainStatusText("3 matching wines  (5 bottles)");
   EXPECT_EQ(ListBodrelDisplayAllWines(none, &grid), 0);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(GridDataRowCount(&grid), 0);
   EXPECT_EQ(grid.CellColor(0, 1), BodrelColor);
+  EXPECT_EQ(MainStatusLine, "No matching wines") << "no count of an earlier fill stands";
+}
+
+// A record gone from the bodrel: its row goes, the rows after it name the
+// numbers their records moved to, and the last row gone leaves a blank one.
+TEST_F(GridTest, AGoneRecordTakesItsRowAndTheLaterRowsFollowTheirNumbers) {
+  OpenInMemory({Wine(1, "Merlot", TypeRed, 2), Wine(2, "Merlot", TypeRed, 3), Wine(3, "Riesling", TypeWhite, 1)});
+  TWineGrid& grid = MainBodrelGrid();
+  IOBodrelMapGridColumns(&grid, "Winery,Stock");
+  IOBodrelGridHeadings(&grid, "Winery,Stock");
+  TListBodrel all;
+  all.StringlistToListBodrel(BodrelLines, true);
+  for (int p = 1; p < all.Count(); ++p) all.SelectRecord(p).SetRecordIDInt(p);
+  ASSERT_EQ(ListBodrelDisplayAllWines(all, &grid), 3);
+  BodrelGridRow = 3;
+
+  IOBodrelGridRecordGone(2);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(0, 1), "Winery 1");
+  EXPECT_EQ(grid.Cell(0, 2), "Winery 3");
+  EXPECT_EQ(BodrelGridRowRecord(1), 1);
+  EXPECT_EQ(BodrelGridRowRecord(2), 2);
+  EXPECT_EQ(BodrelGridRow, 2) << "the picked row moves with its wine";
+  EXPECT_EQ(MainStatusLine.substr(0, 17), "2 matching wines ");
+
+  IOBodrelGridRecordGone(7);
+  EXPECT_EQ(grid.RowCount(), 3) << "a record no row shows changes nothing";
+  IOBodrelGridRecordGone(1);
+  IOBodrelGridRecordGone(1);
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(GridDataRowCount(&grid), 0);
+  EXPECT_EQ(BodrelGridRowRecord(1), 0);
+  EXPECT_EQ(BodrelGridRow, 0);
+  EXPECT_EQ(MainStatusLine, "No matching wines");
 }
 
 // ---- The background fill

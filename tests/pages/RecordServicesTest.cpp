@@ -90,6 +90,25 @@ TEST_F(RecordServices, TheBasicFiltersNameTheWineOnly) {
   EXPECT_EQ(MainAddWineRecord.Wine.KvlWineID, 0u);
 }
 
+// The shown wine's own filter: its region in the stored form the records
+// hold, its rating, its selected tag; a named wine sets no merit or value.
+TEST_F(RecordServices, TheBodrelPageFilterTakesTheShownWinesConditions) {
+  MainBodrelRecord = Wine("Alpha", "Reserve", "Shiraz", 3, 10);
+  MainBodrelRecord.Wine.Names.Region = "FRA C&#244;te R&#244;tie";
+  MainBodrelRecord.Wine.RefRating = 90;
+  MainBodrelRecord.Wine.GuideMerit = 91;
+  MainBodrelRecord.Wine.Merit = 92;
+  MainBodrelRecord.Data.SelectedTag = "T2";
+  TWineFilter f;
+  MainBodrelPageFilter(f);
+  EXPECT_EQ(f.Wine.Names.Region, "C&#244;te R&#244;tie");
+  EXPECT_EQ(f.Wine.RefRating, 90);
+  EXPECT_EQ(f.Data.SelectedTag, "T2");
+  EXPECT_EQ(f.Wine.Merit, 0);
+  EXPECT_EQ(f.Wine.GuideMerit, 0);
+  EXPECT_FLOAT_EQ(f.Wine.Value, 0);
+}
+
 // ---- Drinking years follow the vintage.
 
 TEST_F(RecordServices, DrinkingYearsMoveWithARealVintageOnly) {

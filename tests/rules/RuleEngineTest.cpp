@@ -7,7 +7,9 @@
 #include "bodrel/BodrelSave.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/Undo.h"
+#include "common/Clock.h"
 #include "common/Csv.h"
+#include "common/Dates.h"
 #include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -93,6 +95,13 @@ TEST_F(RuleEngineTest, TheFirstMatchingRuleByNameActs) {
        {Rule("A", "Added", "Copy wine", Target(a), {"Winery,Contains,A,And"}, "Y", Target(o))}, "Added", -1, 0, 0},
       {"a rule watching this bodrel acts",
        {Rule("A", "Added", "Copy wine", Target(a), {"Winery,Contains,A,And"}, "Y", Cellar)}, "Added", -1, 1, 0},
+      {"a rule watching a bodrel named like this one in other letters is passed over",
+       {Rule("A", "Added", "Copy wine", Target(a), {"Winery,Contains,A,And"}, "Y", BodrelsFolder + "CELLAR.bxt")},
+       "Added", -1, 0, 0},
+      {"a condition on a field nobody knows: that rule never acts; the next does",
+       {Rule("A", "Added", "Copy wine", Target(a), {"Wnery,Does Not Contain,Zed,And"}),
+        Rule("B", "Added", "Copy wine", Target(o))},
+       "Added", -1, 0, 1},
       {"a filter the wine fails", {Rule("A", "Added", "Copy wine", Target(a), {"Winery,Contains,Zed,And"})}, "Added", -1, 0, 0},
       {"the event must match", {Rule("A", "Deleted", "Copy wine", Target(a))}, "Added", -1, 0, 0},
       {"Modified with the stock down is Droveled",
@@ -129,7 +138,9 @@ TEST_F(RuleEngineTest, TheFirstMatchingRuleByNameActs) {
 }
 
 TEST_F(RuleEngineTest, ACopyClearsTheTagsAndLeavesTheSource) {
-  Start({Wine("Alpha", "Reserve", "Shiraz", 3, 20)});
+  TBodrel wine = Wine("Alpha", "Reserve", "Shiraz", 3, 20);
+  wine.Data.Purchased = "3 Mar 2019";
+  Start({wine});
   RuleLines.push_back(Rule("Copy", "Added", "Copy wine without tags", Target("Archive.bxt")));
   EXPECT_EQ(DoRuleFireRules("Added", 1), 0);
   const auto there = RecordsOf(Target("Archive.bxt"));
@@ -137,6 +148,7 @@ TEST_F(RuleEngineTest, ACopyClearsTheTagsAndLeavesTheSource) {
   EXPECT_EQ(there[0].Wine.Names.Winery, "Alpha");
   EXPECT_EQ(there[0].Data.Qty, 3);
   EXPECT_EQ(RackCountTaggedBottles(there[0]), 0);
+  EXPECT_EQ(there[0].Data.Modified, "03 Mar 2019") << "the copy is dated by its purchase";
   EXPECT_EQ(Tags(Stored(1)), "T1,T2,T3");
   EXPECT_EQ(Records(), 1);
 }
@@ -161,6 +173,7 @@ TEST_F(RuleEngineTest, MovesTakeTheBottlesTheEventConcerns) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TBodrel before = Wine("Alpha", "Reserve", "Shiraz", std::max(c.stockBefore, c.stockAfter), 20);
+    before.Data.Purchased = "3 Mar 2019";
     TBodrel after = before;
     after.Data.Qty = int16_t(c.stockAfter);
     TStrList kept;
@@ -178,6 +191,9 @@ TEST_F(RuleEngineTest, MovesTakeTheBottlesTheEventConcerns) {
     EXPECT_EQ(there[0].Data.Qty, c.movedBottles);
     EXPECT_EQ(Tags(there[0]), c.movedTags);
     EXPECT_EQ(there[0].Data.RackNames.substr(0, 4), "Main");
+    // Bottles taken out arrive dated by their purchase; a whole wine moved
+    // on an add is a change of today.
+    EXPECT_EQ(there[0].Data.Modified, c.event == "Droveled" ? "03 Mar 2019" : StrFromDate(DateToday()));
     ASSERT_EQ(Records(), c.sourceDeleted ? 1 : 2);
     EXPECT_EQ(Stored(1).Wine.Names.Winery, "Beta");
     if (!c.sourceDeleted) {
@@ -186,6 +202,42 @@ TEST_F(RuleEngineTest, MovesTakeTheBottlesTheEventConcerns) {
     }
     IOBodrelClose();
   }
+}
+
+// File names are case-sensitive: a bodrel named like the open one in other
+// letters is another bodrel, which takes the wine.
+TEST_F(RuleEngineTest, ATargetNamedLikeTheOpenBodrelInOtherLettersIsAnotherBodrel) {
+  Start({Wine("Alpha", "Reserve", "Shiraz", 2, 20)});
+  const std::string upper = BodrelsFolder + "CELLAR.bxt";
+  WriteBodrel(upper, {});
+  RuleLines.push_back(Rule("Copy", "Added", "Copy wine", upper));
+  EXPECT_EQ(DoRuleFireRules("Added", 1), 0);
+  ASSERT_EQ(RecordsOf(upper).size(), 1u);
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(Stored(1).Data.Qty, 2);
+}
+
+// A rule whose condition names a field nobody knows would read an empty
+// text there and act on every wine: it does not act, and the run log says
+// why.
+TEST_F(RuleEngineTest, ARuleOnAnUnknownFieldIsNamedInTheRunLogAndDoesNotAct) {
+  Start({Wine("Alpha", "Reserve", "Shiraz", 2, 20)});
+  const std::vector<TStrList> damaged = {{"Stok,<,5,And"}, {"Winery,Contains,A,And", "Colour,Is blank,,Or"}};
+  for (const TStrList& conditions : damaged) {
+    SCOPED_TRACE(conditions.back());
+    RuleLines = {RuleHeaderLine, Rule("Damaged", "Added", "Move wine", Target("Archive.bxt"), conditions)};
+    EXPECT_EQ(DoRuleFireRules("Added", 1), 0);
+    EXPECT_TRUE(RecordsOf(Target("Archive.bxt")).empty());
+    EXPECT_EQ(Records(), 1);
+    const std::string field = StrCsvGetItem(0, conditions.back());
+    const std::string said = "Rule Damaged not applied: its condition names the unknown field \"" + field + "\"";
+    EXPECT_TRUE(RunLogHolds(said) || RunLogWrote(said));
+  }
+  // A caption of a user field names that field.
+  UserFieldCaptions[0] = "Cellar Spot";
+  RuleLines = {RuleHeaderLine, Rule("Spot", "Added", "Copy wine", Target("Archive.bxt"), {"Cellar Spot,=,Cellar,And"})};
+  EXPECT_EQ(DoRuleFireRules("Added", 1), 0);
+  EXPECT_EQ(RecordsOf(Target("Archive.bxt")).size(), 1u);
 }
 
 // A target that cannot take the wine is named with the rule, and no later

@@ -171,6 +171,76 @@ TEST_F(RulesRoad, MatchFoodNarrowsTheBodrelGridToTheWinesThatSuit) {
   EXPECT_EQ(shown, 1);
 }
 
+// A move on the last bottle takes the wine out of the open bodrel at once:
+// its row goes, and the rows of the wines after it still pick those wines.
+TEST_F(RulesRoad, AMoveOnTheLastBottleTakesTheWineOutOfTheList) {
+  RuleLines.push_back(StrListToCsv({"Gone", "Y", StrListToCsv({"Stock,=,0,And"}), StrListToCsv({"Droveled", ""}),
+                                    StrListToCsv({"Move wine", Archive()}), "", "---", ""}));
+  ConfirmDrovelExecHook = [](TConfirmDrovelForm& form) { form.accept(); };
+  Dialogs().Allow("One bottle of");
+  for (int left : {2, 1, 0}) {
+    SCOPED_TRACE(left);
+    const int row = RowOf(MainBodrelGrid(), "Cliff Top", "Reserve");
+    ASSERT_GT(row, 0);
+    ClickRow(row);
+    Press("SpeedButtonDrovelOrModify");
+    RunTicks();
+  }
+  EXPECT_EQ(Listed(), (TStrList{"Hill Estate", "Old Mill"}));
+  EXPECT_EQ(MainStatusLine.substr(0, 17), "2 matching wines ");
+  TBodrel work;
+  ASSERT_EQ(IOBodrelRecordCount(std::string(), work), 2);
+  TBodrel stored = BlankBodrel;
+  IOBodrelReadRecord(std::string(), stored, 2);
+  EXPECT_EQ(StrDecodeLine(stored.Wine.Names.Winery), "Old Mill");
+
+  // The row of the wine that followed names its new number.
+  const int row = RowOf(MainBodrelGrid(), "Old Mill", "Reserve");
+  ASSERT_GT(row, 0);
+  ClickRow(row);
+  EXPECT_EQ(MainBodrelRecordNo, 2);
+  EXPECT_EQ(StrDecodeLine(MainBodrelRecord.Wine.Names.Winery), "Old Mill");
+
+  EXPECT_TRUE(IOBodrelSave(true));
+  ASSERT_TRUE(IOBodrelEnsureOpen(Archive(), work, false));
+  ASSERT_EQ(IOBodrelRecordCount(Archive(), work), 1);
+  TBodrel moved = BlankBodrel;
+  IOBodrelReadRecord(Archive(), moved, 1);
+  EXPECT_EQ(StrDecodeLine(moved.Wine.Names.Winery), "Cliff Top");
+  EXPECT_EQ(moved.Data.Qty, 1);
+}
+
+// A food that no wine suits leaves the grid empty; every way back to the
+// whole collection brings it back with its own count.
+TEST_F(RulesRoad, AFoodMatchWithNoWineIsUndoneByClear) {
+  struct TWayBack {
+    const char* name;
+    std::function<void()> act;
+  };
+  const std::vector<TWayBack> ways = {
+      {"Clear", [&] { Press("SpeedButtonClearAll"); }},
+      {"Clear Search", [&] { Form->findChild<QPushButton*>("ButtonBodrelClearSearch")->click(); }},
+  };
+  for (const TWayBack& way : ways) {
+    SCOPED_TRACE(way.name);
+    MatchFoodExecHook = [&](TfMatchFood& f) {
+      f.findChild<QPushButton*>("Fish")->click();
+      f.findChild<QPushButton*>("Red")->click();
+      RunTicks();
+      EXPECT_TRUE(Listed().empty());
+      f.OkButton->click();
+    };
+    Trigger("FoodMatch1");
+    RunTicks();
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_EQ(MainStatusLine, "No matching wines");
+    way.act();
+    RunTicks();
+    EXPECT_EQ(Listed(), (TStrList{"Cliff Top", "Hill Estate", "Old Mill"}));
+    EXPECT_EQ(MainStatusLine.substr(0, 27), "3 matching wines  (9 bottle");
+  }
+}
+
 TEST_F(RulesRoad, TheReportsDialogPreviewsTheOpenBodrelOnTheTimer) {
   TRuleOrReport check;
   check.DefaultReport("[ Inventory Check ]");
