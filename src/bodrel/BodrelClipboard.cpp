@@ -5,7 +5,10 @@
 #include "bodrel/RecordChanges.h"
 #include "common/CommonTypes.h"
 #include "common/DoConfirm.h"
+#include "common/LineCodec.h"
+#include "common/ListFile.h"
 #include "common/Logger.h"
+#include "common/PosixFile.h"
 #include "common/SettingsProgram.h"
 #include "common/TextFiles.h"
 #include "common/Utils.h"
@@ -54,6 +57,42 @@ void IOBodrelClipboardEnd() {
     FileDeleteIfExists(file);
   }
   ClipboardMode = false;
+}
+
+void IOBodrelClipboardLoad() {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  const std::string file = BodrelsFolder + ClipboardFileName;
+  if (BodrelsFolder.empty() || !FileExists(file) || FileGetSize(file) == 0) return;
+  if (!PosixIsOwnFile(file)) {
+    LogTrace("Shopping list not read, not a file of this user's: " + file);
+    return;
+  }
+  std::string header;
+  TStrList lines;
+  TListLoadReport report;
+  report.Quiet = true;
+  try {
+    StrListLoad(file, {IOBodrelRecordsSection(&header, &lines)}, nullptr, nullptr, false, false, false, nullptr,
+                &report);
+  } catch (const std::exception& e) {
+    LogTrace(std::string("Shopping list: ") + e.what());
+    report.Failed = true;
+  }
+  if (report.Failed || report.Overflow || report.TooLong || report.SectionsEnded < 1 || header != BodrelMagic) {
+    // Kept under another name: the next end of clipboard mode writes or
+    // deletes the file.
+    const std::string copy = IOBodrelKeepDamagedCopy(file);
+    LogTrace("Shopping list not read: " + file + (copy.empty() ? std::string() : ", kept as " + copy));
+    ConfirmMsg(0, "Your shopping list " + file + " could not be read" +
+                      (copy.empty() ? std::string(".") : ";\r\n\r\nit was kept as " + copy + "."));
+    return;
+  }
+  if (lines.empty()) lines.push_back(StrEncodeLine(IOBodrelFieldHeaderLine()));
+  ClipboardLines = std::move(lines);
+  ClipboardChanged = false;
+  ClipboardHoldsSealed = false;
+  LogTrace("Shopping list read: " + std::to_string(ClipboardLines.size() - 1) + " wines");
 }
 
 void IOBodrelClipboardSave() {

@@ -441,6 +441,10 @@ void DoSortByApply(const std::string& mode, const TStrList& description);
 void IOBodrelReadWineries();
 void IOBodrelCreateDropdownLists();
 void IOBodrelClipboardSave();
+// Reads the shopping list the last run left in the Bodrels folder, at
+// start-up; a file that cannot be read is kept under another name and the
+// list starts empty.
+void IOBodrelClipboardLoad();
 // Saves the wine clipboard when it changed and leaves clipboard mode.
 void IOBodrelClipboardEnd();
 // The extra winery details: one CSV line per winery in the stored line

@@ -7,7 +7,7 @@ void BodrelInstallSlots() {
   static int installed = 0;
   if (!SlotsInstallOnce(installed)) return;
   StorageSlots.UndoClear = UndoClear;
-  StorageSlots.IOBodrelDeleteFiles = IOBodrelDeleteFiles;
+  StorageSlots.IOBodrelClipboardLoad = IOBodrelClipboardLoad;
   StorageSlots.IOBodrelBackupToCsv = IOBodrelBackupToCsv;
   StorageSlots.IOBodrelIsGlobalReadOnly = IOBodrelIsGlobalReadOnly;
   StorageSlots.IOBodrelIsReadOnly = IOBodrelIsReadOnly;

@@ -620,6 +620,77 @@ void IOBodrelBackupWait() {
   if (BackupInFlight.valid()) BackupInFlight.get();
 }
 
+namespace {
+
+// The bodrel file's sections as its file holds them, its log put in the
+// log section; false when the file is no complete bodrel or its log
+// cannot be read.
+bool ReadForBackup(const std::string& file, std::vector<TStrList>& lists, std::string& header, std::string& config) {
+  std::vector<std::string> names(8);
+  lists.assign(8, TStrList());
+  std::vector<TListIn> sections{IOBodrelRecordsSection(&header, &lists[0])};
+  for (size_t k = 1; k < 8; ++k) {
+    TListIn section{&names[k], &lists[k]};
+    section.LineLimit = BodrelLineLimit;
+    section.ByteLimit = BodrelRecordsByteLimit / 4;
+    sections.push_back(section);
+  }
+  std::string textName, text;
+  TListLoadReport report;
+  try {
+    StrListLoad(file, sections, &textName, &text, false, false, false, nullptr, &report);
+  } catch (const std::exception& e) {
+    LogTrace("Backup before replacing: " + file + ": " + e.what());
+    return false;
+  }
+  // The seven named lists complete; the settings line may be missing.
+  if (report.Failed || report.Overflow || report.TooLong || report.SectionsEnded < 7 ||
+      IOBodrelParseHeaderLine(header).Magic != BodrelMagic) {
+    return false;
+  }
+  config = names[7] == ConfigSectionName && !lists[7].empty() ? lists[7][0] : text.substr(0, text.find("\r\n"));
+  return LogSectionOfBackup(file, std::string(), lists[1]);
+}
+
+}  // namespace
+
+bool IOBodrelBackupBeforeReplacing(const std::string& file, std::string& kept) {
+  TBodrelTrace trace;
+  TBodrelLock lock(BodrelMutex);
+  kept.clear();
+  const std::string full = IOBodrelFullName(file);
+  if (full.empty() || !FileExists(full)) return true;
+  const std::string backup = IOBodrelBackupFileName(full, "Backup " + StrFromDate(DateToday()), " of ");
+  if (backup.empty()) return false;
+  IOBodrelBackupWait();
+  std::vector<TStrList> lists;
+  std::string header, config;
+  if (ReadForBackup(full, lists, header, config)) {
+    LogTrace("Backup before replacing " + full + " to " + backup);
+    if (!Str8ListsSaveToFile(
+            backup, 8,
+            BodrelFileLists(header, lists[0], {&lists[1], &lists[2], &lists[3], &lists[4], &lists[5], &lists[6]}),
+            config.empty() ? std::string() : ConfigSectionName, config, FilePermissions(full))) {
+      const int cause = IOLastResult;
+      IOLastResult = 0;
+      ConfirmMsg(0, "Problem backing up to " + backup + "\r\n\r\n" + IOErrorText(cause));
+      return false;
+    }
+    kept = backup;
+    return true;
+  }
+  // Not readable as it stands: both files are kept as they are.
+  LogTrace("Backup before replacing: " + full + " cannot be read as a bodrel with its log");
+  kept = IOBodrelKeepDamagedCopy(full);
+  const std::string log = LogLogfileName(full);
+  if (!kept.empty() && FileExists(log) && IOBodrelKeepDamagedCopy(log).empty()) kept.clear();
+  if (kept.empty()) {
+    ConfirmMsg(0, "Problem backing up to " + backup + "\r\n\r\n" + full + " could not be kept.");
+    return false;
+  }
+  return true;
+}
+
 void IOBodrelBackupOnClose() {
   IOBodrelBackupWait();
   const std::string bodrel = CurrentBodrel();

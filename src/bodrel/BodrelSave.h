@@ -47,5 +47,13 @@ void IOBodrelBackupToCsvInBackground(const std::string& file, const std::string&
 void IOBodrelBackupWait();
 // The backups made when the open bodrel closes.
 void IOBodrelBackupOnClose();
+// Keeps a bodrel file that is about to be replaced by a new one of its
+// name (closed: as its file stands): the day's dated backup in the backup
+// folder ("Backup <date> of <name>.csv"), holding the bodrel and its log,
+// as the backups of a save do. A file that cannot be read as a bodrel with
+// its log is kept as it is beside itself (".damaged"), its log too. `kept`
+// names the copy (empty when there was no file); false, said, when nothing
+// could be kept.
+bool IOBodrelBackupBeforeReplacing(const std::string& file, std::string& kept);
 
 }  // namespace drovel

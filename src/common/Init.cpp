@@ -165,13 +165,8 @@ void IniInitialiseVariables() {
   // The settings travel only as a private copy without any password.
   CrashReportAttachments = LogFileName() + ";" + IniWritePasswordFreeCopy() + ";" + BodrelFileName;
 
-  // The shopping list lives for one run only.
-  const std::string clipboard = "Wine Clipboard.bxt";
-  CallUp(StorageSlots.IOBodrelDeleteFiles, BodrelsFolder + clipboard);
-  std::string bodrelFolder = FileNameFolder(BodrelFileName);
-  if (!bodrelFolder.empty() && StrUpperCase(bodrelFolder) != StrUpperCase(BodrelsFolder)) {
-    CallUp(StorageSlots.IOBodrelDeleteFiles, bodrelFolder + clipboard);
-  }
+  // The shopping list the user left at the last run.
+  CallUp(StorageSlots.IOBodrelClipboardLoad);
 
   ScreenPixelsPerMm = UtilScreenPixelsPerInch() / 25.4;
   LogTraceFlush("<Init: IniInitialiseVariables");

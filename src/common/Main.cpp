@@ -182,13 +182,14 @@ bool MainConfirmSaveBodrelChanges(const std::string& action) {
   if (MainBodrelEditState == 2) {
     std::string question = ConfirmReminderText(3, "") + "\r\n\r\nDo you want to save these changes before you " +
                            StrLowerCase(action) + "?";
-    int answer = ConfirmYesNo(3, question, true);
+    // With a Cancel button, Escape cancels: it never drops the edit.
+    int answer = ConfirmYesNo(3, question, false);
     if (answer == mrYes) {
       std::string before = MainPageRecords.BodrelShownWinery ? MainPageRecords.BodrelShownWinery() : std::string();
       std::string now = MainPageRecords.BodrelWinery ? MainPageRecords.BodrelWinery() : std::string();
       if (before != now) {
         answer = ConfirmYesNo(0, "Do you really want to change the WINERY name from " + before + " to " + now + " ?",
-                              true);
+                              false);
       }
     }
     if (answer == mrYes) {

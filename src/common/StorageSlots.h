@@ -1,6 +1,6 @@
 #pragma once
 // Bodrel storage as the common services need it, filled by storage
-// (BodrelInstallSlots). Empty: nothing is deleted or backed up, and nothing
+// (BodrelInstallSlots). Empty: nothing is read or backed up, and nothing
 // counts as read-only.
 #include <string>
 
@@ -11,7 +11,7 @@ namespace drovel {
 struct TStorageSlots : TSlotGroup {
   TStorageSlots() : TSlotGroup("bodrel") {}
 
-  DROVEL_SLOT(IOBodrelDeleteFiles, void(const std::string& file));
+  DROVEL_SLOT(IOBodrelClipboardLoad, void());
   DROVEL_SLOT(UndoClear, void());
   DROVEL_SLOT(IOBodrelIsGlobalReadOnly, bool());  // empty: not read-only
   DROVEL_SLOT(IOBodrelIsReadOnly, bool());        // empty: not read-only

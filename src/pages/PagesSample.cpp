@@ -5,6 +5,7 @@
 #include "bodrel/BodrelClose.h"
 #include "bodrel/BodrelFields.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/BodrelSave.h"
 #include "bodrel/DropdownLists.h"
 #include "bodrel/RackBottleLists.h"
 #include "bodrel/RecordChanges.h"
@@ -205,22 +206,30 @@ struct TSampleSettingsKept {
 
 void BuildSample() {
   bool started = false, created = false;
+  std::string backup;
   BodrelAccessPassword.clear();
   const std::string countryText = PageText("sAddWineCountry");
   PageSetText("sAddWineCountry", "");
   {
     const TSampleSettingsKept kept;
     UndoClear();
-    IOBodrelClose();
+    // A bodrel that stays open (its close said why) keeps the old sample.
+    const bool closed = IOBodrelClose();
     IOLastResult = 0;
     MainAddWineRecord = BlankBodrel;
     MainClearAllPages();
     MainDisplayAddWinePageRecord();
     Sample = TSampleState();
     Sample.File = IniSampleBodrelFile();
-    IOBodrelDeleteFiles(Sample.File);
+    // The sample the user may have worked on is backed up before it goes.
+    const bool replaceable = closed && IOBodrelBackupBeforeReplacing(Sample.File, backup);
+    if (replaceable) IOBodrelDeleteFiles(Sample.File);
     CursorBeginWait();
-    if (FileExists(Sample.File)) {
+    if (!replaceable) {
+      if (closed)
+        ConfirmMsgText("Sorry, the Sample Bodrel could not be created:\r\n\r\n" + Sample.File +
+                       " could not be backed up, so it was not replaced.");
+    } else if (FileExists(Sample.File)) {
       ConfirmMsgText("Sorry, the Sample Bodrel could not be created:\r\n\r\n" + Sample.File +
                      " could not be replaced.");
     } else {
@@ -257,7 +266,9 @@ void BuildSample() {
   if (created) {
     MainReopenListAdd(Sample.File);
     MainStatusText("Sample Bodrel created");
-    ConfirmMsgText("Sample Bodrel created.");
+    ConfirmMsgText(
+        "Sample Bodrel created." +
+        (backup.empty() ? std::string() : "\r\n\r\nThe sample bodrel it replaced was kept as " + backup + "."));
   } else if (started) {
     MainStatusText("");
     ConfirmMsgText("Sorry, the Sample Bodrel could not be completed.");

@@ -361,7 +361,7 @@ bool BodrelTransfer(const std::string& target, TBodrel& out, const std::string& 
   ReopenSource(from);
   if (done && BodrelIsOpen && IOBodrelSameFile(from, OpenBodrelFile)) {
     if (!takeOut) {
-      MainStatusText(StrFromInt(wine.Bottles) + " bottle(s) copied to " + target);
+      MainStatusText(StrFromInt(wine.Bottles) + " bottle(s)  copied to " + target);
     } else if (wine.Bottles > 0 && readFromSource) {
       LowerSource(from, target, filter, position, r, wine);
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "bodrel/TransactionLog.h"
+#include "common/Init.h"
 #include "common/SettingsProgram.h"
 #include "StorageFixture.h"
 
@@ -188,6 +190,75 @@ TEST_F(ShoppingList, AFailedWriteSaysSoAndKeepsTheChange) {
   EXPECT_TRUE(ClipboardChanged);
   EXPECT_FALSE(ClipboardMode);
   EXPECT_EQ(ListCount(), 1);
+}
+
+TEST_F(ShoppingList, ARestartBringsTheListBackAsItWasLeft) {
+  OpenState(bodrel, {});
+  const std::string winery = StrEncodeLine("Ch\xE2teau \xC9t\xE9");
+  const std::string label = StrEncodeLine("A+B \\ \"Cuv\xE9" "e\", 1er");
+  ASSERT_TRUE(IOBodrelAddToClipboard(Wine(winery, label, "Shiraz", 3, 20)));
+  ASSERT_TRUE(IOBodrelAddToClipboard(Wine("Dale", "Gold", "Merlot", 2, 15)));
+  // The program's close saves it; the next run starts with nothing in memory.
+  IOBodrelClipboardSave();
+  const TStrList left = ClipboardLines;
+  const std::string bytes = test::ReadFile(listFile);
+  ClipboardLines.clear();
+  BodrelInstallSlots();
+  IniShowAlreadyRunning = [](const std::string&) { ADD_FAILURE() << "not a second instance"; };
+  ASSERT_TRUE(IniStartup());
+  IniFinalize();
+  ASSERT_EQ(BodrelsFolder + ClipboardFileName, listFile) << "the start-up's Bodrels folder";
+
+  // Line for line as left (the file gives the stored form's entities back).
+  ASSERT_EQ(ClipboardLines.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(StrDecodeLine(ClipboardLines[i]), StrDecodeLine(left[i])) << i;
+  EXPECT_EQ(ListRecord(1).Wine.Names.Winery, winery);
+  EXPECT_EQ(ListRecord(1).Wine.Names.Label, label);
+  EXPECT_EQ(ListRecord(1).Data.Qty, 3);
+  EXPECT_EQ(ListRecord(2).Wine.Names.Winery, "Dale");
+  EXPECT_FALSE(ClipboardChanged);
+  EXPECT_FALSE(ClipboardMode);
+  EXPECT_EQ(test::ReadFile(listFile), bytes);
+  EXPECT_TRUE(Dialogs().Shown.empty());
+
+  // Viewed and left unchanged, it stays; an add joins the wine already there.
+  IOBodrelClipboardBegin();
+  IOBodrelClipboardEnd();
+  EXPECT_EQ(test::ReadFile(listFile), bytes);
+  ASSERT_TRUE(IOBodrelAddToClipboard(Wine("Dale", "Gold", "Merlot", 1, 15)));
+  EXPECT_EQ(ListCount(), 2);
+  EXPECT_EQ(ListRecord(2).Data.Qty, 3);
+}
+
+TEST_F(ShoppingList, AListFileThatCannotBeReadIsKeptAndTheListStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not a bodrel", "Winery,Label\r\nHill,Reserve\r\nEOF\r\n"},
+      {"cut inside its records", "DrovelBodrel\r\nRecord ID,Vintage\r\n1,2015"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClipboardLines.clear();
+    test::WriteFile(listFile, c.bytes);
+    Dialogs().Expect("Your shopping list " + listFile + " could not be read", mrOk);
+    IOBodrelClipboardLoad();
+    EXPECT_TRUE(ClipboardLines.empty());
+    EXPECT_EQ(test::ReadFile(listFile + ".damaged"), c.bytes);
+    QFile::remove(QString::fromStdString(listFile + ".damaged"));
+  }
+  EXPECT_TRUE(Dialogs().Script.empty());
+
+  // No file, or an empty one: an empty list, and nothing said.
+  test::WriteFile(listFile, "");
+  IOBodrelClipboardLoad();
+  EXPECT_TRUE(ClipboardLines.empty());
+  QFile::remove(QString::fromStdString(listFile));
+  IOBodrelClipboardLoad();
+  EXPECT_TRUE(ClipboardLines.empty());
+  EXPECT_EQ(Dialogs().Shown.size(), std::size(cases));
 }
 
 }  // namespace

@@ -226,12 +226,15 @@ TEST_F(StartupSequence, SettingsOfAnOlderVersionMoveFromTheRefFolder) {
   EXPECT_THAT(texts, ::testing::Contains("Init: " + Program() + "Ref/Drovel.ini deleted "));
 }
 
-TEST_F(StartupSequence, ShoppingListOfTheLastRunIsDeletedAndTheGuideLoaded) {
+TEST_F(StartupSequence, TheGuideAndTheShoppingListOfTheLastRunAreLoaded) {
   std::vector<std::string> calls;
-  StorageSlots.IOBodrelDeleteFiles = [&](const std::string& file) { calls.push_back("delete " + file); };
+  StorageSlots.IOBodrelClipboardLoad = [&] { calls.push_back("shopping list from " + BodrelsFolder); };
   GuideSlots.RefInitData = [&](const std::string& code) { calls.push_back("guide " + code); };
+  const std::string list = Program() + "Bodrels/Wine Clipboard.bxt";
+  WriteFile(list, "DrovelBodrel\r\nRecord ID\r\nEOF\r\n");
   ASSERT_TRUE(IniStartup());
-  EXPECT_THAT(calls, ElementsAre("guide USA", "delete " + Program() + "Bodrels/Wine Clipboard.bxt"));
+  EXPECT_THAT(calls, ElementsAre("guide USA", "shopping list from " + Program() + "Bodrels/"));
+  EXPECT_TRUE(FileExists(list)) << "the user's list is never deleted at start-up";
   SlotsReset();
 }
 

@@ -277,6 +277,7 @@ TEST_F(TransferTest, CopyLeavesTheCellarAsItWas) {
   bool done = false;
   BodrelMoveRecordTo(1, false, &done);
   EXPECT_TRUE(done);
+  EXPECT_EQ(MainStatusLine, "3 bottle(s)  copied to " + Archive);
   EXPECT_EQ(Stored(1).Data.Qty, 3);
   EXPECT_EQ(Stored(1).Data.Tags, "T1,T2,T3");
   EXPECT_EQ(RecordsOf(Archive).at(0).Data.Qty, 3);

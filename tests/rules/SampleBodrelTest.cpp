@@ -14,13 +14,17 @@
 #include "../guide/GuideFixture.h"
 #include "RulesFixture.h"
 #include "bodrel/BodrelClose.h"
+#include "bodrel/BodrelFiles.h"
 #include "bodrel/BodrelIO.h"
+#include "bodrel/RecordChanges.h"
+#include "bodrel/TransactionLog.h"
 #include "common/Countries.h"
 #include "common/Dates.h"
 #include "common/Desktop.h"
 #include "common/FieldNames.h"
 #include "common/IniFile.h"
 #include "common/Init.h"
+#include "common/ListFile.h"
 #include "common/Main.h"
 #include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
@@ -287,6 +291,44 @@ TEST_F(SampleBodrel, ABuildThatFailsHalfWayStillEndsTheOffer) {
   EXPECT_EQ(FileReadAllText(IniSampleBodrelFile()).find("USA Winery"), std::string::npos);
 }
 
+TEST_F(SampleBodrel, ASampleReplacedIsKeptWithItsLogAsADatedBackup) {
+  WriteAll(true);
+  Build();
+  // The user works on the sample: a changed wine, not yet saved when the
+  // sample is made again.
+  ASSERT_TRUE(BodrelUserOpenBodrel(IniSampleBodrelFile()));
+  TBodrel wine = BlankBodrel;
+  ASSERT_TRUE(IOBodrelReadRecord("", wine, 1));
+  const TBodrel before = wine;
+  wine.Data.UserFields[0] = "Kept by hand";
+  IOBodrelModifyRecord("", wine, 1, before, "*", "", false);
+  const int entries = LogEntryCount(IniSampleBodrelFile());
+  ASSERT_GT(entries, 1);
+
+  Dialogs().Expect(Offer, mrOk);
+  Dialogs().Expect(Created, mrOk);
+  IniBuildSampleBodrel();
+  EXPECT_TRUE(Dialogs().Script.empty());
+  const std::string backup = IOBodrelBackupFileName(IniSampleBodrelFile(), "Backup 15 Mar 2021", " of ");
+  ASSERT_FALSE(backup.empty());
+  EXPECT_NE(Dialogs().Shown.back().Text.find("The sample bodrel it replaced was kept as " + backup), std::string::npos)
+      << Dialogs().Shown.back().Text;
+  EXPECT_EQ(FileReadAllText(IniSampleBodrelFile()).find("Kept by hand"), std::string::npos) << "a new sample";
+
+  // The backup is the sample as the user left it, its log inside.
+  std::string header, logName;
+  TStrList records, log;
+  StrListLoad(backup, {TListIn{&header, &records}, TListIn{&logName, &log}}, nullptr, nullptr, false, false, false);
+  EXPECT_EQ(header.substr(0, header.find(',')), BodrelMagic);
+  const auto edited = std::find_if(records.begin(), records.end(), [](const std::string& line) {
+    return line.find("Kept by hand") != std::string::npos;
+  });
+  EXPECT_NE(edited, records.end());
+  EXPECT_EQ(logName, BodrelLogSectionName);
+  ASSERT_EQ(int(log.size()), entries + 2) << "the log's heading, its entries and the edit's entry";
+  EXPECT_NE(log.back().find("Kept by hand"), std::string::npos) << log.back();
+}
+
 TEST_F(SampleBodrel, TheHelpMenuMakesTheSampleAgain) {
   WriteAll(true);
   PagesSlots.IniBuildSampleBodrel = IniBuildSampleBodrel;
@@ -300,6 +342,9 @@ TEST_F(SampleBodrel, TheHelpMenuMakesTheSampleAgain) {
   DoMainRecreatetheSampleBodrel1Click();
   EXPECT_TRUE(Dialogs().Script.empty());
   EXPECT_EQ(FileReadAllText(IniSampleBodrelFile()), first);
+  // What could not be read as a bodrel is kept as it was.
+  EXPECT_EQ(ReadFile(IniSampleBodrelFile() + ".damaged"), "spoilt");
+  EXPECT_TRUE(FileExists(BodrelsFolder + "Sample Bodrel.log.damaged")) << "and its log";
   EXPECT_EQ(CreateSampleBodrel, "N");
   EXPECT_EQ(MainPageNumber, 0) << "the Search page, reset";
 }

@@ -52,16 +52,23 @@ class TLoadScope {
 
 }  // namespace
 
-QImage ImageLoadScaled(const std::string& file, QSize fitInto) {
+QImage ImageLoadScaled(const std::string& file, QSize fitInto, QSize* natural) {
+  if (natural) *natural = QSize();
   if (file.empty() || !KnownExtension(file)) return QImage();
   QImageReader reader(PathToSystem(file));
   reader.setDecideFormatFromContent(true);
   reader.setAllocationLimit(LabelDecodeLimitMB);
   reader.setAutoTransform(true);
   const QSize full = reader.size();
+  if (natural) *natural = full;
   if (fitInto.isValid() && !fitInto.isEmpty() && full.isValid() && !full.isEmpty() &&
       (full.width() > fitInto.width() || full.height() > fitInto.height())) {
-    reader.setScaledSize(full.scaled(fitInto, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    // Rounded, as the panel is: Qt's own scaling truncates (300 x 200 into
+    // 100 x 100 would give 100 x 66).
+    const double scale = std::min(double(fitInto.width()) / full.width(), double(fitInto.height()) / full.height());
+    reader.setScaledSize(QSize(int(std::lround(full.width() * scale)), int(std::lround(full.height() * scale)))
+                             .boundedTo(fitInto)
+                             .expandedTo(QSize(1, 1)));
   }
   QImage image = reader.read();
   if (image.isNull()) LogTrace("Display Image: " + FromQString(reader.errorString()));
@@ -86,9 +93,10 @@ bool BgndFitPicture(const std::string& file, const std::string& defaultFile, QFr
   TLabelRect area{geometry.Left, geometry.Top, geometry.Width, ZoomScale(nullptr, geometry.Height)};
   if (area.Width <= 0 || area.Height <= 0) return false;
   std::string shown = LabelPictureToShow(file, defaultFile);
-  const auto load = [&area](const std::string& name) {
+  QSize natural;
+  const auto load = [&area, &natural](const std::string& name) {
     TLoadScope scope(name);
-    return ImageLoadScaled(name, QSize(area.Width, area.Height));
+    return ImageLoadScaled(name, QSize(area.Width, area.Height), &natural);
   };
   QImage image = load(shown);
   if (image.isNull() && shown != defaultFile) {
@@ -96,7 +104,10 @@ bool BgndFitPicture(const std::string& file, const std::string& defaultFile, QFr
     shown = defaultFile;
     image = load(shown);
   }
-  const double aspect = image.isNull() || image.height() == 0 ? 1.0 : double(image.width()) / image.height();
+  // The picture's own proportions: those of its scaled copy are already
+  // rounded to whole pixels.
+  const QSize own = natural.isValid() && !natural.isEmpty() ? natural : image.size();
+  const double aspect = image.isNull() || own.height() == 0 ? 1.0 : double(own.width()) / own.height();
   const TLabelRect fitted = LabelFitPanel(area, aspect, centre);
   panel->setFixedSize(std::max(1, fitted.Width), std::max(1, fitted.Height));
   if (centre) panel->move(fitted.Left, panel->y());
@@ -104,7 +115,9 @@ bool BgndFitPicture(const std::string& file, const std::string& defaultFile, QFr
     picture->clear();
   } else {
     const QSize inside = panel->contentsRect().size().expandedTo(QSize(1, 1));
-    picture->setPixmap(QPixmap::fromImage(image.scaled(inside, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // The panel has the picture's proportions already, to the pixel: the
+    // picture fills it.
+    picture->setPixmap(QPixmap::fromImage(image.scaled(inside, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
   }
   panel->setVisible(true);
   picture->setToolTip(ToQString(shown));

@@ -23,8 +23,10 @@ constexpr int LabelDecodeLimitMB = 256;
 // Decodes a picture file of a known extension (".png", ".bmp", ".jpg",
 // ".jpeg", ".gif"; any other loads nothing). With a size given, it decodes
 // at most at that size, its aspect kept (a JPEG is decoded scaled, never
-// whole). A null image when the file does not decode.
-QImage ImageLoadScaled(const std::string& file, QSize fitInto = QSize());
+// whole), its size rounded to whole pixels. A null image when the file does
+// not decode; natural, when given, receives the picture's own size (invalid
+// when unknown).
+QImage ImageLoadScaled(const std::string& file, QSize fitInto = QSize(), QSize* natural = nullptr);
 // Loads the picture file into the picture control; false (and the control
 // emptied) when it does not decode.
 bool ImageLoadPicture(QLabel* picture, const std::string& file, QSize fitInto = QSize());

@@ -2,17 +2,22 @@
 // its default and cancel buttons, reminder box and input edit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
 #include "common/ui/ConfirmDialog.h"
 #include "common/Init.h"
+#include "common/Main.h"
+#include "common/SettingsProgram.h"
+#include "common/Slots.h"
 
 namespace drovel {
 namespace {
@@ -139,6 +144,61 @@ TEST(ConfirmDialogForm, IconsFollowTheKindAndTheTextSitsBesideThem) {
   auto custom = Build(Btn(mbOK), 0, false, false, TMsgDlgType::Custom);
   EXPECT_FALSE(custom->Image1->isVisibleTo(custom.get()));
   EXPECT_LT(custom->Label1->x(), error->Label1->x());
+}
+
+// Escape pressed on each dialog the Qt presenter shows, as a user leaves a
+// question; the texts of the questions left.
+struct TEscapeEachDialog {
+  QStringList Texts;
+  std::shared_ptr<TDialogPresenter> Scripted = ConfirmSetPresenter(ConfirmQtPresenter());
+  QTimer Timer;
+  TEscapeEachDialog() {
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      auto* dlg = qobject_cast<TOKBottomDlg1*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible()) return;
+      Texts << dlg->Label1->text();
+      PressEscape(*dlg);
+      // A dialog that Escape does not close must not hold the test.
+      if (dlg->isVisible()) dlg->done(mrAbort);
+    });
+    Timer.start(20);
+  }
+  ~TEscapeEachDialog() { ConfirmSetPresenter(Scripted); }
+};
+
+TEST(ConfirmDialogForm, EscapeOnTheUnsavedWineQuestionsKeepsTheEdit) {
+  std::string winery = "Marlo Hill";
+  int saved = 0, copiesKept = 0;
+  MainPageRecords.BodrelWinery = [&] { return winery; };
+  MainPageRecords.BodrelShownWinery = [] { return std::string("Marlo Hill"); };
+  MainPageRecords.BodrelKeepShownCopy = [&] { ++copiesKept; };
+  MainHooks.OnSaveCurrentRecord = [&] { ++saved; };
+  PromptStates = std::string(101, 'Y');
+  // The second question comes only after a Yes to the first: a rename with
+  // the reminder's answer remembered as Yes.
+  struct Case {
+    const char* name;
+    char reminder;
+    std::string winery;
+    QString asked;
+  } cases[] = {
+      {"the unsaved wine", 'Y', "Marlo Hill", "Displayed Wine has not yet been saved!"},
+      {"the winery rename", 'y', "Marlo Hill Estate", "Do you really want to change the WINERY name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptStates[2] = c.reminder;
+    winery = c.winery;
+    MainBodrelEditState = 2;
+    TEscapeEachDialog escape;
+    EXPECT_FALSE(MainConfirmSaveBodrelChanges("Display another wine"));
+    ASSERT_EQ(escape.Texts.size(), 1);
+    EXPECT_TRUE(escape.Texts[0].startsWith(c.asked)) << escape.Texts[0].toStdString();
+    EXPECT_EQ(MainBodrelEditState, 2) << "the edit stays on the page";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(copiesKept, 0);
+  }
+  SlotsReset();
 }
 
 TEST(ConfirmDialogForm, ThePlainFormHasItsFixedLayout) {

@@ -109,6 +109,26 @@ TEST_F(LabelPictures, PanelTakesTheAspectAndThePictureDecodesAtItsSize) {
   EXPECT_EQ(ImageLoadScaled(wide).size(), QSize(2000, 1000));
 }
 
+TEST_F(LabelPictures, ThePanelAndThePictureRoundToTheNearestPixel) {
+  struct TCase {
+    int Width, Height;
+    QSize Panel;
+  } cases[] = {
+      {300, 200, QSize(100, 67)},  // 66.67 rounds up
+      {200, 300, QSize(67, 100)},
+      {301, 100, QSize(100, 33)},  // 33.2 rounds down
+      {80, 50, QSize(100, 63)},    // a small picture: its panel still fills the width
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+    const std::string file = ImagesFolder + "label-" + std::to_string(c.Width) + ".png";
+    Save(file, c.Width, c.Height, "PNG");
+    ASSERT_TRUE(BgndFitPicture(file, Default, &Panel, Picture, {0, 100, 100, 0}, false));
+    EXPECT_EQ(Panel.size(), c.Panel);
+    EXPECT_EQ(Picture->pixmap().size(), c.Panel) << "the picture fills its panel";
+  }
+}
+
 TEST_F(LabelPictures, LabelWindowFitsTheScreenWithTheAspectKept) {
   const std::string big = ImagesFolder + "Big.PNG";
   Save(big, 3000, 1500, "PNG");
