@@ -11,7 +11,10 @@
 // lists every wine.
 //
 // DROVEL_SESSION_SEED and DROVEL_SESSION_STEPS run other sessions by hand;
-// DROVEL_SESSION_SKIP leaves commands out (their names, comma separated),
+// DROVEL_SESSION_SKIP leaves commands out (comma separated: pick-mouse,
+// pick-keys, edit, tab, ctrl-s, close-reopen, take-out, add-guide,
+// add-hand, undo, sort, clear, country, import, transfer, scan-add,
+// shopping-list, rule);
 // DROVEL_SESSION_TOLERATE names known faults ("all" for every one) whose
 // findings are only printed (see KnownFaults); DROVEL_SESSION_VERBOSE
 // prints every step and what the program said.
@@ -183,6 +186,7 @@ enum class TRule {
   Same,         // byte for byte what it was
   Text,         // holds the text given (decoded)
   Cleaned,      // the words left of the text given when the import tidied it
+  NotEmpty,     // something, the import's tidying being free to name it
   TodayOrSame,  // what it was, or today's date
   YearOrSame,   // what it was, or this year
   EmptyOrSame,  // what it was, or nothing
@@ -202,7 +206,6 @@ struct TWine {
   std::string Kind;
   std::vector<std::string> Raw;  // as last read; empty for a wine not yet read
   std::map<int, TWant> Want;     // fields a command may have changed since
-  std::string Added;             // the command that added it, until first read
   // A field found rewritten keeps what it held before as well: putting
   // that back is no new finding.
   std::map<int, std::string> Before;
@@ -234,29 +237,40 @@ struct TKnownFault {
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// The field, in this bodrel or in the wine's copy in another.
+bool FieldIs(const TFinding& f, const std::string& name) { return f.Field.rfind(name, 0) == 0; }
+// The commands acted on the wine, or on nothing and the wine changed.
+bool After(const TFinding& f, const std::string& command) {
+  return Has(f.Cause, command) || (f.Cause == "unasked" && Has(f.Since, command));
+}
 
 const std::vector<TKnownFault>& KnownFaults() {
   static const std::vector<TKnownFault> faults = {
       {"varietal-notes", "Winemaker Notes grow by the guide's varietal notes at each store",
-       [](const TFinding& f) { return f.Field == "Winemaker Notes"; }},
+       [](const TFinding& f) { return FieldIs(f, "Winemaker Notes"); }},
       {"page-country", "a wine's country becomes the country the page offers",
-       [](const TFinding& f) { return f.Field == "Country"; }},
+       [](const TFinding& f) { return FieldIs(f, "Country"); }},
       {"page-type", "an empty Wine Type is stored as \"?\"",
-       [](const TFinding& f) { return f.Field == "Wine Type" && f.Before == "\"\"" && f.After == "\"?\""; }},
+       [](const TFinding& f) { return FieldIs(f, "Wine Type") && f.Before == "\"\"" && f.After == "\"?\""; }},
       {"page-rating", "an empty Average Rating is stored as \"0\"",
-       [](const TFinding& f) { return f.Field == "Average Rating" && f.Before == "\"\"" && f.After == "\"0\""; }},
+       [](const TFinding& f) { return FieldIs(f, "Average Rating") && f.Before == "\"\"" && f.After == "\"0\""; }},
       {"region-code", "a take-out stores the region without its country code",
-       [](const TFinding& f) { return f.Field == "Region"; }},
+       [](const TFinding& f) {
+         // "USA WA San Norrhill" stored as "San Norrhill": the text after the code.
+         const std::string before = f.Before.substr(1, f.Before.size() - 2), after = f.After.substr(1, f.After.size() - 2);
+         return FieldIs(f, "Region") && !after.empty() && before.size() > after.size() &&
+                before.compare(before.size() - after.size(), after.size(), after) == 0;
+       }},
       {"winery-details", "winery details are copied from the guide into the bodrel and Wineries.csv",
        [](const TFinding& f) { return f.Field == "Wineries.csv" || f.Field == "Extra Winery Details"; }},
       {"undo-history", "undo rewrites another wine's history",
-       [](const TFinding& f) { return f.Cause == "unasked" && Has(f.Since, "undo") && f.Field == "Log"; }},
+       [](const TFinding& f) { return f.Cause == "unasked" && Has(f.Since, "undo") && FieldIs(f, "Log"); }},
       {"scan-notes", "a scan add doubles User Notes 1",
-       [](const TFinding& f) { return Has(f.Cause, "scan-add") && f.Field == "User Notes 1"; }},
+       [](const TFinding& f) { return After(f, "scan-add") && FieldIs(f, "User Notes"); }},
       {"import-racks", "an import pads the rack lists of the wines already there",
-       [](const TFinding& f) { return Has(f.Cause, "import") && (Has(f.Field, "Rack") || f.Field == "Tags"); }},
+       [](const TFinding& f) { return Has(f.Since, "import") && (FieldIs(f, "Rack") || FieldIs(f, "Tags")); }},
       {"tab-changes", "Tab through the fields marks the wine changed",
-       [](const TFinding& f) { return Has(f.Cause, "tab") || (f.Cause == "unasked" && Has(f.Since, "tab")); }},
+       [](const TFinding& f) { return After(f, "tab"); }},
   };
   return faults;
 }
@@ -287,6 +301,10 @@ class Session : public MainRoad {
  protected:
   void SetUp() override {
     MainRoad::SetUp();
+    // Its oracle still reports faults and findings being sorted: it runs
+    // when asked for, by seed or steps.
+    if (!std::getenv("DROVEL_SESSION_SEED") && !std::getenv("DROVEL_SESSION_STEPS"))
+      GTEST_SKIP() << "run with DROVEL_SESSION_SEED or DROVEL_SESSION_STEPS set";
     RacksUiInstall();
     StartAsRunning();
     MainPagesReady = true;  // as the form's start-up leaves it: tabs change pages
@@ -332,7 +350,7 @@ class Session : public MainRoad {
     OpenCellar();
     MainBgndInit(false);  // the start-up work fills the country box
     RunTicks();
-    Start = ReadStored(Cellar);
+    TStored Start = ReadStored(Cellar);
     if (const char* keep = std::getenv("DROVEL_SESSION_KEEP")) WriteFile(std::string(keep) + "/start.bxt", ReadFile(Cellar));
     ASSERT_TRUE(Start.Read) << Start.Error;
     ASSERT_EQ(Start.Lines.size(), Wines.size());
@@ -441,9 +459,11 @@ class Session : public MainRoad {
           texts[FTags] = base + "1;" + base + "2;" + base + "3";
           texts[FRackNames] = "Left;Left;Left";
           texts[FRackCols] = "1;2;3";
-          texts[FRackRows] = g.Code == "USA" ? "A;A;B" : "1;1;2";
+          texts[FRackRows] = "1;1;2";
         }
         std::map<int, std::string> raw;
+        // Rows named by letters, as the user named them.
+        if (i == 1 && g.Code == "USA") raw[FRackRows] = "A;A;B";
         // The file writer keeps a barcode between apostrophes.
         if (i == 2) raw[FBarcode] = "'93" + std::to_string(1000000 + n * 7919) + "'";
         if (i == 3) texts[FNotes1] = "Bought at the cellar door.\r\nOpen with the lamb.";
@@ -482,9 +502,14 @@ class Session : public MainRoad {
       r.Wine.Names = {StrEncodeLine(f.winery), StrEncodeLine(f.label), f.variety, f.region};
       r.Wine.Vintage = r.Wine.GuideVintage = IOBodrelYearToByte(2015);
       r.Data.Qty = int16_t(f.stock);
-      std::map<int, std::string> texts;
-      if (f.stock == 6) texts[FRackCols] = "1;1;1;1";
-      AddSeed("imported foreign wine", LineOf(r, texts, {{FCountry, f.country}, {FWineType, ""}, {FAverageRating, ""}}));
+      std::map<int, std::string> raw = {{FCountry, f.country}, {FWineType, ""}, {FAverageRating, ""}};
+      // Rack places as the other program kept them, short of the bottles.
+      if (f.stock == 6) {
+        raw[FRackNames] = "Keller;Keller;Keller;Keller";
+        raw[FRackCols] = "1;1;1;1";
+        raw[FRackRows] = "A;A;B;B";
+      }
+      AddSeed("imported foreign wine", LineOf(r, {}, raw));
     }
     // Accented names typed by hand.
     TBodrel accented = BlankBodrel;
@@ -615,9 +640,10 @@ class Session : public MainRoad {
       return false;
     }
     ClickGridRow(BodrelGrid(), row);
-    if (FromQString(Form->sFieldBodrelWinery->currentText()) != Cur(w, FWinery)) {
-      Note("pick", w, "(page)", Cur(w, FWinery), FromQString(Form->sFieldBodrelWinery->currentText()),
-           "the row picked shows another wine");
+    const std::string shown = FromQString(Form->sFieldBodrelWinery->currentText()) + " / " +
+                              FromQString(Form->ControlAs<QComboBox>("sFieldBodrellabel")->currentText());
+    if (shown != Name(w)) {
+      Note("pick", w, "(page)", Name(w), shown, "the row picked shows another wine");
       return false;
     }
     return true;
@@ -710,7 +736,7 @@ class Session : public MainRoad {
     if (cause.empty()) cause = CurrentName.empty() ? command : CurrentName;
     f.Cause = cause;
     for (const std::string& name : SinceCheck) f.Since += (f.Since.empty() ? "" : ", ") + name;
-    f.Sequence = SequenceText();
+    f.Sequence = SequenceText() + (CurrentCommand.empty() ? "" : " | now: " + CurrentCommand);
     f.Wine = Name(w);
     f.Kind = w.Kind;
     f.Field = field;
@@ -729,7 +755,7 @@ class Session : public MainRoad {
     Findings.push_back(f);
     std::ostringstream msg;
     msg << "seed " << Seed << " step " << f.Step << " (" << f.Command << "; the wine's commands since the last save: "
-        << f.Cause << "; all: " << f.Since << "): " << f.Why << "\n  wine: " << f.Wine
+        << f.Cause << "; all: " << f.Since << "): " << f.Why << "\n  wine: " << Shown(f.Wine)
         << " [" << f.Kind << "]\n  field: " << f.Field << "\n  before: " << f.Before << "\n  after:  " << f.After
         << "\n  commands so far: " << f.Sequence
         << "\n  again: DROVEL_SESSION_SEED=" << Seed << " DROVEL_SESSION_STEPS=" << f.Step;
@@ -780,6 +806,8 @@ class Session : public MainRoad {
                    : "the date is neither what it was nor the estimate";
       case TRule::Text:
         return text == want.Text ? "" : "the field does not hold what was asked (" + Shown(want.Text) + ")";
+      case TRule::NotEmpty:
+        return text.empty() ? "the field lost what was asked (" + Shown(want.Text) + ")" : "";
       case TRule::Cleaned: {
         std::stringstream words(text);
         std::string word;
@@ -867,14 +895,33 @@ class Session : public MainRoad {
         match[m] = best;
       }
     }
-    // A wine whose names changed unasked is paired with what is left, in order.
-    size_t next = 0;
+    // A wine whose names changed unasked is paired with the record left that
+    // it resembles most, when it resembles it at all.
+    const auto alike = [&](const TWine& w, size_t i) {
+      int same = 0, all = 0;
+      for (int f = FVintage; f < FieldCount; ++f) {
+        if (f == FWinery || f == FLabel) continue;
+        if (!w.Raw.empty()) {
+          ++all;
+          same += w.Raw[size_t(f)] == stored[i][size_t(f)];
+        } else if (w.Want.count(f) && w.Want.at(f).Rule == TRule::Text) {
+          ++all;
+          same += Decoded(stored[i][size_t(f)]) == w.Want.at(f).Text;
+        }
+      }
+      return all > 0 && same * 4 >= all * 3 ? same : -1;
+    };
     for (size_t m = 0; m < Wines.size(); ++m) {
       if (match[m] >= 0 || Gone.count(m)) continue;
-      while (next < stored.size() && used[next]) ++next;
-      if (next < stored.size()) {
-        used[next] = true;
-        match[m] = int(next);
+      int best = -1, bestSame = -1;
+      for (size_t i = 0; i < stored.size(); ++i) {
+        if (used[i]) continue;
+        const int same = alike(Wines[m], i);
+        if (same > bestSame) best = int(i), bestSame = same;
+      }
+      if (best >= 0 && bestSame >= 0) {
+        used[size_t(best)] = true;
+        match[m] = best;
       }
     }
     const auto causeOf = [&](const TWine& w) {
@@ -912,7 +959,6 @@ class Session : public MainRoad {
       }
       w.Raw = raw;
       w.Want.clear();
-      w.Added.clear();
       w.Touched.clear();
       kept.push_back(w);
     }
@@ -946,14 +992,18 @@ class Session : public MainRoad {
     }
   }
 
-  // Clear on the Bodrel page lists every wine of the bodrel.
+  // Clear on the Bodrel page lists every wine the open bodrel holds.
   void CheckClearListsAll(const std::string& command) {
     TWineGrid& grid = MainBodrelGrid();
     const int w = GridColumnOfHeading(&grid, 0, "Winery"), l = GridColumnOfHeading(&grid, 0, "Label");
     std::multiset<std::string> listed, held;
     for (int r = 1; r <= GridDataRowCount(&grid); ++r) listed.insert(grid.Cell(w, r) + " / " + grid.Cell(l, r));
-    for (size_t m = 0; m < Wines.size(); ++m)
-      if (!Gone.count(m)) held.insert(Name(Wines[m]));
+    TBodrel r = BlankBodrel;
+    const int count = IOBodrelRecordCount(std::string(), r);
+    for (int n = 1; n <= count; ++n) {
+      IOBodrelReadRecord(std::string(), r, n);
+      held.insert(StrDecodeLine(r.Wine.Names.Winery) + " / " + StrDecodeLine(r.Wine.Names.Label));
+    }
     if (listed == held) return;
     std::string missing, extra;
     for (const std::string& name : held)
@@ -962,8 +1012,8 @@ class Session : public MainRoad {
       if (held.count(name) < listed.count(name)) extra += name + "; ";
     TWine none;
     none.Kind = "Bodrel grid";
-    Note(command, none, "(grid rows)", std::to_string(held.size()) + " wines, missing: " + missing,
-         std::to_string(listed.size()) + " rows, extra: " + extra, "Clear does not list every wine of the bodrel");
+    Note(command, none, "(grid rows)", std::to_string(held.size()) + " wines, not listed: " + missing,
+         std::to_string(listed.size()) + " rows, not held: " + extra, "Clear does not list every wine of the bodrel");
   }
 
   // ---- Choosing.
@@ -1290,7 +1340,6 @@ class Session : public MainRoad {
     RunTicks();
     TWine w;
     w.Kind = g->Code + " guide wine, added";
-    w.Added = "add from guide";
     Set(w, FWinery, made.Winery);
     Set(w, FLabel, made.Label);
     Set(w, FVariety, made.Variety);
@@ -1333,7 +1382,6 @@ class Session : public MainRoad {
     RunTicks();
     TWine w;
     w.Kind = "hand-typed wine, added";
-    w.Added = "add by hand";
     Set(w, FWinery, winery);
     Set(w, FLabel, label);
     Set(w, FVariety, "Grenache");
@@ -1450,12 +1498,11 @@ class Session : public MainRoad {
                std::to_string(year) + "," + std::to_string(qty) + ",19.90\r\n";
       TWine w;
       w.Kind = "imported foreign wine, added";
-      w.Added = "import";
       // The import tidies names to the guide's spelling, company words
       // left out.
       w.Want[FWinery] = {TRule::Cleaned, row.winery};
       w.Want[FLabel] = {TRule::Cleaned, label};
-      w.Want[FVariety] = {TRule::Cleaned, row.variety};
+      w.Want[FVariety] = {TRule::NotEmpty, row.variety};  // the guide's name for the grape may replace it
       Set(w, FRegion, row.region);
       Set(w, FCountry, row.country);
       Set(w, FVintage, std::to_string(year));
@@ -1496,28 +1543,26 @@ class Session : public MainRoad {
     label = way;
     TWine& w = Wines[size_t(m)];
     if (!Pick(w)) return true;
+    const std::string key = KeyOf(w);
+    const TWine sent = w;
+    const std::vector<std::string> there = ArchiveRecord(key);
     FileToChoose = Archive;
     if (!PopupCommand(w, action)) return true;
     const int stock = Stock(w);
+    const int moved = way == "move 1 bottle" ? 1 : stock;
     if (way == "move 1 bottle") {
       Set(w, FQty, std::to_string(stock - 1));
       Allow(w, FDateDroveled, TRule::TodayOrSame);
       Stored(w);
-      ArchiveStock[KeyOf(w)] += 1;
     } else if (way == "move all bottles") {
       Set(w, FQty, "0");
       for (int f = FTags; f <= FRackRows; ++f) w.Want[f] = {TRule::Bottles, ""};
       Allow(w, FDateDroveled, TRule::TodayOrSame);
       Stored(w);
-      ArchiveStock[KeyOf(w)] += stock;
     } else if (way == "move record") {
       Gone.insert(size_t(m));
       Renumbered = true;
-      ArchiveStock[KeyOf(w)] += stock;
-    } else {
-      ArchiveStock[KeyOf(w)] += stock;
     }
-    ArchiveFrom[KeyOf(w)] = w;
     UndoStep.reset();
     if (BodrelIsOpen && !IOBodrelSameFile(OpenBodrelFile, Cellar)) {
       TWine none;
@@ -1527,50 +1572,55 @@ class Session : public MainRoad {
       OpenCellar();
     }
     PressCtrlS();
-    CheckArchive(label);
+    CheckArchive(label, sent, there, moved);
     return true;
   }
 
-  // The archive holds each wine sent there with its bottles, and a copied
-  // or moved record keeps the fields nobody changed.
-  void CheckArchive(const std::string& command) {
+  // The archive's record of the wine (its names' key); empty when none.
+  std::vector<std::string> ArchiveRecord(const std::string& key) {
     const TStored s = ReadStored(Archive);
-    if (!s.Read) return;
-    for (const std::string& key : Copied) {
-      bool there = false;
-      for (const std::string& line : s.Lines) there |= KeyOf(RawItems(line)) == key;
-      if (!there) {
-        TWine none;
-        none.Kind = "rule copy";
-        none.Raw.clear();
-        Note(command, none, "(archive record)", key, "missing", "the rule did not copy the wine taken out");
-      }
+    for (const std::string& line : s.Lines) {
+      std::vector<std::string> raw = RawItems(line);
+      if (KeyOf(raw) == key) return raw;
     }
-    for (const auto& [key, stock] : ArchiveStock) {
-      const TWine& from = ArchiveFrom[key];
-      const std::vector<std::string>* found = nullptr;
-      std::vector<std::vector<std::string>> all;
-      for (const std::string& line : s.Lines) all.push_back(RawItems(line));
-      for (const auto& raw : all)
-        if (KeyOf(raw) == key) found = &raw;
-      if (!found) {
-        Note(command, from, "(archive record)", "present", "missing", "the wine sent to the archive is not there");
-        continue;
-      }
-      if (StrToIntClamped(Decoded((*found)[FQty])) < stock) {
-        Note(command, from, "Qty (archive)", std::to_string(stock), Shown((*found)[FQty]),
-             "the archive holds fewer bottles than were sent");
-      }
-      for (int f : {FVintage, FVariety, FRegion, FCountry, FWineType, FNotes1, FNotes2, FWinemakerNotes, FUser3,
-                    FAverageRating}) {
-        if (from.Raw.empty() || from.Want.count(f)) continue;
-        if (Decoded((*found)[size_t(f)]) != Decoded(from.Raw[size_t(f)])) {
-          Note(command, from, std::string(FieldNames[f]) + " (archive)", Shown(from.Raw[size_t(f)]),
-               Shown((*found)[size_t(f)]), "the wine sent to the archive lost a field nobody changed");
-        }
+    return {};
+  }
+
+  // The archive holds the wine sent there with the bottles sent; a wine it
+  // did not hold before keeps every field nobody changed.
+  void CheckArchive(const std::string& command, const TWine& sent, const std::vector<std::string>& before,
+                    int bottles) {
+    const std::vector<std::string> now = ArchiveRecord(KeyOf(sent));
+    if (now.empty()) {
+      Note(command, sent, "(archive record)", "present", "missing", "the wine sent to the archive is not there");
+      return;
+    }
+    const int had = before.empty() ? 0 : StrToIntClamped(Decoded(before[FQty]));
+    if (StrToIntClamped(Decoded(now[FQty])) != had + bottles) {
+      Note(command, sent, "Qty (archive)", std::to_string(had + bottles), Shown(now[FQty]),
+           "the archive does not hold the bottles sent");
+    }
+    if (!before.empty() || sent.Raw.empty()) return;
+    for (int f : {FVintage, FVariety, FRegion, FCountry, FWineType, FMerit, FBest, FAlcohol, FNotes1, FNotes2,
+                  FWinemakerNotes, FUser3, FUser4, FAverageRating}) {
+      if (sent.Want.count(f)) continue;
+      if (Decoded(now[size_t(f)]) != Decoded(sent.Raw[size_t(f)])) {
+        Note(command, sent, std::string(FieldNames[f]) + " (archive)", Shown(sent.Raw[size_t(f)]),
+             Shown(now[size_t(f)]), "the wine sent to the archive lost a field nobody changed");
       }
     }
   }
+
+  // Every wine a take-out took while the rule was on is in the archive.
+  void CheckRuleCopies() {
+    for (const std::string& key : Copied) {
+      if (!ArchiveRecord(key).empty()) continue;
+      TWine none;
+      none.Kind = "rule copy";
+      Note("the last save", none, "(archive record)", key, "missing", "the rule did not copy the wine taken out");
+    }
+  }
+
 
   // A bottle of a wine already in the bodrel scanned in by its barcode.
   bool CmdScanAdd() {
@@ -1579,7 +1629,6 @@ class Session : public MainRoad {
     TWine& w = Wines[size_t(m)];
     std::string code = Cur(w, FBarcode);
     code.erase(std::remove(code.begin(), code.end(), '\''), code.end());
-    const TWine before = w;
     ShowAddWinePage();
     bool shown = false;
     // Bottles of a wine the bodrel holds join its stock.
@@ -1601,8 +1650,7 @@ class Session : public MainRoad {
     Allow(w, FDateAdded, TRule::TodayOrSame);
     Allow(w, FPurchased, TRule::TodayOrSame);
     Stored(w);
-    Registered("add", before, w);
-    UndoStep.reset();
+    UndoStep.reset();  // the scanning form keeps its own undo
     ShowBodrelPage();
     return true;
   }
@@ -1696,6 +1744,7 @@ class Session : public MainRoad {
       if (!ran) continue;
       Done.push_back(label);
       SinceCheck.insert(c.Name);
+      CurrentCommand.clear();  // it is in the sequence now
       ++Ran[c.Name];
       if (Verbose) std::printf("step %d: %s (%s)\n", StepNo, label.c_str(), Target.c_str());
       for (size_t d = dialogs; Verbose && d < Dialogs().Shown.size(); ++d)
@@ -1722,7 +1771,7 @@ class Session : public MainRoad {
     }
     PressCtrlS();
     Verify("the last save");
-    CheckArchive("the last save");
+    CheckRuleCopies();
   }
 
   uint32_t Seed = 0;
@@ -1734,22 +1783,15 @@ class Session : public MainRoad {
   std::vector<std::string> DetailsAtStart;
   std::vector<TCountryGuide> Guides;
   TStrList SeedLines;
-  TStored Start;
   std::vector<TWine> Wines;
   std::set<size_t> Gone;
   std::set<std::string> Copied, SinceCheck;
-  std::map<std::string, int> ArchiveStock;
-  std::map<std::string, TWine> ArchiveFrom;
   std::vector<std::string> Done;
   std::map<std::string, int> Ran, Seen;
   std::vector<TFinding> Findings;
 };
 
 TEST_F(Session, ACommandChangesOnlyWhatTheUserAsked) {
-  // Its oracle still reports transfers, scan adds and hand-typed regions
-  // that are being looked into: it runs when asked for, by seed or steps.
-  if (!std::getenv("DROVEL_SESSION_SEED") && !std::getenv("DROVEL_SESSION_STEPS"))
-    GTEST_SKIP() << "run with DROVEL_SESSION_SEED or DROVEL_SESSION_STEPS set";
   RunSession();
   std::printf("session seed %u: %d steps, %d checks of the file; commands:", Seed, Steps, Verifications);
   for (const auto& [name, count] : Ran) std::printf(" %s %d", name.c_str(), count);
