@@ -92,6 +92,8 @@ std::string RefVarietalNotesWithHeading(const std::string& varieties, int typeBi
 
 namespace {
 
+constexpr const char* VarietalHeading = "Varietal Notes:";
+
 // The length of the line break at p ("/n", CR LF, CR or LF, as they are
 // or as entities); 0 for none.
 size_t BreakAt(const std::string& text, size_t p) {
@@ -125,6 +127,8 @@ bool BlankFrom(const std::string& text, size_t p) {
 }  // namespace
 
 std::string RefRemoveVarietalNotes(const std::string& notes, const std::string& varieties, int typeBits) {
+  // Every store asks: most notes hold none, and the notes cost a food look-up.
+  if (notes.find(VarietalHeading) == std::string::npos) return notes;
   const std::string heading = StrTrim(RefVarietalNotesWithHeading(varieties, typeBits));
   if (heading.empty()) return notes;
   // The notes were added after the wine's own, with up to three line

@@ -142,12 +142,18 @@ constexpr const char* BodrelValueBoxes[] = {"sBodrelVintage", "sBodrelBestAt",  
 
 TField* const BodrelNameSlots[4] = {&FieldBodrelWinery, &FieldBodrelLabel, &FieldBodrelVariety, &FieldBodrelRegion};
 
-bool NameEdited(int i) { return MainBodrelNameEdited(i); }
-
 bool OptionEdited(int index, int field, const std::string& text) {
   if (!BodrelShown.OptionsKnown) return true;
   const auto& [shownField, shownText] = BodrelShown.Options[size_t(index)];
   return shownField != field || shownText != text;
+}
+
+void RememberBodrelPage() {
+  for (const char* box : BodrelValueBoxes) MainBodrelRememberBox(box);
+  for (int i = 0; i < 4; ++i) BodrelShown.Names[size_t(i)] = BodrelNameSlots[i]->Text();
+  BodrelShown.NamesKnown = true;
+  BodrelShown.TypeFlags = MainBodrelTypeButtonFlags();
+  MainBodrelRememberOptions();
 }
 
 }  // namespace
@@ -159,18 +165,6 @@ void MainBodrelRememberOptions() {
   }
   BodrelShown.OptionsKnown = true;
 }
-
-namespace {
-
-void RememberBodrelPage() {
-  for (const char* box : BodrelValueBoxes) MainBodrelRememberBox(box);
-  for (int i = 0; i < 4; ++i) BodrelShown.Names[size_t(i)] = BodrelNameSlots[i]->Text();
-  BodrelShown.NamesKnown = true;
-  BodrelShown.TypeFlags = MainBodrelTypeButtonFlags();
-  MainBodrelRememberOptions();
-}
-
-}  // namespace
 
 bool MainBodrelNameEdited(int i) {
   if (i < 0 || i > 3) return false;
@@ -318,14 +312,6 @@ void MainBodrelOptionToRecord(int index) {
   IOBodrelSetField(std::string(), r, field, slot->Text(), std::max(0, bottle));
 }
 
-std::string MainBodrelCountryCodeOf(const std::string& text) {
-  const std::string name = StrTrim(text);
-  if (name.empty()) return std::string();
-  const std::string code = IniCountryCodeOrBlank(name);
-  // A country the list lacks is kept as typed, never taken for the user's.
-  return code.empty() ? name : code.substr(0, 3);
-}
-
 void MainBodrelPageToRecord(bool types) {
   TBodrel& r = MainBodrelRecord;
   const uint8_t typesBefore = r.Wine.TypeBits;
@@ -335,16 +321,17 @@ void MainBodrelPageToRecord(bool types) {
   if (!typeFromSlots) r.Wine.TypeBits = typesBefore;
   std::string* names[4] = {&r.Wine.Names.Winery, &r.Wine.Names.Label, &r.Wine.Names.Variety, &r.Wine.Names.Region};
   for (int i = 0; i < 3; ++i) {
-    if (!NameEdited(i)) continue;
+    if (!MainBodrelNameEdited(i)) continue;
     const std::string text = BodrelNameSlots[i]->Text();
     *names[i] = StrEncodeLine(i == 2 ? StrCommaSpaced(text) : text);
   }
-  if (NameEdited(3)) {
+  if (MainBodrelNameEdited(3)) {
     r.Wine.Names.Region = StrEncodeLine(FieldBodrelRegion.Text());
     if (!r.Wine.Names.Region.empty()) r.Wine.Names.Region = RefFullRegion(r);
   }
   if (MainBodrelBoxEdited("sFieldBodrelCountry"))
-    r.Data.CountryCode = MainBodrelCountryCodeOf(PageText("sFieldBodrelCountry"));
+    // A country the list lacks is kept as typed, never taken for the user's.
+    r.Data.CountryCode = IniCountryCodeOrText(PageText("sFieldBodrelCountry"));
   if (MainBodrelBoxEdited("sBodrelVintage"))
     r.Wine.Vintage = r.Wine.GuideVintage = PageYearByte(PageText("sBodrelVintage"));
   if (types || !typeFromSlots) {
@@ -491,11 +478,8 @@ void MainDisplayBodrelPageRecord() {
   MainBodrelShowWinemakerNotes(NotesToMemo(MainBodrelWinemakerMemoText(r)), r.Data.WinemakerNotes);
   MainWineLogShow(IOBodrelGetLogText(r));
   PageSetText("BodrelVarietalNotes", PagesVarietalNotes(StrDecodeLine(r.Wine.Names.Variety), r.Wine.TypeBits, false));
-  {
-    // A country the list lacks is shown as stored, never as the user's.
-    std::string name = IniCountryNameOrText(r.Data.CountryCode);
-    PageSetText("sFieldBodrelCountry", name);
-  }
+  // A country the list lacks is shown as stored, never as the user's.
+  PageSetText("sFieldBodrelCountry", IniCountryNameOrText(r.Data.CountryCode));
   MainPageWineryWeb[1] = MainFindWebAddress(PageText("BodrelWineryDetailsMemo"));
   MainBodrelShowMaturity(r);
   RememberBodrelPage();

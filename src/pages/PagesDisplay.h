@@ -82,9 +82,6 @@ std::string MainBodrelWinemakerNotesFromMemo();
 // The winery details to store with the shown wine: "*" (as they are) unless
 // the user changed the details memo.
 std::string MainBodrelWineryDetailsFromPage();
-// The code of a country box's text: a listed country's code, an unlisted
-// country as typed, "" for none.
-std::string MainBodrelCountryCodeOf(const std::string& text);
 // The maturity word and its text colour for a maturity colour; empty word
 // for none.
 std::string MaturityWord(uint32_t colour, bool& whiteText);
