@@ -503,8 +503,10 @@ void BodrelMoveAllWines() {
 
 namespace {
 
+// The row the user last clicked (either button) or moved to: the pop-up
+// showed its wine, so its commands act on it.
 int SelectedWineRow() {
-  const int row = MainBodrelGrid().CurrentRow();
+  const int row = BodrelGridRow;
   return row > 0 && BodrelGridRowRecord(row) > 0 ? row : 0;
 }
 

@@ -18,6 +18,7 @@
 #include "common/Utils.h"
 #include "mainwindow/DoMain.h"
 #include "pages/PagesDeletion.h"
+#include "pages/PagesInstall.h"
 #include "pages/PagesStandins.h"
 #include "pages/Transfer.h"
 
@@ -330,7 +331,8 @@ class TransferRowTest : public TransferTest {
     BodrelGridColumns = {"Winery", "Label", "Stock"};
     MainBodrelPageClear();
     ASSERT_GT(BgndDisplayTask(1), 0);
-    MainBodrelGrid().SelectRow(row);
+    // As a click on the row does.
+    PagesGridSelectCell(1, 0, row);
   }
 };
 

@@ -1,6 +1,7 @@
 // Records leaving the bodrel through the real widgets: a row of the Bodrel
 // grid picked by mouse and deleted from the grid's pop-up menu, and one
 // bottle of a picked row moved to another bodrel.
+#include <QMenu>
 #include <QTest>
 
 #include "MainRoadFixture.h"
@@ -45,6 +46,19 @@ class TransferRoad : public MainRoad {
     const QRect cell = g->visualRect(g->model()->index(row - 1, 4));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     RunTicks();
+  }
+  // The user right-clicks the wine's row and picks a command of the pop-up.
+  void PopupOn(size_t wine, const char* action) {
+    const int row = RowOf(wine);
+    ASSERT_GT(row, 0) << "wine " << wine << " is listed";
+    TWineGridView* g = Form->StringGridBodrelWines;
+    const QPoint at = g->visualRect(g->model()->index(row - 1, 4)).center();
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, at);
+    emit g->customContextMenuRequested(at);
+    QApplication::processEvents();
+    Form->MainPopupBodrelMenu->hide();
+    Choose(action);
   }
   void Choose(const char* action) {
     QAction* a = Form->findChild<QAction*>(action);
@@ -95,6 +109,59 @@ TEST_F(TransferRoad, OneBottleMovesToTheChosenBodrel) {
   IOBodrelReadRecord(std::string(), moved, 1);
   EXPECT_EQ(moved.Wine.Names.Winery, Wines[0].Wine.Names.Winery);
   EXPECT_EQ(moved.Data.Qty, 1);
+}
+
+// The pop-up's commands act on the row right-clicked, not on a row the
+// grid had current before.
+TEST_F(TransferRoad, APopupCommandActsOnTheRowRightClicked) {
+  struct TCase {
+    const char* Action;
+    int CellarStock;  // the right-clicked wine's stock after; -1: gone
+  };
+  for (const TCase& c : {TCase{"Transfer1bottleto1", 2}, TCase{"TransferThisRecordtoBodrel1", 0},
+                         TCase{"MenuCopyRecordtoBodrel", 3}, TCase{"MoveThisRecordtoBodrel1", -1}}) {
+    SCOPED_TRACE(c.Action);
+    MainCloseBodrel();
+    TStrList lines;
+    for (const TBodrel& r : Wines) lines.push_back(BodrelTest::StoredLine(r));
+    BodrelTest::WriteBodrelFile(Cellar, IOBodrelHeaderLine("", ""), lines);
+    BodrelTest::WriteBodrelFile(Archive, IOBodrelHeaderLine("", ""), {});
+    OpenOnBodrelPage(Cellar);
+    MainFileDialogHook = [&](const TMainFileDialog&) { return TMainFileChoice(Archive); };
+    Dialogs().Allow("copied to");
+    ClickWine(0);
+    MainBodrelGrid().SelectRow(RowOf(0));
+    PopupOn(2, c.Action);
+    ASSERT_TRUE(IOBodrelSameFile(OpenBodrelFile, Cellar));
+    TBodrel first = BlankBodrel, third = BlankBodrel;
+    bool firstFound = false, thirdFound = false;
+    for (int n = 1; n <= Count(); ++n) {
+      TBodrel r = BlankBodrel;
+      IOBodrelReadRecord(std::string(), r, n);
+      if (IOBodrelWineName(r) == IOBodrelWineName(Wines[0])) {
+        first = r;
+        firstFound = true;
+      }
+      if (IOBodrelWineName(r) == IOBodrelWineName(Wines[2])) {
+        third = r;
+        thirdFound = true;
+      }
+    }
+    ASSERT_TRUE(firstFound) << "the wine clicked before stays";
+    EXPECT_EQ(first.Data.Qty, 12);
+    EXPECT_EQ(thirdFound, c.CellarStock >= 0);
+    if (thirdFound) {
+      EXPECT_EQ(third.Data.Qty, c.CellarStock);
+    }
+
+    MainCloseBodrel();
+    MainOpenBodrelByName(Archive);
+    ASSERT_EQ(Count(), 1);
+    TBodrel sent = BlankBodrel;
+    IOBodrelReadRecord(std::string(), sent, 1);
+    EXPECT_EQ(IOBodrelWineName(sent), IOBodrelWineName(Wines[2]));
+    MainFileDialogHook = nullptr;
+  }
 }
 
 }  // namespace
