@@ -198,9 +198,12 @@ std::string MainBodrelWineryDetailsFromPage() {
 std::string MainBodrelWinemakerNotesFromMemo() {
   std::string text = PageText("BodrelWinemakerNotesMemo");
   const std::string& tail = BodrelShown.WinemakerTail;
-  // What the display added after the wine's own notes is not the wine's.
-  if (!tail.empty() && text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
-    text.resize(text.size() - tail.size());
+  // What the display added after the wine's own notes is not the wine's,
+  // also when the user typed on after it.
+  if (!tail.empty()) {
+    const size_t at = text.rfind(tail);
+    if (at != std::string::npos) text.erase(at, tail.size());
+  }
   return LineBreaksAsSlashN(text);
 }
 

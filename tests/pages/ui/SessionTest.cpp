@@ -308,6 +308,12 @@ class Session : public MainRoad {
     RacksUiInstall();
     StartAsRunning();
     MainPagesReady = true;  // as the form's start-up leaves it: tabs change pages
+    // The name boxes the started window shows: the Add Wine variety as its
+    // look-up edit, the other names as drop-down boxes.
+    for (const char* name : {"sBodrelWinery2015", "sBodrelLabel2015", "sBodrelVariety2015", "sBodrelRegion2015",
+                             "sAddWineWinery2015", "sAddWineLabel2015", "sAddWineRegion2015", "sAddWineVariety"})
+      if (QWidget* w = Form->ControlAs<QWidget>(name)) w->hide();
+    if (QWidget* w = Form->ControlAs<QWidget>("sAddWineVariety2015")) w->show();
     Seed = uint32_t(EnvNumber("DROVEL_SESSION_SEED", 20240611));
     Steps = int(EnvNumber("DROVEL_SESSION_STEPS", 200));
     Skipped = EnvList("DROVEL_SESSION_SKIP");

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTest>
 
 #include "MainRoadFixture.h"
@@ -15,6 +16,7 @@
 #include "bodrel/BodrelFields.h"
 #include "common/SettingsReference.h"
 #include "common/TextFiles.h"
+#include "common/Usefull.h"
 
 namespace drovel::test {
 namespace {
@@ -235,6 +237,31 @@ TEST_F(UntouchedFields, AWineTypedByHandStoresNoVarietalNotes) {
   IOBodrelReadRecord(std::string(), added, 4);
   EXPECT_EQ(StrDecodeLine(added.Wine.Names.Variety), "Gamay");
   EXPECT_EQ(StrFindText(added.Data.WinemakerNotes, "Varietal Notes"), std::string::npos) << added.Data.WinemakerNotes;
+}
+
+// Notes typed after the varietal notes the page shows are the wine's own;
+// the varietal notes between are still not stored.
+TEST_F(UntouchedFields, NotesTypedAfterTheVarietalNotesAreKeptWithoutThem) {
+  Pick(2);
+  auto* memo = Form->ControlAs<QTextEdit>("BodrelWinemakerNotesMemo");
+  ASSERT_NE(memo, nullptr);
+  ASSERT_NE(StrFindText(FromQString(memo->toPlainText()), "Varietal Notes"), std::string::npos)
+      << "the memo shows the variety's notes";
+  QApplication::setActiveWindow(Form.get());
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
+  for (const char c : std::string("Tasted 2024")) QTest::keyClick(Form->windowHandle(), c);
+  RunTicks();
+  ASSERT_EQ(MainBodrelEditState, 2);
+  Press("SpeedButtonDrovelOrModify");
+  RunTicks();
+  PressCtrlS();
+  Reopened();
+  TBodrel r = BlankBodrel;
+  IOBodrelReadRecord(std::string(), r, 3);
+  EXPECT_EQ(StrTrim(StrReplacedExact(r.Data.WinemakerNotes, "/n", " ")), "Tasted 2024");
 }
 
 }  // namespace
