@@ -97,10 +97,21 @@ QString TMainCombo::TypedText() const {
   return edit->text().left(edit->selectionStart());
 }
 
+// Leaving the box or Enter makes the box pick the item equal to the text
+// but for case; the text the user sees stays what is kept.
+void TMainCombo::KeepShownCase(const QString& shown) {
+  QLineEdit* edit = lineEdit();
+  if (!edit || shown.isEmpty()) return;
+  const QString now = edit->text();
+  if (now != shown && now.compare(shown, Qt::CaseInsensitive) == 0) edit->setText(shown);
+}
+
 void TMainCombo::keyPressEvent(QKeyEvent* event) {
   const bool proposed = !proposal_.isEmpty();
   proposal_.clear();
+  const QString shown = lineEdit() ? lineEdit()->text() : QString();
   QComboBox::keyPressEvent(event);
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) KeepShownCase(shown);
   const QLineEdit* edit = lineEdit();
   const QString typed = event->text();
   if (edit && !typed.isEmpty() && typed.at(0).isPrint() && edit->hasSelectedText() &&
@@ -114,7 +125,9 @@ void TMainCombo::keyPressEvent(QKeyEvent* event) {
 void TMainCombo::focusOutEvent(QFocusEvent* event) {
   const bool proposed = !proposal_.isEmpty() && lineEdit() && lineEdit()->text() == proposal_;
   proposal_.clear();
+  const QString shown = lineEdit() ? lineEdit()->text() : QString();
   QComboBox::focusOutEvent(event);
+  KeepShownCase(shown);
   if (proposed) emit ProposalAccepted();
 }
 

@@ -88,6 +88,7 @@ class TMainCombo : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void KeepShownCase(const QString& shown);
   bool popupOpen_ = false;
   QString proposal_;
 };

@@ -376,6 +376,26 @@ TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
   EXPECT_EQ(listed, std::set<std::string>{FromQString(box->currentText())}) << "Enter accepts the completion";
 }
 
+// A name typed whole in another case than the list's stays as typed when
+// the box is left or Enter pressed: the box does not swap in the item.
+TEST_F(DailyRoad, ANameTypedInAnotherCaseThanTheListsStaysAsTyped) {
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  RunTicks();
+  auto* box = qobject_cast<TMainCombo*>(Form->ControlAs<QWidget>("sAddWineRegion"));
+  ASSERT_NE(box, nullptr);
+  for (const bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "Tab");
+    box->clear();
+    box->addItems({"", "Nz Nelson", "Usa Ca Amador"});
+    TypeInto(box, "NZ Nelson");
+    QTest::keyClick(Form->windowHandle(), Qt::Key_Delete);
+    QTest::keyClick(Form->windowHandle(), byEnter ? Qt::Key_Return : Qt::Key_Tab);
+    RunTicks();
+    EXPECT_EQ(FromQString(box->currentText()), "NZ Nelson");
+  }
+}
+
 // The bottle count of an add: more than a record holds is said, not cut
 // while typing; none is added only when the user means it.
 TEST_F(DailyRoad, AnAddSaysWhatIsWrongWithItsBottleCount) {

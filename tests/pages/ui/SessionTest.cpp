@@ -1380,6 +1380,13 @@ class Session : public MainRoad {
     TypeInto(Form->ControlAs<QWidget>("sAddWineLabel"), label);
     TypeInto(VisibleBox({"sAddWineVariety", "sAddWineVariety2015"}), "Grenache");
     TypeInto(Form->ControlAs<QWidget>("sAddWineRegion"), region);
+    // The box completes to a listed region equal but for case: the list's
+    // spelling is what the user sees and accepts.
+    std::string regionShown = region;
+    if (auto* box = Form->ControlAs<QComboBox>("sAddWineRegion")) {
+      const std::string shown = FromQString(box->currentText());
+      if (StrSameText(shown, region)) regionShown = shown;
+    }
     TypeInto(Form->ControlAs<QWidget>("sAddWineVintage"), std::to_string(year));
     TypeInto(Form->ControlAs<QWidget>("sAddWineTotal"), std::to_string(bottles));
     QTest::mouseClick(Form->ControlAs<QToolButton>("ButtonAddWineRed"), Qt::LeftButton);
@@ -1391,7 +1398,7 @@ class Session : public MainRoad {
     Set(w, FWinery, winery);
     Set(w, FLabel, label);
     Set(w, FVariety, "Grenache");
-    Set(w, FRegion, region);
+    Set(w, FRegion, regionShown);
     Set(w, FVintage, std::to_string(year));
     Set(w, FQty, std::to_string(bottles));
     Set(w, FCountry, country);
