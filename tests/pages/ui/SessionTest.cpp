@@ -1617,7 +1617,11 @@ class Session : public MainRoad {
     for (int f : {FVintage, FVariety, FRegion, FCountry, FWineType, FMerit, FBest, FAlcohol, FNotes1, FNotes2,
                   FWinemakerNotes, FUser3, FUser4, FAverageRating}) {
       if (sent.Want.count(f)) continue;
-      if (Decoded(now[size_t(f)]) != Decoded(sent.Raw[size_t(f)])) {
+      // A new line in another bodrel is written whole: an unknown type or
+      // rating stored empty takes its written form there.
+      const std::string was = Decoded(sent.Raw[size_t(f)]), is = Decoded(now[size_t(f)]);
+      if (was.empty() && ((f == FWineType && is == "?") || (f == FAverageRating && is == "0"))) continue;
+      if (is != was) {
         Note(command, sent, std::string(FieldNames[f]) + " (archive)", Shown(sent.Raw[size_t(f)]),
              Shown(now[size_t(f)]), "the wine sent to the archive lost a field nobody changed");
       }
