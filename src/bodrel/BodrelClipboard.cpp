@@ -3,6 +3,7 @@
 // "Wine Clipboard.bxt" in the Bodrels folder when clipboard mode ends.
 #include "bodrel/BodrelIO.h"
 #include "bodrel/RecordChanges.h"
+#include "bodrel/RecordHelpers.h"
 #include "common/CommonTypes.h"
 #include "common/DoConfirm.h"
 #include "common/LineCodec.h"
@@ -36,7 +37,9 @@ class TClipboardCall {
 
 void IOBodrelClipboardBegin() {
   TBodrelLock lock(BodrelMutex);
+  if (ClipboardMode) return;
   ClipboardMode = true;
+  IOBodrelShowBodrelName();
 }
 
 void IOBodrelClipboardEnd() {
@@ -57,6 +60,7 @@ void IOBodrelClipboardEnd() {
     FileDeleteIfExists(file);
   }
   ClipboardMode = false;
+  IOBodrelShowBodrelName();
 }
 
 void IOBodrelClipboardLoad() {

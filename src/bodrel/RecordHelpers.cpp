@@ -206,7 +206,12 @@ std::string IOBodrelShowBodrelName() {
     if (IOBodrelIsReadOnly()) name += "  [Read Only]";
     if (!BodrelAccessPassword.empty()) name += "  [Protected]";
   }
-  CallUp(WindowSlots.MainSetBodrelTabCaption, name.empty() ? std::string("The Bodrel is Closed") : name);
+  // While the shopping list is shown the tab says so: its commands act on
+  // the list, not on the bodrel.
+  const std::string caption = ClipboardMode ? std::string("Wine Clipboard")
+                              : name.empty() ? std::string("The Bodrel is Closed")
+                                             : name;
+  CallUp(WindowSlots.MainSetBodrelTabCaption, caption);
   return name;
 }
 

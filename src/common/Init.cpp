@@ -108,7 +108,6 @@ void IniInitialiseVariables() {
   LogTrace("Run folder= " + ProgramFolder);
   LogTrace("Program   = " + ProgramExeName);
   LogTrace("Build     = " + ProgramBuild);
-  SlotsLogEmpty();
 
   IniFileName = ConfigFolder + IniSettingsFileName;
   IniFileExists = FileExists(IniFileName);

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 
+#include "common/Slots.h"
 #include "common/Countries.h"
 #include "common/Csv.h"
 #include "common/Logger.h"
@@ -753,6 +754,9 @@ void DoMainFormCreate() {
   MainArmStartCountdowns();
 
   f->repaint();
+  // Only now has the window filled its own slots: the list names those
+  // that stay empty.
+  SlotsLogEmpty();
   BodrelOpening = false;
   f->Timer1->setInterval(100);
   f->Timer0p5Sec->setInterval(100);

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include <QComboBox>
 #include <QTabWidget>
 #include <QAction>
@@ -10,6 +13,7 @@
 #include "common/Init.h"
 #include "common/Main.h"
 #include "common/OnlineSlots.h"
+#include "common/Slots.h"
 #include "common/SettingsBodrel.h"
 #include "common/SettingsProgram.h"
 #include "common/SettingsWindow.h"
@@ -61,6 +65,25 @@ TEST_F(Lifecycle, CreationArmsTheCountdownsAndStartsTheTimers) {
   EXPECT_THAT(LoggedTexts(), Contains("Main Create - Open"));
   EXPECT_EQ(MainCommandLock, 0);
   EXPECT_EQ(WaitCursorDepth, 0);
+}
+
+// The start-up list of empty slots names only slots still empty once the
+// window is up.
+TEST_F(Lifecycle, TheStartUpListOfEmptySlotsNamesOnlyEmptyOnes) {
+  DoMainFormCreate();
+  std::set<std::string> empty;
+  for (const TSlotGroup* g : SlotGroups()) {
+    for (const std::string& name : g->EmptySlots()) empty.insert(name);
+  }
+  bool listed = false;
+  for (const std::string& line : LoggedTexts()) {
+    const size_t colon = line.find("):");
+    if (line.rfind("Slots still empty (", 0) != 0 || colon == std::string::npos) continue;
+    listed = true;
+    std::istringstream names(line.substr(colon + 2));
+    for (std::string name; names >> name;) EXPECT_TRUE(empty.count(name)) << name << " is filled";
+  }
+  EXPECT_EQ(listed, !empty.empty());
 }
 
 TEST_F(Lifecycle, StartPageSettingChoosesTheFirstPage) {

@@ -2,6 +2,7 @@
 // grid's selection and from the Add Wine grid, the list viewed on the
 // Bodrel page, added to and cleared there, and the bodrel shown again.
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 #include "MainRoadFixture.h"
@@ -110,9 +111,16 @@ TEST_F(ShoppingListRoad, AddedFromBothGridsViewedAndCleared) {
   EXPECT_FALSE(ClipboardMode);
 
   // "View, Wine Clipboard" lists the shopping list on the Bodrel page.
+  QTabWidget* pages = Form->TabSheetBodrel->parentWidget() ? qobject_cast<QTabWidget*>(
+                                                                  Form->TabSheetBodrel->parentWidget()->parentWidget())
+                                                            : nullptr;
+  ASSERT_NE(pages, nullptr);
+  const auto tab = [&] { return FromQString(pages->tabText(pages->indexOf(Form->TabSheetBodrel))); };
+  EXPECT_EQ(tab(), "Shop");
   TriggerMain("WineClipboard1");
   EXPECT_TRUE(ClipboardMode);
   EXPECT_EQ(MainPageNumber, 1);
+  EXPECT_EQ(tab(), "Wine Clipboard") << "the tab says what is shown";
   const auto list = Listed();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(std::count(list.begin(), list.end(), std::pair{Wineries[0], std::string("24")}), 1);
@@ -135,6 +143,7 @@ TEST_F(ShoppingListRoad, AddedFromBothGridsViewedAndCleared) {
   EXPECT_TRUE(Listed().empty());
   TriggerMain("Bodrel1");
   EXPECT_FALSE(ClipboardMode);
+  EXPECT_EQ(tab(), "Shop");
   EXPECT_FALSE(FileExists(ListFile()));
   EXPECT_EQ(Listed(), bodrelListed);
   // The bodrel itself kept its wines and bottles.
