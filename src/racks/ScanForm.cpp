@@ -244,6 +244,12 @@ bool AddByBarcode(int& added) {
   DoScanShowWine(add);
   DoScanPromptsDuringAction(false);
 
+  // The same wine as the page shows it: the default user fields set below
+  // (a bottle size of their own) would hide a held record of the wine.
+  TWineFilter same;
+  MainAddWinePageFilterBasic(same);
+  TBodrel existing = BlankBodrel;
+  const bool held = ScanFindNext(existing, same, 0, 1, SearchWholeFile) > 0;
   if (!ScanPrice.empty()) {
     IOBodrelSetField(std::string(), add, fid::Price2005, ScanPrice);
     IOBodrelSetField(std::string(), add, fid::Value2005, ScanPrice);
@@ -257,10 +263,7 @@ bool AddByBarcode(int& added) {
                                            {fid::DrinkBy2005, fid::EstDrinkBy}};
   for (const auto& [date, estimate] : Dates)
     IOBodrelSetField(std::string(), add, date, IOBodrelGetField(std::string(), add, estimate));
-  TWineFilter same;
-  MainAddWinePageFilterBasic(same);
-  TBodrel existing = BlankBodrel;
-  if (ScanFindNext(existing, same, 0, 1, SearchWholeFile) > 0) {
+  if (held) {
     if (ScanPrice.empty()) {
       add.Data.Price = existing.Data.Price;
       add.Data.ActualCost = existing.Data.ActualCost;
