@@ -28,6 +28,7 @@
 #include "pages/PagesFields.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
+#include "pages/RecordServices.h"
 #include "guide/RefFind.h"
 #include "guide/RefRecords.h"
 #include "racks/DoScan.h"
@@ -219,6 +220,9 @@ bool AddByBarcode(int& added) {
     DoScanLogError("You cannot add wines with a vintage later than this year");
     return false;
   }
+  // A display asked for just before the scan (a main-window box left as
+  // the form opened) would make the scan's searches find nothing.
+  TDisplayHeldBack displayWaits;
   BuildLookupRecord();
   DoScanLookupBarcode();
   TBodrel& add = MainAddWineRecord;

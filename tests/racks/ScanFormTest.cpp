@@ -473,6 +473,26 @@ TEST_F(ScanAdd, HeldWineOfAnotherBottleSizeIsOfferedItsStockRecord) {
   }
 }
 
+// A grid display asked for just before the scan (a box of the main window
+// left as the form opened) waits for the scan: the scan's own searches
+// still find the wine and its stock record.
+TEST_F(ScanAdd, DisplayPendingAtTheScanDoesNotHideTheHeldWine) {
+  Open({WithBarcode("Alpha", "4711", 2015, 2)});
+  OpenForm(false, true);
+  Form["ScanShowTagsRacks"].Checked = true;
+  Dialogs().Expect("2 bottle(s) of", mrYes);
+  Dialogs().Allow("added to your bodrel");
+  MainDisplayPending = true;
+  Scan("4711");
+  const bool pending = MainDisplayPending;
+  MainDisplayPending = false;
+  EXPECT_TRUE(Dialogs().Script.empty()) << StrListJoin('|', ScanLog, false);
+  Dialogs().Script.clear();
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(Stock(1), 3);
+  EXPECT_TRUE(pending) << "the display asked for is still to come";
+}
+
 TEST_F(ScanAdd, UnknownBarcodeIsReportedAndNothingAdded) {
   Open({Tagged("Alpha", "T1")});
   OpenForm(false, true);
