@@ -28,6 +28,7 @@
 #include "pages/PagesFields.h"
 #include "pages/PagesView.h"
 #include "pages/RecordCommands.h"
+#include "pages/RecordServices.h"
 #include "guide/RefFind.h"
 #include "guide/RefRecords.h"
 #include "racks/DoScan.h"
@@ -219,6 +220,9 @@ bool AddByBarcode(int& added) {
     DoScanLogError("You cannot add wines with a vintage later than this year");
     return false;
   }
+  // A display asked for just before the scan (a main-window box left as
+  // the form opened) would make the scan's searches find nothing.
+  TDisplayHeldBack displayWaits;
   BuildLookupRecord();
   DoScanLookupBarcode();
   TBodrel& add = MainAddWineRecord;
@@ -244,6 +248,12 @@ bool AddByBarcode(int& added) {
   DoScanShowWine(add);
   DoScanPromptsDuringAction(false);
 
+  // The same wine as the page shows it: the default user fields set below
+  // (a bottle size of their own) would hide a held record of the wine.
+  TWineFilter same;
+  MainAddWinePageFilterBasic(same);
+  TBodrel existing = BlankBodrel;
+  const bool held = ScanFindNext(existing, same, 0, 1, SearchWholeFile) > 0;
   if (!ScanPrice.empty()) {
     IOBodrelSetField(std::string(), add, fid::Price2005, ScanPrice);
     IOBodrelSetField(std::string(), add, fid::Value2005, ScanPrice);
@@ -257,10 +267,7 @@ bool AddByBarcode(int& added) {
                                            {fid::DrinkBy2005, fid::EstDrinkBy}};
   for (const auto& [date, estimate] : Dates)
     IOBodrelSetField(std::string(), add, date, IOBodrelGetField(std::string(), add, estimate));
-  TWineFilter same;
-  MainAddWinePageFilterBasic(same);
-  TBodrel existing = BlankBodrel;
-  if (ScanFindNext(existing, same, 0, 1, SearchWholeFile) > 0) {
+  if (held) {
     if (ScanPrice.empty()) {
       add.Data.Price = existing.Data.Price;
       add.Data.ActualCost = existing.Data.ActualCost;

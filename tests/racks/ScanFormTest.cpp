@@ -425,6 +425,74 @@ TEST_F(ScanAdd, NotesOfAnotherRecordOfTheWineAreJoinedOnce) {
   EXPECT_TRUE(Dialogs().Script.empty());
 }
 
+// A held wine whose bottle size is not the one a scan gives by default is
+// still the same wine: the scan offers its stock record, and the answer
+// decides between joining it, a record of its own and nothing.
+TEST_F(ScanAdd, HeldWineOfAnotherBottleSizeIsOfferedItsStockRecord) {
+  struct Case {
+    const char* name;
+    int answer;
+    int records, heldStock;
+  };
+  const Case cases[] = {
+      {"Yes", mrYes, 1, 3},
+      {"No", mrNo, 2, 2},
+      {"Cancel", mrCancel, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBodrel held = WithBarcode("Alpha", "931015838", 2015, 2);
+    held.Data.UserFields[1] = "750";
+    ASSERT_NE(held.Data.UserFields[1], UserFieldDefaults[1]);
+    IOBodrelSetLogText(held, "01 Feb 2020 - 2 Bottles added at 10.00 [Total 20.00]\r\n");
+    Open({held});
+    const TBodrel before = Stored(1);
+    Form.clear();
+    OpenForm(false, true);
+    Form["ScanShowTagsRacks"].Checked = true;
+    Dialogs().Expect("2 bottle(s) of", c.answer);
+    Dialogs().Allow("added to your bodrel");
+    Scan("931015838");
+    EXPECT_TRUE(Dialogs().Script.empty()) << "the existing-stock question did not come";
+    Dialogs().Script.clear();
+    ASSERT_EQ(Records(), c.records);
+    const TBodrel stored = Stored(1);
+    EXPECT_EQ(stored.Data.Qty, c.heldStock);
+    EXPECT_EQ(stored.Data.UserFields[1], "750");
+    if (c.answer == mrYes) {
+      EXPECT_EQ(IOBodrelGetLogText(stored), IOBodrelGetLogText(before) +
+                                                "15 Mar 2021 - Record Modified - Stock is 3 valued at 10.00 [Total 30.00]\r\n");
+      EXPECT_EQ(stored.Data.Barcode, before.Data.Barcode);
+    } else {
+      EXPECT_EQ(stored.Data.Log, before.Data.Log);
+    }
+    if (c.answer == mrNo) {
+      EXPECT_EQ(Stored(2).Data.Qty, 1);
+    }
+    EXPECT_TRUE(ConfirmPromptsEnabled());
+  }
+}
+
+// A grid display asked for just before the scan (a box of the main window
+// left as the form opened) waits for the scan: the scan's own searches
+// still find the wine and its stock record.
+TEST_F(ScanAdd, DisplayPendingAtTheScanDoesNotHideTheHeldWine) {
+  Open({WithBarcode("Alpha", "4711", 2015, 2)});
+  OpenForm(false, true);
+  Form["ScanShowTagsRacks"].Checked = true;
+  Dialogs().Expect("2 bottle(s) of", mrYes);
+  Dialogs().Allow("added to your bodrel");
+  MainDisplayPending = true;
+  Scan("4711");
+  const bool pending = MainDisplayPending;
+  MainDisplayPending = false;
+  EXPECT_TRUE(Dialogs().Script.empty()) << StrListJoin('|', ScanLog, false);
+  Dialogs().Script.clear();
+  EXPECT_EQ(Records(), 1);
+  EXPECT_EQ(Stock(1), 3);
+  EXPECT_TRUE(pending) << "the display asked for is still to come";
+}
+
 TEST_F(ScanAdd, UnknownBarcodeIsReportedAndNothingAdded) {
   Open({Tagged("Alpha", "T1")});
   OpenForm(false, true);

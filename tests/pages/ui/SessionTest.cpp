@@ -1646,6 +1646,8 @@ class Session : public MainRoad {
     TWine& w = Wines[size_t(m)];
     std::string code = Cur(w, FBarcode);
     code.erase(std::remove(code.begin(), code.end(), '\''), code.end());
+    // A guide wine may list several barcodes; a bottle carries one of them.
+    code = code.substr(0, code.find(','));
     ShowAddWinePage();
     bool shown = false;
     // Bottles of a wine the bodrel holds join its stock.
