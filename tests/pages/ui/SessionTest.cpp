@@ -1195,8 +1195,11 @@ class Session : public MainRoad {
       Set(w, edit.field, want);
       Stored(w);
       if (edit.field == FLabel) {
+        // A renamed wine no longer points at the guide's or the price
+        // service's data of the wine it was.
         Allow(w, FContributed, TRule::EmptyOrSame);
         Allow(w, FDrovelID, TRule::EmptyOrSame);
+        Allow(w, FKvl, TRule::EmptyOrSame);
       }
       Registered("save", before, w);
     }
