@@ -549,8 +549,9 @@ void DoScanVintageChanged() {
 void DoScanVintageSpin(int step) {
   if (!IsEnabled("ScanVintageField")) return;
   const std::string text = ScanField("ScanVintageField");
-  int year = text.empty() ? CurrentYear() - 1 : StrToIntClamped(StrYearFourDigits(text));
-  year = std::clamp(year + step, 1875, CurrentYear());
+  // An empty field first takes last year's vintage, without a step.
+  const int year = text.empty() ? CurrentYear() - 1
+                                : std::clamp(StrToIntClamped(StrYearFourDigits(text)) + step, 1875, CurrentYear());
   ScanSetField("ScanVintageField", StrFromInt(year));
   DoScanVintageChanged();
 }

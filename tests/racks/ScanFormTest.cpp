@@ -3,6 +3,7 @@
 #include "MadeGuide.h"
 #include "ScanFixture.h"
 #include "common/Logger.h"
+#include "common/Usefull.h"
 #include "guide/GuideInstall.h"
 #include "racks/TagDialog.h"
 
@@ -63,6 +64,26 @@ TEST_F(ScanForm, EachModeShowsItsControls) {
     EXPECT_FALSE(Form["SpeedButtonBarcodeDrovel"].Visible);
     EXPECT_EQ(Form["ScanDateDroveled"].Text, "15 Mar 2021");
     EXPECT_EQ(ScanHelpText, c.add ? ScanAddHelp : ScanTagHelp);
+  }
+}
+
+// The vintage spin steps within 1875 .. this year; an empty field first
+// takes last year, without a step.
+TEST_F(ScanForm, TheVintageSpinStepsWithinItsYears) {
+  DoScanSetMode(false, true);
+  const std::string thisYear = StrFromInt(DateCurrentYear()), lastYear = StrFromInt(DateCurrentYear() - 1);
+  const struct {
+    std::string text;
+    int step;
+    std::string want;
+  } cases[] = {{"", 1, lastYear}, {"", -1, lastYear}, {"2015", 1, "2016"}, {"2015", -1, "2014"},
+               {thisYear, 1, thisYear}, {"1875", -1, "1875"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("'" + c.text + "' " + std::to_string(c.step));
+    Form["ScanVintageField"].Text = c.text;
+    DoScanVintageSpin(c.step);
+    EXPECT_EQ(Form["ScanVintageField"].Text, c.want);
+    EXPECT_EQ(ScanVintage, c.want);
   }
 }
 
