@@ -676,7 +676,12 @@ void DoScanTick() {
       PageSetText("sAddwineBarcode", ScanCode);
     }
   }
-  if (ScanFormOpen) MainScanTickCountdown = 3;
+  // Armed again only while there is work: a countdown that always runs
+  // would keep the batch-file pass, which the tick serves after it,
+  // waiting for as long as the form is open. A new code re-arms it.
+  const std::string typed = ScanField(CodeField);
+  if (ScanFormOpen && (ScanQueueDone < int(ScanQueue.size()) || (!typed.empty() && typed != ScanLastPreview)))
+    MainScanTickCountdown = 3;
 }
 
 // ---- Looking up a bottle barcode

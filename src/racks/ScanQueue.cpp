@@ -301,6 +301,10 @@ void DoScanDrovelQueuedTag(const std::string& bodrel, const TBodrel& record, boo
       if (OpenRecordCount() == count && StoredStock(n) == stock) {
         ScanLogInsertTop("Warning - Number of bottles not changed");
         ScanLogInsertTop(std::string());
+      } else if (ScanView.SetEnabled) {
+        // The bottle taken out can be put back.
+        ScanView.SetEnabled("SpeedButtonUndo", true);
+        if (ScanView.SetHint) ScanView.SetHint("SpeedButtonUndo", "Undo the last bottle scanned");
       }
     }
     TBodrel again = BlankBodrel;

@@ -128,7 +128,17 @@ TEST_F(ScanForm, TagScansAreWorkedOffTickByTick) {
   EXPECT_GT(MainDisplayCountdown, 0);
   EXPECT_EQ(ScanLog, (TStrList{"Tag T9 not found", "Tag T4 Droveled - " + IOBodrelWineName(Stored(2)),
                                "Tag T1 Droveled - " + IOBodrelWineName(Stored(1))}));
+  EXPECT_TRUE(Form["SpeedButtonUndo"].Enabled) << "a bottle taken out can be put back";
+  EXPECT_EQ(Form["SpeedButtonUndo"].Hint, "Undo the last bottle scanned");
+  // Idle, the tick is not armed again: the batch-file pass, which waits
+  // behind it, gets its turn. A code typed arms it.
+  EXPECT_EQ(MainScanTickCountdown, 0);
+  EXPECT_EQ(MainScanFilesCountdown, 10);
+  Form["ScanBarcodeOrTagField"].Text = "T2";
+  DoScanCodeChanged();
   EXPECT_EQ(MainScanTickCountdown, 3);
+  DoScanTick();
+  EXPECT_EQ(MainScanTickCountdown, 0) << "the code is previewed once";
 }
 
 // The tick that works a queued line starts the Bodrel page over from the
