@@ -1098,6 +1098,9 @@ void BuildDetailsOptions(TDetailsBuild& b) {
       d.DatePicker[i] = Make<TDatePicker>(options, n.DatePickerPrefix + index);
       d.DatePicker[i]->setToolTip("Select a date");
       d.DatePicker[i]->setFixedWidth(140);
+      // A date field's edit stays shown under its picker: nothing of it
+      // may show round the tick box.
+      d.DatePicker[i]->setAutoFillBackground(true);
       d.DatePicker[i]->hide();
       const int row = i / 3, column = (i % 3) * 2;
       og->addWidget(d.OptionLabel[i], row, column);

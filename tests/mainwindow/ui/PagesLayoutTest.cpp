@@ -310,6 +310,26 @@ TEST_F(PagesLayout, NoFieldBoxCoversACaptionOrAnotherBoxAtTheDefaultOrTheSmalles
   }
 }
 
+TEST_F(PagesLayout, ADatePickerHidesTheEditItStandsOver) {
+  Start();
+  StopTimers();
+  for (int page : {1, 2}) {
+    const TDetailsControls& d = page == 1 ? Form->BodrelDetails : Form->AddWineDetails;
+    ShowDatePlaces(d);
+    ShowTab(page);
+    const QImage panel = d.Fields->grab().toImage();
+    for (int i : {6, 7, 8}) {
+      TDatePicker* picker = d.DatePicker[i];
+      ASSERT_TRUE(picker->isVisible());
+      ASSERT_TRUE(InPanel(picker, d).contains(InPanel(d.OptionEdit[i], d)));
+      // Nothing of the edit shows round the tick box.
+      const QImage own = picker->grab().toImage().convertToFormat(panel.format());
+      EXPECT_EQ(panel.copy(QRect(picker->mapTo(d.Fields, QPoint(0, 0)), picker->size())), own)
+          << "page " << page << " place " << i;
+    }
+  }
+}
+
 TEST_F(PagesLayout, DetailsPanelsStayBetweenTheValueBoxAndTheLastField) {
   Start();
   ShowTab(2);
