@@ -58,17 +58,16 @@ class PagesLayout : public MainWindowTest {
     MainWindowTest::TearDown();
   }
   // The window as the start leaves it, on the Search page, without a bodrel.
+  // The scheduler's timers stay still: the tests show the pages themselves,
+  // and a tick in the middle of one could change the page shown.
   void Start() {
     CreateSampleBodrel = "Y";  // no question about a missing bodrel
     IniStartPage = "Search";
     DoMainFormCreate();
+    for (QTimer* t : {Form->Timer1, Form->Timer1Sec, Form->Timer0p5Sec}) t->stop();
     CreateSampleBodrel = "N";
     QApplication::processEvents();
     reached.clear();
-  }
-  // No tick of the scheduler changes the page while a test lays it out.
-  void StopTimers() {
-    for (QTimer* t : {Form->Timer1, Form->Timer1Sec, Form->Timer0p5Sec}) t->stop();
   }
   void ShowTab(int tab) {
     Form->WinePages->setCurrentIndex(tab);
@@ -266,7 +265,6 @@ TEST_F(PagesLayout, NoFieldBoxCoversACaptionOrAnotherBoxAtTheDefaultOrTheSmalles
     return true;
   };
   Start();
-  StopTimers();
   ShowDatePlaces(Form->BodrelDetails);
   ShowDatePlaces(Form->AddWineDetails);
   Form->showNormal();
@@ -312,7 +310,6 @@ TEST_F(PagesLayout, NoFieldBoxCoversACaptionOrAnotherBoxAtTheDefaultOrTheSmalles
 
 TEST_F(PagesLayout, ADatePickerHidesTheEditItStandsOver) {
   Start();
-  StopTimers();
   for (int page : {1, 2}) {
     const TDetailsControls& d = page == 1 ? Form->BodrelDetails : Form->AddWineDetails;
     ShowDatePlaces(d);
