@@ -1022,6 +1022,11 @@ void BuildDetailsLabelPicture(TDetailsBuild& b) {
   d.LabelImage->setScaledContents(false);
   labelLayout->addWidget(d.LabelImage);
   b.grid->addWidget(d.LabelPanel, 0, 8, 5, 1, Qt::AlignTop);
+  // Its room stays while it waits for its first picture, so that the notes
+  // pages do not move when it shows.
+  QSizePolicy keep = d.LabelPanel->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  d.LabelPanel->setSizePolicy(keep);
   if (b.bodrel) d.LabelPanel->hide();
 
 }
@@ -1093,6 +1098,9 @@ void BuildDetailsOptions(TDetailsBuild& b) {
       d.DatePicker[i] = Make<TDatePicker>(options, n.DatePickerPrefix + index);
       d.DatePicker[i]->setToolTip("Select a date");
       d.DatePicker[i]->setFixedWidth(140);
+      // A date field's edit stays shown under its picker: nothing of it
+      // may show round the tick box.
+      d.DatePicker[i]->setAutoFillBackground(true);
       d.DatePicker[i]->hide();
       const int row = i / 3, column = (i % 3) * 2;
       og->addWidget(d.OptionLabel[i], row, column);
@@ -1177,10 +1185,13 @@ void TMainForm::BuildDetailsPage(int page) {
   d.Panel->installEventFilter(this);
 
   // The fields keep their own size at the panel's top left; a lower panel
-  // shows fewer of them.
+  // shows fewer of them. Their size follows the grid (a picture shown, a
+  // longer caption), and the panel lays itself out again.
   d.Fields = Make<QWidget>(d.Panel, QString(n.Panel) + "Fields");
   d.Fields->setMouseTracking(true);
+  d.Fields->installEventFilter(this);
   auto* grid = new QGridLayout(d.Fields);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   grid->setContentsMargins(4, 4, 4, 2);
   grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(3);
@@ -1205,7 +1216,6 @@ void TMainForm::BuildDetailsPage(int page) {
   d.Copyright->setFont(small);
   grid->addWidget(d.Copyright, 7, 0, 1, 9);
   grid->setRowStretch(8, 1);
-  d.Fields->setFixedSize(grid->sizeHint());
 
   d.Lines[2] = LinePanel(d.Panel, n.Lines[2]);
 
@@ -1347,12 +1357,12 @@ void TMainForm::OnEvent(QObject* target, int eventType, std::function<void()> ro
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  // A details panel lays itself out when it is resized, and when its page
-  // first shows.
+  // A details panel lays itself out when it or its fields are resized, and
+  // when its page first shows.
   if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-    if (watched == PanelBodrelDetails || watched == SplitterBodrel) {
+    if (watched == PanelBodrelDetails || watched == SplitterBodrel || watched == BodrelDetails.Fields) {
       DoMainPanelBodrelDetailsResize();
-    } else if (watched == PanelAddWineDetails || watched == SplitterAddWine) {
+    } else if (watched == PanelAddWineDetails || watched == SplitterAddWine || watched == AddWineDetails.Fields) {
       DoMainPanelAddWineDetailsResize();
     }
   }

@@ -4,15 +4,20 @@
 // and the window services other parts call.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include "mainwindow/ui/WineGridView.h"
 
 #include "bodrel/BodrelIO.h"
@@ -27,7 +32,9 @@
 #include "common/Utils.h"
 #include "mainwindow/MainCommandState.h"
 #include "mainwindow/MainEvents.h"
+#include "mainwindow/Labels.h"
 #include "mainwindow/MainStandins.h"
+#include "mainwindow/ui/MainControls.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 
@@ -38,6 +45,7 @@ class PagesLayout : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    screen = Desktop.Screen;
     MainStandinTrace = [this](const std::string& routine) { reached.push_back(routine); };
   }
   void TearDown() override {
@@ -46,13 +54,17 @@ class PagesLayout : public MainWindowTest {
     MainPrefColorDialogHook = nullptr;
     BodrelReadOnlyFlag = false;
     GlobalReadOnlyPassword.clear();
+    Desktop.Screen = screen;
     MainWindowTest::TearDown();
   }
   // The window as the start leaves it, on the Search page, without a bodrel.
+  // The scheduler's timers stay still: the tests show the pages themselves,
+  // and a tick in the middle of one could change the page shown.
   void Start() {
     CreateSampleBodrel = "Y";  // no question about a missing bodrel
     IniStartPage = "Search";
     DoMainFormCreate();
+    for (QTimer* t : {Form->Timer1, Form->Timer1Sec, Form->Timer0p5Sec}) t->stop();
     CreateSampleBodrel = "N";
     QApplication::processEvents();
     reached.clear();
@@ -65,6 +77,7 @@ class PagesLayout : public MainWindowTest {
     return (page == 1 ? Form->PanelBodrelDetails : Form->PanelAddWineDetails)->height();
   }
   std::vector<std::string> reached;
+  decltype(TDesktop::Screen) screen;
 };
 
 TEST_F(PagesLayout, APageChangeFollowsTheShownPage) {
@@ -195,6 +208,123 @@ TEST_F(PagesLayout, TheRelayoutKeepsTheWindowAtLeast800By480) {
   const TMainDetailsGeometry g = MainView.DetailsGeometry(1);
   EXPECT_LE(PanelHeight(1), std::max(g.PageHeight - 200, g.ValueBottom + 2));
   EXPECT_GE(PanelHeight(1), g.ValueBottom + 2);
+}
+
+// The boxes one can type in or press among the fields, and the label
+// picture; the parts of a combo, spin or date box are the box.
+std::vector<QWidget*> FieldBoxes(const TDetailsControls& d) {
+  std::vector<QWidget*> boxes;
+  for (QWidget* w : d.Fields->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(d.Fields)) continue;
+    QWidget* parent = w->parentWidget();
+    const bool part = qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
+                      qobject_cast<TSpinButton*>(parent) || qobject_cast<TDatePicker*>(parent);
+    const bool box = qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<TSpinButton*>(w) ||
+                     qobject_cast<TDatePicker*>(w) || qobject_cast<QAbstractButton*>(w) || w == d.LabelPanel;
+    if (box && !part) boxes.push_back(w);
+  }
+  return boxes;
+}
+
+std::vector<QLabel*> FieldCaptions(const TDetailsControls& d) {
+  std::vector<QLabel*> captions;
+  for (QLabel* l : d.Fields->findChildren<QLabel*>()) {
+    if (l->isVisibleTo(d.Fields) && !l->text().isEmpty()) captions.push_back(l);
+  }
+  return captions;
+}
+
+QRect InPanel(const QWidget* w, const TDetailsControls& d) { return QRect(w->mapTo(d.Panel, QPoint(0, 0)), w->size()); }
+
+std::string Named(const QWidget* w) {
+  return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+}
+
+// The places of the default date fields show their edit, which holds the
+// date as text, and their date picker over it, as a date field's slot does.
+void ShowDatePlaces(const TDetailsControls& d) {
+  for (int i : {6, 7, 8}) {
+    d.Option[i]->hide();
+    d.OptionEdit[i]->setText("18 Dec 2026");
+    d.OptionEdit[i]->show();
+    d.DatePicker[i]->show();
+  }
+}
+
+bool SharePlace(const TDetailsControls& d, const QWidget* a, const QWidget* b) {
+  for (int i = 0; i < 12; ++i) {
+    if ((a == d.OptionEdit[i] && b == d.DatePicker[i]) || (a == d.DatePicker[i] && b == d.OptionEdit[i])) return true;
+  }
+  return false;
+}
+
+TEST_F(PagesLayout, NoFieldBoxCoversACaptionOrAnotherBoxAtTheDefaultOrTheSmallestWindow) {
+  // A screen that holds the window's designed size.
+  Desktop.Screen = [](TScreenInfo& s) {
+    s = TScreenInfo{1400, 900, 96, 24, 0, 0, 1400, 900};
+    return true;
+  };
+  Start();
+  ShowDatePlaces(Form->BodrelDetails);
+  ShowDatePlaces(Form->AddWineDetails);
+  Form->showNormal();
+  // The designed size, then the least the relayout allows.
+  for (const QSize size : {Form->size(), QSize(800, 480)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    Form->resize(size);
+    QApplication::processEvents();
+    MainBgndResize();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->size(), size);
+    for (int page : {1, 2}) {
+      ShowTab(page);
+      const TDetailsControls& d = page == 1 ? Form->BodrelDetails : Form->AddWineDetails;
+      const int notesLeft = d.NotesPages->x();
+      // The page shows its label picture, as the timer does once it is shown.
+      BgndSetLabelsStale();
+      BgndShowLabels();
+      QApplication::processEvents();
+      ASSERT_TRUE(d.LabelPanel->isVisible()) << at << " page " << page;
+      EXPECT_EQ(d.NotesPages->x(), notesLeft) << at << " page " << page << ": the picture had its room";
+      const std::vector<QWidget*> boxes = FieldBoxes(d);
+      ASSERT_GT(boxes.size(), 20u);
+      for (QLabel* caption : FieldCaptions(d)) {
+        for (QWidget* box : boxes) {
+          if (box->isAncestorOf(caption)) continue;
+          EXPECT_FALSE(InPanel(caption, d).intersects(InPanel(box, d)))
+              << at << " page " << page << ": " << Named(box) << " covers " << caption->text().toStdString();
+        }
+      }
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          if (boxes[i]->isAncestorOf(boxes[j]) || boxes[j]->isAncestorOf(boxes[i])) continue;
+          if (SharePlace(d, boxes[i], boxes[j])) continue;  // the picker stands over its edit
+          EXPECT_FALSE(InPanel(boxes[i], d).intersects(InPanel(boxes[j], d)))
+              << at << " page " << page << ": " << Named(boxes[i]) << " and " << Named(boxes[j]);
+        }
+      }
+      EXPECT_GE(d.NotesPages->x(), InPanel(d.Fields, d).right()) << at << " page " << page;
+    }
+  }
+}
+
+TEST_F(PagesLayout, ADatePickerHidesTheEditItStandsOver) {
+  Start();
+  for (int page : {1, 2}) {
+    const TDetailsControls& d = page == 1 ? Form->BodrelDetails : Form->AddWineDetails;
+    ShowDatePlaces(d);
+    ShowTab(page);
+    const QImage panel = d.Fields->grab().toImage();
+    for (int i : {6, 7, 8}) {
+      TDatePicker* picker = d.DatePicker[i];
+      ASSERT_TRUE(picker->isVisible());
+      ASSERT_TRUE(InPanel(picker, d).contains(InPanel(d.OptionEdit[i], d)));
+      // Nothing of the edit shows round the tick box.
+      const QImage own = picker->grab().toImage().convertToFormat(panel.format());
+      EXPECT_EQ(panel.copy(QRect(picker->mapTo(d.Fields, QPoint(0, 0)), picker->size())), own)
+          << "page " << page << " place " << i;
+    }
+  }
 }
 
 TEST_F(PagesLayout, DetailsPanelsStayBetweenTheValueBoxAndTheLastField) {
