@@ -659,6 +659,11 @@ void IOBodrelClearBottleListCache() {
   for (TListCache& cache : BottleListCache) cache = TListCache();
 }
 
+std::string IOBodrelStoredBottleList(const TBodrel& record, int id) {
+  if (id < fid::Tags || id > fid::RackRows) return std::string();
+  return StrDecodeLine(LineListText(ListText(record, id - fid::Tags)));
+}
+
 TRack IOBodrelBottleRack(const TBodrel& record, int bottle) {
   TRack rack;
   RackFindRack(rack, StrTrim(StrDecodeLine(BottleEntry(record, 1, bottle))));
@@ -738,10 +743,14 @@ namespace {
 bool IsListField(int id) { return id >= fid::Tags && id <= fid::RackRows; }
 bool IsNotesField(int id) { return id == fid::UserNotes1 || id == fid::UserNotes2; }
 
+// Column and row labels are stored as they were given: a save of a record
+// whose bottles did not move keeps them, in whatever rack style they are.
+bool IsLabelListField(int id) { return id == fid::RackCols || id == fid::RackRows; }
+
 // A field's item of the record line, decoded and not yet quoted.
 std::string LineItemText(const std::string& file, const TBodrel& record, int id) {
   if (id < 0) return std::string();
-  std::string text = IOBodrelGetField(file, record, id, 0);
+  std::string text = IsLabelListField(id) ? IOBodrelStoredBottleList(record, id) : IOBodrelGetField(file, record, id, 0);
   if (IsListField(id)) std::replace(text.begin(), text.end(), ',', ';');
   if (IsNotesField(id)) {
     // Line breaks become "/n" here, as the join would make them, so that
@@ -775,7 +784,8 @@ std::string IOBodrelRecordToStoredLine(const std::string& file, const TBodrel& r
       if (IOBodrelAppendStoredItem(line, notes, TLineItemForm::Notes)) continue;
     } else {
       bool blankIfEmpty = false;
-      const std::string text = RawField(file, record, *id, 0, blankIfEmpty, nullptr);
+      const std::string text = IsLabelListField(*id) ? LineListText(ListText(record, *id - fid::Tags))
+                                                     : RawField(file, record, *id, 0, blankIfEmpty, nullptr);
       if (blankIfEmpty && empty) continue;
       if (IOBodrelAppendStoredItem(line, text, IsListField(*id) ? TLineItemForm::List : TLineItemForm::Text)) continue;
     }

@@ -45,6 +45,11 @@ void IOBodrelClearBottleListCache();
 // The rack of a bottle's rack name.
 TRack IOBodrelBottleRack(const TBodrel& record, int bottle);
 
+// A bottle list (203 to 206) as its field reads, but with the column and
+// row labels as stored rather than in their rack's style: what code that
+// moves no bottle writes back.
+std::string IOBodrelStoredBottleList(const TBodrel& record, int id);
+
 // Notes in their line form: CR LF as "/n", a lone CR as "~", double quotes
 // as apostrophes.
 std::string IOBodrelNotesToLine(const std::string& text);
@@ -60,7 +65,8 @@ bool IOBodrelIsEmptyRecord(const TBodrel& record);
 
 // The captions of the fields of a table, up to its terminator, as CSV.
 std::string IOBodrelFieldCaptionsCsv(const int* ids, int terminator);
-// The record's line of the fields of a table (up to 164).
+// The record's line of the fields of a table (up to 164); its column and
+// row labels are as stored, in no rack's style.
 std::string IOBodrelRecordToCsvLine(const std::string& file, const TBodrel& record, const int* ids);
 // The same line in the stored form: StrEncodeLine of it, made in one pass.
 std::string IOBodrelRecordToStoredLine(const std::string& file, const TBodrel& record, const int* ids);

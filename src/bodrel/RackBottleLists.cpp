@@ -56,8 +56,9 @@ void RackClearTagsAndLocations(const std::string& file, TBodrel& record) {
 void DoTagCompactBottleLists(const std::string& file, TBodrel& record) {
   std::array<TStrList, 4> lists;
   size_t n = 0;
+  // Bottles only move up: their labels stay as stored, in whatever style.
   for (int w = 0; w < 4; ++w) {
-    StrCsvToList(IOBodrelGetField(file, record, ListIDs[w]), lists[size_t(w)]);
+    StrCsvToList(IOBodrelStoredBottleList(record, ListIDs[w]), lists[size_t(w)]);
     n = std::max(n, lists[size_t(w)].size());
   }
   for (TStrList& list : lists) list.resize(n);
@@ -161,10 +162,15 @@ void DoTagSortBottles(const std::string& file, TBodrel& record) {
   };
   std::vector<TBottle> bottles(static_cast<size_t>(count));
   const TBodrel& r = record;
+  // A new order moves no bottle in its rack: the labels go along as stored.
+  TStrList columns, rows;
+  StrCsvToList(IOBodrelStoredBottleList(r, fid::RackCols), columns);
+  StrCsvToList(IOBodrelStoredBottleList(r, fid::RackRows), rows);
+  const auto entry = [](const TStrList& list, int i) { return size_t(i) < list.size() ? list[size_t(i)] : std::string(); };
   for (int i = 0; i < count; ++i) {
     TBottle& b = bottles[size_t(i)];
-    b.Items = {IOBodrelGetField(file, r, fid::TagN, i), IOBodrelGetField(file, r, fid::RackName, i),
-               IOBodrelGetField(file, r, fid::RackColumn, i), IOBodrelGetField(file, r, fid::RackRow, i)};
+    b.Items = {IOBodrelGetField(file, r, fid::TagN, i), IOBodrelGetField(file, r, fid::RackName, i), entry(columns, i),
+               entry(rows, i)};
     b.Key = StrTrim(b.Items[0] + "z~" + b.Items[1] + "z~" + ZeroPadded(RackLabelToIndex(b.Items[2]), 4) + "z~" +
                     ZeroPadded(RackLabelToIndex(b.Items[3]), 4) + "z~" + ZeroPadded(i, 3));
   }

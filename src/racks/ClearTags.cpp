@@ -25,9 +25,12 @@ const std::string NoFile;
 
 std::string RackShownName(const std::string& rack) { return rack == ClearAnyRack ? "ALL racks" : rack; }
 
+// A bottle list with its labels as stored: the bottles left in place keep
+// them as they are.
 TStrList ListOf(const TBodrel& record, int field) {
   TStrList items;
-  StrCsvToList(IOBodrelGetField(NoFile, record, field), items);
+  const bool bottleList = field >= fid::Tags && field <= fid::RackRows;
+  StrCsvToList(bottleList ? IOBodrelStoredBottleList(record, field) : IOBodrelGetField(NoFile, record, field), items);
   return items;
 }
 

@@ -354,7 +354,8 @@ TEST_F(Fields, LineWritesAndReadsBack) {
   EXPECT_EQ(items[1], "2014");
   EXPECT_EQ(items[9], "90");
   EXPECT_EQ(items[31], "A1;;B2");
-  EXPECT_EQ(items[33], "C;D");
+  // Columns as stored; only reading gives them in the rack's letters.
+  EXPECT_EQ(items[33], "3;4");
   EXPECT_EQ(items[24], "Rich, 'dark'\r\nLong finish");
   EXPECT_EQ(items[7], "Australia");
   EXPECT_EQ(items[50], "AU12345");
@@ -363,6 +364,7 @@ TEST_F(Fields, LineWritesAndReadsBack) {
   IOBodrelRecordFromCsv(back, line);
   EXPECT_EQ(IOBodrelRecordToCsvLine(File, back, RecordLineFieldIDs.data()), line);
   EXPECT_EQ(back.Data.Tags, "A1,,B2");
+  EXPECT_EQ(IOBodrelGetField(File, back, fid::RackCols), "C;D");
   EXPECT_EQ(back.Wine.RefYr, 14);  // not today's year, though Value was written after it
   EXPECT_EQ(back.Wine.Names, r.Wine.Names);
   EXPECT_EQ(back.Data.UserNotes1, "Rich, 'dark'\r\nLong finish");

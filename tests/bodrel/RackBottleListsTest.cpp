@@ -4,6 +4,7 @@
 #include "bodrel/RackBottleLists.h"
 #include "RecordFixture.h"
 #include "common/FieldNames.h"
+#include "common/LineCodec.h"
 
 namespace drovel::test {
 namespace {
@@ -32,6 +33,63 @@ TEST_F(BottleLists, LocatedButUntaggedBottlesAreKept) {
   EXPECT_EQ(IOBodrelGetField("", r, fid::RackCols), ";A;B");
   EXPECT_EQ(RackCountTaggedBottles(r), 1);
   EXPECT_EQ(RackCountLocatedBottles(r), 2);
+}
+
+// Labels of a rack the Racks list lacks ("Left": the first rack's numbered
+// rows would be its style) and labels in another style than their rack's
+// ("Main" has lettered columns) stay as stored while no bottle moves.
+TEST_F(BottleLists, LabelsStayAsStoredWhenTheBottlesOnlyMoveUpOrAreSorted) {
+  struct Case {
+    std::string what;
+    int qty;
+    std::string tags, names, cols, rows;
+    bool sort;
+    std::string wantTags, wantCols, wantRows;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"rack not listed", 3, "T1,T2,T3", "Left,Left,Left", "1,2,3", "A,A,B", false, "T1,T2,T3", "1,2,3", "A,A,B"},
+           {"a bottle taken out", 2, ",T2,T3", ",Left,Left", ",2,3", ",A,B", false, "T2,T3", "2,3", "A,B"},
+           {"columns in another style", 2, "T1,T2", "Main,Main", "1,2", "2,3", false, "T1,T2", "1,2", "2,3"},
+           {"sorted", 3, "T3,T1,T2", "Left,Left,Left", "3,1,2", "B,A,A", true, "T1,T2,T3", "1,2,3", "A,A,B"}}) {
+    SCOPED_TRACE(c.what);
+    TBodrel r = BlankBodrel;
+    r.Data.Qty = int16_t(c.qty);
+    r.Data.Tags = c.tags;
+    r.Data.RackNames = c.names;
+    r.Data.RackCols = c.cols;
+    r.Data.RackRows = c.rows;
+    if (c.sort) {
+      DoTagSortBottles("", r);
+    } else {
+      RackTidyBottleLists("", r);
+    }
+    EXPECT_EQ(r.Data.Tags, c.wantTags);
+    EXPECT_EQ(r.Data.RackCols, c.wantCols);
+    EXPECT_EQ(r.Data.RackRows, c.wantRows);
+  }
+  // Reading still gives a listed rack's labels in its style.
+  TBodrel r = BlankBodrel;
+  r.Data.Qty = 2;
+  r.Data.RackNames = "Main,Main";
+  r.Data.RackCols = "1,2";
+  RackTidyBottleLists("", r);
+  EXPECT_EQ(IOBodrelGetField("", r, fid::RackCols), "A;B");
+  EXPECT_EQ(IOBodrelGetField("", r, fid::RackColumn, 1), "B");
+}
+
+TEST_F(BottleLists, TheRecordLineKeepsTheLabelsAsStored) {
+  TBodrel r = SampleRecord();
+  r.Data.Qty = 3;
+  r.Data.Tags = "T1,T2,T3";
+  r.Data.RackNames = "Left,Left,Main";
+  r.Data.RackCols = "1,2,3";
+  r.Data.RackRows = "A,A,B";
+  const std::string line = IOBodrelRecordToStoredLine("", r, RecordLineFieldIDs.data());
+  EXPECT_NE(line.find(R"(,"Left;Left;Main","1;2;3","A;A;B",)"), std::string::npos) << line;
+  TBodrel back = BlankBodrel;
+  IOBodrelRecordFromCsv(back, StrDecodeLine(line));
+  EXPECT_EQ(back.Data.RackCols, "1,2,3");
+  EXPECT_EQ(back.Data.RackRows, "A,A,B");
 }
 
 TEST_F(BottleLists, NegativeBottleCount) {

@@ -250,6 +250,28 @@ TEST_F(TakeOut, TaggedBottleByItsTagLeavesTheTagList) {
   EXPECT_EQ(BodrelTagList, (TStrList{"", "T1", "T2", "T4", "T5", "T6"}));
 }
 
+// The bottles left keep their labels as stored: those of a rack the Racks
+// list lacks, and a column in another style than its rack's ("Main" letters
+// its columns).
+TEST_F(TakeOut, TheBottlesLeftKeepTheirLabelsAsStored) {
+  TBodrel w = Untagged("Alpha", 4, 10);
+  w.Data.Tags = "T1,T2,T3,T4";
+  w.Data.RackNames = "Left,Left,Left,Main";
+  w.Data.RackCols = "1,2,3,4";
+  w.Data.RackRows = "A,A,B,2";
+  Open({w});
+  BodrelTagList = {"", "T1", "T2", "T3", "T4"};
+  ShowBodrel(1, "T1");
+  Dialogs().Expect("One bottle of", mrOk);
+  Drovel();
+  const TBodrel r = Stored(1);
+  EXPECT_EQ(r.Data.Qty, 3);
+  EXPECT_EQ(r.Data.Tags, "T2,T3,T4");
+  EXPECT_EQ(r.Data.RackNames, "Left,Left,Main");
+  EXPECT_EQ(r.Data.RackCols, "2,3,4");
+  EXPECT_EQ(r.Data.RackRows, "A,B,2");
+}
+
 TEST_F(TakeOut, CancelStoresNothingAndKeepsTheTagList) {
   Open({Wine("Alpha", "Reserve", "Shiraz", 6, 10)});
   BodrelTagList = {"", "T1", "T2", "T3", "T4", "T5", "T6"};

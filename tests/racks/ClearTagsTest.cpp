@@ -107,6 +107,15 @@ TEST_F(ClearTags, PlacesAreClearedByExactRackNameWithinTheLabelsRange) {
   DoClearTagsLocations(ClearAnyRack, "1", "999", "1", "999");
 }
 
+TEST_F(ClearTags, TheBottlesLeftInPlaceKeepTheirLabelsAsStored) {
+  // No rack is listed: "Left" reads in the numbered style of the default.
+  TBodrel r = Wine(1, 3, "", "Left,Left,Left", "1,2,3", "A,A,B");
+  EXPECT_EQ(DoClearTagsRecordLocations(r, "Left", 1, 1, 1, 1), 1);
+  EXPECT_EQ(r.Data.RackNames, ",Left,Left");
+  EXPECT_EQ(r.Data.RackCols, ",2,3");
+  EXPECT_EQ(r.Data.RackRows, ",A,B");
+}
+
 TEST_F(ClearTags, AReadOnlyBodrelRefusesEveryRemoval) {
   OpenInMemory(Home, {Wine(1, 1, "5", "Rack A", "1", "1")});
   BodrelReadOnlyFlag = true;
