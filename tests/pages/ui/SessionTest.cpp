@@ -1438,13 +1438,10 @@ class Session : public MainRoad {
           want[f] = {TRule::Text, Decoded(old.Raw[size_t(f)])};
         }
       }
-      // The undo dates the wine today and writes its own history line
-      // after the history the wine had before.
+      // The undo takes the change back: the wine holds again what it held,
+      // its dates included.
       const auto was = [&](int f) { return old.Raw.empty() ? std::string() : Decoded(old.Raw[size_t(f)]); };
-      want[FModified] = {TRule::TodayOrSame, was(FModified)};
-      want[FRefYr] = {TRule::YearOrSame, was(FRefYr)};
-      want[FDateAdded] = {TRule::TodayOrSame, was(FDateAdded)};
-      want[FContributed] = {TRule::EmptyOrSame, was(FContributed)};
+      for (int f : {FModified, FRefYr, FDateAdded, FContributed}) want[f] = {TRule::Text, was(f)};
       want[FLog] = {TRule::LogGrows, old.Raw.empty() ? Cur(old, FLog) : Decoded(old.Raw[FLog]), 0, true};
       w->Want = want;
       w->Touched.insert(CurrentName);
