@@ -100,7 +100,18 @@ void MainBodrelDisplayWineFromRow(int row, const std::string& tag) {
   BodrelGridRow = row;
   if (row > 0) {
     LogTrace("  > MainBodrelDisplayWineFromRow");
-    MainBodrelDisplayRecord(BodrelGridRowRecord(row), tag);
+    const int n = BodrelGridRowRecord(row);
+    if (n <= 0 && (MainBodrelRecordNo > 0 || MainBodrelEditState != 0)) {
+      // A row without a wine (the blank row of a search that found none)
+      // shows none: the wine shown before would stay on the page with no
+      // record behind it, its commands still offered. The search text
+      // stays with the rows it listed.
+      TMainLockScope lock(MainUpdateLock);
+      const std::string search = PageText("sFieldBodrelSearch");
+      MainBodrelFieldsClear();
+      PageSetText("sFieldBodrelSearch", search);
+    }
+    MainBodrelDisplayRecord(n, tag);
     MainBodrelStoredRecord = MainBodrelRecord;
     LogTrace("  < MainBodrelDisplayWineFromRow");
   }
