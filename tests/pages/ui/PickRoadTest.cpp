@@ -49,6 +49,12 @@ class PickRoad : public MainRoad {
     if (enter) QTest::keyClick(box, Qt::Key_Return);
     RunTicks();
   }
+  void PressCtrlS() {
+    QApplication::setActiveWindow(Form.get());
+    Form->activateWindow();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    RunTicks();
+  }
   std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
   std::string PageTag() { return FromQString(Form->ControlAs<QComboBox>("sBodrelTag")->currentText()); }
   bool Offered(const char* button) {
@@ -91,6 +97,47 @@ TEST_F(PickRoad, TheBlankRowOfASearchWithoutMatchShowsNoWine) {
       if (!enter) EXPECT_EQ(FromQString(Form->ControlAs<QLineEdit>("sFieldBodrelSearch")->text()), "Zzzqq");
     }
   }
+}
+
+// Each display of a tagged wine shows its first tag, or the one chosen
+// for it, whatever the wine shown before left in the tag box: its own tag,
+// one that holds this wine's, none. Displays store nothing: the file saved
+// after them reads as before.
+TEST_F(PickRoad, ATaggedWineShowsItsTagOnEveryDisplay) {
+  TagEnable = "Y";
+  TagPerBottle = "Y";
+  OpenWith({{2, "1000017,1000018"}, {3, ""}, {2, "1000020,1000021"}, {2, "1000030,10000171"}});
+  const std::string stored = ReadFile(Cellar);
+  const std::map<size_t, std::string> first = {{0, "1000017"}, {1, ""}, {2, "1000020"}, {3, "1000030"}};
+  for (const std::vector<size_t>& road :
+       std::vector<std::vector<size_t>>{{0, 1, 0}, {0, 2, 0, 2}, {3, 0, 3}, {0, 3, 0}}) {
+    for (size_t wine : road) {
+      SCOPED_TRACE("wine " + std::to_string(wine));
+      ClickListedWine(Wines[wine]);
+      ASSERT_EQ(PageWinery(), StrDecodeLine(Wines[wine].Wine.Names.Winery));
+      EXPECT_EQ(PageTag(), first.at(wine));
+      EXPECT_EQ(MainBodrelRecord.Data.SelectedTag, first.at(wine));
+      EXPECT_EQ(MainBodrelEditState, 1) << "a display changes nothing";
+    }
+  }
+  // A tag chosen in the box stays for that wine's next display, not for
+  // another's.
+  ClickListedWine(Wines[0]);
+  QComboBox* box = Form->ControlAs<QComboBox>("sBodrelTag");
+  const int second = box->findText("1000018");
+  ASSERT_GE(second, 0);
+  box->setCurrentIndex(second);
+  RunTicks();
+  ClickListedWine(Wines[0]);
+  EXPECT_EQ(PageTag(), "1000018");
+  ClickListedWine(Wines[2]);
+  EXPECT_EQ(PageTag(), "1000020");
+  ClickListedWine(Wines[0]);
+  EXPECT_EQ(PageTag(), "1000017");
+
+  PressCtrlS();
+  EXPECT_EQ(MainStatusLine, Cellar + " saved");
+  EXPECT_EQ(ReadFile(Cellar), stored);
 }
 
 }  // namespace
