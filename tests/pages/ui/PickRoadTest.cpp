@@ -1,11 +1,13 @@
 // What a pick of a Bodrel grid row shows, through the real widgets: a row
 // that holds no wine shows none and offers no record command; a tagged
-// wine shows the same tag however often it is picked again.
+// wine shows the same tag however often it is picked again, and an edit of
+// it saved leaves its tags alone.
 #include <QLineEdit>
 #include <QTest>
 
 #include "MainRoadFixture.h"
 
+#include "bodrel/RackBottleLists.h"
 #include "mainwindow/ui/WineGridView.h"
 
 namespace drovel::test {
@@ -33,6 +35,15 @@ class PickRoad : public MainRoad {
     OpenOnBodrelPage(Cellar);
   }
 
+  // The stored record of the wine (the open may have sorted the records).
+  static TBodrel StoredOf(const TBodrel& wine) {
+    TBodrel r = BlankBodrel;
+    for (int n = 1; n <= IOBodrelRecordCount(std::string(), r); ++n) {
+      IOBodrelReadRecord(std::string(), r, n);
+      if (IOBodrelWineName(r) == IOBodrelWineName(wine)) return r;
+    }
+    return BlankBodrel;
+  }
   TWineGridView* Grid() { return Form->StringGridBodrelWines; }
   void ClickRow(int row) {
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
@@ -138,6 +149,36 @@ TEST_F(PickRoad, ATaggedWineShowsItsTagOnEveryDisplay) {
   PressCtrlS();
   EXPECT_EQ(MainStatusLine, Cellar + " saved");
   EXPECT_EQ(ReadFile(Cellar), stored);
+}
+
+// An edit saved for a wine with untagged bottles leaves its tags as they
+// were when the tag shown is the one the box showed: on its first display
+// as on a display after another wine's or its own.
+TEST_F(PickRoad, AnEditSavedKeepsTheTagsOfAWineWithUntaggedBottles) {
+  TagEnable = "Y";
+  TagPerBottle = "Y";
+  OpenWith({{3, "1000017,,"}, {2, ""}});
+  int round = 0;
+  for (const std::vector<size_t>& road : std::vector<std::vector<size_t>>{{0}, {1, 0}, {0, 0}}) {
+    SCOPED_TRACE(++round);
+    for (size_t wine : road) ClickListedWine(Wines[wine]);
+    ASSERT_EQ(PageTag(), "1000017");
+    QComboBox* location = Form->ControlAs<QComboBox>("sBodrelOption0");
+    location->setFocus();
+    location->lineEdit()->selectAll();
+    QTest::keyClicks(location->lineEdit(), QString::fromStdString("Rack " + std::to_string(round)));
+    RunTicks();
+    ASSERT_EQ(MainBodrelEditState, 2);
+    Press("SpeedButtonDrovelOrModify");
+    RunTicks();
+    EXPECT_TRUE(Dialogs().Shown.empty()) << Dialogs().Shown.front().Text;
+    Dialogs().Shown.clear();
+    const TBodrel stored = StoredOf(Wines[0]);
+    EXPECT_EQ(IOBodrelGetField(std::string(), stored, fid::UserField1, 0), "Rack " + std::to_string(round));
+    TStrList bottles;
+    DoTagGetBottleTags(stored, bottles);
+    EXPECT_EQ(bottles, TStrList{"1000017"});
+  }
 }
 
 }  // namespace
