@@ -89,6 +89,9 @@ void IOBodrelGridHeadings(TWineGrid* grid, const std::string& columnList) {
   grid->SetColCount(int(entries.size()));
   for (size_t c = 0; c < entries.size(); ++c) grid->SetCell(int(c), 0, HeadingOf(entries[c]));
   grid->ClearRow(1);
+  // The emptied row shows no wine: a pick of it must not find the record
+  // the row held before (a search without a match leaves it so).
+  if (grid == &MainBodrelGrid()) BodrelGridRowRecordMap.assign(2, 0);
   grid->EndUpdate();
 }
 

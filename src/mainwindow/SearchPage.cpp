@@ -45,8 +45,12 @@ std::string WithoutLeadingZeros(std::string code) {
 
 bool Autosized(const std::string& setting) { return setting == "N1" || setting == "Y1" || setting == "Y"; }
 
+// The wines listed: the one blank row a search without a match leaves is
+// none.
 void ShowMatches(TWineGrid& grid) {
-  if (grid.RowCount() >= 2) MainStatusText(std::to_string(grid.RowCount() - 1) + " matching wines");
+  if (grid.RowCount() < 2) return;
+  const int wines = GridDataRowCount(&grid);
+  MainStatusText(wines > 0 ? std::to_string(wines) + " matching wines" : "No matching wines");
 }
 
 // The bodrel searched for the text into the Bodrel grid; the status line

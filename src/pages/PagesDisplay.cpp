@@ -472,8 +472,12 @@ void MainDisplayBodrelPageRecord() {
   ShowStock(r, "sBodrelCases", "sBodrelBottles", "sBodrelTotal");
   if (r.Data.SelectedTag.empty() && !StrTrim(PageText("sBodrelTag")).empty())
     r.Data.SelectedTag = DoTagFindBottleTag(r, PageText("sBodrelTag"));
-  PageSetText("sBodrelTag", DoTagFindBottleTag(r, r.Data.SelectedTag));
-  MainBodrelShownTag = r.Data.SelectedTag;
+  // A save replaces the tag remembered here by the box's text: with no tag
+  // chosen the box shows the first, so that is the one remembered, not an
+  // untagged bottle that would take the first's tag a second time.
+  const std::string shown = DoTagFindBottleTag(r, r.Data.SelectedTag);
+  PageSetText("sBodrelTag", shown);
+  MainBodrelShownTag = shown.empty() ? r.Data.SelectedTag : shown;
   MainRefreshOptionFields();
   MainBodrelFillTagList(r);
   PageSetText("sBodrelNotes1", NotesToMemo(IOBodrelGetField(std::string(), r, fid::UserNotes1)));

@@ -1,5 +1,6 @@
 #include "pages/PagesPick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bodrel/BodrelFields.h"
@@ -54,6 +55,23 @@ std::string PictureOf(const TBodrel& r, const std::string& code) {
   return PagesPictureFile(code, r);
 }
 
+// The tag box's text as the tag chosen for the wine about to be shown,
+// unless it is a tag the wine shown until now showed there and not one of
+// this wine's: another wine's tag chosen for this one would show none of
+// its own.
+std::string BoxTagFor(const TBodrel& wine) {
+  const std::string text = PageText("sBodrelTag");
+  const std::string typed = PageTagText(text);
+  if (typed.empty()) return text;
+  TStrList own, before;
+  DoTagGetBottleTags(wine, own);
+  DoTagGetBottleTags(MainBodrelRecord, before);
+  const auto holds = [&typed](const TStrList& tags) {
+    return std::any_of(tags.begin(), tags.end(), [&typed](const std::string& t) { return StrSameText(t, typed); });
+  };
+  return holds(before) && !holds(own) ? std::string() : text;
+}
+
 }  // namespace
 
 void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
@@ -66,14 +84,17 @@ void MainBodrelDisplayRecord(int n, const std::string& tagGiven) {
   IOBodrelReadRecord(std::string(), work, n);
   MainBodrelReadCopy = work;
   MainBodrelReadNo = n;
+  // Asked while the wine shown until now is still the Bodrel record.
+  const std::string tag = tagGiven.empty() ? BoxTagFor(work) : tagGiven;
   // The varietal notes are shown after the wine's own notes, never kept in
   // them: the record stays as stored.
   MainBodrelRecord = work;
-  const std::string tag = tagGiven.empty() ? PageText("sBodrelTag") : tagGiven;
   if (!tag.empty()) {
     PageSetText("sBodrelTag", tag);
     MainBodrelRecord.Data.SelectedTag = tag;
   } else {
+    // No tag chosen: the wine shows its first.
+    PageSetText("sBodrelTag", std::string());
     MainBodrelRecord.Data.SelectedTag.clear();
   }
   MainBodrelShownTag = tag;
@@ -100,7 +121,18 @@ void MainBodrelDisplayWineFromRow(int row, const std::string& tag) {
   BodrelGridRow = row;
   if (row > 0) {
     LogTrace("  > MainBodrelDisplayWineFromRow");
-    MainBodrelDisplayRecord(BodrelGridRowRecord(row), tag);
+    const int n = BodrelGridRowRecord(row);
+    if (n <= 0 && (MainBodrelRecordNo > 0 || MainBodrelEditState != 0)) {
+      // A row without a wine (the blank row of a search that found none)
+      // shows none: the wine shown before would stay on the page with no
+      // record behind it, its commands still offered. The search text
+      // stays with the rows it listed.
+      TMainLockScope lock(MainUpdateLock);
+      const std::string search = PageText("sFieldBodrelSearch");
+      MainBodrelFieldsClear();
+      PageSetText("sFieldBodrelSearch", search);
+    }
+    MainBodrelDisplayRecord(n, tag);
     MainBodrelStoredRecord = MainBodrelRecord;
     LogTrace("  < MainBodrelDisplayWineFromRow");
   }
