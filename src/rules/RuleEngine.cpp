@@ -102,7 +102,10 @@ TTransferWine TransferOf(const TBodrel& r) {
   TTransferWine w;
   w.Notes1 = IOBodrelGetField(std::string(), r, fid::UserNotes1);
   w.Notes2 = IOBodrelGetField(std::string(), r, fid::UserNotes2);
-  w.WineryDetails = r.WineryDetailsText;
+  // A rule files the wine; it has no say in what the user wrote of the
+  // winery. A stored record carries no details text, and an empty one
+  // would blank the winery's shared entry when the wine is added there.
+  w.WineryDetails = "*";
   w.Bottles = std::max<int>(0, r.Data.Qty);
   w.PerCase = r.Data.QtyPerCase;
   w.UserField1 = r.Data.UserFields[0];

@@ -210,6 +210,62 @@ TEST_F(RulesRoad, AMoveOnTheLastBottleTakesTheWineOutOfTheList) {
   EXPECT_EQ(moved.Data.Qty, 1);
 }
 
+// A rule that puts a taken-out wine into an archive that already holds it
+// under another location adds a record there; the user's details of the
+// wine's winery, shared by every bodrel, stay as they were.
+TEST_F(RulesRoad, ARuleThatFilesATakenOutWineLeavesItsWineryDetails) {
+  WineriesFolder = TestRoot() + "/Wineries/";
+  UtilForceFolder(WineriesFolder);
+  const TStrList details = {StrEncodeLine(StrListToCsv({"USA Hill Estate", "Family run since 1931"})),
+                            StrEncodeLine(StrListToCsv({"USA Old Mill", "Open Fridays."}))};
+
+  TBodrel filed = BlankBodrel;
+  filed.RecordID = 1;
+  filed.Wine.Names = {"Hill Estate", "Reserve", "Merlot", "USA Napa"};
+  filed.Wine.Vintage = filed.Wine.GuideVintage = IOBodrelYearToByte(2015);
+  filed.Wine.TypeBits = uint8_t(TypeRed);
+  filed.Data.Qty = 1;
+  filed.Data.CountryCode = "USA";
+  filed.Data.UserFields[0] = "Shelf 9";
+  const std::string lines[] = {BodrelTest::StoredLine(filed)};
+
+  ConfirmDrovelExecHook = [](TConfirmDrovelForm& form) { form.accept(); };
+  Dialogs().Allow("One bottle of");
+  int taken = 0;
+  for (const char* action : {"Copy wine", "Move wine"}) {
+    SCOPED_TRACE(action);
+    ASSERT_TRUE(StrListSaveToFile(IOBodrelWineriesFile(), WineryDetailsSectionName, details));
+    WineryDetailsLines.clear();
+    IOBodrelReadWineries();
+    ASSERT_EQ(WineryDetailsLines, details);
+    BodrelTest::WriteBodrelFile(Archive(), IOBodrelHeaderLine("", ""), {lines[0]});
+    RuleLines = {RuleHeaderLine, StrListToCsv({"File it", "Y", "", StrListToCsv({"Droveled", ""}),
+                                               StrListToCsv({action, Archive()}), "", "---", ""})};
+    const int row = RowOf(MainBodrelGrid(), "Hill Estate", "Reserve");
+    ASSERT_GT(row, 0);
+    ClickRow(row);
+    Press("SpeedButtonDrovelOrModify");
+    RunTicks();
+    ++taken;
+    TBodrel stored = BlankBodrel;
+    IOBodrelReadRecord(std::string(), stored, 1);
+    EXPECT_EQ(stored.Data.Qty, 4 - taken);
+
+    EXPECT_EQ(WineryDetailsLines, details);
+    EXPECT_TRUE(IOBodrelSave(true));
+    std::string name;
+    TStrList shared;
+    StrListLoadSingle(IOBodrelWineriesFile(), name, shared);
+    EXPECT_EQ(shared, details);
+
+    // The rule did act: the archive holds the wine twice now.
+    TBodrel work;
+    ASSERT_TRUE(IOBodrelEnsureOpen(Archive(), work, false));
+    EXPECT_EQ(IOBodrelRecordCount(Archive(), work), 2);
+    OpenOnBodrelPage(TestRoot() + "/Cellar.bxt");
+  }
+}
+
 // A food that no wine suits leaves the grid empty; every way back to the
 // whole collection brings it back with its own count.
 TEST_F(RulesRoad, AFoodMatchWithNoWineIsUndoneByClear) {
