@@ -65,6 +65,9 @@ TDialogAnswer TScriptedDialogs::Present(const TDialogRequest& request) {
   for (const std::string& part : Allowed) {
     if (!scripted && request.Text.find(part) != std::string::npos) return TDialogAnswer{mrOk, false, request.EditText};
   }
+  for (const auto& [part, answer] : Answered) {
+    if (!scripted && request.Text.find(part) != std::string::npos) return TDialogAnswer{answer, false, request.EditText};
+  }
   if (Script.empty()) {
     ADD_FAILURE() << "Unexpected dialog: " << request.Text;
     return TDialogAnswer{mrCancel, false, request.EditText};

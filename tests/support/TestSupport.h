@@ -53,9 +53,13 @@ class TScriptedDialogs : public TDialogPresenter {
   // A plain message with one of these parts may come or not, when no
   // scripted dialog names it: it is answered OK.
   void Allow(const std::string& textPart) { Allowed.push_back(textPart); }
+  // A question with this part may come or not, when no scripted dialog
+  // names it: it gets the answer given.
+  void AllowAnswer(const std::string& textPart, int modalResult) { Answered.emplace_back(textPart, modalResult); }
   std::vector<TDialogRequest> Shown;  // every dialog presented, in order
   std::deque<Expected> Script;
   std::vector<std::string> Allowed;
+  std::vector<std::pair<std::string, int>> Answered;
 };
 
 // A test case's name made of the text's letters and digits, the rest "_".

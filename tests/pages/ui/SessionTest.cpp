@@ -301,10 +301,6 @@ class Session : public MainRoad {
  protected:
   void SetUp() override {
     MainRoad::SetUp();
-    // Its oracle still reports faults and findings being sorted: it runs
-    // when asked for, by seed or steps.
-    if (!std::getenv("DROVEL_SESSION_SEED") && !std::getenv("DROVEL_SESSION_STEPS"))
-      GTEST_SKIP() << "run with DROVEL_SESSION_SEED or DROVEL_SESSION_STEPS set";
     RacksUiInstall();
     StartAsRunning();
     MainPagesReady = true;  // as the form's start-up leaves it: tabs change pages
@@ -315,7 +311,7 @@ class Session : public MainRoad {
       if (QWidget* w = Form->ControlAs<QWidget>(name)) w->hide();
     if (QWidget* w = Form->ControlAs<QWidget>("sAddWineVariety2015")) w->show();
     Seed = uint32_t(EnvNumber("DROVEL_SESSION_SEED", 20240611));
-    Steps = int(EnvNumber("DROVEL_SESSION_STEPS", 200));
+    Steps = int(EnvNumber("DROVEL_SESSION_STEPS", 300));
     Skipped = EnvList("DROVEL_SESSION_SKIP");
     Tolerated = EnvList("DROVEL_SESSION_TOLERATE");
     Verbose = std::getenv("DROVEL_SESSION_VERBOSE") != nullptr;
@@ -1559,8 +1555,14 @@ class Session : public MainRoad {
     const std::string key = KeyOf(w);
     const TWine sent = w;
     const std::vector<std::string> there = ArchiveRecord(key);
+    ArchivedBefore = ArchiveStock(key);
     FileToChoose = Archive;
-    if (!PopupCommand(w, action)) return true;
+    // The archive may hold the wine at another location (edited here
+    // since): the bottles join that record.
+    Dialogs().AllowAnswer("is already in", mrYes);
+    const bool offered = PopupCommand(w, action);
+    Dialogs().Answered.clear();
+    if (!offered) return true;
     const int stock = Stock(w);
     const int moved = way == "move 1 bottle" ? 1 : stock;
     if (way == "move 1 bottle") {
@@ -1589,6 +1591,17 @@ class Session : public MainRoad {
     return true;
   }
 
+  // The bottles of the wine (its names' key) in all the archive's records.
+  int ArchiveStock(const std::string& key) {
+    int bottles = 0;
+    for (const std::string& line : ReadStored(Archive).Lines) {
+      const std::vector<std::string> raw = RawItems(line);
+      if (KeyOf(raw) == key) bottles += StrToIntClamped(Decoded(raw[FQty]));
+    }
+    return bottles;
+  }
+  int ArchivedBefore = 0;
+
   // The archive's record of the wine (its names' key); empty when none.
   std::vector<std::string> ArchiveRecord(const std::string& key) {
     const TStored s = ReadStored(Archive);
@@ -1608,9 +1621,11 @@ class Session : public MainRoad {
       Note(command, sent, "(archive record)", "present", "missing", "the wine sent to the archive is not there");
       return;
     }
-    const int had = before.empty() ? 0 : StrToIntClamped(Decoded(before[FQty]));
-    if (StrToIntClamped(Decoded(now[FQty])) != had + bottles) {
-      Note(command, sent, "Qty (archive)", std::to_string(had + bottles), Shown(now[FQty]),
+    // The wine may stand in several records there, one per location: the
+    // bottles sent add to their sum.
+    const int had = ArchivedBefore, holds = ArchiveStock(KeyOf(sent));
+    if (holds != had + bottles) {
+      Note(command, sent, "Qty (archive)", std::to_string(had + bottles), std::to_string(holds),
            "the archive does not hold the bottles sent");
     }
     if (!before.empty() || sent.Raw.empty()) return;
