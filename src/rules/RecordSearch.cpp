@@ -289,8 +289,8 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
 // record, the guide's own method for a guide record; guide and log values
 // in the guide's currency. Without an estimate, the record's own value.
 float StepValue(const TPass& p, const TBodrel& record) {
-  const bool guide = IsGuideSource(p.source);
-  float value = RefEstimateRecordValue(record, guide);
+  if (IsGuideSource(p.source)) return RefGuideWineValue(record);
+  float value = RefEstimateRecordValue(record, false);
   if (p.source != SearchSourceBodrel) value *= float(ExchangeRate);
   return value;
 }
