@@ -433,6 +433,102 @@ TEST_F(DailyRoad, AGuideWinePickedKeepsOneValueOnThePageTheGridsAndTheRefresh) {
   }
 }
 
+// The Winery box lists the wines of the wineries that hold what was typed,
+// never those of other wineries whose label holds it; its completion
+// offers the wineries of the guide loaded, also when a pick of another
+// country's wine loaded that country's guide; the status line counts the
+// rows the grid lists.
+TEST_F(DailyRoad, TheWineryBoxListsAndOffersTheWineriesOfTheLoadedGuide) {
+  IniInitSearchColumns();
+  guidegen::TMakeOptions options;
+  options.Code = "AUS";
+  options.Wines = 120;
+  options.Seed = 77;
+  const guidegen::TMadeGuide other = LoadMadeGuide(options);
+  IniSelectCountry("USA");
+  ASSERT_EQ(UserCountry, "USA");
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  MainBgndInit(false);  // as the start fills the boxes
+  RunTicks();
+  auto* box = qobject_cast<TMainCombo*>(Form->sAddWineWinery);
+  ASSERT_NE(box, nullptr);
+  const auto ascii = [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 128; });
+  };
+  const auto wineries = [](const guidegen::TMadeGuide& guide) {
+    std::vector<std::string> names = {""};
+    for (size_t n = 1; n < guide.Wineries.size(); ++n) names.push_back(guide.Wineries[n].Name);
+    return names;
+  };
+  const auto items = [box] {
+    std::vector<std::string> names;
+    for (int i = 0; i < box->count(); ++i) names.push_back(FromQString(box->itemText(i)));
+    return names;
+  };
+  // The rows of the grid are the guide's wines whose winery holds the text,
+  // and the status line counts them.
+  const auto expectListed = [this](const guidegen::TMadeGuide& guide, const std::string& typed) {
+    TWineGrid& grid = MainAddWineGrid();
+    std::multiset<std::string> listed, wanted;
+    for (int r = 1; r <= GridDataRowCount(&grid); ++r) listed.insert(grid.Cell(4, r) + " / " + grid.Cell(5, r));
+    for (size_t n = 1; n < guide.Wines.size(); ++n)
+      if (StrFindText(guide.Wines[n].Winery, typed) != std::string::npos)
+        wanted.insert(guide.Wines[n].Winery + " / " + guide.Wines[n].Label);
+    EXPECT_EQ(listed, wanted) << typed;
+    const int rows = GridDataRowCount(&grid);
+    EXPECT_EQ(MainStatusLine, rows > 0 ? std::to_string(rows) + " matching wines" : "No matching wines") << typed;
+  };
+
+  // A text that begins a winery and the label of another winery's wine.
+  std::string typed;
+  for (size_t n = 1; n < Guide.Wines.size() && typed.empty(); ++n) {
+    const std::string& label = Guide.Wines[n].Label;
+    if (label.size() < 4 || !ascii(label.substr(0, 4))) continue;
+    const std::string start = label.substr(0, 4);
+    bool begins = false;
+    for (size_t m = 1; m < Guide.Wines.size(); ++m) begins = begins || StrStartsText(start, Guide.Wines[m].Winery);
+    if (begins && StrFindText(Guide.Wines[n].Winery, start) == std::string::npos) typed = start;
+  }
+  ASSERT_FALSE(typed.empty()) << "the made guide has such a text";
+  EXPECT_EQ(items(), wineries(Guide)) << "the guide loaded at the start";
+  TypeInto(box, typed);
+  RunTicks(30);
+  ASSERT_EQ(FromQString(box->TypedText()), typed);
+  EXPECT_TRUE(StrStartsText(typed, FromQString(box->currentText()))) << "the completion proposed";
+  expectListed(Guide, typed);
+
+  // A wine of the other country found and picked: its guide is loaded.
+  const guidegen::TMadeWine* away = nullptr;
+  for (size_t n = 1; n < other.Wines.size() && !away; ++n)
+    if (ascii(other.Wines[n].Winery) && other.Wines[n].Winery.size() > 6) away = &other.Wines[n];
+  ASSERT_NE(away, nullptr);
+  MainShowPage(MainPageToTab(0), false);
+  Form->SearchFor->setText(ToQString(away->Winery));
+  Form->ButtonSearchAllCountries->click();
+  RunTicks();
+  TWineGrid& grid = MainAddWineGrid();
+  const int row = MainRoad::RowOf(grid, away->Winery, away->Label);
+  ASSERT_GT(row, 0) << away->Winery << " is found";
+  TWineGridView* g = Form->StringGridAddWineWines;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+  RunTicks();
+  ASSERT_EQ(UserCountry, "AUS");
+  EXPECT_EQ(FromQString(Form->sAddWineCountry->currentText()), "Australia");
+  EXPECT_EQ(items(), wineries(other)) << "the names of the guide now loaded";
+
+  const std::string start = away->Winery.substr(0, 4);
+  TypeInto(box, start);
+  RunTicks(30);
+  const std::vector<std::string> offered = wineries(other);
+  EXPECT_NE(std::find(offered.begin(), offered.end(), FromQString(box->currentText())), offered.end())
+      << "the completion proposed: " << FromQString(box->currentText());
+  const int rows = GridDataRowCount(&grid);
+  EXPECT_GT(rows, 0);
+  for (int r = 1; r <= rows; ++r) EXPECT_NE(StrFindText(grid.Cell(4, r), start), std::string::npos) << r;
+  EXPECT_EQ(MainStatusLine, std::to_string(rows) + " matching wines");
+}
+
 // The winery box proposes a completion as the user types; the grid lists
 // what was typed until the completion is accepted.
 TEST_F(DailyRoad, TheAddWineGridFollowsWhatWasTypedNotTheCompletion) {
