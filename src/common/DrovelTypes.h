@@ -125,8 +125,10 @@ struct TBodrel {
   bool operator==(const TBodrel&) const = default;
 };
 
-// Filter flag bits.
-constexpr uint8_t FilterModifiedBefore = 1, FilterModifiedAfter = 2, FilterSelectedBottleOnly = 4;
+// Filter flag bits. FilterWineryAlone: the Winery text is sought in the
+// wine's winery only, not in its label as well.
+constexpr uint8_t FilterModifiedBefore = 1, FilterModifiedAfter = 2, FilterSelectedBottleOnly = 4,
+                  FilterWineryAlone = 8;
 
 struct TWineFilter {
   TWinedata Wine;

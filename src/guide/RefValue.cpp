@@ -7,6 +7,7 @@
 #include "bodrel/BodrelIO.h"
 #include "bodrel/Maturity.h"
 #include "common/Clock.h"
+#include "common/Countries.h"
 #include "common/Dates.h"
 #include "common/SettingsBodrel.h"
 #include "common/SettingsProgram.h"
@@ -143,6 +144,10 @@ float RefEstimateRecordValue(const TBodrel& record, bool force) {
   vintage.Alcohol = w.Alcohol;
   vintage.Rating = w.RatingByte;
   return float(RefEstimateValue(w, vintage, Valuation, force));
+}
+
+float RefGuideWineValue(const TBodrel& record) {
+  return float(double(RefEstimateRecordValue(record, true)) * ExchangeRate);
 }
 
 }  // namespace drovel

@@ -17,6 +17,12 @@ double RefEstimateValue(const TWinedata& wine, const TVintageData& vintage, cons
 // The same for a wine record's guide part and vintage bytes, with the
 // settings' factors.
 float RefEstimateRecordValue(const TBodrel& record, bool force);
+// The value a wine of the loaded guide carries in the vintage of its
+// vintage bytes wherever the guide's wines are listed, picked or offered:
+// today's estimate by the guide's own method, times the country's exchange
+// rate. The record's guide part must be the guide's own (its value the
+// guide's figure).
+float RefGuideWineValue(const TBodrel& record);
 // Rounded to the nearest half up to 25, to a whole number up to 100, to a
 // multiple of 5 above; ties to even.
 double RefRoundValue(double value);

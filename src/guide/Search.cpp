@@ -256,7 +256,7 @@ int SearchForWine(int sourceKind, const TSearchSink& sink, const std::string& qu
     }
     if (sourceKind == SearchKindGuide) {
       RefRecordToBodrel(index, year, record);
-      record.Wine.Value = float(RefEstimateRecordValue(record, true) * ExchangeRate);
+      record.Wine.Value = RefGuideWineValue(record);
     } else {
       if (copy) {
         IOBodrelCopyRecord(*copy, index, record);

@@ -417,6 +417,9 @@ int BgndDisplayRefWines(int limit) {
   TWineFilter working = MainLastFilterPage == 2 && MainLastFilter.Conditions ? MainLastFilter : PageFilters[2];
   working.Data = BlankFilter.Data;
   working.Data.Barcode = PageFilters[2].Data.Barcode;
+  // What the Winery box holds names wineries: a label that holds it lists
+  // no wine of another winery.
+  working.Data.FilterFlags |= FilterWineryAlone;
   TWineGrid& grid = MainAddWineGrid();
   grid.SetColCount(9);
   TBodrel first = BlankBodrel;

@@ -22,6 +22,7 @@
 #include "common/Text1252.h"
 #include "common/Utils.h"
 #include "guide/RefChoices.h"
+#include "guide/RefInit.h"
 #include "guide/RefLists.h"
 #include "mainwindow/BgndDisplay.h"
 #include "mainwindow/DoMain.h"
@@ -43,6 +44,9 @@ bool CountDown(int& countdown, int firesAt) {
   --countdown;
   return countdown == firesAt;
 }
+
+// The guide whose names the Add Wine boxes offer (its load number).
+int GuideChoicesLoad = -1;
 
 // The guide's names in the Add Wine boxes and the countries in both country
 // boxes.
@@ -67,6 +71,19 @@ void FillGuideChoices() {
   const TStrList regions = RefRegionChoices();
   LogTrace("> bgndinit:05");
   CallUp(MainView.SetChoices, std::string("sAddWineRegion"), regions);
+  GuideChoicesLoad = RefLoadCount;
+}
+
+// A guide loaded since the boxes were filled (a search, a scan or a pick of
+// another country's wine loads that country's guide): its names replace
+// those of the guide before.
+void RefreshGuideChoices() {
+  if (GuideChoicesLoad == RefLoadCount || !MainFormExists()) return;
+  LogTrace("Guide names offered for " + UserCountry);
+  CallUp(MainView.SetChoices, std::string("sAddWineVariety"), RefVarietyChoices(RefVarietyFileName()));
+  CallUp(MainView.SetChoices, std::string("sAddWineWinery"), RefWineryChoices());
+  CallUp(MainView.SetChoices, std::string("sAddWineRegion"), RefRegionChoices());
+  GuideChoicesLoad = RefLoadCount;
 }
 
 void StartTask() {
@@ -225,6 +242,7 @@ void DoMainTimer1Timer() {
 
   TraceTick("Tick-1 ");
   if (MainLockEnter(MainTickLock)) {
+    if (MainStartCountdown == 0) RefreshGuideChoices();
     BgndLabelTick();
     TraceTick("Tick-2 ");
     CountdownTask();

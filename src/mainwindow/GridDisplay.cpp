@@ -402,6 +402,9 @@ int IOBodrelDisplayWines(const std::string& file, TBodrel& record, const TWineFi
       for (int n = 1; n <= std::min<int>(RefRecords, limit) && !fill.Cut(); ++n) {
         TBodrel wine = BlankBodrel;
         RefRecordToBodrel(n, 0, wine);
+        // Valued as a search of the guide values it, so that a row shows
+        // the figure its wine has wherever else it is listed or picked.
+        wine.Wine.Value = RefGuideWineValue(wine);
         AddBodrelRow(fill, wine);
       }
       LogTrace("< FastDisplayAllRefWines");

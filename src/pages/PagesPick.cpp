@@ -22,6 +22,7 @@
 #include "guide/RefDetails.h"
 #include "guide/RefFind.h"
 #include "guide/RefRecords.h"
+#include "guide/RefValue.h"
 #include "guide/RefVarietal.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/GridDisplay.h"
@@ -174,6 +175,8 @@ void MainAddWineDisplay(TWineFilter filter, int colour) {
     const int g = RefFindExactWine(work, exact);
     if (g > 0) {
       RefRecordToBodrel(g, IOBodrelByteToYear(filter.Wine.Vintage), work);
+      // Valued in that vintage as the guide's listings value it.
+      work.Wine.Value = RefGuideWineValue(work);
       index = g;
     }
   }
@@ -258,10 +261,9 @@ void MainAddWineSetLabelChoices(const TStrList& labels) {
 
 namespace {
 
-// The value a guide row shows is the one the pick takes, price included:
-// the lookup of the row's wine may value it another way (the guide's own
-// figure where the row shows today's estimate). A row that shows the
-// value rounded to whole units keeps the record's decimals.
+// The value a guide row shows is the one the pick takes, price included,
+// should the lookup of the row's wine value it another way. A row that
+// shows the value rounded to whole units keeps the record's decimals.
 bool TakeRowValue(TBodrel& add, const std::string& cell) {
   const std::string text = StrTrim(StrReplacedExact(cell, "*", ""));
   const double shown = StrToFloatLenient(text);

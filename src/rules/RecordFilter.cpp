@@ -180,8 +180,9 @@ bool FixedConditionsPass(const TBodrel& r, const TWineFilter& f) {
   const TBodrelData& fd = f.Data;
   const int fType = fw.TypeBits;
   if (rw.TypeBits != 0 && fType != 0 && fType != TypeAny && (rw.TypeBits & fType) == 0) return false;
+  const bool labelAsWinery = fw.Names.Label.empty() && !(fd.FilterFlags & FilterWineryAlone);
   if (!StrContainsText(fw.Names.Winery, rw.Names.Winery) &&
-      !(fw.Names.Label.empty() && StrContainsText(fw.Names.Winery, rw.Names.Label))) {
+      !(labelAsWinery && StrContainsText(fw.Names.Winery, rw.Names.Label))) {
     return false;
   }
   if (!StrContainsText(fw.Names.Label, rw.Names.Label) || !StrContainsText(fw.Names.Variety, rw.Names.Variety) ||

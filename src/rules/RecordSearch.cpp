@@ -50,6 +50,8 @@ bool HasLines(const TWineFilter& filter) { return filter.Conditions && !filter.C
 
 bool PerBottle(const TWineFilter& filter) { return filter.Data.FilterFlags & FilterSelectedBottleOnly; }
 
+bool WineryAlone(const TWineFilter& filter) { return filter.Data.FilterFlags & FilterWineryAlone; }
+
 // Raised while a pass scans records, for MainRunOrDefer.
 class TScanRunning {
  public:
@@ -113,7 +115,7 @@ int GuideStart(TSearchGuideReader& guide, const TWineFilter& f, bool& found) {
   const int wineryIndex = ListPosition(guide.WineryNames(), winery, exact);
   exact = exact && guide.WineryExists(winery);
   if (wineryIndex >= 0) w = guide.FirstRecordOfWinery(wineryIndex);
-  if (!exact && f.Wine.Names.Label.empty()) {
+  if (!exact && f.Wine.Names.Label.empty() && !WineryAlone(f)) {
     bool labelExact = false;
     const int labelIndex = ListPosition(guide.LabelNames(), winery, labelExact);
     if (labelIndex >= 0) l = guide.FirstRecordFromLabel(labelIndex);
@@ -130,8 +132,8 @@ int GuideStart(TSearchGuideReader& guide, const TWineFilter& f, bool& found) {
 // The filter's test of a wine's three names (stored forms), in the parts
 // that each read one name.
 bool WineryPart(const TWineStrings& f, const std::string& winery) { return StrContainsText(f.Winery, winery); }
-bool LabelAsWineryPart(const TWineStrings& f, const std::string& label) {
-  return f.Label.empty() && StrContainsText(f.Winery, label);
+bool LabelAsWineryPart(const TWineStrings& f, bool wineryAlone, const std::string& label) {
+  return !wineryAlone && f.Label.empty() && StrContainsText(f.Winery, label);
 }
 bool LabelPart(const TWineStrings& f, const std::string& label) { return StrContainsText(f.Label, label); }
 bool VarietyPart(const TWineStrings& f, const std::string& variety) { return StrContainsText(f.Variety, variety); }
@@ -146,13 +148,15 @@ class TGuideNamesTest {
  public:
   // False when record n's names fail the filter's test; true when they
   // pass or the reader cannot tell.
-  bool MayPass(TSearchGuideReader& guide, const TWineStrings& f, int n) {
+  bool MayPass(TSearchGuideReader& guide, const TWineFilter& filter, int n) {
     TSearchGuideReader::TNameNumbers numbers;
     if (!guide.NameNumbers(n, numbers)) return true;
+    const TWineStrings& f = filter.Wine.Names;
     const auto winery = [&] { return Name(guide.WineryNames(), numbers.Winery); };
     const auto label = [&] { return Name(guide.LabelNames(), numbers.Label); };
     return NamesPass(Part(winery_, numbers.Winery, [&] { return WineryPart(f, winery()); }),
-                     Part(labelAsWinery_, numbers.Label, [&] { return LabelAsWineryPart(f, label()); }),
+                     Part(labelAsWinery_, numbers.Label,
+                          [&] { return LabelAsWineryPart(f, WineryAlone(filter), label()); }),
                      Part(label_, numbers.Label, [&] { return LabelPart(f, label()); }),
                      Part(variety_, numbers.Variety,
                           [&] { return VarietyPart(f, Name(guide.VarietyNames(), numbers.Variety)); }));
@@ -211,8 +215,8 @@ bool FixedTestsPass(const TPass& p, const TBodrel& r) {
   }
   const TWineStrings& fn = fw.Names;
   const TWineStrings& rn = rw.Names;
-  if (!NamesPass(WineryPart(fn, rn.Winery), LabelAsWineryPart(fn, rn.Label), LabelPart(fn, rn.Label),
-                 VarietyPart(fn, rn.Variety))) {
+  if (!NamesPass(WineryPart(fn, rn.Winery), LabelAsWineryPart(fn, WineryAlone(f), rn.Label),
+                 LabelPart(fn, rn.Label), VarietyPart(fn, rn.Variety))) {
     return false;
   }
   if (!fn.Region.empty() ? !StrContainsText(fn.Region, rw.Names.Region)
@@ -271,7 +275,7 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
       break;
     default:
       // A guide wine whose names fail is never made.
-      if (!HasLines(p.filter) && !p.guideNames.MayPass(*p.guide, p.filter.Wine.Names, i)) return false;
+      if (!HasLines(p.filter) && !p.guideNames.MayPass(*p.guide, p.filter, i)) return false;
       p.guide->RecordToBodrel(i, record);
       break;
   }
@@ -289,8 +293,8 @@ bool ReadAndTest(TPass& p, int i, TBodrel& record) {
 // record, the guide's own method for a guide record; guide and log values
 // in the guide's currency. Without an estimate, the record's own value.
 float StepValue(const TPass& p, const TBodrel& record) {
-  const bool guide = IsGuideSource(p.source);
-  float value = RefEstimateRecordValue(record, guide);
+  if (IsGuideSource(p.source)) return RefGuideWineValue(record);
+  float value = RefEstimateRecordValue(record, false);
   if (p.source != SearchSourceBodrel) value *= float(ExchangeRate);
   return value;
 }

@@ -148,6 +148,27 @@ TEST_F(GuideSearch, WineryFoundInTheLabelList) {
   EXPECT_EQ(Guide().Read.front(), 4) << "the first record whose label is at least Estate's";
 }
 
+// A winery sought alone is not sought in the labels as well.
+TEST_F(GuideSearch, AWinerySoughtAloneIsNotFoundInALabel) {
+  Standard();
+  const auto found = [](TWineFilter filter) {
+    std::vector<std::string> wines;
+    TBodrel result;
+    IOBodrelFindNext(
+        "", result, [&](TBodrel& m) { wines.push_back(m.Wine.Names.Winery + " " + m.Wine.Names.Label); }, filter, 0,
+        SearchWholeFile, 1, SearchSourceGuide);
+    return wines;
+  };
+  TWineFilter filter = Named("ta");  // Beta, Delta, and the label Estate
+  EXPECT_THAT(found(filter), ElementsAre("Beta Young", "Cedar Estate", "Delta Estate"));
+  filter.Data.FilterFlags = FilterWineryAlone;
+  EXPECT_THAT(found(filter), ElementsAre("Beta Young", "Delta Estate"));
+  filter.Wine.Names.Winery = "Estate";
+  TBodrel result;
+  EXPECT_EQ(First(filter, result), 0);
+  EXPECT_TRUE(found(filter).empty());
+}
+
 TEST_F(GuideSearch, UnknownWineryReadsNothing) {
   Standard();
   TBodrel result = BlankBodrel;

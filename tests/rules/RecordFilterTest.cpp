@@ -36,6 +36,18 @@ TEST_F(RecordFilter, FixedConditions) {
   };
   const std::vector<Case> cases = {
       {"winery found in the label when the filter has no label", [](TWineFilter& f) { f.Wine.Names.Winery = "smith"; }, true},
+      {"but not when the winery is sought alone",
+       [](TWineFilter& f) {
+         f.Wine.Names.Winery = "smith";
+         f.Data.FilterFlags = FilterWineryAlone;
+       },
+       false},
+      {"a winery sought alone in the winery",
+       [](TWineFilter& f) {
+         f.Wine.Names.Winery = "JON";
+         f.Data.FilterFlags = FilterWineryAlone;
+       },
+       true},
       {"but not when the filter names a label",
        [](TWineFilter& f) {
          f.Wine.Names.Winery = "Smith";

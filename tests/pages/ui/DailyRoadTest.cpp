@@ -7,20 +7,25 @@
 #include <QSignalBlocker>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include "MainRoadFixture.h"
 
+#include "common/IniFile.h"
 #include "common/PagesSlots.h"
 #include "common/RulesSlots.h"
+#include "common/SettingsReference.h"
 #include "common/SettingsWindow.h"
 #include "common/ReportsSlots.h"
 #include "common/SettingsRacks.h"
 #include "bodrel/ListBodrel.h"
+#include "guide/RefRecords.h"
 #include "mainwindow/DoMain.h"
 #include "mainwindow/MainEvents.h"
 #include "mainwindow/ui/MainControls.h"
 #include "mainwindow/ui/WineGridView.h"
+#include "pages/ui/fDlgUpdate.h"
 
 namespace drovel::test {
 namespace {
@@ -342,6 +347,186 @@ TEST_F(DailyRoad, APickedGuideRowsValueIsThePagesAndThePrice) {
   EXPECT_EQ(pick(other), std::pair(other, guideValue + 11.5f)) << "the same pick, the same figures";
   const auto [page, price] = pick(StrFromFloatDot(guideValue, 0));
   EXPECT_FLOAT_EQ(price, guideValue) << "a whole figure shown keeps the record's decimals";
+}
+
+// A guide wine has one value in each vintage: picked from the guide's list,
+// the page and the price take the figure the list shows, the grid of the
+// wine's vintages lists that vintage at it, and the refresh from the guide
+// offers it again. Only an estimate of the page's own carries a "*".
+TEST_F(DailyRoad, AGuideWinePickedKeepsOneValueOnThePageTheGridsAndTheRefresh) {
+  IniInitSearchColumns();
+  IniValuationDefaults();  // today's estimate is not the guide's own figure
+  MaxVintages = 1;
+  MainPagesReady = true;
+  Form->WinePages->setCurrentWidget(Form->TabSheetAddWine);
+  Press("SpeedButtonClearAll");  // the guide's wines listed
+  RunTicks(30);
+  TWineGrid& grid = MainAddWineGrid();
+  TWineGridView* g = Form->StringGridAddWineWines;
+  const auto text = [this](const char* box) { return FromQString(Form->ControlAs<QLineEdit>(box)->text()); };
+  const auto plain = [](const std::string& shown) { return StrReplacedExact(shown, "*", ""); };
+
+  // Listed with a value, of several vintages and a standard bottle, and
+  // not yet in the bodrel.
+  int row = 0;
+  const guidegen::TMadeWine* wine = nullptr;
+  for (int r = 1; r < grid.RowCount() && !wine; ++r) {
+    for (size_t n = 8; n < Guide.Wines.size() && !wine; ++n) {
+      const guidegen::TMadeWine& made = Guide.Wines[n];
+      if (grid.Cell(4, r) != made.Winery || grid.Cell(5, r) != made.Label || (n - 1) % 7 == 0) continue;
+      TBodrel guide = BlankBodrel;
+      RefRecordToBodrel(int(n), 0, guide);
+      if (made.Vintages.size() >= 3 && !grid.Cell(3, r).empty() && (guide.Wine.Mr == 0 || guide.Wine.Mr == 10)) {
+        wine = &made;
+        row = r;
+      }
+    }
+  }
+  ASSERT_NE(wine, nullptr) << "the guide's list shows such a wine";
+  const std::string vintage = grid.Cell(0, row), listed = grid.Cell(3, row);
+
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+  RunTicks();
+  ASSERT_EQ(text("sAddWineVintage"), vintage);
+  EXPECT_EQ(plain(text("sAddWineValue")), listed) << "the Value Guide box";
+  EXPECT_EQ(StrFromFloatDot(MainAddWineRecord.Data.Price, 2), listed) << "the price";
+  EXPECT_EQ(text("sAddWineValue").find('*') != std::string::npos,
+            FromQString(Form->ControlAs<QLabel>("LabelAddwineValue")->text()) == "Value Guide* ")
+      << "an estimate says so in its caption";
+
+  // The vintage typed again lists the wine's vintages.
+  TypeInto(Form->ControlAs<QLineEdit>("sAddWineVintage"), vintage);
+  RunTicks(30);
+  ASSERT_GT(GridDataRowCount(&grid), 1) << "the wine's vintages";
+  int same = 0;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    EXPECT_EQ(grid.Cell(5, r), wine->Label) << r;
+    if (grid.Cell(0, r) == vintage) same = r;
+  }
+  ASSERT_GT(same, 0) << vintage << " is among them";
+  EXPECT_EQ(grid.Cell(3, same), listed) << "the grid of its vintages";
+
+  // Added, then refreshed from the guide: the value stored is the one the
+  // refresh offers (else the wine is offered no change at all).
+  TypeInto(Form->ControlAs<QLineEdit>("sAddWineTotal"), "2");
+  Dialogs().Expect("added to your bodrel", mrOk);
+  Press("SpeedButtonAddAWine");
+  Dialogs().Allow("All wines were up to date");
+  std::string stored, offered;
+  DlgUpdateExecHook = [&](TDlgUpdate& form) {
+    if (StrFindText(FromQString(form.LabelBodrelWine->text()), wine->Label) == std::string::npos) {
+      form.ButtonIgnore->click();
+      return;
+    }
+    stored = FromQString(form.sBodrelValue->text());
+    offered = FromQString(form.sReferenceValue->text());
+    form.CancelBtn->click();
+  };
+  Form->findChild<QAction*>("UpdateBodrel1")->trigger();
+  DlgUpdateExecHook = nullptr;
+  if (offered.empty()) {
+    ASSERT_FALSE(Dialogs().Shown.empty());
+    EXPECT_EQ(Dialogs().Shown.back().Text, "All wines were up to date") << "the wine was offered no change";
+  } else {
+    EXPECT_EQ(stored, listed) << "the value stored with the wine";
+    EXPECT_EQ(plain(offered), listed) << "the value the refresh offers";
+  }
+}
+
+// The Winery box lists the wines of the wineries that hold what was typed,
+// never those of other wineries whose label holds it; its completion
+// offers the wineries of the guide loaded, also when a pick of another
+// country's wine loaded that country's guide; the status line counts the
+// rows the grid lists.
+TEST_F(DailyRoad, TheWineryBoxListsAndOffersTheWineriesOfTheLoadedGuide) {
+  IniInitSearchColumns();
+  guidegen::TMakeOptions options;
+  options.Code = "AUS";
+  options.Wines = 120;
+  options.Seed = 77;
+  const guidegen::TMadeGuide other = LoadMadeGuide(options);
+  IniSelectCountry("USA");
+  ASSERT_EQ(UserCountry, "USA");
+  MainShowPage(MainPageToTab(2), false);
+  MainPageNumber = 2;
+  MainBgndInit(false);  // as the start fills the boxes
+  RunTicks();
+  auto* box = qobject_cast<TMainCombo*>(Form->sAddWineWinery);
+  ASSERT_NE(box, nullptr);
+  const auto ascii = [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 128; });
+  };
+  const auto wineries = [](const guidegen::TMadeGuide& guide) {
+    std::vector<std::string> names = {""};
+    for (size_t n = 1; n < guide.Wineries.size(); ++n) names.push_back(guide.Wineries[n].Name);
+    return names;
+  };
+  const auto items = [box] {
+    std::vector<std::string> names;
+    for (int i = 0; i < box->count(); ++i) names.push_back(FromQString(box->itemText(i)));
+    return names;
+  };
+  // The rows of the grid are the guide's wines whose winery holds the text,
+  // and the status line counts them.
+  const auto expectListed = [this](const guidegen::TMadeGuide& guide, const std::string& typed) {
+    TWineGrid& grid = MainAddWineGrid();
+    std::multiset<std::string> listed, wanted;
+    for (int r = 1; r <= GridDataRowCount(&grid); ++r) listed.insert(grid.Cell(4, r) + " / " + grid.Cell(5, r));
+    for (size_t n = 1; n < guide.Wines.size(); ++n)
+      if (StrFindText(guide.Wines[n].Winery, typed) != std::string::npos)
+        wanted.insert(guide.Wines[n].Winery + " / " + guide.Wines[n].Label);
+    EXPECT_EQ(listed, wanted) << typed;
+    const int rows = GridDataRowCount(&grid);
+    EXPECT_EQ(MainStatusLine, rows > 0 ? std::to_string(rows) + " matching wines" : "No matching wines") << typed;
+  };
+
+  // A text that begins a winery and the label of another winery's wine.
+  std::string typed;
+  for (size_t n = 1; n < Guide.Wines.size() && typed.empty(); ++n) {
+    const std::string& label = Guide.Wines[n].Label;
+    if (label.size() < 4 || !ascii(label.substr(0, 4))) continue;
+    const std::string start = label.substr(0, 4);
+    bool begins = false;
+    for (size_t m = 1; m < Guide.Wines.size(); ++m) begins = begins || StrStartsText(start, Guide.Wines[m].Winery);
+    if (begins && StrFindText(Guide.Wines[n].Winery, start) == std::string::npos) typed = start;
+  }
+  ASSERT_FALSE(typed.empty()) << "the made guide has such a text";
+  EXPECT_EQ(items(), wineries(Guide)) << "the guide loaded at the start";
+  TypeInto(box, typed);
+  RunTicks(30);
+  ASSERT_EQ(FromQString(box->TypedText()), typed);
+  EXPECT_TRUE(StrStartsText(typed, FromQString(box->currentText()))) << "the completion proposed";
+  expectListed(Guide, typed);
+
+  // A wine of the other country found and picked: its guide is loaded.
+  const guidegen::TMadeWine* away = nullptr;
+  for (size_t n = 1; n < other.Wines.size() && !away; ++n)
+    if (ascii(other.Wines[n].Winery) && other.Wines[n].Winery.size() > 6) away = &other.Wines[n];
+  ASSERT_NE(away, nullptr);
+  MainShowPage(MainPageToTab(0), false);
+  Form->SearchFor->setText(ToQString(away->Winery));
+  Form->ButtonSearchAllCountries->click();
+  RunTicks();
+  TWineGrid& grid = MainAddWineGrid();
+  const int row = MainRoad::RowOf(grid, away->Winery, away->Label);
+  ASSERT_GT(row, 0) << away->Winery << " is found";
+  TWineGridView* g = Form->StringGridAddWineWines;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, 4)).center());
+  RunTicks();
+  ASSERT_EQ(UserCountry, "AUS");
+  EXPECT_EQ(FromQString(Form->sAddWineCountry->currentText()), "Australia");
+  EXPECT_EQ(items(), wineries(other)) << "the names of the guide now loaded";
+
+  const std::string start = away->Winery.substr(0, 4);
+  TypeInto(box, start);
+  RunTicks(30);
+  const std::vector<std::string> offered = wineries(other);
+  EXPECT_NE(std::find(offered.begin(), offered.end(), FromQString(box->currentText())), offered.end())
+      << "the completion proposed: " << FromQString(box->currentText());
+  const int rows = GridDataRowCount(&grid);
+  EXPECT_GT(rows, 0);
+  for (int r = 1; r <= rows; ++r) EXPECT_NE(StrFindText(grid.Cell(4, r), start), std::string::npos) << r;
+  EXPECT_EQ(MainStatusLine, std::to_string(rows) + " matching wines");
 }
 
 // The winery box proposes a completion as the user types; the grid lists

@@ -499,9 +499,8 @@ TEST_F(AddWineFill, TypedTextListsEveryGuideWineItNamesAndOffersTheirLabels) {
   const auto plain = [](const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
   };
-  // Parts of winery names that no label holds (a label holding the typed
-  // winery lists its wine too, from where that label begins), the whole
-  // first winery in capitals, and a part with a part of a variety.
+  // Parts of winery names that no label holds, the whole first winery in
+  // capitals, and a part with a part of a variety.
   std::vector<std::pair<std::string, std::string>> typed;
   for (size_t n = 1; n < Guide.Wines.size() && typed.size() < 3; n += 7) {
     const std::string part = StrLowerCase(Guide.Wines[n].Winery.substr(1, 4));
@@ -518,7 +517,7 @@ TEST_F(AddWineFill, TypedTextListsEveryGuideWineItNamesAndOffersTheirLabels) {
     TStrList labels = {""};
     for (size_t n = 1; n < Guide.Wines.size(); ++n) {
       const guidegen::TMadeWine& w = Guide.Wines[n];
-      if (!(holds(w.Winery, winery) || holds(w.Label, winery)) || !holds(w.Variety, variety)) continue;
+      if (!holds(w.Winery, winery) || !holds(w.Variety, variety)) continue;
       wines.emplace_back(w.Winery, w.Label);
       if (std::none_of(labels.begin(), labels.end(), [&](const std::string& l) { return StrSameText(l, w.Label); }))
         labels.push_back(w.Label);
