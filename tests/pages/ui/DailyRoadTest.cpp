@@ -100,13 +100,6 @@ class DailyRoad : public MainRoad {
     QApplication::processEvents();
   }
   void TypeLocation(const char* text) { TypeInto(Form->ControlAs<QComboBox>("sBodrelOption0"), text); }
-  void PressCtrlS() {
-    QApplication::setActiveWindow(Form.get());
-    Form->activateWindow();
-    // Through the window, as the system delivers keys, so that shortcuts act.
-    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    RunTicks();
-  }
   // The records as the file holds them, read by a fresh open.
   std::vector<TBodrel> Stored() {
     if (BodrelIsOpen) MainCloseBodrel();

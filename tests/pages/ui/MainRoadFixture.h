@@ -141,6 +141,14 @@ class MainRoad : public ::testing::Test {
     IOBodrelRefreshBodrelGrid();
     RunTicks();
   }
+  // Ctrl+S through the window, as the system delivers keys, so that the
+  // shortcut acts.
+  void PressCtrlS() {
+    QApplication::setActiveWindow(Form.get());
+    Form->activateWindow();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    RunTicks();
+  }
   // Lets the tick scheduler and the window run as the program's timer would.
   static void RunTicks(int ticks = 12) {
     for (int i = 0; i < ticks; ++i) {

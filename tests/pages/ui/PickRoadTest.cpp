@@ -60,12 +60,6 @@ class PickRoad : public MainRoad {
     if (enter) QTest::keyClick(box, Qt::Key_Return);
     RunTicks();
   }
-  void PressCtrlS() {
-    QApplication::setActiveWindow(Form.get());
-    Form->activateWindow();
-    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    RunTicks();
-  }
   std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
   std::string PageTag() { return FromQString(Form->ControlAs<QComboBox>("sBodrelTag")->currentText()); }
   bool Offered(const char* button) {

@@ -73,12 +73,6 @@ class UndoRoad : public MainRoad {
     for (const char c : text) QTest::keyClick(Form->windowHandle(), c);
     QApplication::processEvents();
   }
-  void PressCtrlS() {
-    QApplication::setActiveWindow(Form.get());
-    Form->activateWindow();
-    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    RunTicks();
-  }
   std::string PageWinery() { return FromQString(Form->sFieldBodrelWinery->currentText()); }
 
   std::string Cellar;

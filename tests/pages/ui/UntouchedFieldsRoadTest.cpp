@@ -92,12 +92,6 @@ class UntouchedFields : public MainRoad {
     QApplication::processEvents();
   }
   void TypeLocation(const std::string& text) { TypeInto("sBodrelOption0", text); }
-  void PressCtrlS() {
-    QApplication::setActiveWindow(Form.get());
-    Form->activateWindow();
-    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    RunTicks();
-  }
   // The record lines as a fresh open of the file reads them.
   TStrList Reopened() {
     MainCloseBodrel();
